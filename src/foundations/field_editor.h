@@ -1,0 +1,25 @@
+#pragma once
+// The one line editor of every typed entry: edits a fixed-width field in place and tells the
+// caller which key ended the edit.
+#include <string>
+
+#include "foundations/ui.h"
+
+namespace paragon {
+
+enum class ExitCode : int {
+  Up = 5,      // Up, Ctrl-E: previous field
+  Tab = 9,     // next field
+  Enter = 13,  // next field; accept in one-field dialogs
+  Down = 24,   // Down, Ctrl-X: next field
+  Esc = 27,    // abandon
+  F10 = 68,    // confirm the record form
+  PgUp = 73,   // first field
+  PgDn = 81,   // last field
+};
+
+// Edits `text` (exactly maxLength characters) on row `row`, columns column + 1 to
+// column + maxLength.
+ExitCode editField(Ui& ui, std::string& text, int maxLength, int row, int column);
+
+}  // namespace paragon

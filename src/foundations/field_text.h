@@ -1,0 +1,32 @@
+#pragma once
+// Cleaning and checking the text of an edited field.
+#include <string>
+#include <string_view>
+
+namespace paragon {
+
+inline constexpr std::string_view kDigits = "0123456789";
+inline constexpr std::string_view kLettersAndBlank = "ABCDEFGHIJKLMNOPQRSTUVWXYZ ";
+
+// Reads a decimal number the way the programs read every number from a text: leading blanks
+// skipped, reading stops at the first character that cannot continue the number, no digits
+// give 0.
+double readNumber(std::string_view text);
+
+// Removes every character not in `allowed`; changes `text` and returns it.
+std::string& keepOnly(std::string& text, std::string_view allowed);
+std::string& padZerosLeft(std::size_t width, std::string& text);
+std::string& padZerosRight(std::size_t width, std::string& text);
+
+// True for 0.1 to 29.999 MHz.
+bool frequencyInRange(std::string_view text);
+// A frequency in MHz as exactly six characters: two digits, a point, three digits.
+std::string normaliseFrequency(std::string_view text);
+
+std::string upperCase(std::string_view text);
+std::string trimRight(std::string_view text);
+std::string trim(std::string_view text);
+// `text` padded with blanks (or cut) to `width` characters.
+std::string padRight(std::string_view text, std::size_t width);
+
+}  // namespace paragon

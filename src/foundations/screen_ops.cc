@@ -1,0 +1,165 @@
+#include "foundations/screen_ops.h"
+
+#include <array>
+#include <cmath>
+
+#include "foundations/field_text.h"
+#include "foundations/pause.h"
+
+namespace paragon {
+
+void setColours(Ui& ui, int foreground, int background) { ui.screen.setColours(foreground, background); }
+
+void printAt(Ui& ui, int row, int column, std::string_view text) {
+  ui.screen.moveCursor(row, column);
+  ui.screen.showCursor(false);
+  ui.screen.write(text);
+}
+
+std::string formatNumber(std::string_view templ, std::string_view number) {
+  const auto first = templ.find('#');
+  if (first == std::string_view::npos) return std::string(templ);
+  auto last = templ.find_first_not_of('#', first);
+  if (last == std::string_view::npos) last = templ.size();
+  const std::size_t width = last - first;
+  std::string digits = std::to_string(std::llround(readNumber(number)));
+  if (digits.size() < width) digits.insert(0, width - digits.size(), ' ');
+  return std::string(templ.substr(0, first)) + digits + std::string(templ.substr(last));
+}
+
+void printNumberAt(Ui& ui, int row, int column, std::string_view templ, std::string_view number) {
+  printAt(ui, row, column, formatNumber(templ, number));
+}
+
+void printCentred(Ui& ui, int row, std::string_view text) {
+  printAt(ui, row, 40 - static_cast<int>(text.size()) / 2, text);
+}
+
+void clearToPromptEnd(Ui& ui) {
+  const int row = ui.screen.cursorRow();
+  const int column = ui.screen.cursorColumn();
+  if (column <= ui.form.promptEndColumn)
+    printAt(ui, row, column, std::string(ui.form.promptEndColumn - column + 1, ' '));
+  ui.screen.moveCursor(row, column);
+  ui.screen.showCursor(false);
+}
+
+char askKey(Ui& ui, int row, int& column, bool cursorShown, std::string_view prompt,
+            std::string_view allowed) {
+  const int length = static_cast<int>(prompt.size());
+  if (column == 80) {
+    printAt(ui, row, 1, std::string(80, ' '));
+    column = 40 - length / 2;
+    ui.screen.moveCursor(row, column);
+    ui.screen.showCursor(cursorShown);
+    ui.screen.write(prompt);
+  } else {
+    ui.screen.moveCursor(row, column);
+    ui.screen.showCursor(cursorShown);
+    ui.screen.write(prompt);
+    clearToPromptEnd(ui);
+  }
+  ui.screen.moveCursor(row, column + length - 1);
+  ui.screen.showCursor(cursorShown);
+  char answer = 0;
+  for (;;) {
+    ui.present();
+    auto ch = static_cast<char>(ui.keyboard.read());
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    if (ch != 0 && allowed.find(ch) != std::string_view::npos) {
+      answer = ch;
+      break;
+    }
+    errorTone(ui);
+  }
+  const std::string blanks(prompt.size(), ' ');
+  if (ui.form.askKeyBlankKeepsCursor) {
+    ui.screen.moveCursor(row, column);
+    ui.screen.write(blanks);
+  } else {
+    printAt(ui, row, column, blanks);
+  }
+  return answer;
+}
+
+char askKeyAt(Ui& ui, int row, int column, bool cursorShown, std::string_view prompt,
+              std::string_view allowed) {
+  return askKey(ui, row, column, cursorShown, prompt, allowed);
+}
+
+void errorTone(Ui& ui) {
+  ui.present();
+  const Tone tone = ui.form.errorTone;
+  ui.speaker.play({&tone, 1});
+}
+
+void alertTones(Ui& ui) {
+  static constexpr std::array<Tone, 9> kAlert = {{{1109, 0.25}, {1245, 0.75}, {1480, 0.25},
+                                                  {1109, 0.25}, {1245, 0.75}, {1480, 0.25},
+                                                  {1109, 0.25}, {1245, 0.75}, {1480, 0.25}}};
+  ui.present();
+  ui.speaker.play(kAlert);
+}
+
+void showWait(Ui& ui) {
+  printAt(ui, ui.form.promptRow, ui.form.promptColumn, "Wait [ ]");
+  clearToPromptEnd(ui);
+  ui.screen.moveCursor(ui.form.promptRow, ui.form.waitCursorColumn);
+  ui.screen.showCursor(true);
+}
+
+void clearBelow(Ui& ui) {
+  const std::string blanks(80, ' ');
+  for (int row = ui.screen.cursorRow(); row <= 23; ++row) printAt(ui, row, 1, blanks);
+}
+
+void clearMessageArea(Ui& ui) {
+  const std::string blanks(80, ' ');
+  for (int row = ui.form.messageTop; row <= 23; ++row) printAt(ui, row, 1, blanks);
+  if (ui.form.messageAreaHasRow25) printAt(ui, 25, 1, blanks);
+}
+
+void clearPromptLine(Ui& ui) {
+  printAt(ui, ui.form.promptRow, ui.form.promptColumn, std::string(41, ' '));
+}
+
+void resetRecordForm(Ui& ui) {
+  static constexpr std::array<std::string_view, 5> kPlaceholders = {
+      "__       ", "______   ", "____     ", "___      ", "_______  "};
+  const ProgramForm& f = ui.form;
+  if (f.resetFormBlanksPromptLine) printAt(ui, f.promptRow, f.promptColumn, std::string(41, ' '));
+  printAt(ui, f.recordNumberRow, f.recordNumberColumn, "  ");
+  for (int i = 0; i < 5; ++i) printAt(ui, f.firstFieldRow + i, 42, kPlaceholders[i]);
+  if (f.resetFormBlanksRow25) printAt(ui, 25, 1, std::string(80, ' '));
+}
+
+void drawBox(Ui& ui, int style, int left, int right, int top, int bottom, int foreground,
+             int background, int foregroundAfter, int backgroundAfter) {
+  const bool single = style == 1;
+  const char topLeft = static_cast<char>(single ? 218 : 201);
+  const char topRight = static_cast<char>(single ? 191 : 187);
+  const char bottomLeft = static_cast<char>(single ? 192 : 200);
+  const char bottomRight = static_cast<char>(single ? 217 : 188);
+  const char vertical = static_cast<char>(single ? 179 : 186);
+  const char horizontal = static_cast<char>(single ? 196 : 205);
+  setColours(ui, foreground, background);
+  printAt(ui, top, left, std::string(1, topLeft));
+  printAt(ui, top, right, std::string(1, topRight));
+  printAt(ui, bottom, left, std::string(1, bottomLeft));
+  printAt(ui, bottom, right, std::string(1, bottomRight));
+  for (int row = top + 1; row <= bottom - 1; ++row) {
+    printAt(ui, row, left, std::string(1, vertical));
+    printAt(ui, row, right, std::string(1, vertical));
+  }
+  const std::string run(static_cast<std::size_t>(right - left - 1), horizontal);
+  printAt(ui, top, left + 1, run);
+  printAt(ui, bottom, left + 1, run);
+  setColours(ui, foregroundAfter, backgroundAfter);
+}
+
+void waitSeconds(Ui& ui, float seconds) {
+  ui.present();
+  waitSeconds(ui.clock, seconds);
+}
+
+}  // namespace paragon

@@ -1,0 +1,45 @@
+#pragma once
+// The handful of operations every screen is built from: print at a place, print a number
+// through a template, centre a text, ask a one-key question, sound the tones, blank the
+// standard regions, draw a frame.
+#include <string>
+#include <string_view>
+
+#include "foundations/ui.h"
+
+namespace paragon {
+
+void setColours(Ui& ui, int foreground, int background);
+
+// Moves to (row, column), hides the cursor, writes the text; the cursor stays after it.
+void printAt(Ui& ui, int row, int column, std::string_view text);
+// Writes a number through a template whose run of "#" holds it right-aligned.
+void printNumberAt(Ui& ui, int row, int column, std::string_view templ, std::string_view number);
+std::string formatNumber(std::string_view templ, std::string_view number);
+void printCentred(Ui& ui, int row, std::string_view text);
+
+// Shows the prompt and waits for one character of `allowed`; returns it upper-cased. A column
+// of 80 centres the prompt and hands the column used back through `column`.
+char askKey(Ui& ui, int row, int& column, bool cursorShown, std::string_view prompt,
+            std::string_view allowed);
+// The same, for callers that do not need the column back.
+char askKeyAt(Ui& ui, int row, int column, bool cursorShown, std::string_view prompt,
+              std::string_view allowed);
+
+void errorTone(Ui& ui);
+void alertTones(Ui& ui);
+void showWait(Ui& ui);
+
+void clearToPromptEnd(Ui& ui);
+void clearBelow(Ui& ui);
+void clearMessageArea(Ui& ui);
+void clearPromptLine(Ui& ui);
+void resetRecordForm(Ui& ui);
+
+void drawBox(Ui& ui, int style, int left, int right, int top, int bottom, int foreground,
+             int background, int foregroundAfter, int backgroundAfter);
+
+// A pause on the clock after the screen has been shown.
+void waitSeconds(Ui& ui, float seconds);
+
+}  // namespace paragon

@@ -1,0 +1,22 @@
+#pragma once
+// The real devices of one program run, wired together.
+#include <memory>
+
+#include "platform/bell_speaker.h"
+#include "platform/curses_terminal.h"
+#include "platform/system_clock.h"
+#include "platform/termios_serial.h"
+
+namespace paragon {
+
+struct RealPlatform {
+  RealPlatform();
+  TextScreen screen;
+  SystemClock clock;
+  CursesTerminal terminal{screen};
+  BellSpeaker speaker{terminal, clock};
+  SerialOpener openSerial;
+  std::string serialPath;
+};
+
+}  // namespace paragon

@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/interfaces.h"
+
+namespace paragon {
+
+// The host's local time of day.
+class SystemClock : public Clock {
+ public:
+  float secondsSinceMidnight() override;
+  void sleep(double seconds) override;
+  Date today() override;
+};
+
+}  // namespace paragon

@@ -1,0 +1,54 @@
+#include "platform/terminal_guard.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+
+namespace paragon {
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+termios savedTermios{};
+bool haveSaved = false;
+
+// Leaves the alternate screen, resets colours, shows the cursor, ends keypad mode.
+constexpr char kResetSequence[] = "\x1b[0m\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l\r\n";
+
+void restoreRaw() {
+  if (haveSaved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTermios);
+  [[maybe_unused]] auto n = write(STDOUT_FILENO, kResetSequence, sizeof kResetSequence - 1);
+}
+
+extern "C" void onStopSignal(int sig) { stopSignal = sig; }
+
+extern "C" void onCrashSignal(int sig) {
+  restoreRaw();
+  std::signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+}  // namespace
+
+void installTerminalGuard() {
+  if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &savedTermios) == 0) haveSaved = true;
+  struct sigaction stop {};
+  stop.sa_handler = onStopSignal;
+  sigemptyset(&stop.sa_mask);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaction(sig, &stop, nullptr);
+  struct sigaction crash {};
+  crash.sa_handler = onCrashSignal;
+  sigemptyset(&crash.sa_mask);
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &crash, nullptr);
+  signal(SIGPIPE, SIG_IGN);  // a printer command that dies is reported by its write
+  signal(SIGTSTP, SIG_IGN);  // Ctrl-Z is a console key, never a suspend
+}
+
+void checkForStop() {
+  if (const int sig = stopSignal) throw SessionEnded("stopped by a signal", sig);
+}
+
+void restoreTerminal() { restoreRaw(); }
+
+}  // namespace paragon

@@ -1,0 +1,108 @@
+#pragma once
+// The fake platform the unit tests run the real library on: virtual time, a scripted keyboard,
+// a speaker that records its tones, a display that counts its refreshes.
+#include <cmath>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "foundations/ui.h"
+#include "platform/interfaces.h"
+#include "platform/key_decoder.h"
+
+namespace paragon::testing {
+
+class FakeClock : public Clock {
+ public:
+  double now = 36000.0;  // 10:00:00
+  Date date{2026, 12, 21};
+  double slept = 0;
+  float secondsSinceMidnight() override { return static_cast<float>(now); }
+  void sleep(double seconds) override {
+    slept += seconds;
+    now += seconds;
+    while (now >= 86400.0) now -= 86400.0;
+  }
+  Date today() override { return date; }
+};
+
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the test typed no more keys") {}
+};
+
+class FakeKeyboard : public Keyboard {
+ public:
+  std::deque<std::uint8_t> keys;
+  // Plain characters as they stand.
+  FakeKeyboard& type(std::string_view text) {
+    for (char c : text) keys.push_back(static_cast<std::uint8_t>(c));
+    return *this;
+  }
+  FakeKeyboard& key(std::uint8_t code) {
+    keys.push_back(code);
+    return *this;
+  }
+  FakeKeyboard& extended(std::uint8_t scanCode) {
+    keys.push_back(0);
+    keys.push_back(scanCode);
+    return *this;
+  }
+  std::optional<std::uint8_t> poll() override {
+    if (keys.empty()) return std::nullopt;
+    return read();
+  }
+  std::uint8_t read() override {
+    if (keys.empty()) throw ScriptExhausted();
+    const auto k = keys.front();
+    keys.pop_front();
+    return k;
+  }
+};
+
+class FakeSpeaker : public Speaker {
+ public:
+  std::vector<std::vector<Tone>> groups;
+  int bells = 0;
+  void play(std::span<const Tone> tones) override { groups.emplace_back(tones.begin(), tones.end()); }
+  void bell() override { ++bells; }
+  // How many times a group started with this frequency (100 Hz: the console's error tone).
+  int count(int frequency) const {
+    int n = 0;
+    for (const auto& g : groups) n += !g.empty() && g.front().frequency == frequency;
+    return n;
+  }
+};
+
+class FakeDisplay : public Display {
+ public:
+  int presents = 0;
+  int bells = 0;
+  // The cursor as the last refresh showed it (where a key wait waits).
+  int cursorRow = 0, cursorColumn = 0;
+  bool cursorVisible = false;
+  void present(const TextScreen& s) override {
+    ++presents;
+    cursorRow = s.cursorRow();
+    cursorColumn = s.cursorColumn();
+    cursorVisible = s.cursorVisible();
+  }
+  void bell() override { ++bells; }
+};
+
+// A whole fake platform and a Ui over it for one program form.
+struct FakeUi {
+  explicit FakeUi(const ProgramForm& form) : ui{screen, display, keyboard, clock, speaker, form} {}
+  TextScreen screen;
+  FakeDisplay display;
+  FakeKeyboard keyboard;
+  FakeClock clock;
+  FakeSpeaker speaker;
+  Ui ui;
+
+  std::string row(int r) const { return screen.rowText(r); }
+  // The UTF-8 text of `length` cells from (r, c).
+  std::string at(int r, int c, int length) const;
+};
+
+}  // namespace paragon::testing
