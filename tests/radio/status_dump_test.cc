@@ -1,0 +1,145 @@
+#include "radio/status_dump.h"
+
+#include <gtest/gtest.h>
+
+namespace paragon {
+namespace {
+
+// VFO A 14.250.00 USB 2.4, channel none, step 0, offset +00.60, tag blank, 21 Dec 09:05:07.
+StatusDump baseDump() {
+  StatusDump d;
+  const std::array<std::uint8_t, 30> bytes = {1, 4, 2, 5, 0, 0, 0, 0x04, 0x40, 0x08, 0, 0x63, 0, 0, 0,
+                                              0, 6, 0, ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0x12, 0x21,
+                                              0x09, 0x05, 0x07};
+  d.bytes = bytes;
+  return d;
+}
+
+DecodedStatus decodeWith(const std::vector<std::pair<int, std::uint8_t>>& changes,
+                         const ProgramForm& form = torvekForm()) {
+  StatusDump d = baseDump();
+  for (auto [n, v] : changes) d.bytes[static_cast<std::size_t>(n - 1)] = v;
+  DecodedStatus s;
+  decodeStatus(d, s, form);
+  return s;
+}
+
+TEST(StatusDump, DecodesTheBaseDump) {
+  const DecodedStatus s = decodeWith({});
+  EXPECT_EQ(s.frequencyText, "14.250.00");
+  EXPECT_EQ(s.vfoName, "A");
+  EXPECT_EQ(s.splitText, " NUL ");
+  EXPECT_EQ(s.offsetText, "      ");
+  EXPECT_EQ(s.rxTxText, " NUL ");
+  EXPECT_EQ(s.displayText, " TAG ");
+  EXPECT_EQ(s.channelText, "63");
+  EXPECT_EQ(s.modeText, "USB ");
+  EXPECT_EQ(s.speedText, "SLOW");
+  EXPECT_EQ(s.filterText, "2.4");
+  EXPECT_EQ(s.stepText, "10");
+  EXPECT_EQ(s.dateText, "21 Dec  ");
+  EXPECT_EQ(s.monthNumber, 12);
+  EXPECT_EQ(s.hourText, "9");
+  EXPECT_EQ(s.minuteText, "05");
+  EXPECT_EQ(s.secondText, "07");
+}
+
+TEST(StatusDump, FieldCases) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, std::uint8_t>> changes;
+    std::string DecodedStatus::*field;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"display 0x28: offset, TAG, VFO A", {{10, 0x28}}, &DecodedStatus::offsetText, "+00.60"},
+      {"display 0x28 display", {{10, 0x28}}, &DecodedStatus::displayText, " TAG "},
+      {"display 0x28 VFO", {{10, 0x28}}, &DecodedStatus::vfoName, "A"},
+      {"display 0x28 split", {{10, 0x28}}, &DecodedStatus::splitText, " NUL "},
+      {"display 0x28 RX", {{10, 0x28}}, &DecodedStatus::rxTxText, " RX  "},
+      {"display 0x0A: split, VFO A", {{10, 0x0A}}, &DecodedStatus::splitText, "SPLIT"},
+      {"display 0x0A: no offset", {{10, 0x0A}}, &DecodedStatus::offsetText, "      "},
+      {"display 0x0A: VFO A", {{10, 0x0A}}, &DecodedStatus::vfoName, "A"},
+      {"display 0x46: TIME, VFO B split", {{10, 0x46}}, &DecodedStatus::displayText, "TIME"},
+      {"display 0x46 VFO", {{10, 0x46}}, &DecodedStatus::vfoName, "B"},
+      {"display 0x46 split", {{10, 0x46}}, &DecodedStatus::splitText, "SPLIT"},
+      {"display 0x88: DATE", {{10, 0x88}}, &DecodedStatus::displayText, "DATE"},
+      {"display 0xA8: DATE and offset", {{10, 0xA8}}, &DecodedStatus::offsetText, "+00.60"},
+      {"display 0x68: TIME and offset", {{10, 0x68}}, &DecodedStatus::displayText, "TIME"},
+      {"display 0x24: VFO B", {{10, 0x24}}, &DecodedStatus::vfoName, "B"},
+      {"TX offset", {{10, 0x28}, {9, 0x42}}, &DecodedStatus::rxTxText, " TX  "},
+      {"minus offset", {{10, 0x28}, {14, 2}, {15, 1}, {16, 2}, {17, 3}, {18, 4}},
+       &DecodedStatus::offsetText, "-12.34"},
+      {"offset direction 1 is plus", {{10, 0x28}, {14, 1}}, &DecodedStatus::offsetText, "+00.60"},
+      {"mode 0x81 TUNE", {{8, 0x81}}, &DecodedStatus::modeText, "TUNE"},
+      {"mode 0x81 FAST", {{8, 0x81}}, &DecodedStatus::speedText, "FAST"},
+      {"mode 0x01 SLOW", {{8, 0x01}}, &DecodedStatus::speedText, "SLOW"},
+      {"mode 0x03 keeps the mode", {{8, 0x03}}, &DecodedStatus::modeText, ""},
+      {"mode 0xC0 RTTY", {{8, 0xC0}}, &DecodedStatus::modeText, "RTTY"},
+      {"mode 0xC0 FAST", {{8, 0xC0}}, &DecodedStatus::speedText, "FAST"},
+      {"mode 0x90 AM", {{8, 0x90}}, &DecodedStatus::modeText, "AM  "},
+      {"mode 0x20 FM", {{8, 0x20}}, &DecodedStatus::modeText, "FM  "},
+      {"filter 0x08", {{9, 0x08}}, &DecodedStatus::filterText, ".25"},
+      {"filter 0x80", {{9, 0x80}}, &DecodedStatus::filterText, "6.0"},
+      {"filter 0x30", {{9, 0x30}}, &DecodedStatus::filterText, "2.5"},
+      {"filter 0x10", {{9, 0x10}}, &DecodedStatus::filterText, ".50"},
+      {"filter 0x22", {{9, 0x22}}, &DecodedStatus::filterText, "1.8"},
+      {"channel 0x07", {{12, 0x07}}, &DecodedStatus::channelText, "7"},
+      {"channel 0x61", {{12, 0x61}}, &DecodedStatus::channelText, "61"},
+      {"step 3", {{13, 3}}, &DecodedStatus::stepText, "100"},
+      {"step 9", {{13, 9}}, &DecodedStatus::stepText, "500"},
+      {"hours 0x23", {{28, 0x23}}, &DecodedStatus::hourText, "23"},
+      {"day 0x31", {{27, 0x31}}, &DecodedStatus::dateText, "31 Dec  "},
+      {"month 0x12 falls back to Dec", {{26, 0x12}, {27, 0x05}}, &DecodedStatus::dateText, "05 Dec  "},
+      {"month 0x00 falls back to Dec", {{26, 0x00}}, &DecodedStatus::dateText, "21 Dec  "},
+      {"month 4", {{26, 0x04}}, &DecodedStatus::dateText, "21 April"},
+      {"month 0x10 is October", {{26, 0x10}}, &DecodedStatus::dateText, "21 Oct  "},
+      {"a frequency byte above 9 gives its first digit", {{1, 12}}, &DecodedStatus::frequencyText,
+       "14.250.00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decodeWith(c.changes).*c.field, c.expected) << c.what;
+}
+
+TEST(StatusDump, ModeTextKeepsItsLastValue) {
+  StatusDump d = baseDump();
+  DecodedStatus s;
+  decodeStatus(d, s, torvekForm());
+  d.bytes[7] = 0x03;
+  decodeStatus(d, s, torvekForm());
+  EXPECT_EQ(s.modeText, "USB ");
+}
+
+TEST(StatusDump, ConsoleDecodesTheDateOnlyUntilItIsShown) {
+  StatusDump d = baseDump();
+  DecodedStatus s;
+  s.dateShown = true;
+  decodeStatus(d, s, torvekForm());
+  EXPECT_EQ(s.dateText, "");
+  decodeStatus(d, s, veltranForm());  // the utility has no such flag
+  EXPECT_EQ(s.dateText, "21 Dec  ");
+}
+
+TEST(StatusDump, UtilityLeavesTheOffsetSplitStepAndSpeedAlone) {
+  const DecodedStatus s = decodeWith({{10, 0x2A}, {8, 0x84}}, veltranForm());
+  EXPECT_EQ(s.offsetText, "");
+  EXPECT_EQ(s.splitText, "");
+  EXPECT_EQ(s.speedText, "");
+  EXPECT_EQ(s.stepText, "");
+  EXPECT_EQ(s.rxTxText, "");
+  EXPECT_EQ(s.modeText, "USB ");
+  EXPECT_EQ(s.vfoName, "A");
+}
+
+TEST(StatusDump, MonthNames) {
+  EXPECT_EQ(monthName("1", "05"), "05 Jan  ");
+  EXPECT_EQ(monthName("9", "05"), "05 Sep  ");
+  EXPECT_EQ(monthName("11", "05"), "05 Nov  ");
+  EXPECT_EQ(monthName("01", "05"), "05 Dec  ");
+  EXPECT_EQ(monthName("01", "05", true), "05 Jan  ");
+  EXPECT_EQ(monthName("09", "05", true), "05 Sep  ");
+  EXPECT_EQ(hexText(5), "5");
+  EXPECT_EQ(hexText(129), "81");
+}
+
+}  // namespace
+}  // namespace paragon

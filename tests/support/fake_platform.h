@@ -3,6 +3,7 @@
 // a speaker that records its tones, a display that counts its refreshes.
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -88,6 +89,57 @@ class FakeDisplay : public Display {
     cursorVisible = s.cursorVisible();
   }
   void bell() override { ++bells; }
+};
+
+// A serial line that records what is sent (with the virtual time) and answers from a queue,
+// or from a radio function (the simulator's model in-process).
+class FakeSerialPort : public SerialPort {
+ public:
+  explicit FakeSerialPort(FakeClock& clock) : clock_(clock) {}
+  struct Sent {
+    double time;
+    std::string bytes;
+  };
+  std::vector<Sent> sent;
+  std::deque<std::uint8_t> incoming;
+  std::function<std::string(std::uint8_t)> radio;
+  int discards = 0;
+
+  void write(std::string_view bytes) override {
+    sent.push_back({clock_.now, std::string(bytes)});
+    if (radio)
+      for (unsigned char b : bytes)
+        for (unsigned char r : radio(b)) incoming.push_back(r);
+  }
+  std::optional<std::uint8_t> readByte(double timeoutSeconds) override {
+    if (incoming.empty()) {
+      clock_.sleep(timeoutSeconds);
+      return std::nullopt;
+    }
+    const auto b = incoming.front();
+    incoming.pop_front();
+    return b;
+  }
+  void discardInput() override {
+    ++discards;
+    incoming.clear();
+  }
+  // Everything sent, back to back.
+  std::string all() const {
+    std::string out;
+    for (const auto& s : sent) out += s.bytes;
+    return out;
+  }
+  // The command characters sent, without their carriage returns.
+  std::string commands() const {
+    std::string out;
+    for (char c : all())
+      if (c != '\r') out.push_back(c);
+    return out;
+  }
+
+ private:
+  FakeClock& clock_;
 };
 
 // A whole fake platform and a Ui over it for one program form.

@@ -1,0 +1,257 @@
+// paragon-sim: a simulated PARAGON transceiver on a pseudo-terminal.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "sim/pty_line.h"
+#include "sim/radio_model.h"
+
+namespace {
+
+using paragon::sim::PtyLine;
+using paragon::sim::RadioModel;
+
+volatile sig_atomic_t stopRequested = 0;
+extern "C" void onStop(int) { stopRequested = 1; }
+
+constexpr const char* kHelp = R"(Usage: paragon-sim [OPTIONS]
+
+A simulated PARAGON HF transceiver on a pseudo-terminal. It prints the path of the line on its
+first line of output; point a program at it with PARAGON_PORT, for example
+  PARAGON_PORT=/tmp/paragon-link torvek
+
+Options:
+  --link PATH       also make PATH a symbolic link to the line
+  --memories FILE   load the 62 memory channels from FILE, and save them there whenever
+                    they change (one line per used channel; written atomically)
+  --line-rate BAUD  send the status dump at the pace of a real line (10 bits a byte;
+                    1200 gives 250 ms for the 30 bytes); 0, the default, sends at once
+  --log FILE        one line per command character received, with the time
+  --control FIFO    make FIFO a named pipe that takes fault commands, one per line:
+                      silent   stop answering status requests (radio switched off)
+                      short    answer with 20 of the 30 bytes
+                      garbage  answer with 30 random bytes
+                      drop     drop the line (as an unplugged adapter does); a fresh line
+                               comes up under the same --link at once
+                      normal   answer normally again
+  --help            this text
+
+It runs until SIGTERM or SIGINT, then removes its link and exits 0.
+)";
+
+double steadySeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+paragon::sim::RadioClockReading hostClock() {
+  const time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+enum class Fault { Normal, Silent, Short, Garbage };
+
+struct Options {
+  std::string link, memories, log, control;
+  long lineRate = 0;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string rate;
+    if (a == "--help" || a == "-h") {
+      std::cout << kHelp;
+      std::exit(0);
+    } else if (a == "--link") {
+      if (!value(o.link)) return false;
+    } else if (a == "--memories") {
+      if (!value(o.memories)) return false;
+    } else if (a == "--log") {
+      if (!value(o.log)) return false;
+    } else if (a == "--control") {
+      if (!value(o.control)) return false;
+    } else if (a == "--line-rate") {
+      if (!value(rate)) return false;
+      char* end = nullptr;
+      o.lineRate = std::strtol(rate.c_str(), &end, 10);
+      if (*end != '\0' || o.lineRate < 0) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+void saveMemories(const RadioModel& radio, const std::string& path) {
+  const std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    out << radio.memoriesText();
+    out.flush();
+    if (!out) {
+      std::cerr << "paragon-sim: cannot write " << tmp << ": " << std::strerror(errno) << "\n";
+      return;
+    }
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0)
+    std::cerr << "paragon-sim: cannot replace " << path << ": " << std::strerror(errno) << "\n";
+}
+
+// Writes the reply, paced like a real line when a rate is set.
+void answer(int fd, const std::string& reply, long lineRate) {
+  for (std::size_t i = 0; i < reply.size();) {
+    if (lineRate > 0) {
+      const double seconds = 10.0 / static_cast<double>(lineRate);
+      timespec t{static_cast<time_t>(seconds), static_cast<long>((seconds - static_cast<long>(seconds)) * 1e9)};
+      nanosleep(&t, nullptr);
+    }
+    const std::size_t chunk = lineRate > 0 ? 1 : reply.size() - i;
+    const ssize_t n = ::write(fd, reply.data() + i, chunk);
+    if (n > 0) {
+      i += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      ::poll(&p, 1, 100);
+    } else if (n < 0 && errno != EINTR) {
+      return;  // nobody on the line
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (!parse(argc, argv, opt)) {
+    std::cerr << "paragon-sim: bad arguments\n\n" << kHelp;
+    return 2;
+  }
+  struct sigaction sa {};
+  sa.sa_handler = onStop;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGHUP, SIG_IGN);
+
+  RadioModel radio(steadySeconds, hostClock());
+  if (!opt.memories.empty()) {
+    std::ifstream in(opt.memories);
+    if (in) {
+      std::stringstream text;
+      text << in.rdbuf();
+      try {
+        radio.loadMemoriesText(text.str());
+      } catch (const std::exception& e) {
+        std::cerr << "paragon-sim: " << opt.memories << ": cannot read " << e.what() << "\n";
+        return 1;
+      }
+    }
+  }
+
+  std::ofstream log;
+  if (!opt.log.empty()) {
+    log.open(opt.log, std::ios::app);
+    if (!log) {
+      std::cerr << "paragon-sim: cannot open the log " << opt.log << "\n";
+      return 1;
+    }
+  }
+
+  int control = -1;
+  if (!opt.control.empty()) {
+    ::unlink(opt.control.c_str());
+    if (mkfifo(opt.control.c_str(), 0600) != 0) {
+      std::cerr << "paragon-sim: cannot make " << opt.control << ": " << std::strerror(errno) << "\n";
+      return 1;
+    }
+    control = ::open(opt.control.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  }
+
+  try {
+    PtyLine line(opt.link);
+    std::cout << line.path() << std::endl;
+    Fault fault = Fault::Normal;
+    std::mt19937 random(12345);
+    std::string controlText;
+    std::uint64_t savedRevision = radio.memoryRevision();
+    const double start = steadySeconds();
+    while (!stopRequested) {
+      pollfd fds[2] = {{line.fd(), POLLIN, 0}, {control, POLLIN, 0}};
+      const int r = ::poll(fds, control >= 0 ? 2 : 1, 1000);
+      if (r < 0 && errno == EINTR) continue;
+      if (control >= 0 && (fds[1].revents & POLLIN)) {
+        char buf[256];
+        const ssize_t n = ::read(control, buf, sizeof buf);
+        if (n > 0) controlText.append(buf, static_cast<std::size_t>(n));
+        for (std::size_t nl; (nl = controlText.find('\n')) != std::string::npos;) {
+          const std::string cmd = controlText.substr(0, nl);
+          controlText.erase(0, nl + 1);
+          if (cmd == "silent") fault = Fault::Silent;
+          else if (cmd == "short") fault = Fault::Short;
+          else if (cmd == "garbage") fault = Fault::Garbage;
+          else if (cmd == "normal") fault = Fault::Normal;
+          else if (cmd == "drop") {
+            line.replug();
+            fault = Fault::Normal;
+          } else std::cerr << "paragon-sim: unknown control command '" << cmd << "'\n";
+          if (log) log << "control " << cmd << std::endl;
+        }
+      }
+      if (!(fds[0].revents & POLLIN)) continue;
+      char buf[256];
+      const ssize_t n = ::read(line.fd(), buf, sizeof buf);
+      if (n <= 0) continue;
+      for (ssize_t i = 0; i < n; ++i) {
+        const auto byte = static_cast<std::uint8_t>(buf[i]);
+        if (log && byte != '\r' && byte != '\n') {
+          char stamp[32];
+          std::snprintf(stamp, sizeof stamp, "%10.3f ", steadySeconds() - start);
+          log << stamp << static_cast<char>(byte) << std::endl;
+        }
+        std::string reply = radio.receive(byte);
+        if (reply.empty()) continue;
+        switch (fault) {
+          case Fault::Normal: break;
+          case Fault::Silent: reply.clear(); break;
+          case Fault::Short: reply.resize(20); break;
+          case Fault::Garbage:
+            for (char& c : reply) c = static_cast<char>(random() & 0xFF);
+            break;
+        }
+        answer(line.fd(), reply, opt.lineRate);
+      }
+      if (!opt.memories.empty() && radio.memoryRevision() != savedRevision) {
+        saveMemories(radio, opt.memories);
+        savedRevision = radio.memoryRevision();
+      }
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "paragon-sim: " << e.what() << "\n";
+    if (!opt.control.empty()) ::unlink(opt.control.c_str());
+    return 1;
+  }
+  if (!opt.control.empty()) ::unlink(opt.control.c_str());
+  return 0;
+}
