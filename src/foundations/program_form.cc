@@ -28,6 +28,7 @@ const ProgramForm& torvekForm() {
               .refusedMark = " ??       ",
               .confirmPrompt = "All data correct Y/N or eXit ?",
               .normalColoursBeforeQuestion = false,
+              .hidesCursorBeforeWriting = false,
           },
   };
   return form;
@@ -59,6 +60,7 @@ const ProgramForm& veltranForm() {
               .refusedMark = "\xfb ERROR   ",
               .confirmPrompt = "All Data Correct  Y/N or eXit ?",
               .normalColoursBeforeQuestion = true,
+              .hidesCursorBeforeWriting = true,
           },
   };
   return form;

@@ -15,6 +15,7 @@ struct SettingsForm {
   std::string refusedMark;    // 10 characters shown for a refused call sign
   std::string confirmPrompt;  // the question under the entry box
   bool normalColoursBeforeQuestion;
+  bool hidesCursorBeforeWriting;
 };
 
 struct ProgramForm {

@@ -3,6 +3,7 @@
 
 #include <curses.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,6 +73,13 @@ class CursesTerminal::Source : public KeySource {
   int get(int timeoutMs) override {
     for (;;) {
       checkForStop();
+      if (takeResize()) {
+        winsize ws{};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+          resizeterm(ws.ws_row, ws.ws_col);
+        owner_.onResize();
+        continue;
+      }
       const int c = getch();
       if (c == KEY_RESIZE) {
         owner_.onResize();
@@ -101,7 +109,10 @@ class CursesTerminal::Source : public KeySource {
 };
 
 CursesTerminal::CursesTerminal(const TextScreen& screen) : screen_(screen) {
-  use_env(FALSE);  // LINES and COLUMNS would otherwise override the terminal's real size
+  // The size comes from the terminal itself: LINES and COLUMNS would otherwise override it,
+  // and use_env(FALSE) alone would take the terminfo entry's fixed size.
+  use_env(FALSE);
+  use_tioctl(TRUE);
   if (!initscr()) throw std::runtime_error("cannot start the terminal screen");
   active_ = true;
   raw();     // Ctrl-C, Ctrl-S, Ctrl-Q, Ctrl-Z and Ctrl-Y arrive as keys

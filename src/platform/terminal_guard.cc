@@ -10,6 +10,7 @@ namespace paragon {
 namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
+volatile std::sig_atomic_t resized = 0;
 termios savedTermios{};
 bool haveSaved = false;
 
@@ -22,6 +23,7 @@ void restoreRaw() {
 }
 
 extern "C" void onStopSignal(int sig) { stopSignal = sig; }
+extern "C" void onResize(int) { resized = 1; }
 
 extern "C" void onCrashSignal(int sig) {
   restoreRaw();
@@ -41,12 +43,22 @@ void installTerminalGuard() {
   crash.sa_handler = onCrashSignal;
   sigemptyset(&crash.sa_mask);
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &crash, nullptr);
+  struct sigaction winch {};
+  winch.sa_handler = onResize;
+  sigemptyset(&winch.sa_mask);
+  sigaction(SIGWINCH, &winch, nullptr);
   signal(SIGPIPE, SIG_IGN);  // a printer command that dies is reported by its write
   signal(SIGTSTP, SIG_IGN);  // Ctrl-Z is a console key, never a suspend
 }
 
 void checkForStop() {
   if (const int sig = stopSignal) throw SessionEnded("stopped by a signal", sig);
+}
+
+bool takeResize() {
+  if (!resized) return false;
+  resized = 0;
+  return true;
 }
 
 void restoreTerminal() { restoreRaw(); }

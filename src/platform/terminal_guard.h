@@ -23,6 +23,9 @@ void installTerminalGuard();
 // Throws SessionEnded when a stop signal has arrived. Every wait calls it when it wakes.
 void checkForStop();
 
+// True once after the terminal's window size changed (SIGWINCH).
+bool takeResize();
+
 // Puts the terminal back as it was saved (termios, normal screen, visible cursor).
 void restoreTerminal();
 

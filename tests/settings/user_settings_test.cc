@@ -1,0 +1,175 @@
+#include "settings/user_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "e2e/vterm_session.h"
+#include "foundations/program_exit.h"
+#include "platform/fault.h"
+#include "support/fake_platform.h"
+
+namespace paragon {
+namespace {
+
+using testing::FakeUi;
+
+std::string readFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const std::filesystem::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+struct SettingsTest : ::testing::Test {
+  e2e::TempDir dir;
+};
+
+TEST(UserSettingsFile, ReadsTheLastLine) {
+  const UserSettings s = parseUserSettings(
+      "\"W1AW      \",\".477\",\"8.1 \",-1\r\n\"K2XYZ     \",\"1.5\",\"9\",0\r\n");
+  EXPECT_EQ(s.callSign, "K2XYZ     ");
+  EXPECT_EQ(s.fastDelayText, "1.5");
+  EXPECT_EQ(s.voiceDelayText, "9");
+  EXPECT_EQ(s.verify, 0);
+}
+
+TEST(UserSettingsFile, EmptyTextGivesEmptyValues) {
+  const UserSettings s = parseUserSettings("");
+  EXPECT_EQ(s.callSign, "");
+  EXPECT_EQ(s.fastDelayText, "");
+  EXPECT_FALSE(s.verifyOn());
+}
+
+TEST(UserSettingsFile, MalformedLinesRaiseTheirCodes) {
+  struct Case {
+    const char* text;
+    int code;
+  };
+  for (const Case& c : {Case{"\"W1AW\",\".477\"\r\n", 62}, Case{"\"W1AW\",\".477\",\"8.1\",yes\r\n", 13},
+                        Case{"\"W1AW\",\".477\",\"8.1\",\r\n", 62}, Case{"\"W1AW\r\n", 62}}) {
+    try {
+      parseUserSettings(c.text);
+      ADD_FAILURE() << c.text;
+    } catch (const Fault& f) {
+      EXPECT_EQ(f.code(), c.code) << c.text;
+      EXPECT_EQ(f.subject(), "PARAGON.USR");
+    }
+  }
+}
+
+TEST(UserSettingsFile, WrittenWithCrLfAndTextsAsTheyStand) {
+  UserSettings s{"AB1CD     ", ".477", "8.1 ", -1};
+  EXPECT_EQ(formatUserSettings(s), "\"AB1CD     \",\".477\",\"8.1 \",-1\r\n");
+  EXPECT_EQ(parseUserSettings(formatUserSettings(s)).callSign, "AB1CD     ");
+}
+
+TEST_F(SettingsTest, LoadTrimsTheCallSignAndReadsTheDelays) {
+  writeFile(std::filesystem::path(dir.path) / "PARAGON.USR", "\" W1AW     \",\"1.5\",\"8.1 \",-1\r\n");
+  FakeUi t(torvekForm());
+  UserSettings s;
+  loadUserSettings(t.ui, dir.path, s);
+  EXPECT_EQ(s.callSign, "W1AW");
+  EXPECT_FLOAT_EQ(s.fastDelay, 1.5f);
+  EXPECT_FLOAT_EQ(s.voiceDelay, 8.1f);
+  EXPECT_TRUE(s.verifyOn());
+}
+
+TEST_F(SettingsTest, EmptyFileLoadsEmptyValuesAndIsNotRewritten) {
+  const auto path = std::filesystem::path(dir.path) / "PARAGON.USR";
+  writeFile(path, "");
+  FakeUi t(torvekForm());
+  UserSettings s;
+  loadUserSettings(t.ui, dir.path, s);
+  EXPECT_EQ(s.callSign, "");
+  EXPECT_EQ(s.fastDelay, 0);
+  EXPECT_FALSE(s.verifyOn());
+  EXPECT_EQ(readFile(path), "");
+}
+
+TEST_F(SettingsTest, MalformedFileIsLeftAsItIs) {
+  const auto path = std::filesystem::path(dir.path) / "PARAGON.USR";
+  writeFile(path, "\"W1AW\",\".477\"\r\n");
+  FakeUi t(torvekForm());
+  UserSettings s;
+  EXPECT_THROW(loadUserSettings(t.ui, dir.path, s), Fault);
+  EXPECT_EQ(readFile(path), "\"W1AW\",\".477\"\r\n");
+}
+
+TEST_F(SettingsTest, FileExistsSeesFilesAndFolders) {
+  std::filesystem::create_directory(std::filesystem::path(dir.path) / "SUB");
+  writeFile(std::filesystem::path(dir.path) / "A.PMF", "");
+  EXPECT_TRUE(fileExists(dir.path, "A.PMF   "));
+  EXPECT_TRUE(fileExists(dir.path, "SUB"));
+  EXPECT_FALSE(fileExists(dir.path, "B.PMF"));
+}
+
+TEST_F(SettingsTest, EntryScreenWritesTheFile) {
+  FakeUi t(torvekForm());
+  t.keyboard.type("w1-aw\r1.5\r\rn\ry");
+  UserSettings s;
+  loadUserSettings(t.ui, dir.path, s);
+  EXPECT_EQ(readFile(std::filesystem::path(dir.path) / "PARAGON.USR"),
+            "\"W1AW     \",\"1.5\",\"8.1 \",0\r\n");  // the hyphen's place is gone
+  EXPECT_EQ(s.callSign, "W1AW");
+  EXPECT_FLOAT_EQ(s.fastDelay, 1.5f);
+  EXPECT_FALSE(s.verifyOn());
+  EXPECT_EQ(t.at(8, 27, 27), "PARAGON * User Data Entry *");
+  EXPECT_EQ(t.at(10, 25, 3), "┌──");
+  EXPECT_EQ(t.at(11, 26, 18), "        CallSign: ");
+  EXPECT_EQ(t.at(13, 26, 17), "     Voice Delay:");
+}
+
+TEST_F(SettingsTest, ConsoleRefusesABlankCallSignUntilOneIsTyped) {
+  FakeUi t(torvekForm());
+  t.keyboard.type("\r\r\r\r");           // all blank: refused
+  t.keyboard.type("ab1\r\r\r\ry");       // then accepted
+  UserSettings s;
+  userDataEntry(t.ui, dir.path, s);
+  EXPECT_EQ(t.speaker.count(100), 1);
+  EXPECT_EQ(s.callSign, "AB1       ");
+  EXPECT_EQ(s.fastDelayText, ".477");
+  EXPECT_EQ(s.voiceDelayText, "8.1 ");
+  EXPECT_EQ(s.verify, -1);
+}
+
+TEST_F(SettingsTest, UtilityTakesABlankCallSignAndShowsItsLabels) {
+  FakeUi t(veltranForm());
+  t.keyboard.type("\r\r\r\ry");
+  UserSettings s;
+  userDataEntry(t.ui, dir.path, s);
+  EXPECT_EQ(readFile(std::filesystem::path(dir.path) / "PARAGON.USR"),
+            "\"          \",\".477\",\"8.1 \",-1\r\n");
+  EXPECT_EQ(t.at(13, 26, 17), "      Slow Delay:");
+  EXPECT_EQ(t.at(14, 26, 17), "    Query Yes/No:");
+  EXPECT_EQ(t.speaker.groups.size(), 0u);
+}
+
+TEST_F(SettingsTest, UtilityRefusesACallSignWithNothingLeft) {
+  FakeUi t(veltranForm());
+  t.keyboard.type("-- -\r\r\r\r");  // blanks are kept: accepted
+  t.keyboard.type("n");
+  t.keyboard.type("----------\r\r\r\r");  // nothing left: refused
+  t.keyboard.type("x\r\r\r\ry");
+  UserSettings s;
+  userDataEntry(t.ui, dir.path, s);
+  EXPECT_EQ(t.speaker.count(50), 1);
+  EXPECT_EQ(s.callSign, "X         ");
+}
+
+TEST_F(SettingsTest, ExitWritesNothingAndNoAsksAgain) {
+  FakeUi t(torvekForm());
+  t.keyboard.type("ab\r\r\r\rn");   // N: everything again
+  t.keyboard.type("cd\r\r\r\rx");   // X: leave
+  UserSettings s;
+  EXPECT_THROW(userDataEntry(t.ui, dir.path, s), ProgramExit);
+  EXPECT_FALSE(fileExists(dir.path, "PARAGON.USR"));
+}
+
+}  // namespace
+}  // namespace paragon

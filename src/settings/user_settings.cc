@@ -1,0 +1,200 @@
+#include "settings/user_settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+#include "foundations/field_editor.h"
+#include "foundations/field_text.h"
+#include "foundations/program_exit.h"
+#include "foundations/screen_ops.h"
+#include "platform/fault.h"
+
+namespace paragon {
+namespace {
+
+const std::string kFile(kSettingsFileName);
+
+[[noreturn]] void itemMissing() {
+  throw Fault(errc::kInputPastEnd, kFile, "a line has fewer than four items; correct or delete the file");
+}
+
+// One line's four items as sequential input reads them: three texts (quoted, or up to the
+// next comma), each followed by a comma, and an integer.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view line) : line_(line) {}
+
+  std::string text() {
+    skipBlanks();
+    std::string value;
+    if (pos_ < line_.size() && line_[pos_] == '"') {
+      const auto close = line_.find('"', pos_ + 1);
+      if (close == std::string_view::npos) itemMissing();
+      value = std::string(line_.substr(pos_ + 1, close - pos_ - 1));
+      pos_ = close + 1;
+      skipBlanks();
+    } else {
+      const auto comma = std::min(line_.find(',', pos_), line_.size());
+      value = trim(line_.substr(pos_, comma - pos_));
+      pos_ = comma;
+    }
+    if (pos_ >= line_.size() || line_[pos_] != ',') itemMissing();
+    ++pos_;
+    return value;
+  }
+
+  int number() {
+    skipBlanks();
+    if (pos_ >= line_.size()) itemMissing();
+    std::size_t end = pos_;
+    if (line_[end] == '-' || line_[end] == '+') ++end;
+    const std::size_t digitsFrom = end;
+    while (end < line_.size() && line_[end] >= '0' && line_[end] <= '9') ++end;
+    if (end == digitsFrom || line_.substr(end).find_first_not_of(' ') != std::string_view::npos)
+      throw Fault(errc::kTypeMismatch, kFile, "the verify item is not a number; correct or delete the file");
+    return static_cast<int>(readNumber(line_.substr(pos_, end - pos_)));
+  }
+
+ private:
+  void skipBlanks() {
+    while (pos_ < line_.size() && line_[pos_] == ' ') ++pos_;
+  }
+  std::string_view line_;
+  std::size_t pos_ = 0;
+};
+
+UserSettings readLine(std::string_view line) {
+  LineReader in(line);
+  UserSettings s;
+  s.callSign = in.text();
+  s.fastDelayText = in.text();
+  s.voiceDelayText = in.text();
+  s.verify = in.number();
+  return s;
+}
+
+void finish(UserSettings& s) {
+  s.callSign = trim(s.callSign);
+  s.fastDelay = static_cast<float>(readNumber(s.fastDelayText));
+  s.voiceDelay = static_cast<float>(readNumber(s.voiceDelayText));
+}
+
+}  // namespace
+
+bool fileExists(const std::filesystem::path& dir, std::string_view name) {
+  struct stat st {};
+  return ::stat((dir / trimRight(name)).c_str(), &st) == 0;
+}
+
+UserSettings parseUserSettings(std::string_view text) {
+  UserSettings last;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    auto end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find_first_not_of(" \x1a") != std::string_view::npos) last = readLine(line);
+    start = end + 1;
+  }
+  return last;
+}
+
+std::string formatUserSettings(const UserSettings& s) {
+  return "\"" + s.callSign + "\",\"" + s.fastDelayText + "\",\"" + s.voiceDelayText + "\"," +
+         (s.verifyOn() ? "-1" : "0") + "\r\n";
+}
+
+void writeUserSettings(const std::filesystem::path& dir, const UserSettings& settings) {
+  const std::filesystem::path path = dir / kFile;
+  const std::filesystem::path tmp = dir / (kFile + ".new");
+  const std::string text = formatUserSettings(settings);
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throwErrno(errno, path.string());
+  const ssize_t n = ::write(fd, text.data(), text.size());
+  const int writeErr = n < 0 ? errno : (n == static_cast<ssize_t>(text.size()) ? 0 : ENOSPC);
+  const int syncErr = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  if (writeErr || syncErr || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    const int err = writeErr ? writeErr : syncErr ? syncErr : errno;
+    ::unlink(tmp.c_str());
+    throwErrno(err, path.string());
+  }
+}
+
+void loadUserSettings(Ui& ui, const std::filesystem::path& dir, UserSettings& settings) {
+  if (fileExists(dir, kFile)) {
+    std::ifstream in(dir / kFile, std::ios::binary);
+    if (!in) throwErrno(errno ? errno : EACCES, (dir / kFile).string());
+    std::stringstream text;
+    text << in.rdbuf();
+    settings = parseUserSettings(text.str());
+  } else {
+    userDataEntry(ui, dir, settings);
+  }
+  finish(settings);
+}
+
+void userDataEntry(Ui& ui, const std::filesystem::path& dir, UserSettings& settings) {
+  const SettingsForm& f = ui.form.settings;
+  setColours(ui, 7, 0);
+  ui.screen.clear();
+  printCentred(ui, 8, "PARAGON * User Data Entry *");
+  for (;;) {
+    drawBox(ui, 1, 25, 55, 10, 15, 0, 7, 0, 7);
+    printAt(ui, 11, 26, "        CallSign: __________ ");
+    printAt(ui, 12, 26, "      Fast Delay: .477       ");
+    printAt(ui, 13, 26, f.voiceLabel);
+    printAt(ui, 14, 26, f.verifyLabel);
+    bool refused;
+    std::string callSign, fast, voice, verify;
+    do {
+      callSign = std::string(10, ' ');
+      fast = std::string(4, ' ');
+      voice = std::string(4, ' ');
+      verify = "Y";
+      editField(ui, callSign, 10, 11, 43);
+      callSign = upperCase(callSign);
+      keepOnly(callSign, std::string(kLettersAndBlank) + std::string(kDigits) + "/");
+      refused = f.refusesOnlyEmpty ? callSign.empty() : callSign == std::string(10, ' ');
+      if (refused) {
+        errorTone(ui);
+        callSign = f.refusedMark;
+      }
+      printAt(ui, 11, 44, callSign);
+      editField(ui, fast, 4, 12, 43);
+      if (keepOnly(fast, std::string(kDigits) + ".").empty()) fast = ".477";
+      printAt(ui, 12, 44, fast);
+      editField(ui, voice, 4, 13, 43);
+      if (keepOnly(voice, std::string(kDigits) + ".").empty()) voice = "8.1 ";
+      printAt(ui, 13, 44, voice);
+      editField(ui, verify, 1, 14, 43);
+      verify = upperCase(verify) == "N" ? "N" : "Y";
+      printAt(ui, 14, 44, verify);
+    } while (refused);
+    if (f.normalColoursBeforeQuestion) setColours(ui, 7, 0);
+    int column = 80;
+    const char answer = askKey(ui, 17, column, true, f.confirmPrompt, "YyNnXx");
+    if (answer == 'X') {
+      if (f.normalColoursBeforeQuestion) setColours(ui, 7, 0);
+      ui.screen.clear();
+      throw ProgramExit{0};
+    }
+    if (answer == 'N') continue;
+    if (f.hidesCursorBeforeWriting) ui.screen.showCursor(false);
+    settings.callSign = callSign;
+    settings.fastDelayText = fast;
+    settings.voiceDelayText = voice;
+    settings.verify = verify == "N" ? 0 : -1;
+    writeUserSettings(dir, settings);
+    return;
+  }
+}
+
+}  // namespace paragon

@@ -1,0 +1,44 @@
+#pragma once
+// The operator's call sign, the two pause settings and the verify switch, kept in
+// "PARAGON.USR" in the current directory, and the entry screen that writes it.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "foundations/ui.h"
+
+namespace paragon {
+
+inline constexpr std::string_view kSettingsFileName = "PARAGON.USR";
+
+struct UserSettings {
+  std::string callSign;
+  std::string fastDelayText;
+  std::string voiceDelayText;
+  int verify = 0;  // -1 on, 0 off, as stored
+  float fastDelay = 0;
+  float voiceDelay = 0;
+  bool verifyOn() const { return verify != 0; }
+};
+
+// True when a file or a folder of that name (trailing blanks removed) exists in `dir`.
+bool fileExists(const std::filesystem::path& dir, std::string_view name);
+
+// Reads the settings from the file's text; the last line counts, an empty text gives empty
+// values. A line that cannot be read raises its error (62 an item missing, 13 not a number).
+UserSettings parseUserSettings(std::string_view text);
+// The one line of the file, ended by CR LF.
+std::string formatUserSettings(const UserSettings& s);
+
+// Reads "PARAGON.USR" in `dir`, or runs the entry screen when it is missing; then trims the
+// call sign and sets the two delays from their texts. eXit on the entry screen raises
+// ProgramExit.
+void loadUserSettings(Ui& ui, const std::filesystem::path& dir, UserSettings& settings);
+
+// The entry screen: asks for the four values and writes the file.
+void userDataEntry(Ui& ui, const std::filesystem::path& dir, UserSettings& settings);
+
+// Writes the file whole, replacing it only once the new one is on the disk.
+void writeUserSettings(const std::filesystem::path& dir, const UserSettings& settings);
+
+}  // namespace paragon

@@ -1,0 +1,93 @@
+// The real RadioLink on termios against the real simulator on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include "e2e/sim_process.h"
+#include "e2e/vterm_session.h"
+#include "foundations/program_form.h"
+#include "platform/fault.h"
+#include "platform/termios_serial.h"
+#include "radio/status_dump.h"
+
+namespace paragon::e2e {
+namespace {
+
+struct LinkFixture : ::testing::Test {
+  TempDir dir;
+  SimProcess sim{dir.path};
+  RadioLink link;
+  void SetUp() override {
+    openRadioLink(link, [this] { return std::make_unique<TermiosSerialPort>(sim.link()); }, sim.link());
+  }
+  DecodedStatus status() {
+    StatusDump d;
+    requestStatus(link, d);
+    DecodedStatus s;
+    decodeStatus(d, s, torvekForm());
+    return s;
+  }
+};
+
+TEST_F(LinkFixture, StatusExchangeSeesTheCommandsSent) {
+  EXPECT_EQ(status().frequencyText, "14.250.00");
+  sendRaw(link, 'P');
+  sendRaw(link, 'F');
+  const DecodedStatus s = status();
+  EXPECT_EQ(s.vfoName, "B");
+  EXPECT_EQ(s.modeText, "LSB ");
+}
+
+TEST_F(LinkFixture, SilentRadioTimesOut) {
+  sim.control("silent");
+  try {
+    status();
+    FAIL() << "no time-out";
+  } catch (const Fault& f) {
+    EXPECT_EQ(f.code(), errc::kDeviceTimeout);
+  }
+  sim.control("normal");
+  EXPECT_EQ(status().channelText, "63");
+}
+
+TEST_F(LinkFixture, ShortReplyTimesOutAndTheNextExchangeIsAligned) {
+  sim.control("short");
+  EXPECT_THROW(status(), Fault);
+  sim.control("normal");
+  sendRaw(link, 'Q');
+  EXPECT_EQ(status().modeText, "TUNE");
+  EXPECT_EQ(status().frequencyText, "14.250.00");
+}
+
+TEST_F(LinkFixture, DroppedLineIsADeviceIoError) {
+  sim.control("drop");
+  try {
+    status();
+    FAIL() << "no error";
+  } catch (const Fault& f) {
+    EXPECT_EQ(f.code(), errc::kDeviceIoError);
+  }
+  // The fresh line under the same name works once the port is opened again.
+  openRadioLink(link, [this] { return std::make_unique<TermiosSerialPort>(sim.link()); }, sim.link());
+  EXPECT_EQ(status().frequencyText, "14.250.00");
+}
+
+TEST(SerialPort, MissingDeviceNamesThePathAndWhatToDo) {
+  try {
+    TermiosSerialPort port("/dev/does-not-exist-paragon");
+    FAIL();
+  } catch (const Fault& f) {
+    EXPECT_EQ(f.code(), errc::kFileNotFound);
+    EXPECT_NE(std::string(f.what()).find("/dev/does-not-exist-paragon"), std::string::npos);
+    EXPECT_NE(std::string(f.what()).find("PARAGON_PORT"), std::string::npos);
+  }
+}
+
+TEST(SerialPort, SimulatorStopsCleanlyAndRemovesItsLink) {
+  TempDir dir;
+  SimProcess sim(dir.path);
+  EXPECT_EQ(access(sim.link().c_str(), F_OK), 0);
+  EXPECT_EQ(sim.stop(), 0);
+  EXPECT_NE(access(sim.link().c_str(), F_OK), 0);
+}
+
+}  // namespace
+}  // namespace paragon::e2e
