@@ -1,0 +1,139 @@
+#include "console/front_panel.h"
+
+#include "foundations/screen_ops.h"
+#include "platform/cp437.h"
+
+namespace paragon::console {
+namespace {
+
+// The frame as it looks; converted once into code page 437.
+constexpr std::array<std::string_view, 16> kFrameUtf8 = {
+    "╔══════════════╦═════╤═════╤═════╤═════╤═════╤═════╤═════╤═════╦═══════════════╗",
+    "║              ║     │     │     │     │     │     │     │     ║               ║",
+    "╟══════════════╬═════╧═════╧═════╧═════╧═════╧═════╧═════╧═════╬═══════════════╣",
+    "║ DATE         ║  A-           B-                   [       ]  ║ TIME          ║",
+    "╚══════════════╩═══════════════════════════════════════════════╩═══════════════╝",
+    "┌───────┬─────────┬────────┬───────────┬────────────┬──────────────────────────┐",
+    "│ T     │ F1      │ 1      │ AltM      │ CtrlS      │   AUXILLARY  FUNCTIONS   │",
+    "│ C     │ F2      │ 2      │ AltL      │ CtrlL      ├──────────────────────────┤",
+    "│ U     │ F3      │ 3      │ AltG      │ CtrlG      │ CtrlE              [   ] │",
+    "│ L     │ F4      │ 4      │ AltS      │ CtrlR      │ CtrlD        CtrlU       │",
+    "│ A     │ F5      │ 5      │ AltT      │ CtrlC      │ CtrlY        CtrlF       │",
+    "│ F     │ F6      │ 6      │ AltP      │ CtrlP      │ HOME         ESC         │",
+    "│ R     │ F7      │ 7      │ PgDn      │ PgUp       │ INSERT                   │",
+    "├───────┼─────────┴────────┴───────────┴────────────┼──────────────────────────┤",
+    "│ Q     │                                           │ Freq: ↑    ↓   ←       → │",
+    "└───────┴───────────────────────────────────────────┴──────────────────────────┘",
+};
+
+struct Label {
+  int row;
+  int column;
+  std::string_view text;
+};
+
+// The function labels beside the legends; odd rows bright white, even rows white.
+constexpr Label kLabels[] = {
+    {7, 4, "UNE"},  {7, 14, "A/B"},  {7, 23, "6.0"},  {7, 35, "MC"},   {7, 48, "STOC"},
+    {8, 4, "W"},    {8, 14, "A=B"},  {8, 23, "2.4"},  {8, 35, "ML"},   {8, 48, "MLC"},
+    {9, 4, "SB"},   {9, 14, "SPLT"}, {9, 23, "1.8"},  {9, 35, "GL"},   {9, 48, "GLC"},
+    {9, 61, "ALPHA TAG"},
+    {10, 4, "SB"},  {10, 14, "FAST"}, {10, 23, ".50"}, {10, 35, "STON"}, {10, 48, "RCL"},
+    {10, 61, "DATE"}, {10, 74, "UTC"},
+    {11, 4, "M"},   {11, 14, "SPOT"}, {11, 23, ".25"}, {11, 35, "MT"},   {11, 48, "RCLM"},
+    {11, 61, "DISP"}, {11, 74, "FILES"},
+    {12, 4, "M"},   {12, 14, "RXOF"}, {12, 23, "VOC"}, {12, 35, "SPAD"}, {12, 48, "SPRC"},
+    {12, 60, "CLEAR"}, {12, 72, "(INPUT)"},
+    {13, 4, "TTY"}, {13, 14, "TXOF"}, {13, 23, "LCK"}, {13, 35, "HBD"},  {13, 48, "HBU"},
+    {13, 62, "ENTER FREQUENCY"},
+    {15, 4, "UIT"}, {15, 62, "[Hz]"}, {15, 71, "[K/MHz]"},
+};
+
+// Rows 7, 9, 11 and 13 are labelled in bright white, rows 8, 10, 12 and 15 in white.
+bool brightRow(int row) { return row == 7 || row == 9 || row == 11 || row == 13; }
+
+}  // namespace
+
+const std::array<std::string, 16>& panelFrame() {
+  static const std::array<std::string, 16> frame = [] {
+    std::array<std::string, 16> lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = utf8ToCp437(kFrameUtf8[i]);
+    return lines;
+  }();
+  return frame;
+}
+
+void drawStaticPanel(Console& c) {
+  Ui& ui = c.ui;
+  const std::string verify = c.settings.verifyOn() ? "ON" : "OFF";
+  ui.screen.clear();
+  for (int row = 1; row <= 16; ++row) {
+    setColours(ui, row <= 5 ? 6 : 11, 0);
+    printAt(ui, row, 1, panelFrame()[static_cast<std::size_t>(row - 1)]);
+  }
+  setColours(ui, 14, 0);
+  printAt(ui, 2, 6, c.settings.callSign);
+  printAt(ui, 2, 66, "P A R A G O N");
+  for (const int colour : {15, 7}) {
+    setColours(ui, colour, 0);
+    for (const Label& l : kLabels)
+      if (brightRow(l.row) == (colour == 15)) printAt(ui, l.row, l.column, l.text);
+    if (colour == 15) printAt(ui, 9, 75, verify);
+  }
+  setColours(ui, 11, 0);
+  printAt(ui, 24, 1, std::string(80, static_cast<char>(196)));
+}
+
+void drawVfo(Console& c) {
+  Ui& ui = c.ui;
+  const bool a = c.status.vfoName == "A";
+  setColours(ui, a ? 11 : 15, 0);
+  printAt(ui, 2, 17, a ? "VFO A" : "VFO B");
+  printAt(ui, 4, a ? 21 : 34, c.status.frequencyText);
+  setColours(ui, 7, 0);
+}
+
+void drawPanelFields(Console& c) {
+  Ui& ui = c.ui;
+  DecodedStatus& s = c.status;
+  ui.screen.showCursor(false);
+  if (s.modeText == "TUNE") {
+    setColours(ui, 30, 0);
+    printAt(ui, 2, 24, "-T- ");
+  } else {
+    setColours(ui, 11, 0);
+    printAt(ui, 2, 24, s.modeText);
+  }
+  setColours(ui, 11, 0);
+  printAt(ui, 2, 30, s.filterText);
+  printAt(ui, 2, 35, s.splitText == "SPLIT" ? s.splitText : s.rxTxText);
+  printAt(ui, 4, 45, s.offsetText);
+  printAt(ui, 2, 41, s.speedText);
+  printNumberAt(ui, 2, 47, "###hz", s.stepText);
+  if (s.channelText == "63") {
+    s.tagText = std::string(7, ' ');
+    printAt(ui, 2, 53, " NUL ");
+  } else if (s.channelText == "62") {
+    s.tagText = std::string(" ") + '\xfb' + " PAD ";  // the tag mark and "PAD"
+    printAt(ui, 2, 53, "MC 62");
+  } else {
+    printNumberAt(ui, 2, 53, "MC ##", s.channelText);
+  }
+  printAt(ui, 2, 59, s.displayText);
+  printAt(ui, 4, 54, s.tagText);
+  setColours(ui, 7, 0);
+  if (!s.dateShown) printAt(ui, 4, 8, s.dateText);
+  s.dateShown = true;
+  printAt(ui, 4, 71, s.hourText + ":" + s.minuteText + ":" + s.secondText + " ");
+  ui.screen.moveCursor(15, 18);
+  ui.screen.showCursor(true);
+}
+
+void refreshPanel(Console& c) {
+  requestStatus(c.link, c.dump);
+  decodeStatus(c.dump, c.status, c.ui.form);
+  drawVfo(c);
+  drawPanelFields(c);
+}
+
+}  // namespace paragon::console

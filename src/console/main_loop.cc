@@ -1,0 +1,87 @@
+#include "console/main_loop.h"
+
+#include "console/console_keys.h"
+#include "console/error_recovery.h"
+#include "console/front_panel.h"
+#include "foundations/screen_ops.h"
+#include "platform/terminal_guard.h"
+
+namespace paragon::console {
+namespace {
+
+// Start-up from the settings on: also where the console starts over after a dropped line.
+void restartConsole(Console& c) {
+  loadUserSettings(c.ui, c.dir, c.settings);
+  openRadioLink(c.link, c.openSerial, c.portName);
+  c.link.fastDelay = c.settings.fastDelay;
+  c.link.pause = [&ui = c.ui](float seconds) { waitSeconds(ui, seconds); };
+  c.flags = ConsoleState{};
+  c.fileOpen = false;
+  c.status.dateShown = false;
+  showTitle(c);
+  drawStaticPanel(c);
+}
+
+void afterCommand(Console& c, bool control) {
+  for (int i = 0; i < (control ? 2 : 1); ++i) {
+    showSelectPrompt(c);
+    waitSeconds(c.ui, c.settings.fastDelay);
+  }
+}
+
+// One pass after another until the exit is confirmed. After a device error the first pass
+// goes straight to the key reader: a radio that stays silent would otherwise raise its
+// time-out again before the operator could reach any key, Q included.
+void mainLoop(Console& c, bool refreshFirst) {
+  for (;;) {
+    if (refreshFirst) refreshPanel(c);
+    refreshFirst = true;
+    const char key = readConsoleKey(c);
+    dispatchKey(c, key);
+    afterCommand(c, key < 32 || key == 'Q');
+    if (c.flags.quitRequested) return;
+  }
+}
+
+void exitSequence(Console& c) {
+  closeAllFiles(c);
+  setColours(c.ui, 7, 0);
+  c.ui.screen.clear();
+  c.ui.present();
+}
+
+}  // namespace
+
+void showTitle(Console& c) {
+  Ui& ui = c.ui;
+  setColours(ui, 11, 0);
+  ui.screen.clear();
+  drawBox(ui, 1, 20, 60, 6, 17, 15, 4, 11, 0);
+  printCentred(ui, 8, "TORVEK");
+  printCentred(ui, 14, "Version");
+  printCentred(ui, 15, "1.00a");
+  waitSeconds(ui, 2.0f);
+}
+
+int runConsole(Console& c) {
+  Recovery entry = Recovery::Restart;
+  for (;;) {
+    try {
+      if (entry == Recovery::Restart) restartConsole(c);
+      showSelectPrompt(c);
+      mainLoop(c, entry == Recovery::Restart);
+      exitSequence(c);
+      return 0;
+    } catch (const Fault& f) {
+      entry = handleError(c, f.code(), f.what());
+    } catch (const SessionEnded&) {
+      throw;
+    } catch (const FatalError&) {
+      throw;
+    } catch (const std::exception& e) {
+      handleError(c, 51, std::string("internal error: ") + e.what());
+    }
+  }
+}
+
+}  // namespace paragon::console
