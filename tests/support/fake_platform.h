@@ -35,6 +35,13 @@ struct ScriptExhausted : std::runtime_error {
 class FakeKeyboard : public Keyboard {
  public:
   std::deque<std::uint8_t> keys;
+  // Where the cursor stood at each key wait.
+  struct Wait {
+    int row, column;
+    bool visible;
+  };
+  std::vector<Wait> waits;
+  const TextScreen* screen = nullptr;
   // Plain characters as they stand.
   FakeKeyboard& type(std::string_view text) {
     for (char c : text) keys.push_back(static_cast<std::uint8_t>(c));
@@ -54,6 +61,7 @@ class FakeKeyboard : public Keyboard {
     return read();
   }
   std::uint8_t read() override {
+    if (screen) waits.push_back({screen->cursorRow(), screen->cursorColumn(), screen->cursorVisible()});
     if (keys.empty()) throw ScriptExhausted();
     const auto k = keys.front();
     keys.pop_front();
@@ -144,7 +152,9 @@ class FakeSerialPort : public SerialPort {
 
 // A whole fake platform and a Ui over it for one program form.
 struct FakeUi {
-  explicit FakeUi(const ProgramForm& form) : ui{screen, display, keyboard, clock, speaker, form} {}
+  explicit FakeUi(const ProgramForm& form) : ui{screen, display, keyboard, clock, speaker, form} {
+    keyboard.screen = &screen;
+  }
   TextScreen screen;
   FakeDisplay display;
   FakeKeyboard keyboard;
