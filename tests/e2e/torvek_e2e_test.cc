@@ -1,0 +1,134 @@
+// The real torvek binary in a real terminal emulator against the real paragon-sim.
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "e2e/sim_process.h"
+#include "e2e/vterm_session.h"
+
+namespace paragon::e2e {
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct TorvekFixture : ::testing::Test {
+  TempDir dir;
+  SimProcess sim{dir.path};
+  std::unique_ptr<VtermSession> term;
+
+  void writeSettings(const std::string& line) {
+    std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary) << line;
+  }
+  void start(const std::string& port = "") {
+    term = std::make_unique<VtermSession>(
+        std::vector<std::string>{binary("torvek")},
+        std::vector<std::string>{"PARAGON_PORT=" + (port.empty() ? sim.link() : port)}, dir.path);
+  }
+  bool panelShown() {
+    return term->waitUntil([&] { return term->row(15).find("SELECT:?") != std::string::npos &&
+                                        term->row(2).find("VFO") != std::string::npos; }, 8);
+  }
+  void quit() {
+    term->typeText("q");
+    ASSERT_EQ(term->waitExit(5), 0) << term->screen();
+  }
+};
+
+TEST_F(TorvekFixture, FirstStartThroughTheEntryScreenToThePanel) {
+  start();
+  ASSERT_TRUE(term->waitForText("PARAGON * User Data Entry *", 5)) << term->screen();
+  term->typeText("w1aw\r.05\r\r\r");
+  ASSERT_TRUE(term->waitForText("All data correct Y/N or eXit ?", 3)) << term->screen();
+  term->typeText("y");
+  ASSERT_TRUE(term->waitForText("TORVEK", 3)) << term->screen();
+  EXPECT_NE(term->row(14).find("Version"), std::string::npos);
+  EXPECT_NE(term->row(15).find("1.00a"), std::string::npos);
+  EXPECT_EQ(readFile(dir.path + "/PARAGON.USR"), "\"W1AW      \",\".05\",\"8.1 \",-1\r\n");
+  ASSERT_TRUE(panelShown()) << term->screen();
+  const std::vector<std::string> panel = {
+      "╔══════════════╦═════╤═════╤═════╤═════╤═════╤═════╤═════╤═════╦═══════════════╗",
+      "║    W1AW      ║VFO A│ USB │ 2.4 │ NUL │SLOW │ 10hz│ NUL │ TAG ║ P A R A G O N ║",
+      "╟══════════════╬═════╧═════╧═════╧═════╧═════╧═════╧═════╧═════╬═══════════════╣",
+  };
+  for (int r = 1; r <= 3; ++r) EXPECT_EQ(term->row(r), panel[static_cast<std::size_t>(r - 1)]) << r;
+  EXPECT_NE(term->row(4).find("A-14.250.00  B-         "), std::string::npos) << term->row(4);
+  EXPECT_EQ(term->row(9), "│ USB   │ F3 SPLT │ 3 1.8  │ AltG GL   │ CtrlG GLC  │ CtrlE ALPHA TAG    [ON ] │");
+  EXPECT_EQ(term->row(15), "│ QUIT  │ SELECT:?                                  │ Freq: ↑[Hz]↓   ←[K/MHz]→ │");
+  EXPECT_EQ(term->cell(1, 1).foreground, 3);    // brown frame
+  EXPECT_EQ(term->cell(6, 1).foreground, 14);   // light cyan key chart
+  EXPECT_EQ(term->cell(2, 6).foreground, 11);   // yellow call sign
+  EXPECT_EQ(term->cursorRow(), 15);
+  EXPECT_EQ(term->cursorColumn(), 18);
+
+  term->typeText("l");  // LSB
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(2).find("│ LSB │") != std::string::npos; }, 3));
+  term->typeKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));  // A/B
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(4).find("B-07.150.00") != std::string::npos; }, 3))
+      << term->screen();
+  EXPECT_NE(term->row(2).find("VFO B"), std::string::npos);
+  term->typeChar('t', VTERM_MOD_ALT);  // memory tune: the star and the arrows
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(11).find("AltT MT ↑↓") != std::string::npos; }, 3))
+      << term->screen();
+  term->typeText("t");  // TUNE blinks
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(2).find("-T-") != std::string::npos; }, 3));
+  EXPECT_TRUE(term->cell(2, 24).blink);
+
+  term->typeText("q");
+  ASSERT_TRUE(term->waitForText("Exit program Y/N?", 3));
+  term->typeText("y");
+  ASSERT_EQ(term->waitExit(5), 0);
+  termios t{};
+  ASSERT_EQ(tcgetattr(term->master(), &t), 0);
+  EXPECT_TRUE(t.c_lflag & ECHO);
+  EXPECT_TRUE(t.c_lflag & ICANON);
+  EXPECT_TRUE(term->cursorVisible());
+  EXPECT_EQ(term->screen().find("SELECT"), std::string::npos);
+}
+
+TEST_F(TorvekFixture, SilentRadioShowsTheDeviceErrorAndEscResumes) {
+  writeSettings("\"W1AW      \",\".05\",\"8.1 \",0\r\n");
+  start();
+  ASSERT_TRUE(panelShown()) << term->screen();
+  sim.control("silent");
+  term->typeText("u");
+  ASSERT_TRUE(term->waitForText("Device/Printer/Paper ERROR!  Press ESC", 6)) << term->screen();
+  sim.control("normal");
+  term->typeKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find("SELECT:?") != std::string::npos; }, 3));
+  term->typeText("l");
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(2).find("│ LSB │") != std::string::npos; }, 3))
+      << term->screen();
+  quit();
+}
+
+TEST_F(TorvekFixture, DroppedLineStartsOver) {
+  writeSettings("\"W1AW      \",\".05\",\"8.1 \",0\r\n");
+  start();
+  ASSERT_TRUE(panelShown()) << term->screen();
+  sim.control("drop");
+  term->typeText("u");
+  ASSERT_TRUE(term->waitForText("BAD ERROR! Starting Over. Press ESC", 6)) << term->screen();
+  term->typeKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term->waitForText("1.00a", 3)) << term->screen();
+  ASSERT_TRUE(panelShown()) << term->screen();
+  quit();
+}
+
+TEST_F(TorvekFixture, MissingPortIsFatalAndSaysWhy) {
+  writeSettings("\"W1AW      \",\".05\",\"8.1 \",0\r\n");
+  start(dir.path + "/no-such-port");
+  EXPECT_NE(term->waitExit(8), 0);
+  const std::string screen = term->screen();
+  EXPECT_NE(screen.find("FATAL ERROR OM ! ! ! 53"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("no-such-port: file not found"), std::string::npos) << screen;
+}
+
+}  // namespace
+}  // namespace paragon::e2e
