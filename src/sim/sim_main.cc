@@ -6,6 +6,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <sys/prctl.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,8 +39,9 @@ Options:
   --link PATH       also make PATH a symbolic link to the line
   --memories FILE   load the 62 memory channels from FILE, and save them there whenever
                     they change (one line per used channel; written atomically)
-  --line-rate BAUD  send the status dump at the pace of a real line (10 bits a byte;
-                    1200 gives 250 ms for the 30 bytes); 0, the default, sends at once
+  --line-rate BAUD  take every byte at the pace of a real line (10 bits a byte; at 1200
+                    the 30 bytes of the status dump take 250 ms); 0, the default, is
+                    as fast as the line allows
   --log FILE        one line per command character received, with the time
   --control FIFO    make FIFO a named pipe that takes fault commands, one per line:
                       silent   stop answering status requests (radio switched off)
@@ -118,15 +122,32 @@ void saveMemories(const RadioModel& radio, const std::string& path) {
     std::cerr << "paragon-sim: cannot replace " << path << ": " << std::strerror(errno) << "\n";
 }
 
-// Writes the reply, paced like a real line when a rate is set.
-void answer(int fd, const std::string& reply, long lineRate) {
-  for (std::size_t i = 0; i < reply.size();) {
-    if (lineRate > 0) {
-      const double seconds = 10.0 / static_cast<double>(lineRate);
-      timespec t{static_cast<time_t>(seconds), static_cast<long>((seconds - static_cast<long>(seconds)) * 1e9)};
-      nanosleep(&t, nullptr);
+// Paces bytes as a real line does: each takes a start bit, eight data bits and a stop bit.
+// Deadlines are absolute, so the small lateness of every wake-up does not add up.
+class LinePacer {
+ public:
+  explicit LinePacer(long lineRate) : byteSeconds_(lineRate > 0 ? 10.0 / static_cast<double>(lineRate) : 0) {}
+  // Waits until one more byte, begun no earlier than `start`, has had its time on the line.
+  void byte(double start) {
+    if (byteSeconds_ == 0) return;
+    next_ = std::max(next_, start) + byteSeconds_;
+    if (next_ <= steadySeconds()) return;
+    const double wait = next_;
+    timespec t{static_cast<time_t>(wait), static_cast<long>((wait - static_cast<double>(static_cast<time_t>(wait))) * 1e9)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
     }
-    const std::size_t chunk = lineRate > 0 ? 1 : reply.size() - i;
+  }
+
+ private:
+  double byteSeconds_;
+  double next_ = 0;
+};
+
+// Writes the reply, paced like a real line when a rate is set.
+void answer(int fd, const std::string& reply, LinePacer& pacer, bool paced) {
+  for (std::size_t i = 0; i < reply.size();) {
+    pacer.byte(steadySeconds());
+    const std::size_t chunk = paced ? 1 : reply.size() - i;
     const ssize_t n = ::write(fd, reply.data() + i, chunk);
     if (n > 0) {
       i += static_cast<std::size_t>(n);
@@ -154,6 +175,7 @@ int main(int argc, char** argv) {
   sigaction(SIGINT, &sa, nullptr);
   signal(SIGPIPE, SIG_IGN);
   signal(SIGHUP, SIG_IGN);
+  prctl(PR_SET_TIMERSLACK, 1UL);  // wake on time when pacing the line
 
   RadioModel radio(steadySeconds, hostClock());
   if (!opt.memories.empty()) {
@@ -193,6 +215,8 @@ int main(int argc, char** argv) {
     PtyLine line(opt.link);
     std::cout << line.path() << std::endl;
     Fault fault = Fault::Normal;
+    // The line is full duplex: what arrives and what is sent are paced apart.
+    LinePacer received(opt.lineRate), sent(opt.lineRate);
     std::mt19937 random(12345);
     std::string controlText;
     std::uint64_t savedRevision = radio.memoryRevision();
@@ -223,8 +247,10 @@ int main(int argc, char** argv) {
       char buf[256];
       const ssize_t n = ::read(line.fd(), buf, sizeof buf);
       if (n <= 0) continue;
+      const double arrival = steadySeconds();
       for (ssize_t i = 0; i < n; ++i) {
         const auto byte = static_cast<std::uint8_t>(buf[i]);
+        received.byte(arrival);  // the byte took its time to arrive
         if (log && byte != '\r' && byte != '\n') {
           char stamp[32];
           std::snprintf(stamp, sizeof stamp, "%10.3f ", steadySeconds() - start);
@@ -240,7 +266,7 @@ int main(int argc, char** argv) {
             for (char& c : reply) c = static_cast<char>(random() & 0xFF);
             break;
         }
-        answer(line.fd(), reply, opt.lineRate);
+        answer(line.fd(), reply, sent, opt.lineRate > 0);
       }
       if (!opt.memories.empty() && radio.memoryRevision() != savedRevision) {
         saveMemories(radio, opt.memories);
