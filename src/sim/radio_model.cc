@@ -177,20 +177,13 @@ bool RadioModel::entryKey(char c) {
         }
         return true;
       }
-      if (!isDigit(c)) {
-        entry_ = Entry::None;
-        return false;
-      }
-      digits_.push_back(c);
-      if (digits_.size() == 2) {
-        entry_ = Entry::None;
-        const int ch = std::stoi(digits_);
-        if (ch < kChannels) {
-          if (recalling)
-            recall(ch);
-          else
-            store(ch);
-        }
+      const int ch = channelDigit(c);
+      if (ch == kNotADigit) return false;
+      if (ch >= 0 && ch < kChannels) {
+        if (recalling)
+          recall(ch);
+        else
+          store(ch);
       }
       return true;
     }
@@ -253,21 +246,15 @@ bool RadioModel::entryKey(char c) {
         }
       }
       return true;
-    case Entry::TagChannel:
-      if (!isDigit(c)) {
-        entry_ = Entry::None;
-        return false;
-      }
-      digits_.push_back(c);
-      if (digits_.size() == 2) {
-        entry_ = Entry::None;
-        const int ch = std::stoi(digits_);
-        if (ch < kChannels && memories_[static_cast<std::size_t>(ch)].used) {
-          memories_[static_cast<std::size_t>(ch)].tag = tag_;
-          touchMemories();
-        }
+    case Entry::TagChannel: {
+      const int ch = channelDigit(c);
+      if (ch == kNotADigit) return false;
+      if (ch >= 0 && ch < kChannels && memories_[static_cast<std::size_t>(ch)].used) {
+        memories_[static_cast<std::size_t>(ch)].tag = tag_;
+        touchMemories();
       }
       return true;
+    }
     case Entry::ClockMonth:
     case Entry::ClockDay:
       if (c == 'Z' || c == 'Y') {
@@ -297,6 +284,17 @@ bool RadioModel::entryKey(char c) {
       return true;
   }
   return false;
+}
+
+int RadioModel::channelDigit(char c) {
+  if (!isDigit(c)) {
+    entry_ = Entry::None;  // the entry is abandoned and the key acts as usual
+    return kNotADigit;
+  }
+  digits_.push_back(c);
+  if (digits_.size() < 2) return kAwaitingDigit;
+  entry_ = Entry::None;
+  return std::stoi(digits_);
 }
 
 void RadioModel::endFrequencyEntry() {

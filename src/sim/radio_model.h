@@ -78,6 +78,10 @@ class RadioModel {
   void secondFunction(char c);
   bool entryKey(char c);  // true when the key belonged to the entry in progress
   void endFrequencyEntry();
+  // Takes one digit of a two-digit channel: the channel once both have come, kAwaitingDigit
+  // after the first, kNotADigit (the entry ends) for any other key.
+  static constexpr int kNotADigit = -2, kAwaitingDigit = -1;
+  int channelDigit(char c);
   void recall(int channel);
   void store(int channel);
   void tune(Frequency delta);
