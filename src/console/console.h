@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundations/ui.h"
+#include "memfile/memory_file.h"
 #include "radio/radio_link.h"
 #include "radio/status_dump.h"
 #include "settings/user_settings.h"
@@ -18,16 +19,20 @@ struct ConsoleState {
 };
 
 struct Console {
+  Console(Ui& u, std::filesystem::path d, SerialOpener serial, std::string port, PrinterOpener printer)
+      : ui(u), dir(std::move(d)), openSerial(std::move(serial)), portName(std::move(port)),
+        openPrinter(std::move(printer)), store(dir) {}
   Ui& ui;
   std::filesystem::path dir;  // where PARAGON.USR and the memory files are
   SerialOpener openSerial;
   std::string portName;
+  PrinterOpener openPrinter;
   UserSettings settings;
   RadioLink link;
   StatusDump dump;
   DecodedStatus status;
   ConsoleState flags;
-  bool fileOpen = false;  // a memory file is open
+  MemoryStore store;  // the open memory file, its tables and the record buffer
 };
 
 }  // namespace paragon::console

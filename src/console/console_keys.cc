@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "console/file_menu.h"
 #include "console/front_panel.h"
 #include "foundations/screen_ops.h"
 #include "platform/key_decoder.h"
@@ -128,8 +129,8 @@ void offsetKey(Console& c, char mine, const char* otherSide, char other) {
   sendRaw(c.link, mine);
 }
 
-// The dialogs of the memory-channel prompt, the clock, tag and frequency entry, the file
-// menu and erase-all come with the memory-file work; until then their keys do nothing.
+// The dialogs of the memory-channel prompt, the clock, tag and frequency entry and erase-all
+// come with the memory transfers; until then their keys do nothing.
 void notYetAvailable(Console&) {}
 
 }  // namespace
@@ -143,11 +144,7 @@ const std::string& commandKeys() {
   return keys;
 }
 
-void showSelectPrompt(Console& c) {
-  setColours(c.ui, 7, 0);
-  printAt(c.ui, 15, 11, "SELECT:?");
-  clearToPromptEnd(c.ui);
-}
+void showSelectPrompt(Console& c) { paragon::showSelectPrompt(c.ui); }
 
 char readConsoleKey(Console& c) {
   Ui& ui = c.ui;
@@ -180,9 +177,9 @@ void dispatchKey(Console& c, char key) {
     case '7': return lockToggle(c);
     case 'Q': return exitPrompt(c);
     case 7: return confirmedSequence(c, "Global memory UNLOCK Y/N?", "X:");  // Ctrl-G: GLC
+    case 6: return fileMenu(c);                                              // Ctrl-F: FILES
     case 4:   // Ctrl-D: date
     case 5:   // Ctrl-E: alpha tag
-    case 6:   // Ctrl-F: memory files
     case 12:  // Ctrl-L: unlock a memory
     case 18:  // Ctrl-R: recall a memory
     case 19:  // Ctrl-S: store into a chosen channel

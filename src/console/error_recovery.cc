@@ -6,7 +6,8 @@ namespace paragon::console {
 
 void closeAllFiles(Console& c) {
   closeRadioLink(c.link);
-  c.fileOpen = false;
+  closeMemoryFile(c.store);
+  c.store.file.fileOpen = false;
 }
 
 Recovery handleError(Console& c, int code, const std::string& report) {

@@ -16,7 +16,7 @@ void restartConsole(Console& c) {
   c.link.fastDelay = c.settings.fastDelay;
   c.link.pause = [&ui = c.ui](float seconds) { waitSeconds(ui, seconds); };
   c.flags = ConsoleState{};
-  c.fileOpen = false;
+  c.store.file.fileOpen = false;
   c.status.dateShown = false;
   showTitle(c);
   drawStaticPanel(c);

@@ -23,7 +23,7 @@ int main(int argc, char**) {
   try {
     RealPlatform p;
     Ui ui{p.screen, p.terminal, p.terminal, p.clock, p.speaker, torvekForm()};
-    console::Console c{ui, ".", p.openSerial, p.serialPath, {}, {}, {}, {}, {}, false};
+    console::Console c{ui, ".", p.openSerial, p.serialPath, p.openPrinter};
     try {
       status = console::runConsole(c);
     } catch (const console::FatalError& e) {

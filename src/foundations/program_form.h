@@ -18,6 +18,64 @@ struct SettingsForm {
   bool hidesCursorBeforeWriting;
 };
 
+// Where a question or message goes: a row and a column; column 80 centres it on the row.
+struct Place {
+  int row;
+  int column;
+};
+
+// A hint shown while a record can be confirmed, and what replaces it when it cannot.
+struct Hint {
+  Place at;
+  std::string text;
+  std::string blank;  // empty: nothing is written
+  int foreground = -1, background = -1;  // colours to set first, -1 to keep those in force
+};
+
+// The memory-file dialogs: open, record form, add, edit, listing and printing.
+struct MemfileForm {
+  Place nameEntry;  // editField row and column of the 8-character name
+  bool keepsNameCharacters;
+  bool quotedMissingQuestion;
+  bool restsOnSelectPrompt;  // else the prompt line is just blanked
+  bool loadTablesClearsPromptLine;
+  bool framedRecordForm;
+  std::string addModeWord;
+  // Adding.
+  Place fullMessage;
+  bool keepsFormAfterFullMessage;
+  Place duplicateMessage;
+  std::string duplicateText;
+  Hint addHint;
+  Place saveQuestion;
+  // Editing.
+  bool emptyFileTone;
+  Place emptyFileMessage;
+  bool drawsFormBeforeNumberPrompt;
+  Place numberPrompt;
+  Place numberEntry;  // editField row and column of the 2-digit number
+  Place editQuestion;
+  Place verifyOffBlank;  // what is blanked when the record is shown without a question
+  int verifyOffBlankWidth;
+  bool usedMessageNamesChannel;  // else "Used in record #"; the tone comes before the channel
+  Hint editHint;
+  bool channelQuestionAlways;
+  std::string channelQuestionEnd;
+  bool editLeavingClearsPromptLine;
+  // Listing.
+  std::string listHeading;
+  Place listHeadingAt;
+  int listIndent;
+  int listTop;
+  int linesPerPage;
+  std::string pagePrompt;
+  // Printing.
+  std::string orderQuestion;
+  bool alwaysAsksOrder;
+  bool capitalisedHeadings;  // "MHzKHz" rather than "MhzKhz"
+  bool computerDateWhenOffline;
+};
+
 struct ProgramForm {
   std::string name;
   // The prompt line and the area the dialogs keep to.
@@ -40,6 +98,7 @@ struct ProgramForm {
   bool fullStatusDecoding;
   bool monthNamesTakeLeadingZero;
   SettingsForm settings;
+  MemfileForm memfile;
 };
 
 const ProgramForm& torvekForm();

@@ -87,6 +87,30 @@ char askKeyAt(Ui& ui, int row, int column, bool cursorShown, std::string_view pr
   return askKey(ui, row, column, cursorShown, prompt, allowed);
 }
 
+char askKeyAt(Ui& ui, Place at, bool cursorShown, std::string_view prompt, std::string_view allowed) {
+  return askKey(ui, at.row, at.column, cursorShown, prompt, allowed);
+}
+
+void printAtPlace(Ui& ui, Place at, std::string_view text) {
+  if (at.column == 80)
+    printCentred(ui, at.row, text);
+  else
+    printAt(ui, at.row, at.column, text);
+}
+
+void showSelectPrompt(Ui& ui) {
+  setColours(ui, 7, 0);
+  printAt(ui, ui.form.promptRow, ui.form.promptColumn, "SELECT:?");
+  clearToPromptEnd(ui);
+}
+
+void restPromptLine(Ui& ui) {
+  if (ui.form.memfile.restsOnSelectPrompt)
+    showSelectPrompt(ui);
+  else
+    clearPromptLine(ui);
+}
+
 void errorTone(Ui& ui) {
   ui.present();
   const Tone tone = ui.form.errorTone;

@@ -26,6 +26,17 @@ char askKey(Ui& ui, int row, int& column, bool cursorShown, std::string_view pro
 char askKeyAt(Ui& ui, int row, int column, bool cursorShown, std::string_view prompt,
               std::string_view allowed);
 
+// The same at a place of the program's form.
+char askKeyAt(Ui& ui, Place at, bool cursorShown, std::string_view prompt, std::string_view allowed);
+// Writes a text at a place (centred when its column is 80).
+void printAtPlace(Ui& ui, Place at, std::string_view text);
+
+// "SELECT:?" at the start of the prompt line, the rest of it blanked: the console's prompt.
+void showSelectPrompt(Ui& ui);
+// What the prompt line goes back to after a dialog: the console's "SELECT:?", the utility's
+// blank line.
+void restPromptLine(Ui& ui);
+
 void errorTone(Ui& ui);
 void alertTones(Ui& ui);
 void showWait(Ui& ui);

@@ -4,6 +4,7 @@ namespace paragon {
 
 RealPlatform::RealPlatform() : serialPath(radioPortPath()) {
   openSerial = [path = serialPath] { return std::make_unique<TermiosSerialPort>(path); };
+  openPrinter = [] { return paragon::openPrinter(printerSetting()); };
 }
 
 }  // namespace paragon

@@ -4,6 +4,7 @@
 
 #include "platform/bell_speaker.h"
 #include "platform/curses_terminal.h"
+#include "platform/printer_spool.h"
 #include "platform/system_clock.h"
 #include "platform/termios_serial.h"
 
@@ -16,6 +17,7 @@ struct RealPlatform {
   CursesTerminal terminal{screen};
   BellSpeaker speaker{terminal, clock};
   SerialOpener openSerial;
+  PrinterOpener openPrinter;
   std::string serialPath;
 };
 

@@ -28,7 +28,18 @@ struct ConsoleFixture : ::testing::Test {
   std::string wire;  // every command character sent, on every port opened
   bool silent = false;
   bool dropped = false;
-  Console c{t.ui, dir.path, [this] { return openPort(); }, "COM1", {}, {}, {}, {}, {}, false};
+  std::string printed;
+  Console c{t.ui, dir.path, [this] { return openPort(); }, "COM1", [this] { return openPrinter(); }};
+
+  std::unique_ptr<Printer> openPrinter() {
+    struct Buffer : Printer {
+      std::string& out;
+      explicit Buffer(std::string& o) : out(o) {}
+      void write(std::string_view b) override { out += b; }
+      void close() override {}
+    };
+    return std::make_unique<Buffer>(printed);
+  }
 
   std::unique_ptr<SerialPort> openPort() {
     ++opens;

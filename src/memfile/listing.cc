@@ -1,0 +1,53 @@
+#include "memfile/listing.h"
+
+#include "foundations/screen_ops.h"
+
+namespace paragon {
+namespace {
+
+std::string rightAligned(int value, std::size_t width) {
+  std::string text = std::to_string(value);
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+void leaveListing(Ui& ui) {
+  for (int row = ui.form.memfile.listTop; row <= 23; ++row) printAt(ui, row, 1, std::string(80, ' '));
+  ui.screen.resetTextRegion();
+  restPromptLine(ui);
+}
+
+}  // namespace
+
+std::string listingLine(const ProgramForm& form, const MemoryRecord& r) {
+  const std::string gap = "   ";
+  return std::string(static_cast<std::size_t>(form.memfile.listIndent), ' ') + rightAligned(r.recordNumber, 2) +
+         gap + r.channel + gap + r.frequencyText() + gap + r.xtal + gap + r.mode + gap + r.alphaTag;
+}
+
+void listRecords(Ui& ui, const MemoryStore& s) {
+  const MemfileForm& f = ui.form.memfile;
+  printAtPlace(ui, f.listHeadingAt, f.listHeading);
+  for (;;) {
+    ui.screen.resetTextRegion();
+    ui.screen.moveCursor(f.listTop, 1);
+    ui.screen.showCursor(false);
+    int lines = 0;
+    for (int i = 1; i <= s.file.nextRecord - 1; ++i) {
+      ui.screen.printLine(listingLine(ui.form, s.channelTable[static_cast<std::size_t>(i)]));
+      if (++lines < f.linesPerPage) continue;
+      ui.screen.setTextRegion(f.listTop, 23);
+      const int row = ui.screen.cursorRow(), column = ui.screen.cursorColumn();
+      if (askKeyAt(ui, 25, 80, false, f.pagePrompt, "\r\x1b") == 27) return leaveListing(ui);
+      lines = 0;
+      ui.screen.setTextRegion(f.listTop, 24);
+      ui.screen.moveCursor(row, column);
+      ui.screen.showCursor(false);
+    }
+    clearBelow(ui);
+    const std::string question = " " + std::to_string(s.file.recordCount) + " Memories used.  Again Y/N?";
+    if (askKeyAt(ui, 25, 80, true, question, "YyNn") == 'N') return leaveListing(ui);
+  }
+}
+
+}  // namespace paragon

@@ -1,0 +1,53 @@
+#include "memfile/open_file_dialog.h"
+
+#include "foundations/field_editor.h"
+#include "foundations/field_text.h"
+#include "foundations/screen_ops.h"
+#include "platform/fault.h"
+#include "settings/user_settings.h"
+
+namespace paragon {
+
+std::string candidateFileName(const ProgramForm& form, const std::string& typed) {
+  std::string name;
+  if (form.memfile.keepsNameCharacters) {
+    name = trimRight(upperCase(typed));
+  } else {
+    name = upperCase(trimRight(typed));
+    keepOnly(name, std::string(kLettersAndBlank) + std::string(kDigits));
+  }
+  name = name.empty() ? "PARAGON.PMF" : name + ".PMF";
+  // A name that would leave the current folder is not a memory file name.
+  if (name.find('/') != std::string::npos)
+    throw Fault(errc::kBadFileName, name, "a memory file name may not name another folder");
+  return padRight(name, 12);
+}
+
+void openFileDialog(Ui& ui, MemoryStore& s, bool verify) {
+  const MemfileForm& f = ui.form.memfile;
+  const Place prompt{ui.form.promptRow, ui.form.promptColumn};
+  for (;;) {
+    restPromptLine(ui);
+    std::string typed(8, ' ');
+    printAt(ui, prompt.row, prompt.column, "Enter Filename :");
+    if (editField(ui, typed, 8, f.nameEntry.row, f.nameEntry.column) == ExitCode::Esc) return;
+    const std::string candidate = candidateFileName(ui.form, typed);
+    const char ok = verify ? askKeyAt(ui, prompt, true, "'" + candidate + "' OK Y/N?", "YyNn\x1b") : 'Y';
+    if (ok == 27) break;
+    if (ok == 'N') continue;
+    if (fileExists(s.dir, candidate)) {
+      openMemoryFile(s, candidate);
+      break;
+    }
+    const std::string question = f.quotedMissingQuestion ? "'" + candidate + "' missing. Create Y/N?"
+                                                         : "File " + candidate + " missing. Create Y/N? ";
+    const char create = verify ? askKeyAt(ui, prompt, true, question, "YyNnQq\x1b") : 'Y';
+    if (create == 'N') continue;
+    if (create == 'Y') openMemoryFile(s, candidate);
+    break;
+  }
+  if (s.file.recordCount > 0) loadTables(ui, s);
+  restPromptLine(ui);
+}
+
+}  // namespace paragon

@@ -1,0 +1,454 @@
+#include "memfile/record_dialogs.h"
+
+#include <algorithm>
+#include <array>
+
+#include "foundations/field_editor.h"
+#include "foundations/field_text.h"
+#include "foundations/screen_ops.h"
+#include "memfile/record_form.h"
+
+namespace paragon {
+namespace {
+
+constexpr char kChangeMark = '\xfb';
+constexpr std::array<std::string_view, 6> kModes = {"USB ", "LSB ", "CW  ", "AM  ", "FM  ", "RTTY"};
+constexpr std::array<std::string_view, 5> kFilters = {".25", ".50", "1.8", "2.4", "6.0"};
+
+bool isValidMode(const std::string& m) { return std::find(kModes.begin(), kModes.end(), m) != kModes.end(); }
+bool isValidFilter(const std::string& f) {
+  return std::find(kFilters.begin(), kFilters.end(), f) != kFilters.end();
+}
+
+std::string cleanMode(std::string text) {
+  text = upperCase(text);
+  keepOnly(text, kLettersAndBlank);
+  text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
+  return padRight(text, 4);
+}
+
+std::string cleanFilter(std::string text) { return keepOnly(text, std::string(kDigits) + "."); }
+
+std::string cleanTag(std::string text) {
+  text = upperCase(text);
+  keepOnly(text, std::string(kLettersAndBlank) + std::string(kDigits));
+  return padRight(text, 7);
+}
+
+std::string cleanFrequency(std::string text) { return keepOnly(text, std::string(kDigits) + "."); }
+
+bool isFrequency(const std::string& text) { return hasOneDot(text) && frequencyInRange(text); }
+
+// Where the field editor leaves off: the next field by the key that ended the edit.
+enum class Move { Next, Stay, Confirm, Leave };
+
+Move moveBy(Ui& ui, ExitCode code, int& field, bool& wrapped) {
+  wrapped = false;
+  switch (code) {
+    case ExitCode::Tab:
+    case ExitCode::Enter:
+    case ExitCode::Down:
+      wrapped = field == 5;
+      field = field == 5 ? 1 : field + 1;
+      return Move::Next;
+    case ExitCode::Up:
+      field = field == 1 ? 5 : field - 1;
+      return Move::Next;
+    case ExitCode::PgUp:
+      field = 1;
+      return Move::Next;
+    case ExitCode::PgDn:
+      field = 5;
+      return Move::Next;
+    case ExitCode::F10:
+      if (field == 1) return Move::Confirm;
+      ui.speaker.bell();  // the console's standard bell, not the error tone
+      return Move::Stay;
+    case ExitCode::Esc:
+      return Move::Leave;
+  }
+  return Move::Stay;
+}
+
+void showHint(Ui& ui, const Hint& hint, bool confirmable) {
+  if (hint.foreground >= 0) setColours(ui, hint.foreground, hint.background);
+  if (confirmable) {
+    printAtPlace(ui, hint.at, hint.text);
+    if (hint.at.column != 80) clearToPromptEnd(ui);
+  } else if (!hint.blank.empty()) {
+    printAtPlace(ui, hint.at, hint.blank);
+  }
+}
+
+// Keeps the channel table's order after a record was saved or rewritten, so the next
+// duplicate test sees the file as it stands.
+void refreshChannelTable(MemoryStore& s, const MemoryRecord& written) {
+  for (int i = 1; i <= s.file.recordCount; ++i)
+    if (s.channelTable[static_cast<std::size_t>(i)].recordNumber == written.recordNumber)
+      s.channelTable[static_cast<std::size_t>(i)] = written;
+  sortTable(s.channelTable, s.file.recordCount, SortKey::Channel);
+}
+
+struct AddRun {
+  AddRun(Ui& u, MemoryStore& st, bool v) : ui(u), s(st), verify(v), f(u.form.memfile), top(u.form.firstFieldRow) {}
+  Ui& ui;
+  MemoryStore& s;
+  bool verify;
+  const MemfileForm& f;
+  int top;
+  int field = 1;
+  std::string frequencyText = std::string(6, ' ');
+  bool saved = false;
+  bool channelValid = false, frequencyValid = false, modeEntered = false, filterEntered = false;
+
+  bool complete() const { return channelValid && frequencyValid && modeEntered && filterEntered; }
+
+  void showNumber() {
+    printNumberAt(ui, ui.form.recordNumberRow, ui.form.recordNumberColumn, "##", std::to_string(s.file.nextRecord));
+  }
+
+  // Returns the key that ended the edit; Esc means the dialog is left at once.
+  ExitCode channel() {
+    EntryFields& e = s.entryFields;
+    for (;;) {
+      const ExitCode code = editField(ui, e.channel, 2, top, 41);
+      if (code == ExitCode::Esc) return code;
+      keepOnly(e.channel, kDigits);
+      padZerosLeft(2, e.channel);
+      if (readNumber(e.channel) > 61) {
+        e.channel = "\xfb ";
+        errorTone(ui);
+        channelValid = false;
+      } else {
+        channelValid = true;
+      }
+      if (s.file.recordCount > 0 && findChannel(s, trimRight(e.channel))) {
+        showRecord(ui, 15, 0, s.recordBuffer);
+        setColours(ui, 7, 0);
+        e.channel = "  ";
+        errorTone(ui);
+        askKeyAt(ui, f.duplicateMessage, false, f.duplicateText, " ");
+        resetRecordForm(ui);
+        showNumber();
+        continue;
+      }
+      printAt(ui, top, 42, e.channel);
+      return code;
+    }
+  }
+
+  ExitCode frequency() {
+    EntryFields& e = s.entryFields;
+    const ExitCode code = editField(ui, frequencyText, 6, top + 1, 41);
+    const std::string f6 = normaliseFrequency(cleanFrequency(frequencyText));
+    if (isFrequency(f6)) {
+      frequencyText = f6;
+      e.mhz = f6.substr(0, 2);
+      e.khz = f6.substr(3, 3) + "0";
+      frequencyValid = true;
+    } else {
+      errorTone(ui);
+      frequencyText = std::string("\xfb") + "     ";
+      frequencyValid = false;
+    }
+    printAt(ui, top + 1, 42, frequencyText);
+    return code;
+  }
+
+  ExitCode mode() {
+    EntryFields& e = s.entryFields;
+    const ExitCode code = editField(ui, e.mode, 4, top + 2, 41);
+    e.mode = cleanMode(e.mode);
+    if (!isValidMode(e.mode)) e.mode = "USB ";
+    modeEntered = true;
+    printAt(ui, top + 2, 42, e.mode);
+    return code;
+  }
+
+  ExitCode filter() {
+    EntryFields& e = s.entryFields;
+    const ExitCode code = editField(ui, e.xtal, 3, top + 3, 41);
+    e.xtal = cleanFilter(e.xtal);
+    if (!isValidFilter(e.xtal)) e.xtal = "6.0";
+    filterEntered = true;
+    printAt(ui, top + 3, 42, e.xtal);
+    return code;
+  }
+
+  ExitCode tag() {
+    EntryFields& e = s.entryFields;
+    const ExitCode code = editField(ui, e.alphaTag, 7, top + 4, 41);
+    e.alphaTag = cleanTag(e.alphaTag);
+    printAt(ui, top + 4, 42, e.alphaTag == std::string(7, ' ') ? "NONE..." : e.alphaTag);
+    return code;
+  }
+
+  ExitCode editCurrent() {
+    switch (field) {
+      case 1: return channel();
+      case 2: return frequency();
+      case 3: return mode();
+      case 4: return filter();
+      default: return tag();
+    }
+  }
+
+  // Edits until the record is confirmed (true) or the dialog is to be left (false).
+  bool editRecord() {
+    for (;;) {
+      const int editing = field;
+      const ExitCode code = editCurrent();
+      if (code == ExitCode::Esc) return false;
+      bool wrapped = false;
+      const Move move = moveBy(ui, code, field, wrapped);
+      if (wrapped) showHint(ui, f.addHint, complete());
+      if (move == Move::Leave) return false;
+      if (move == Move::Stay) field = editing;
+      if (move != Move::Confirm) continue;
+      if (!complete()) return false;
+      const char answer =
+          verify ? askKeyAt(ui, f.saveQuestion, true, "S)ave, E)dit, or A)bort ?", "SsEeAa\x1b") : 'S';
+      if (answer == 'S') return true;
+      if (answer != 'E') return false;
+      showNumber();
+      field = 1;
+    }
+  }
+
+  void run() {
+    drawRecordForm(ui, s, f.addModeWord);
+    clearEntry(s);
+    for (;;) {
+      channelValid = frequencyValid = modeEntered = filterEntered = false;
+      if (s.file.recordCount >= kMaxRecords) {
+        alertTones(ui);
+        askKeyAt(ui, f.fullMessage, false, s.file.fileName + "FULL!  Press ESC", "\x1b");
+        if (!f.keepsFormAfterFullMessage) clearMessageArea(ui);
+        if (saved) loadTables(ui, s);
+        return;
+      }
+      showNumber();
+      if (!editRecord()) break;
+      appendRecord(s);
+      refreshChannelTable(s, s.recordBuffer);
+      saved = true;
+      resetRecordForm(ui);
+      field = 1;
+    }
+    clearMessageArea(ui);
+    if (saved) loadTables(ui, s);
+  }
+};
+
+struct EditRun {
+  EditRun(Ui& u, MemoryStore& st, bool v) : ui(u), s(st), verify(v), f(u.form.memfile), top(u.form.firstFieldRow) {}
+  Ui& ui;
+  MemoryStore& s;
+  bool verify;
+  const MemfileForm& f;
+  int top;
+  bool saved = false;
+  MemoryRecord stored;
+  std::string channel, frequency, mode, filter, tag;
+  std::array<bool, 5> changed{};
+
+  bool anyChange() const { return std::find(changed.begin(), changed.end(), true) != changed.end(); }
+
+  void mark(int field, bool on) {
+    changed[static_cast<std::size_t>(field - 1)] = on;
+    printAt(ui, top + field - 1, 50, std::string(1, on ? kChangeMark : ' '));
+  }
+
+  ExitCode editChannel() {
+    const ExitCode code = editField(ui, channel, 2, top, 41);
+    if (code == ExitCode::Esc) return code;
+    if (channel == "  " || readNumber(channel) > 61) {
+      channel = stored.channel;
+    } else {
+      keepOnly(channel, kDigits);
+      padZerosLeft(2, channel);
+    }
+    if (findChannel(s, trimRight(channel))) {
+      if (channel != stored.channel) {
+        const std::string number = std::to_string(s.recordBuffer.recordNumber);
+        if (f.usedMessageNamesChannel) {
+          errorTone(ui);
+          printAt(ui, top, 42, channel);
+          askKeyAt(ui, f.editQuestion, false, trimRight(channel) + " used in record #" + number + " Press spacebar", " ");
+        } else {
+          printAt(ui, top, 42, channel);
+          errorTone(ui);
+          askKeyAt(ui, f.editQuestion, false, "Used in record #" + number + ", Press spacebar", " ");
+        }
+        channel = stored.channel;
+      }
+      printAt(ui, top, 50, " ");
+    } else {
+      mark(1, true);
+    }
+    printAt(ui, top, 42, channel);
+    return code;
+  }
+
+  // The frequency, mode and filter: a changed entry that is valid is marked, any other change
+  // puts the record's own value back.
+  void checkChange(int field, std::string& value, const std::string& original, bool valid) {
+    if (value == original) return;
+    if (valid) {
+      mark(field, true);
+    } else {
+      value = original;
+      mark(field, false);
+    }
+  }
+
+  ExitCode editFrequency() {
+    const ExitCode code = editField(ui, frequency, 6, top + 1, 41);
+    frequency = cleanFrequency(frequency);
+    const std::string original = stored.frequencyText();
+    if (frequency != original) {
+      const bool valid = isFrequency(frequency);
+      if (valid) frequency = normaliseFrequency(frequency);
+      checkChange(2, frequency, original, valid);
+    }
+    frequency = padRight(frequency, 6);
+    printAt(ui, top + 1, 42, frequency);
+    return code;
+  }
+
+  ExitCode editMode() {
+    const ExitCode code = editField(ui, mode, 4, top + 2, 41);
+    mode = cleanMode(mode);
+    checkChange(3, mode, stored.mode, isValidMode(mode));
+    printAt(ui, top + 2, 42, mode);
+    return code;
+  }
+
+  ExitCode editFilter() {
+    const ExitCode code = editField(ui, filter, 3, top + 3, 41);
+    filter = cleanFilter(filter);
+    checkChange(4, filter, stored.xtal, isValidFilter(filter));
+    filter = padRight(filter, 3);
+    printAt(ui, top + 3, 42, filter);
+    return code;
+  }
+
+  ExitCode editTag() {
+    const ExitCode code = editField(ui, tag, 7, top + 4, 41);
+    tag = cleanTag(tag);
+    mark(5, tag != stored.alphaTag);
+    printAt(ui, top + 4, 42, tag);
+    return code;
+  }
+
+  enum class Outcome { Written, Dropped, Leave };
+
+  Outcome editRecord(int n) {
+    int field = 1;
+    for (;;) {
+      const int editing = field;
+      ExitCode code;
+      switch (field) {
+        case 1: code = editChannel(); break;
+        case 2: code = editFrequency(); break;
+        case 3: code = editMode(); break;
+        case 4: code = editFilter(); break;
+        default: code = editTag(); break;
+      }
+      if (code == ExitCode::Esc) return Outcome::Leave;
+      bool wrapped = false;
+      const Move move = moveBy(ui, code, field, wrapped);
+      if (wrapped) showHint(ui, f.editHint, anyChange());
+      if (move == Move::Leave) return Outcome::Leave;
+      if (move == Move::Stay) field = editing;
+      if (move != Move::Confirm) continue;
+      if (!anyChange()) return Outcome::Dropped;
+      if (verify && askKeyAt(ui, f.editQuestion, true, "Record OK Y/N?", "YyNn") == 'N') {
+        field = 1;
+        continue;
+      }
+      if (changed[0] && (verify || f.channelQuestionAlways)) {
+        const std::string question = "Channel changed from " + trimRight(stored.channel) + " to " +
+                                     trimRight(channel) + f.channelQuestionEnd;
+        if (askKeyAt(ui, f.editQuestion, true, question, "YyNn") == 'N') return Outcome::Dropped;
+      }
+      resetRecordForm(ui);
+      MemoryRecord& r = s.recordBuffer;
+      r.recordNumber = static_cast<std::int16_t>(n);
+      r.channel = channel;
+      r.mhz = frequency.substr(0, 2);
+      r.khz = frequency.substr(3, 3) + "0";
+      r.mode = mode;
+      r.xtal = filter;
+      r.alphaTag = tag;
+      writeRecord(s, n);
+      refreshChannelTable(s, r);
+      clearEntry(s);
+      saved = true;
+      return Outcome::Written;
+    }
+  }
+
+  void leave() {
+    if (f.editLeavingClearsPromptLine) clearPromptLine(ui);
+    clearMessageArea(ui);
+    if (saved) loadTables(ui, s);
+    if (f.editLeavingClearsPromptLine) setColours(ui, 7, 0);
+  }
+
+  void run() {
+    if (s.file.recordCount == 0) {
+      if (f.emptyFileTone) errorTone(ui);
+      askKeyAt(ui, f.emptyFileMessage, false, "File empty. Press spacebar.", " ");
+      return;
+    }
+    std::string numberText = "  ";
+    for (;;) {
+      if (f.drawsFormBeforeNumberPrompt) drawRecordForm(ui, s, "Edit");
+      const std::string prompt = "Enter record number to edit (1-62) :";
+      printAtPlace(ui, f.numberPrompt, prompt);
+      if (f.numberPrompt.column != 80) clearToPromptEnd(ui);
+      editField(ui, numberText, 2, f.numberEntry.row, f.numberEntry.column);
+      keepOnly(numberText, kDigits);
+      padZerosLeft(2, numberText);
+      const int n = static_cast<int>(readNumber(numberText));
+      numberText = "  ";
+      if (n == 0) return leave();
+      if (n > s.file.recordCount) continue;
+      readRecord(s, n);
+      stored = s.recordBuffer;
+      if (!f.drawsFormBeforeNumberPrompt) drawRecordForm(ui, s, "Edit");
+      showRecord(ui, 15, 0, stored);
+      setColours(ui, 7, 0);
+      if (verify) {
+        if (askKeyAt(ui, f.editQuestion, true, "Edit this record Y/N?", "YyNn") == 'N') {
+          resetRecordForm(ui);
+          continue;
+        }
+      } else {
+        printAt(ui, f.verifyOffBlank.row, f.verifyOffBlank.column, std::string(static_cast<std::size_t>(f.verifyOffBlankWidth), ' '));
+      }
+      channel = stored.channel;
+      frequency = stored.frequencyText();
+      mode = stored.mode;
+      filter = stored.xtal;
+      tag = stored.alphaTag;
+      changed = {};
+      const Outcome outcome = editRecord(n);
+      if (outcome == Outcome::Leave) return leave();
+      if (outcome == Outcome::Dropped) resetRecordForm(ui);
+    }
+  }
+};
+
+}  // namespace
+
+void addRecords(Ui& ui, MemoryStore& s, bool verify) {
+  AddRun(ui, s, verify).run();
+}
+
+void editRecords(Ui& ui, MemoryStore& s, bool verify) {
+  EditRun(ui, s, verify).run();
+}
+
+}  // namespace paragon

@@ -1,0 +1,12 @@
+#pragma once
+// The two record dialogs: adding new records one after another, and rewriting existing ones
+// chosen by record number. Nothing is written until the whole record is confirmed.
+#include "foundations/ui.h"
+#include "memfile/memory_file.h"
+
+namespace paragon {
+
+void addRecords(Ui& ui, MemoryStore& s, bool verify);
+void editRecords(Ui& ui, MemoryStore& s, bool verify);
+
+}  // namespace paragon

@@ -1,0 +1,14 @@
+#pragma once
+// The record form in the message area, on which records are shown and entered.
+#include <string>
+
+#include "foundations/ui.h"
+#include "memfile/memory_file.h"
+
+namespace paragon {
+
+void drawRecordForm(Ui& ui, const MemoryStore& s, const std::string& modeWord);
+// Writes the record's values into the form's fields; the colours stay set afterwards.
+void showRecord(Ui& ui, int foreground, int background, const MemoryRecord& r);
+
+}  // namespace paragon
