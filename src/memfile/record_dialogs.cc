@@ -290,8 +290,8 @@ struct EditRun {
     return code;
   }
 
-  // The frequency, mode and filter: a changed entry that is valid is marked, any other change
-  // puts the record's own value back.
+  // The mode and filter: a changed entry that is valid is marked, any other change puts the
+  // record's own value back.
   void checkChange(int field, std::string& value, const std::string& original, bool valid) {
     if (value == original) return;
     if (valid) {
@@ -307,9 +307,13 @@ struct EditRun {
     frequency = cleanFrequency(frequency);
     const std::string original = stored.frequencyText();
     if (frequency != original) {
-      const bool valid = isFrequency(frequency);
-      if (valid) frequency = normaliseFrequency(frequency);
-      checkChange(2, frequency, original, valid);
+      if (isFrequency(frequency)) {
+        frequency = normaliseFrequency(frequency);
+        mark(2, true);
+      } else {
+        frequency = original;
+        mark(2, false);
+      }
     }
     frequency = padRight(frequency, 6);
     printAt(ui, top + 1, 42, frequency);

@@ -1,0 +1,62 @@
+#pragma once
+// A memory store in a temporary folder, with PMF files written as bytes by the tests.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "e2e/vterm_session.h"
+#include "memfile/memory_file.h"
+#include "support/fake_platform.h"
+
+namespace paragon::testing {
+
+inline MemoryRecord record(int number, std::string channel, std::string mhz, std::string khz, std::string mode,
+                           std::string xtal, std::string tag) {
+  MemoryRecord r;
+  r.recordNumber = static_cast<std::int16_t>(number);
+  r.channel = channel;
+  r.mhz = mhz;
+  r.khz = khz;
+  r.mode = mode;
+  r.xtal = xtal;
+  r.alphaTag = tag;
+  return r;
+}
+
+inline std::string recordBytes(const MemoryRecord& r) {
+  const auto b = r.bytes();
+  return std::string(b.begin(), b.end());
+}
+
+struct MemfileFixture {
+  explicit MemfileFixture(const ProgramForm& form = torvekForm()) : t(form), store(dir.path) {}
+  e2e::TempDir dir;
+  FakeUi t;
+  MemoryStore store;
+
+  std::filesystem::path path(const std::string& name) const { return std::filesystem::path(dir.path) / name; }
+  void writeFile(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path(name), std::ios::binary) << bytes;
+  }
+  std::string readFile(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Opens a file and loads its tables, as the open dialog does.
+  void open(const std::string& name) {
+    openMemoryFile(store, name);
+    if (store.file.recordCount > 0) loadTables(t.ui, store);
+  }
+};
+
+// Three records: channel 05 at 14.250, channel 01 at 7.150, channel 03 at 14.250 (a tie).
+inline std::string threeRecords() {
+  return recordBytes(record(1, "05", "14", "2500", "USB ", "2.4", "DX NET ")) +
+         recordBytes(record(2, "01", "07", "1500", "LSB ", "2.4", "       ")) +
+         recordBytes(record(3, "03", "14", "2500", "CW  ", ".50", "W1AW   "));
+}
+
+}  // namespace paragon::testing

@@ -1,0 +1,88 @@
+#include "memfile/open_file_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "memfile/memfile_fixture.h"
+#include "platform/fault.h"
+
+namespace paragon {
+namespace {
+
+using testing::MemfileFixture;
+
+TEST(OpenFileDialog, CandidateNames) {
+  struct Case {
+    const ProgramForm* form;
+    const char* typed;
+    const char* name;
+  };
+  for (const Case& c : {Case{&torvekForm(), "ab-1    ", "AB1.PMF     "}, Case{&veltranForm(), "ab-1    ", "AB-1.PMF    "},
+                        Case{&torvekForm(), "        ", "PARAGON.PMF "}, Case{&veltranForm(), "        ", "PARAGON.PMF "},
+                        Case{&torvekForm(), "...     ", "PARAGON.PMF "}, Case{&torvekForm(), "a/b     ", "AB.PMF      "}})
+    EXPECT_EQ(candidateFileName(*c.form, c.typed), c.name) << c.typed;
+  try {
+    candidateFileName(veltranForm(), "a/b     ");
+    FAIL();
+  } catch (const Fault& f) {
+    EXPECT_EQ(f.code(), 64);
+  }
+}
+
+TEST(OpenFileDialog, VerifyOffOpensOrCreatesWithoutAsking) {
+  MemfileFixture f;
+  f.writeFile("OLD.PMF", testing::threeRecords());
+  f.t.keyboard.type("old\r");
+  openFileDialog(f.t.ui, f.store, false);
+  EXPECT_EQ(f.store.file.fileName, "OLD.PMF     ");
+  EXPECT_EQ(f.store.file.recordCount, 3);
+  EXPECT_EQ(f.store.channelTable[1].channel, "01");  // tables loaded
+  EXPECT_EQ(f.t.at(15, 11, 8), "SELECT:?");
+  f.t.keyboard.type("\r");
+  openFileDialog(f.t.ui, f.store, false);
+  EXPECT_EQ(f.store.file.fileName, "PARAGON.PMF ");
+  EXPECT_TRUE(std::filesystem::exists(f.path("PARAGON.PMF")));
+}
+
+TEST(OpenFileDialog, QuestionsWithVerifyOn) {
+  MemfileFixture f;
+  f.writeFile("OLD.PMF", testing::threeRecords());
+  f.open("OLD.PMF");
+  // N to the name, N to the create question, then Q: the old file stays open.
+  f.t.keyboard.type("x\rn").type("y\rn").type("z\ryq");
+  openFileDialog(f.t.ui, f.store, true);
+  EXPECT_EQ(f.store.file.fileName, "OLD.PMF     ");
+  EXPECT_FALSE(std::filesystem::exists(f.path("Y.PMF")));
+  EXPECT_FALSE(std::filesystem::exists(f.path("Z.PMF")));
+  // Esc at the name confirmation, and Esc in the name field, change nothing either.
+  f.t.keyboard.type("new\r").key(27);
+  openFileDialog(f.t.ui, f.store, true);
+  f.t.keyboard.key(27);
+  openFileDialog(f.t.ui, f.store, true);
+  EXPECT_EQ(f.store.file.fileName, "OLD.PMF     ");
+  // Y twice creates it.
+  f.t.keyboard.type("new\ryy");
+  openFileDialog(f.t.ui, f.store, true);
+  EXPECT_EQ(f.store.file.fileName, "NEW.PMF     ");
+  EXPECT_EQ(f.store.file.recordCount, 0);
+}
+
+TEST(OpenFileDialog, QuestionTextsOfBothPrograms) {
+  struct Case {
+    const ProgramForm* form;
+    std::string question;
+    int column;  // where the prompt line starts
+    int nameColumn;
+  };
+  for (const Case& c : {Case{&torvekForm(), "File AB.PMF       missing. Create Y/N? ", 11, 27},
+                        Case{&veltranForm(), "'AB.PMF      ' missing. Create Y/N?", 20, 35}}) {
+    MemfileFixture f(*c.form);
+    f.t.keyboard.type("ab\ry");  // then the dialog waits at the create question
+    EXPECT_THROW(openFileDialog(f.t.ui, f.store, true), testing::ScriptExhausted);
+    EXPECT_EQ(f.t.keyboard.waits.front().column, c.nameColumn);
+    EXPECT_EQ(f.t.keyboard.waits.back().column, c.column + static_cast<int>(c.question.size()) - 1);
+    EXPECT_EQ(f.t.at(c.form->promptRow, c.column, static_cast<int>(c.question.size())), c.question);
+  }
+}
+
+}  // namespace
+}  // namespace paragon
