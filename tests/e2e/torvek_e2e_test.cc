@@ -29,7 +29,12 @@ struct TorvekFixture : ::testing::Test {
   void start(const std::string& port = "") {
     term = std::make_unique<VtermSession>(
         std::vector<std::string>{binary("torvek")},
-        std::vector<std::string>{"PARAGON_PORT=" + (port.empty() ? sim.link() : port)}, dir.path);
+        std::vector<std::string>{"PARAGON_PORT=" + (port.empty() ? sim.link() : port),
+                                 "PARAGON_PRINTER=" + dir.path + "/printer.out"},
+        dir.path);
+  }
+  bool promptShows(const std::string& text) {
+    return term->waitUntil([&] { return term->row(15).find(text) != std::string::npos; }, 3);
   }
   bool panelShown() {
     return term->waitUntil([&] { return term->row(15).find("SELECT:?") != std::string::npos &&
@@ -128,6 +133,73 @@ TEST_F(TorvekFixture, MissingPortIsFatalAndSaysWhy) {
   const std::string screen = term->screen();
   EXPECT_NE(screen.find("FATAL ERROR OM ! ! ! 53"), std::string::npos) << screen;
   EXPECT_NE(screen.find("no-such-port: file not found"), std::string::npos) << screen;
+}
+
+TEST_F(TorvekFixture, MemoryFileFromTheFileMenu) {
+  writeSettings("\"K1ABC     \",\".05\",\"8.1 \",0\r\n");
+  start();
+  ASSERT_TRUE(panelShown()) << term->screen();
+  term->typeChar('f', VTERM_MOD_CTRL);
+  ASSERT_TRUE(promptShows("A)dd D)isp E)dit L)oad O)pen S)ave :?")) << term->screen();
+  term->typeText("o");
+  ASSERT_TRUE(promptShows("Enter Filename :"));
+  term->typeText("log\r");  // verify off: created without a question
+  ASSERT_TRUE(promptShows("A)dd D)isp E)dit L)oad O)pen S)ave :?")) << term->screen();
+  term->typeText("a");
+  ASSERT_TRUE(term->waitForText("MODE: Add", 3)) << term->screen();
+  const auto f10 = static_cast<VTermKey>(VTERM_KEY_FUNCTION(10));
+  term->typeText("12\t14.2\tcw\t2.4\tw1aw\t");
+  term->typeKey(f10);
+  term->typeText("3\t7.15\tlsb\t6.0\t\t");
+  term->typeKey(f10);
+  term->typeKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(promptShows("A)dd D)isp E)dit L)oad O)pen S)ave :?")) << term->screen();
+  term->typeText("dc");
+  ASSERT_TRUE(term->waitForText("2 Memories used.  Again Y/N?", 3)) << term->screen();
+  EXPECT_EQ(term->row(17).substr(0, 50), "            2   03   07.150   6.0   LSB           ");
+  EXPECT_EQ(term->row(18).substr(0, 50), "            1   12   14.200   2.4   CW     W1AW   ");
+  term->typeText("n");  // back at the menu question
+  ASSERT_TRUE(promptShows("A)dd D)isp E)dit L)oad O)pen S)ave :?"));
+  term->typeText("dpc");
+  ASSERT_TRUE(promptShows("A)dd D)isp E)dit L)oad O)pen S)ave :?")) << term->screen();
+  term->typeKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(promptShows("SELECT:?"));
+  quit();
+
+  EXPECT_EQ(readFile(dir.path + "/LOG.PMF"), std::string("\x01\x00" "12142000CW  2.4W1AW   "
+                                                         "\x02\x00" "03071500LSB 6.0       ", 48));
+  const std::string printout = readFile(dir.path + "/printer.out");
+  EXPECT_EQ(printout.substr(0, 6), "\x0f\n\n\n\r\n");
+  EXPECT_NE(printout.find("A.R.S. K1ABC    "), std::string::npos);
+  EXPECT_NE(printout.find("FILE: LOG.PMF     \r\n"), std::string::npos);
+  EXPECT_NE(printout.find(std::string(22, ' ') + "03   07.150   LSB    6.0    2" + std::string(3 + 7 + 14, ' ') +
+                          "12   14.200   CW     2.4    1   W1AW   " + std::string(14, ' ') + "\r\n"),
+            std::string::npos)
+      << printout;
+  EXPECT_NE(printout.find("MEMORIES USED: [ 2]\r\n"), std::string::npos);
+  EXPECT_EQ(printout.substr(printout.size() - 4), "\x12\x0c\r\n");
+}
+
+TEST_F(TorvekFixture, AFailingPrinterIsADeviceErrorAndTheFileStaysOpen) {
+  writeSettings("\"K1ABC     \",\".05\",\"8.1 \",0\r\n");
+  term = std::make_unique<VtermSession>(std::vector<std::string>{binary("torvek")},
+                                        std::vector<std::string>{"PARAGON_PORT=" + sim.link(), "PARAGON_PRINTER=|exit 1"},
+                                        dir.path);
+  ASSERT_TRUE(panelShown()) << term->screen();
+  term->typeChar('f', VTERM_MOD_CTRL);
+  term->typeText("o\r");
+  ASSERT_TRUE(promptShows("A)dd D)isp E)dit L)oad O)pen S)ave :?"));
+  term->typeText("dpc");
+  ASSERT_TRUE(promptShows("Device/Printer/Paper ERROR!  Press ESC")) << term->screen();
+  term->typeKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(promptShows("SELECT:?"));
+  term->typeChar('f', VTERM_MOD_CTRL);
+  term->typeText("e");  // the file is still open: the edit dialog says it is empty
+  ASSERT_TRUE(promptShows("File empty. Press spacebar.")) << term->screen();
+  term->typeText(" ");
+  term->typeKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(promptShows("SELECT:?"));
+  quit();
 }
 
 }  // namespace
