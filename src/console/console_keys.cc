@@ -5,6 +5,7 @@
 
 #include "console/file_menu.h"
 #include "console/front_panel.h"
+#include "console/memory_commands.h"
 #include "foundations/screen_ops.h"
 #include "platform/key_decoder.h"
 
@@ -102,33 +103,6 @@ void exitPrompt(Console& c) {
   if (answer == 'Y') c.flags.quitRequested = true;
 }
 
-// A question on the prompt line, or "Y" when the verify flag is off.
-bool confirmed(Console& c, const std::string& question) {
-  if (!c.settings.verifyOn()) return true;
-  return askKeyAt(c.ui, 15, 11, true, question, "YyNn\x1b") == 'Y';
-}
-
-void confirmedSequence(Console& c, const std::string& question, std::string_view sequence) {
-  if (confirmed(c, question)) sendSequence(c.link, sequence);
-}
-
-std::string shownMhz(const Console& c) { return c.status.frequencyText.substr(0, 6); }
-
-// The split and offset keys send what the status decoded before the key calls for.
-void splitKey(Console& c) {
-  const std::string& side = c.status.rxTxText;
-  if (side == " TX  " || side == " RX  ") sendKey(c.link, 'J');
-  sendRaw(c.link, 'J');
-}
-
-void offsetKey(Console& c, char mine, const char* otherSide, char other) {
-  if (c.status.splitText == "SPLIT")
-    sendKey(c.link, 'J');
-  else if (c.status.rxTxText == otherSide)
-    sendKey(c.link, other);
-  sendRaw(c.link, mine);
-}
-
 // The dialogs of the memory-channel prompt, the clock, tag and frequency entry and erase-all
 // come with the memory transfers; until then their keys do nothing.
 void notYetAvailable(Console&) {}
@@ -176,7 +150,7 @@ void dispatchKey(Console& c, char key) {
   switch (key) {
     case '7': return lockToggle(c);
     case 'Q': return exitPrompt(c);
-    case 7: return confirmedSequence(c, "Global memory UNLOCK Y/N?", "X:");  // Ctrl-G: GLC
+    case 7: return globalUnlock(c);                                          // Ctrl-G: GLC
     case 6: return fileMenu(c);                                              // Ctrl-F: FILES
     case 4:   // Ctrl-D: date
     case 5:   // Ctrl-E: alpha tag
@@ -194,11 +168,11 @@ void dispatchExtendedKey(Console& c, std::uint8_t scanCode) {
   if (const FixedCommand* cmd = find(kExtendedCommands, scanCode)) return run(c, *cmd);
   switch (scanCode) {
     case kAltT: return memoryTuneToggle(c);
-    case kAltS: return confirmedSequence(c, "STORE " + shownMhz(c) + " MHz in next channel Y/N?", "<@");
-    case kAltG: return confirmedSequence(c, "Global memory LOCK Y/N?", "X<");
+    case kAltS: return storeInNextChannel(c);
+    case kAltG: return globalLock(c);
     case scan::kF3: return splitKey(c);
-    case scan::kF6: return offsetKey(c, 'H', " TX  ", 'I');
-    case scan::kF7: return offsetKey(c, 'I', " RX  ", 'H');
+    case scan::kF6: return receiveOffsetKey(c);
+    case scan::kF7: return transmitOffsetKey(c);
     case kAltL:      // lock a memory
     case kAltM:      // clear a memory
     case scan::kIns:  // enter a frequency

@@ -1,0 +1,48 @@
+#include "console/memory_commands.h"
+
+#include "foundations/screen_ops.h"
+
+namespace paragon::console {
+namespace {
+
+// A question on the prompt line, or "Y" when the verify flag is off.
+bool confirmed(Console& c, const std::string& question) {
+  if (!c.settings.verifyOn()) return true;
+  return askKeyAt(c.ui, 15, 11, true, question, "YyNn\x1b") == 'Y';
+}
+
+void confirmedSequence(Console& c, const std::string& question, std::string_view sequence) {
+  if (confirmed(c, question)) sendSequence(c.link, sequence);
+}
+
+// The offset keys leave split, or the other offset, first.
+void offsetKey(Console& c, char mine, const char* otherSide, char other) {
+  if (c.status.splitText == "SPLIT")
+    sendKey(c.link, 'J');
+  else if (c.status.rxTxText == otherSide)
+    sendKey(c.link, other);
+  sendRaw(c.link, mine);
+}
+
+}  // namespace
+
+void storeInNextChannel(Console& c) {
+  const std::string mhz = c.status.frequencyText.substr(0, 6);
+  confirmedSequence(c, "STORE " + mhz + " MHz in next channel Y/N?", "<@");
+}
+
+void globalLock(Console& c) { confirmedSequence(c, "Global memory LOCK Y/N?", "X<"); }
+
+void globalUnlock(Console& c) { confirmedSequence(c, "Global memory UNLOCK Y/N?", "X:"); }
+
+void splitKey(Console& c) {
+  const std::string& side = c.status.rxTxText;
+  if (side == " TX  " || side == " RX  ") sendKey(c.link, 'J');
+  sendRaw(c.link, 'J');
+}
+
+void receiveOffsetKey(Console& c) { offsetKey(c, 'H', " TX  ", 'I'); }
+
+void transmitOffsetKey(Console& c) { offsetKey(c, 'I', " RX  ", 'H'); }
+
+}  // namespace paragon::console
