@@ -1,7 +1,6 @@
 #include "console/console_keys.h"
 
 #include <array>
-#include <optional>
 
 #include "console/file_menu.h"
 #include "console/front_panel.h"

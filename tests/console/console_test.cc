@@ -10,6 +10,7 @@
 #include "foundations/screen_ops.h"
 #include "platform/cp437.h"
 #include "sim/radio_model.h"
+#include "support/expected_panel.h"
 #include "support/fake_platform.h"
 
 namespace paragon::console {
@@ -168,24 +169,7 @@ TEST_F(ConsoleFixture, ConfirmedCommandsAskWithVerifyOn) {
 
 TEST_F(ConsoleFixture, StaticPanelMatchesThePicture) {
   startedWithVerify(true);
-  const std::array<std::string, 16> expected = {
-      "╔══════════════╦═════╤═════╤═════╤═════╤═════╤═════╤═════╤═════╦═══════════════╗",
-      "║    W1AW      ║     │     │     │     │     │     │     │     ║ P A R A G O N ║",
-      "╟══════════════╬═════╧═════╧═════╧═════╧═════╧═════╧═════╧═════╬═══════════════╣",
-      "║ DATE         ║  A-           B-                   [       ]  ║ TIME          ║",
-      "╚══════════════╩═══════════════════════════════════════════════╩═══════════════╝",
-      "┌───────┬─────────┬────────┬───────────┬────────────┬──────────────────────────┐",
-      "│ TUNE  │ F1 A/B  │ 1 6.0  │ AltM MC   │ CtrlS STOC │   AUXILLARY  FUNCTIONS   │",
-      "│ CW    │ F2 A=B  │ 2 2.4  │ AltL ML   │ CtrlL MLC  ├──────────────────────────┤",
-      "│ USB   │ F3 SPLT │ 3 1.8  │ AltG GL   │ CtrlG GLC  │ CtrlE ALPHA TAG    [ON ] │",
-      "│ LSB   │ F4 FAST │ 4 .50  │ AltS STON │ CtrlR RCL  │ CtrlD DATE   CtrlU UTC   │",
-      "│ AM    │ F5 SPOT │ 5 .25  │ AltT MT   │ CtrlC RCLM │ CtrlY DISP   CtrlF FILES │",
-      "│ FM    │ F6 RXOF │ 6 VOC  │ AltP SPAD │ CtrlP SPRC │ HOME CLEAR   ESC (INPUT) │",
-      "│ RTTY  │ F7 TXOF │ 7 LCK  │ PgDn HBD  │ PgUp  HBU  │ INSERT ENTER FREQUENCY   │",
-      "├───────┼─────────┴────────┴───────────┴────────────┼──────────────────────────┤",
-      "│ QUIT  │                                           │ Freq: ↑[Hz]↓   ←[K/MHz]→ │",
-      "└───────┴───────────────────────────────────────────┴──────────────────────────┘",
-  };
+  const auto expected = testing::staticPanel("W1AW", "ON ", "        ");
   for (int r = 1; r <= 16; ++r) EXPECT_EQ(t.row(r), expected[static_cast<std::size_t>(r - 1)]) << r;
   EXPECT_EQ(t.row(24), cp437ToUtf8(std::string(80, '\xc4')));
   EXPECT_EQ(t.screen.cell(1, 1).attr, Attribute::make(6, 0));

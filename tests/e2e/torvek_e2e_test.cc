@@ -7,6 +7,7 @@
 
 #include "e2e/sim_process.h"
 #include "e2e/vterm_session.h"
+#include "support/expected_panel.h"
 
 namespace paragon::e2e {
 namespace {
@@ -64,21 +65,8 @@ TEST_F(TorvekFixture, FirstStartThroughTheEntryScreenToThePanel) {
   };
   for (int r = 1; r <= 3; ++r) EXPECT_EQ(term->row(r), panel[static_cast<std::size_t>(r - 1)]) << r;
   EXPECT_NE(term->row(4).find("A-14.250.00  B-         "), std::string::npos) << term->row(4);
-  const std::vector<std::string> chart = {
-      "╚══════════════╩═══════════════════════════════════════════════╩═══════════════╝",
-      "┌───────┬─────────┬────────┬───────────┬────────────┬──────────────────────────┐",
-      "│ TUNE  │ F1 A/B  │ 1 6.0  │ AltM MC   │ CtrlS STOC │   AUXILLARY  FUNCTIONS   │",
-      "│ CW    │ F2 A=B  │ 2 2.4  │ AltL ML   │ CtrlL MLC  ├──────────────────────────┤",
-      "│ USB   │ F3 SPLT │ 3 1.8  │ AltG GL   │ CtrlG GLC  │ CtrlE ALPHA TAG    [ON ] │",
-      "│ LSB   │ F4 FAST │ 4 .50  │ AltS STON │ CtrlR RCL  │ CtrlD DATE   CtrlU UTC   │",
-      "│ AM    │ F5 SPOT │ 5 .25  │ AltT MT   │ CtrlC RCLM │ CtrlY DISP   CtrlF FILES │",
-      "│ FM    │ F6 RXOF │ 6 VOC  │ AltP SPAD │ CtrlP SPRC │ HOME CLEAR   ESC (INPUT) │",
-      "│ RTTY  │ F7 TXOF │ 7 LCK  │ PgDn HBD  │ PgUp  HBU  │ INSERT ENTER FREQUENCY   │",
-      "├───────┼─────────┴────────┴───────────┴────────────┼──────────────────────────┤",
-      "│ QUIT  │ SELECT:?                                  │ Freq: ↑[Hz]↓   ←[K/MHz]→ │",
-      "└───────┴───────────────────────────────────────────┴──────────────────────────┘",
-  };
-  for (int r = 5; r <= 16; ++r) EXPECT_EQ(term->row(r), chart[static_cast<std::size_t>(r - 5)]) << r;
+  const auto chart = testing::staticPanel("W1AW", "ON ", "SELECT:?");
+  for (int r = 5; r <= 16; ++r) EXPECT_EQ(term->row(r), chart[static_cast<std::size_t>(r - 1)]) << r;
   EXPECT_EQ(term->cell(1, 1).foreground, 3);    // brown frame
   EXPECT_EQ(term->cell(6, 1).foreground, 14);   // light cyan key chart
   EXPECT_EQ(term->cell(2, 6).foreground, 11);   // yellow call sign
