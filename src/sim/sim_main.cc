@@ -145,8 +145,13 @@ class LinePacer {
 
 // Writes the reply, paced like a real line when a rate is set.
 void answer(int fd, const std::string& reply, LinePacer& pacer, bool paced) {
+  const double start = steadySeconds();
+  std::size_t timed = 0;  // bytes that have had their time on the line
   for (std::size_t i = 0; i < reply.size();) {
-    pacer.byte(steadySeconds());
+    if (timed == i) {
+      pacer.byte(start);
+      ++timed;
+    }
     const std::size_t chunk = paced ? 1 : reply.size() - i;
     const ssize_t n = ::write(fd, reply.data() + i, chunk);
     if (n > 0) {
