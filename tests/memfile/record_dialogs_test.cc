@@ -309,5 +309,28 @@ TEST(EditRecords, WrittenFrequencyKeepsItsZero) {
   EXPECT_EQ(f.t.speaker.bells, 1);
 }
 
+TEST(UtilityForm, RecordFormAndMessagesTakeTheUtilitysPlaces) {
+  AddFixture f(veltranForm());
+  f.writeFile("T.PMF", testing::threeRecords());
+  f.open("T.PMF");
+  f.t.keyboard.type("03\t");
+  EXPECT_FALSE(f.add());
+  EXPECT_NE(f.t.row(25).find("DUPLICATE, Press spacebar"), std::string::npos);
+  EXPECT_EQ(f.t.at(14, 15, 2), "╔═");                 // the framed form
+  EXPECT_EQ(f.t.at(15, 50, 11), "Record [ 3]");        // the duplicate's number
+  EXPECT_EQ(f.t.at(20, 42, 7), "W1AW   ");             // fields one row block higher
+  EXPECT_EQ(f.t.at(17, 22, 20), "Frequency MHz/KHz : ");
+  EXPECT_EQ(f.t.speaker.count(50), 1);
+
+  AddFixture g(veltranForm());
+  g.writeFile("T.PMF", testing::threeRecords());
+  g.open("T.PMF");
+  g.t.keyboard.type("1\r03\t");
+  EXPECT_FALSE(g.edit());
+  EXPECT_NE(g.t.row(25).find("Used in record #3, Press spacebar"), std::string::npos);
+  EXPECT_EQ(g.t.keyboard.waits.front().row, 25);  // the record number is asked on row 25
+  EXPECT_EQ(g.t.keyboard.waits.front().column, 58);
+}
+
 }  // namespace
 }  // namespace paragon
