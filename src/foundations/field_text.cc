@@ -88,10 +88,17 @@ std::string trimRight(std::string_view text) {
   return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
 }
 
-std::string trim(std::string_view text) {
+std::string trim(std::string_view text) { return trimRight(trimLeft(text)); }
+
+std::string rightAligned(long long value, std::size_t width) {
+  std::string text = std::to_string(value);
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+std::string trimLeft(std::string_view text) {
   const auto begin = text.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return {};
-  return trimRight(text.substr(begin));
+  return begin == std::string_view::npos ? std::string() : std::string(text.substr(begin));
 }
 
 std::string padRight(std::string_view text, std::size_t width) {

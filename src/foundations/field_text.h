@@ -26,6 +26,10 @@ std::string normaliseFrequency(std::string_view text);
 std::string upperCase(std::string_view text);
 std::string trimRight(std::string_view text);
 std::string trim(std::string_view text);
+// A whole number written in decimal, blank-filled on the left to `width` columns.
+std::string rightAligned(long long value, std::size_t width);
+// `text` without its leading blanks.
+std::string trimLeft(std::string_view text);
 // `text` padded with blanks (or cut) to `width` characters.
 std::string padRight(std::string_view text, std::size_t width);
 

@@ -22,9 +22,8 @@ std::string formatNumber(std::string_view templ, std::string_view number) {
   auto last = templ.find_first_not_of('#', first);
   if (last == std::string_view::npos) last = templ.size();
   const std::size_t width = last - first;
-  std::string digits = std::to_string(std::llround(readNumber(number)));
-  if (digits.size() < width) digits.insert(0, width - digits.size(), ' ');
-  return std::string(templ.substr(0, first)) + digits + std::string(templ.substr(last));
+  return std::string(templ.substr(0, first)) + rightAligned(std::llround(readNumber(number)), width) +
+         std::string(templ.substr(last));
 }
 
 void printNumberAt(Ui& ui, int row, int column, std::string_view templ, std::string_view number) {

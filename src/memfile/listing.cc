@@ -1,15 +1,10 @@
 #include "memfile/listing.h"
 
+#include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
 
 namespace paragon {
 namespace {
-
-std::string rightAligned(int value, std::size_t width) {
-  std::string text = std::to_string(value);
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
 
 void leaveListing(Ui& ui) {
   for (int row = ui.form.memfile.listTop; row <= 23; ++row) printAt(ui, row, 1, std::string(80, ' '));

@@ -11,12 +11,6 @@ namespace {
 constexpr std::string_view kEnd = "\r\n";
 constexpr std::string_view kGap = "   ";
 
-std::string rightAligned(int value, std::size_t width) {
-  std::string text = std::to_string(value);
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
-
 // A line printed from column n: blanks up to column n - 1, the text, the line end.
 std::string lineAt(int column, const std::string& text) {
   return std::string(static_cast<std::size_t>(column - 1), ' ') + text + std::string(kEnd);

@@ -23,8 +23,7 @@ bool isValidFilter(const std::string& f) {
 std::string cleanMode(std::string text) {
   text = upperCase(text);
   keepOnly(text, kLettersAndBlank);
-  text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
-  return padRight(text, 4);
+  return padRight(trimLeft(text), 4);
 }
 
 std::string cleanFilter(std::string text) { return keepOnly(text, std::string(kDigits) + "."); }
