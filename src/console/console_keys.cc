@@ -5,6 +5,7 @@
 #include "console/file_menu.h"
 #include "console/front_panel.h"
 #include "console/memory_commands.h"
+#include "console/radio_dialogs.h"
 #include "foundations/screen_ops.h"
 #include "platform/key_decoder.h"
 
@@ -102,9 +103,10 @@ void exitPrompt(Console& c) {
   if (answer == 'Y') c.flags.quitRequested = true;
 }
 
-// The dialogs of the memory-channel prompt, the clock, tag and frequency entry and erase-all
-// come with the memory transfers; until then their keys do nothing.
-void notYetAvailable(Console&) {}
+void eraseAll(Console& c) {
+  TransferContext t = transferContext(c);
+  eraseAllMemories(t);
+}
 
 }  // namespace
 
@@ -151,14 +153,13 @@ void dispatchKey(Console& c, char key) {
     case 'Q': return exitPrompt(c);
     case 7: return globalUnlock(c);                                          // Ctrl-G: GLC
     case 6: return fileMenu(c);                                              // Ctrl-F: FILES
-    case 4:   // Ctrl-D: date
-    case 5:   // Ctrl-E: alpha tag
-    case 12:  // Ctrl-L: unlock a memory
-    case 18:  // Ctrl-R: recall a memory
-    case 19:  // Ctrl-S: store into a chosen channel
-    case 21:  // Ctrl-U: time
-    case 26:  // Ctrl-Z: erase all memories
-      return notYetAvailable(c);
+    case 4: return setRadioDate(c);                                         // Ctrl-D: DATE
+    case 5: return setAlphaTag(c);                                          // Ctrl-E: ALPHA TAG
+    case 12: return unlockMemory(c);                                        // Ctrl-L: MLC
+    case 18: return recallMemory(c);                                        // Ctrl-R: RCL
+    case 19: return storeInChannel(c);                                      // Ctrl-S: STOC
+    case 21: return setRadioTime(c);                                        // Ctrl-U: UTC
+    case 26: return eraseAll(c);                                            // Ctrl-Z
     default: return;
   }
 }
@@ -172,10 +173,9 @@ void dispatchExtendedKey(Console& c, std::uint8_t scanCode) {
     case scan::kF3: return splitKey(c);
     case scan::kF6: return receiveOffsetKey(c);
     case scan::kF7: return transmitOffsetKey(c);
-    case kAltL:      // lock a memory
-    case kAltM:      // clear a memory
-    case scan::kIns:  // enter a frequency
-      return notYetAvailable(c);
+    case kAltL: return lockMemory(c);
+    case kAltM: return clearMemory(c);
+    case scan::kIns: return setFrequency(c);
     default: return;  // any other extended key sends nothing
   }
 }

@@ -1,5 +1,6 @@
 #include "console/file_menu.h"
 
+#include "console/front_panel.h"
 #include "foundations/screen_ops.h"
 #include "memfile/listing.h"
 #include "memfile/open_file_dialog.h"
@@ -7,6 +8,13 @@
 #include "memfile/record_dialogs.h"
 
 namespace paragon::console {
+
+TransferContext transferContext(Console& c) {
+  return TransferContext{c.ui, c.store, c.link, c.dump, c.status, c.settings.verifyOn(), [&c] {
+                           drawVfo(c);
+                           drawPanelFields(c);
+                         }};
+}
 
 void showNoFile(Console& c) {
   printAt(c.ui, 15, 11, "NO Memory file present . . .");
@@ -27,16 +35,26 @@ void fileMenu(Console& c) {
     const bool open = c.store.file.fileOpen;
     switch (key) {
       case 'O': openFileDialog(ui, c.store, verify); break;
-      case 'S': break;  // reading the radio's memories into a file comes with the transfers
+      case 'S': {
+        TransferContext t = transferContext(c);
+        saveRadioMemories(t);
+        break;
+      }
       case 'A':
         open ? addRecords(ui, c.store, verify) : showNoFile(c);
         break;
       case 'E':
         open ? editRecords(ui, c.store, verify) : showNoFile(c);
         break;
-      case 'L':
-        if (!open) showNoFile(c);  // loading a file into the radio comes with the transfers
+      case 'L': {
+        if (!open) {
+          showNoFile(c);
+          break;
+        }
+        TransferContext t = transferContext(c);
+        loadRadioMemories(t);
         break;
+      }
       case 'D': {
         if (!open) {
           showNoFile(c);

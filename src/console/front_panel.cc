@@ -129,10 +129,14 @@ void drawPanelFields(Console& c) {
   ui.screen.showCursor(true);
 }
 
-void refreshPanel(Console& c) {
+void readStatus(Console& c) {
   requestStatus(c.link, c.dump);
   decodeStatus(c.dump, c.status, c.ui.form);
   drawVfo(c);
+}
+
+void refreshPanel(Console& c) {
+  readStatus(c);
   drawPanelFields(c);
 }
 

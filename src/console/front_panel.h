@@ -15,6 +15,8 @@ void drawStaticPanel(Console& c);
 // The VFO name and its frequency: drawn as part of decoding the status.
 void drawVfo(Console& c);
 void drawPanelFields(Console& c);
+// Requests a status dump and decodes it; the console draws the VFO as it decodes.
+void readStatus(Console& c);
 // Requests a status dump, decodes it and redraws the changing fields.
 void refreshPanel(Console& c);
 

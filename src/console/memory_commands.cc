@@ -1,5 +1,6 @@
 #include "console/memory_commands.h"
 
+#include "console/channel_prompt.h"
 #include "foundations/screen_ops.h"
 
 namespace paragon::console {
@@ -24,7 +25,27 @@ void offsetKey(Console& c, char mine, const char* otherSide, char other) {
   sendRaw(c.link, mine);
 }
 
+// A channel command: the channel prompt, then its sequence with the two digits in it.
+void channelCommand(Console& c, const std::string& prompt, std::string_view before, std::string_view after) {
+  const ChannelAnswer answer = askChannel(c, prompt);
+  if (answer.code == ExitCode::Esc) return;
+  sendSequence(c.link, std::string(before) + answer.channel + std::string(after));
+}
+
 }  // namespace
+
+void recallMemory(Console& c) { channelCommand(c, "Recall memory", ":", ";"); }
+
+// The radio unlocks a channel by recalling it.
+void unlockMemory(Console& c) { channelCommand(c, "Select memory to UNLOCK", ":", ";"); }
+
+void lockMemory(Console& c) { channelCommand(c, "Select memory to LOCK", ":", "D"); }
+
+void clearMemory(Console& c) { channelCommand(c, "Select memory to CLEAR", ":", "XD"); }
+
+void storeInChannel(Console& c) {
+  channelCommand(c, "Channel for " + c.status.frequencyText.substr(0, 6) + " MHz.", "<", "");
+}
 
 void storeInNextChannel(Console& c) {
   const std::string mhz = c.status.frequencyText.substr(0, 6);

@@ -1,10 +1,15 @@
 #pragma once
-// The console commands that act on the radio's memory channels all together, and the split
-// and offset keys whose sequence depends on what the radio shows.
+// The console commands that act on the radio's memory channels one at a time or all
+// together, and the split and offset keys whose sequence depends on what the radio shows.
 #include "console/console.h"
 
 namespace paragon::console {
 
+void recallMemory(Console& c);        // Ctrl-R: RCL
+void unlockMemory(Console& c);        // Ctrl-L: MLC
+void lockMemory(Console& c);          // Alt-L: ML
+void clearMemory(Console& c);         // Alt-M: MC
+void storeInChannel(Console& c);      // Ctrl-S: STOC
 void storeInNextChannel(Console& c);  // Alt-S: STON
 void globalLock(Console& c);          // Alt-G: GL
 void globalUnlock(Console& c);        // Ctrl-G: GLC

@@ -1,5 +1,6 @@
 #include "foundations/field_text.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace paragon {
@@ -64,6 +65,10 @@ bool frequencyInRange(std::string_view text) {
 
 std::string normaliseFrequency(std::string_view text) {
   std::string f(text);
+  // Zeros typed before the two MHz digits ("014.2", "001.5") are dropped first; kept, they
+  // would shift every digit of the record one place.
+  auto whole = [&f] { return std::min(f.find('.'), f.size()); };
+  while (whole() > 2 && f[0] == '0') f.erase(0, 1);
   const auto point = f.find('.');
   if (point == std::string::npos) {
     if (readNumber(f) < 10) f.insert(0, "0");

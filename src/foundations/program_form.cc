@@ -69,6 +69,20 @@ const ProgramForm& torvekForm() {
               .capitalisedHeadings = true,
               .computerDateWhenOffline = false,
           },
+      .transfer =
+          {
+              .nameEntry = {15, 26},
+              .quotedFileQuestion = false,
+              .overwriteAlwaysAsked = true,
+              .progressInFull = false,
+              .pauseBeforeRecord = true,
+              .loadRefusesEmptyFile = false,
+              .loadProgressNamesRecord = false,
+              .clearsPromptAfterDisplaySelection = false,
+              .eraseSecondQuestion = "<<<  ERASE Y/N  >>>?",
+              .eraseNeedsConnection = false,
+              .eraseShowsStatusAfter = false,
+          },
   };
   return form;
 }
@@ -139,6 +153,20 @@ const ProgramForm& veltranForm() {
               .alwaysAsksOrder = false,
               .capitalisedHeadings = false,
               .computerDateWhenOffline = true,
+          },
+      .transfer =
+          {
+              .nameEntry = {12, 35},
+              .quotedFileQuestion = true,
+              .overwriteAlwaysAsked = false,
+              .progressInFull = true,
+              .pauseBeforeRecord = false,
+              .loadRefusesEmptyFile = true,
+              .loadProgressNamesRecord = true,
+              .clearsPromptAfterDisplaySelection = true,
+              .eraseSecondQuestion = "Once more . . . ERASE Y/N?",
+              .eraseNeedsConnection = true,
+              .eraseShowsStatusAfter = true,
           },
   };
   return form;

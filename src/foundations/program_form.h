@@ -76,6 +76,22 @@ struct MemfileForm {
   bool computerDateWhenOffline;
 };
 
+// The three memory transfers: reading the radio into a file, loading a file into the radio,
+// erasing every channel.
+struct TransferForm {
+  Place nameEntry;             // editField row and column of the 8-character save name
+  bool quotedFileQuestion;     // "'NAME' OK  Y/N?" rather than "FILE: 'NAME'  Y/N?"
+  bool overwriteAlwaysAsked;   // else asked only while the verify flag is on
+  bool progressInFull;         // "Reading memory channel [##]" whole for every channel
+  bool pauseBeforeRecord;      // the extra pause of a written channel comes before the record
+  bool loadRefusesEmptyFile;   // "File empty. Press spacebar."
+  bool loadProgressNamesRecord;  // "Loading record [n], Memory channel [ch]"
+  bool clearsPromptAfterDisplaySelection;
+  std::string eraseSecondQuestion;
+  bool eraseNeedsConnection;   // "PARAGON not connected . . ." when the link is not open
+  bool eraseShowsStatusAfter;
+};
+
 struct ProgramForm {
   std::string name;
   // The prompt line and the area the dialogs keep to.
@@ -99,6 +115,7 @@ struct ProgramForm {
   bool monthNamesTakeLeadingZero;
   SettingsForm settings;
   MemfileForm memfile;
+  TransferForm transfer;
 };
 
 const ProgramForm& torvekForm();

@@ -180,6 +180,24 @@ void deleteFile(MemoryStore& s, const std::string& name) {
   if (::unlink((s.dir / plain).c_str()) != 0) throwErrno(errno, plain);
 }
 
+std::string backupName(const std::string& name) {
+  const std::string plain = trimRight(name);
+  const auto dot = plain.rfind('.');
+  return (dot == std::string::npos ? plain : plain.substr(0, dot)) + ".BAK";
+}
+
+void keepBackup(MemoryStore& s, const std::string& name) {
+  const std::string plain = trimRight(name);
+  if (plain.find('/') != std::string::npos) throw Fault(errc::kBadFileName, plain);
+  const std::filesystem::path path = s.dir / plain;
+  struct stat st {};
+  // Only a memory file is kept; anything else of that name is left for the open to refuse.
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const std::string backup = backupName(plain);
+  // rename() replaces an older backup in one step: there is always one whole copy.
+  if (::rename(path.c_str(), (s.dir / backup).c_str()) != 0) throwErrno(errno, plain);
+}
+
 bool hasOneDot(std::string_view text) { return std::count(text.begin(), text.end(), '.') == 1; }
 
 }  // namespace paragon

@@ -8,19 +8,19 @@
 
 namespace paragon {
 
-std::string candidateFileName(const ProgramForm& form, const std::string& typed) {
-  std::string name;
-  if (form.memfile.keepsNameCharacters) {
-    name = trimRight(upperCase(typed));
-  } else {
-    name = upperCase(trimRight(typed));
-    keepOnly(name, std::string(kLettersAndBlank) + std::string(kDigits));
-  }
-  name = name.empty() ? "PARAGON.PMF" : name + ".PMF";
+std::string memoryFileName(const std::string& name) {
+  const std::string file = name.empty() ? "PARAGON.PMF" : name + ".PMF";
   // A name that would leave the current folder is not a memory file name.
-  if (name.find('/') != std::string::npos)
-    throw Fault(errc::kBadFileName, name, "a memory file name may not name another folder");
-  return padRight(name, 12);
+  if (file.find('/') != std::string::npos)
+    throw Fault(errc::kBadFileName, file, "a memory file name may not name another folder");
+  return padRight(file, 12);
+}
+
+std::string candidateFileName(const ProgramForm& form, const std::string& typed) {
+  if (form.memfile.keepsNameCharacters) return memoryFileName(trimRight(upperCase(typed)));
+  std::string name = upperCase(trimRight(typed));
+  keepOnly(name, std::string(kLettersAndBlank) + std::string(kDigits));
+  return memoryFileName(name);
 }
 
 void openFileDialog(Ui& ui, MemoryStore& s, bool verify) {

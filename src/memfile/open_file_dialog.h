@@ -5,6 +5,9 @@
 
 namespace paragon {
 
+// NAME.PMF, or PARAGON.PMF for an empty name, blank-padded to 12 characters; a name holding
+// "/" is refused as a bad file name.
+std::string memoryFileName(const std::string& name);
 // The file name a typed name stands for, blank-padded to 12 characters.
 std::string candidateFileName(const ProgramForm& form, const std::string& typed);
 

@@ -123,4 +123,15 @@ void decodeStatus(const StatusDump& dump, DecodedStatus& s, const ProgramForm& f
   s.secondText = twoDigitHex(dump.at(30));
 }
 
+std::string displaySelection(const std::string& shown, const std::string& target) {
+  static const std::string kOrder[3] = {" TAG ", "DATE", "TIME"};
+  int from = 2;  // anything not recognised counts as the time display, which decoding never gives
+  int to = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (kOrder[i] == shown) from = i;
+    if (kOrder[i] == target) to = i;
+  }
+  return std::string(static_cast<std::size_t>((to - from + 3) % 3), 'B');
+}
+
 }  // namespace paragon

@@ -43,6 +43,10 @@ void requestStatus(RadioLink& link, StatusDump& dump);
 // Derives the decoded texts in the program's form (the utility's is reduced).
 void decodeStatus(const StatusDump& dump, DecodedStatus& status, const ProgramForm& form);
 
+// The display keys that bring the radio's clock display from `shown` to `target` (" TAG ",
+// "DATE" or "TIME" as decoded): each "B" steps TAG, DATE, TIME and round again.
+std::string displaySelection(const std::string& shown, const std::string& target);
+
 // The byte written in hexadecimal, capitals, no leading zero: 5 gives "5", 129 gives "81".
 std::string hexText(std::uint8_t byte);
 std::string formatFrequency(const std::array<std::string, 7>& digits);

@@ -46,10 +46,13 @@ TEST(FieldText, NormaliseFrequency) {
   };
   for (const Case& c : {Case{"7", "07.000"}, Case{"14", "14.000"}, Case{".5", "00.500"},
                         Case{"7.125", "07.125"}, Case{"14.25", "14.250"}, Case{"7.15", "07.150"},
-                        Case{".12345", "00.123"}, Case{"1.23456", "01.234"}, Case{"14.2", "14.200"}})
+                        Case{".12345", "00.123"}, Case{"1.23456", "01.234"}, Case{"14.2", "14.200"},
+                        // Zeros typed before the MHz digits do not shift the digits.
+                        Case{"014.2", "14.200"}, Case{"001.5", "01.500"}, Case{"000014", "14.000"},
+                        Case{"00.5", "00.500"}, Case{"000.25", "00.250"}})
     EXPECT_EQ(normaliseFrequency(c.in), c.out) << c.in;
   // Texts that cannot become a frequency still give an answer.
-  EXPECT_EQ(normaliseFrequency("000014").find('.'), 6u);
+  EXPECT_EQ(normaliseFrequency("123456").find('.'), 6u);
   EXPECT_EQ(normaliseFrequency(""), "0.0000");
 }
 

@@ -1,0 +1,39 @@
+#include "console/channel_prompt.h"
+
+#include "foundations/field_text.h"
+#include "foundations/screen_ops.h"
+
+namespace paragon::console {
+
+ChannelAnswer askChannel(Console& c, const std::string& prompt) {
+  Ui& ui = c.ui;
+  const std::string text = prompt + " (00-61):?";
+  const int after = 11 + static_cast<int>(text.size());
+  for (;;) {
+    std::string channel = "  ";
+    printAt(ui, 15, 11, text);
+    // The field covers the question mark and the column after it.
+    const ExitCode code = editField(ui, channel, 2, 15, after - 2);
+    keepOnly(channel, std::string(kDigits) + " ");
+    channel = trimRight(channel);
+    padZerosLeft(2, channel);
+    // A number out of range is refused even on the way out, so the radio never sees it.
+    if (readNumber(channel) > 61) {
+      errorTone(ui);
+      continue;
+    }
+    if (code == ExitCode::Esc) {
+      sendKey(c.link, '=');
+      return {channel, code};
+    }
+    printAt(ui, 15, after - 1, channel);
+    if (c.settings.verifyOn()) {
+      const char answer = askKeyAt(ui, 15, after + 2, true, "Y/N?", "YyNn\x1b");
+      if (answer == 27) return {channel, ExitCode::Esc};
+      if (answer == 'N') continue;
+    }
+    return {channel, code};
+  }
+}
+
+}  // namespace paragon::console

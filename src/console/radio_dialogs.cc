@@ -1,0 +1,180 @@
+#include "console/radio_dialogs.h"
+
+#include <optional>
+
+#include "console/channel_prompt.h"
+#include "console/front_panel.h"
+#include "foundations/field_editor.h"
+#include "foundations/field_text.h"
+#include "foundations/screen_ops.h"
+
+namespace paragon::console {
+namespace {
+
+constexpr std::string_view kYesNoEsc = "YyNn\x1b";
+
+// Whether the operator agrees; with the verify flag off every question counts as "Y".
+char confirmAt(Console& c, int column, const std::string& question) {
+  if (!c.settings.verifyOn()) return 'Y';
+  return askKeyAt(c.ui, 15, column, true, question, kYesNoEsc);
+}
+
+// A month, day, hour or minute typed into the two columns after `column`; nothing when the
+// operator leaves with Esc. A value out of range sounds the error tone and is asked again.
+std::optional<std::string> twoDigitEntry(Console& c, int column, int low, int high) {
+  Ui& ui = c.ui;
+  for (;;) {
+    std::string text = "  ";
+    const ExitCode code = editField(ui, text, 2, 15, column);
+    keepOnly(text, kDigits);
+    const int value = static_cast<int>(readNumber(text));
+    if (code == ExitCode::Esc) return std::nullopt;
+    const bool inRange = value >= low && value <= high;
+    if (!inRange) {
+      errorTone(ui);
+    } else if (text.empty()) {
+      text = "00";
+    } else if (value < 10 && text[0] != '0') {
+      text.insert(0, "0");
+    }
+    printAt(ui, 15, column + 1, text);
+    if (inRange) return text;
+  }
+}
+
+void sendKeys(Console& c, std::string_view keys) {
+  for (char k : keys) sendKey(c.link, k);
+}
+
+// The date is stepped on the radio, each step given half as long again as a plain key.
+void sendSlowly(Console& c, char key, int times) {
+  for (int i = 0; i < times; ++i) {
+    sendRaw(c.link, key);
+    waitSeconds(c.ui, 1.5f * c.settings.fastDelay);
+  }
+}
+
+void sendSteps(Console& c, int from, int to) {
+  if (to > from) sendSlowly(c, 'Z', to - from);
+  if (to < from) sendSlowly(c, 'Y', from - to);
+}
+
+}  // namespace
+
+void setRadioDate(Console& c) {
+  Ui& ui = c.ui;
+  // Asked whatever the verify flag says.
+  if (askKeyAt(ui, 15, 11, true, "DATE: " + c.status.dateText + " Change Y/N?", kYesNoEsc) != 'Y')
+    return showSelectPrompt(ui);
+  c.status.dateShown = false;
+  readStatus(c);
+  std::string month, day;
+  for (;;) {
+    printAt(ui, 15, 11, "DATE: Month [  ] Day [  ]");
+    clearToPromptEnd(ui);
+    const auto m = twoDigitEntry(c, 23, 1, 12);
+    if (!m) return showSelectPrompt(ui);
+    const auto d = twoDigitEntry(c, 32, 1, 31);
+    if (!d) return showSelectPrompt(ui);
+    const char ok = confirmAt(c, 37, "OK Y/N?");
+    if (ok == 27) return showSelectPrompt(ui);
+    if (ok != 'Y') continue;
+    month = *m;
+    day = *d;
+    break;
+  }
+  showWait(ui);
+  sendKeys(c, displaySelection(c.status.displayText, "DATE") + "X;");
+  sendSteps(c, c.status.monthNumber, static_cast<int>(readNumber(month)));
+  sendKey(c.link, '@');
+  sendSteps(c, static_cast<int>(readNumber(c.status.dateText.substr(0, 2))), static_cast<int>(readNumber(day)));
+  sendSlowly(c, '@', 1);
+  showSelectPrompt(ui);
+}
+
+void setRadioTime(Console& c) {
+  Ui& ui = c.ui;
+  if (confirmAt(c, 11, "TIME: " + c.status.hourText + ":" + c.status.minuteText + " Change Y/N?") != 'Y')
+    return showSelectPrompt(ui);
+  readStatus(c);
+  std::string hour, minutes;
+  for (;;) {
+    printAt(ui, 15, 11, "TIME: Hour [  ] Minutes [  ]");
+    clearToPromptEnd(ui);
+    const auto h = twoDigitEntry(c, 22, 0, 23);
+    if (!h) return showSelectPrompt(ui);
+    const auto m = twoDigitEntry(c, 35, 0, 59);
+    if (!m) return showSelectPrompt(ui);
+    const char ok = confirmAt(c, 40, "OK Y/N?");
+    if (ok == 27) return showSelectPrompt(ui);
+    if (ok != 'Y') continue;
+    hour = *h;
+    minutes = *m;
+    break;
+  }
+  showWait(ui);
+  sendKeys(c, displaySelection(c.status.displayText, "TIME") + "X;;" + hour + minutes);
+  showSelectPrompt(ui);
+}
+
+void setAlphaTag(Console& c) {
+  Ui& ui = c.ui;
+  if (c.settings.verifyOn()) {
+    const std::string present = c.status.tagText == std::string(7, ' ') ? "EMPTY  " : c.status.tagText;
+    if (askKeyAt(ui, 15, 11, true, "Present tag: \"" + present + "\" Change Y/N?", "YyNn") == 'N') return;
+  }
+  readStatus(c);
+  // The "@" starts the radio's tag entry once the tag is on its display.
+  sendKeys(c, displaySelection(c.status.displayText, " TAG ") + "@");
+  std::string tag;
+  for (;;) {
+    tag = std::string(7, ' ');
+    printAt(ui, 15, 11, "Enter Alpha Tag (1-7) Chars :");
+    clearToPromptEnd(ui);
+    if (editField(ui, tag, 7, 15, 39) == ExitCode::Esc) return sendKey(c.link, '=');
+    tag = upperCase(tag);
+    keepOnly(tag, std::string(kLettersAndBlank) + std::string(kDigits));
+    tag = padRight(tag, 7);
+    const char ok = confirmAt(c, 11, "Tag \"" + tag + "\" correct Y/N?");
+    if (ok == 27) return sendKey(c.link, '=');
+    if (ok == 'Y') break;
+  }
+  ui.screen.showCursor(false);
+  for (char ch : tag) sendKey(c.link, letterKey(ch));
+  if (c.status.channelText == "63") {
+    // No channel is shown: the radio waits for the channel the tag goes to.
+    const ChannelAnswer answer = askChannel(c, "Channel for \"" + tag + "\"");
+    if (answer.code == ExitCode::Esc) return;
+    sendKeys(c, answer.channel);
+  }
+  showSelectPrompt(ui);
+}
+
+void setFrequency(Console& c) {
+  Ui& ui = c.ui;
+  std::string text;
+  for (;;) {
+    text = std::string(6, ' ');
+    printAt(ui, 15, 11, "Enter Frequency (.1 to 29.999) :");
+    clearToPromptEnd(ui);
+    if (editField(ui, text, 6, 15, 42) == ExitCode::Esc) return showSelectPrompt(ui);
+    keepOnly(text, std::string(kDigits) + ".");
+    if (!frequencyInRange(text)) {
+      errorTone(ui);
+      continue;
+    }
+    text = normaliseFrequency(text);
+    showSelectPrompt(ui);
+    const char ok = confirmAt(c, 11, "Change Frequency to " + text + " MHz Y/N?");
+    if (ok == 27) return showSelectPrompt(ui);
+    if (ok == 'Y') break;
+  }
+  for (char ch : text) sendKey(c.link, ch == '.' ? 'W' : ch);
+  // An empty line: only the line end, which the radio takes as nothing.
+  c.link.port->write("\r");
+  waitSeconds(ui, c.settings.fastDelay);
+  sendKey(c.link, '@');
+  showSelectPrompt(ui);
+}
+
+}  // namespace paragon::console

@@ -1,0 +1,194 @@
+#include "radio/memory_transfers.h"
+
+#include "foundations/field_editor.h"
+#include "foundations/field_text.h"
+#include "foundations/screen_ops.h"
+#include "memfile/open_file_dialog.h"
+#include "settings/user_settings.h"
+
+namespace paragon {
+namespace {
+
+constexpr std::string_view kYesNoEsc = "YyNn\x1b";
+
+Place promptPlace(const Ui& ui) { return {ui.form.promptRow, ui.form.promptColumn}; }
+
+void pauseFast(TransferContext& t) { waitSeconds(t.ui, t.link.fastDelay); }
+
+void readStatus(TransferContext& t) {
+  requestStatus(t.link, t.dump);
+  decodeStatus(t.dump, t.status, t.ui.form);
+  if (t.showStatus) t.showStatus();
+}
+
+std::string twoDigits(int n) { return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; }
+
+// Asks for the name of the new file until one is settled and open; false when the operator
+// backed out, with the previous file still in use.
+bool openNewFile(TransferContext& t) {
+  Ui& ui = t.ui;
+  const TransferForm& f = ui.form.transfer;
+  const Place prompt = promptPlace(ui);
+  for (;;) {
+    std::string typed(8, ' ');
+    printAt(ui, prompt.row, prompt.column, "Enter Filename :");
+    clearToPromptEnd(ui);
+    if (editField(ui, typed, 8, f.nameEntry.row, f.nameEntry.column) == ExitCode::Esc) return false;
+    const std::string candidate = memoryFileName(trimRight(upperCase(typed)));
+    if (t.verify) {
+      const std::string question =
+          f.quotedFileQuestion ? "'" + candidate + "' OK  Y/N?" : "FILE: '" + candidate + "'  Y/N?";
+      const char ok = askKeyAt(ui, prompt, true, question, kYesNoEsc);
+      if (ok == 27) return false;
+      if (ok == 'N') continue;
+    }
+    if (fileExists(t.store.dir, candidate)) {
+      errorTone(ui);
+      const bool asked = f.overwriteAlwaysAsked || t.verify;
+      if (asked && askKeyAt(ui, prompt, true, candidate + " already exists. Overwrite Y/N?", kYesNoEsc) != 'Y')
+        continue;
+      // The replaced file is kept as NAME.BAK rather than deleted, so a save that fails
+      // half-way never costs the operator the records it replaced.
+      keepBackup(t.store, candidate);
+    }
+    openMemoryFile(t.store, candidate);
+    return true;
+  }
+}
+
+// Brings the radio's clock display back to the tag: TIME is one "B" away, DATE two.
+void selectTagDisplay(TransferContext& t) {
+  for (char key : displaySelection(t.status.displayText, " TAG ")) sendKey(t.link, key);
+}
+
+}  // namespace
+
+std::string_view modeKeys(const std::string& mode) {
+  if (mode == "FM  ") return "L";
+  if (mode == "AM  ") return "M";
+  if (mode == "LSB ") return "N";
+  if (mode == "USB ") return "O";
+  if (mode == "CW  ") return "P";
+  return "PXP";
+}
+
+char filterKey(const std::string& xtal) {
+  if (xtal == "6.0") return 'R';
+  if (xtal == "2.4") return 'S';
+  if (xtal == "1.8") return 'T';
+  if (xtal == ".50") return 'U';
+  return 'V';
+}
+
+std::string recordKeys(const MemoryRecord& r) {
+  std::string keys;
+  const double mhz = readNumber(r.mhz);
+  if (mhz >= 10) keys.push_back(r.mhz[0]);
+  if (mhz != 0) keys.push_back(r.mhz[1]);
+  keys += 'W';
+  keys += r.khz;
+  keys += modeKeys(r.mode);
+  keys += filterKey(r.xtal);
+  keys += '<';
+  keys += r.channel;
+  keys += '@';
+  for (char ch : r.alphaTag) keys += letterKey(ch);
+  return keys;
+}
+
+void saveRadioMemories(TransferContext& t) {
+  Ui& ui = t.ui;
+  const TransferForm& f = ui.form.transfer;
+  const Place prompt = promptPlace(ui);
+  if (t.verify && askKeyAt(ui, prompt, true, "Recall and save memories Y/N?", kYesNoEsc) != 'Y')
+    return restPromptLine(ui);
+  if (!openNewFile(t)) return restPromptLine(ui);
+
+  int progressColumn = prompt.column;
+  if (!f.progressInFull) {
+    printAt(ui, prompt.row, prompt.column, "Reading memory channel ");
+    progressColumn = ui.screen.cursorColumn();
+    clearToPromptEnd(ui);
+  }
+  for (int n = 0; n < kMaxRecords; ++n) {
+    const std::string channel = twoDigits(n);
+    printNumberAt(ui, prompt.row, progressColumn, f.progressInFull ? "Reading memory channel [##]" : "[##]",
+                  std::to_string(n));
+    sendKey(t.link, ':');
+    sendKey(t.link, channel[0]);
+    sendKey(t.link, channel[1]);
+    readStatus(t);
+    if (t.status.channelText == "63") {
+      printAt(ui, prompt.row, prompt.column, "Reading");
+      continue;
+    }
+    printAt(ui, prompt.row, prompt.column, "Writing");
+    if (f.pauseBeforeRecord) pauseFast(t);
+    EntryFields& e = t.store.entryFields;
+    std::string shown = t.status.channelText;
+    e.channel = padZerosLeft(2, shown);
+    e.mhz = t.status.frequencyText.substr(0, 2);
+    e.khz = t.status.frequencyText.substr(3, 3) + "0";
+    e.mode = t.status.modeText;
+    e.xtal = t.status.filterText;
+    e.alphaTag = t.status.tagText;
+    appendRecord(t.store);
+    if (!f.pauseBeforeRecord) pauseFast(t);
+  }
+  loadTables(ui, t.store);
+  restPromptLine(ui);
+}
+
+void loadRadioMemories(TransferContext& t) {
+  Ui& ui = t.ui;
+  const TransferForm& f = ui.form.transfer;
+  const Place prompt = promptPlace(ui);
+  MemoryStore& s = t.store;
+  if (f.loadRefusesEmptyFile && s.file.recordCount == 0) {
+    askKeyAt(ui, prompt, false, "File empty. Press spacebar.", " ");
+    return;
+  }
+  const std::string question =
+      "Load " + std::to_string(s.file.recordCount) + " memories in " + s.file.fileName + " Y/N?";
+  if (askKeyAt(ui, prompt, true, question, kYesNoEsc) != 'Y') return restPromptLine(ui);
+
+  readStatus(t);
+  selectTagDisplay(t);
+  if (f.clearsPromptAfterDisplaySelection) clearPromptLine(ui);
+
+  for (int n = 1; n <= s.file.recordCount; ++n) {
+    readRecord(s, n);
+    const MemoryRecord& r = s.recordBuffer;
+    if (f.loadProgressNamesRecord)
+      printAt(ui, prompt.row, prompt.column,
+              "Loading record [" + rightAligned(n, 2) + "], Memory channel [" + r.channel + "]");
+    else
+      printNumberAt(ui, prompt.row, prompt.column, "Loading memory channel [##]", r.channel);
+    for (char key : recordKeys(r)) sendKey(t.link, key);
+    readStatus(t);
+  }
+  restPromptLine(ui);
+}
+
+void eraseAllMemories(TransferContext& t) {
+  Ui& ui = t.ui;
+  const TransferForm& f = ui.form.transfer;
+  const Place prompt = promptPlace(ui);
+  if (f.eraseNeedsConnection && !radioLinkOpen(t.link)) {
+    printAt(ui, prompt.row, prompt.column, "PARAGON not connected . . .");
+    clearToPromptEnd(ui);
+    pauseFast(t);
+    return;
+  }
+  if (askKeyAt(ui, prompt, true, "Erase ALL PARAGON memories Y/N?", kYesNoEsc) != 'Y') return;
+  alertTones(ui);
+  if (askKeyAt(ui, prompt, true, f.eraseSecondQuestion, "YyNn") != 'Y') return;
+  for (int n = 0; n < kMaxRecords; ++n) {
+    printNumberAt(ui, prompt.row, prompt.column, "Erasing memory channel [##]", std::to_string(n));
+    const std::string channel = twoDigits(n);
+    for (char key : {':', channel[0], channel[1], 'X', 'D'}) sendKey(t.link, key);
+  }
+  if (f.eraseShowsStatusAfter) readStatus(t);
+}
+
+}  // namespace paragon
