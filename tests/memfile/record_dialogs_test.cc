@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "memfile/memfile_fixture.h"
 #include "platform/cp437.h"
@@ -50,6 +51,18 @@ TEST(AddRecords, ARecordIsWrittenByteForByte) {
   EXPECT_EQ(f.t.row(18), std::string(80, ' '));  // the message area is blanked on leaving
 }
 
+TEST(AddRecords, ZerosBeforeTheMhzDigitsAreNotStored) {
+  for (const auto& [typed, mhz, khz] : {std::tuple{"001.5", "01", "5000"}, std::tuple{"014.2", "14", "2000"}}) {
+    AddFixture f;
+    f.open("NEW.PMF");
+    f.t.keyboard.type(std::string("7\t") + typed + "\tcw\t2.4\t\t").extended(kF10).key(27);
+    EXPECT_TRUE(f.add());
+    readRecord(f.store, 1);
+    EXPECT_EQ(f.store.recordBuffer.mhz, mhz) << typed;
+    EXPECT_EQ(f.store.recordBuffer.khz, khz) << typed;
+  }
+}
+
 TEST(AddRecords, FieldChecks) {
   struct Case {
     const char* what;
@@ -64,6 +77,8 @@ TEST(AddRecords, FieldChecks) {
       {"channel 62 is refused", "62\t", 18, "√ ", 1},
       {"14.2 becomes 14.200", "1\t14.2\t", 19, "14.200", 0},
       {"14 becomes 14.000", "1\t14\t", 19, "14.000", 0},
+      {"014.2 becomes 14.200", "1\t014.2\t", 19, "14.200", 0},
+      {"001.5 becomes 01.500", "1\t001.5\t", 19, "01.500", 0},
       {"30 is refused", "1\t30\t", 19, "√     ", 1},
       {"0.05 is refused", "1\t0.05\t", 19, "√     ", 1},
       {"cw becomes CW", "1\t7\tcw\t", 20, "CW  ", 0},
@@ -257,6 +272,7 @@ TEST(EditRecords, FieldChecks) {
       {"a free channel is marked", "\x19" "9\t", 18, "09", "√"},
       {"frequency without a point puts the stored one back", "\t\x19" "14\t", 19, "14.250", " "},
       {"7.15 becomes 07.150 and is marked", "\t\x19" "7.15\t", 19, "07.150", "√"},
+      {"014.2 becomes 14.200 and is marked", "\t\x19" "014.2\t", 19, "14.200", "√"},
       {"usb for a USB record changes nothing", "\t\tusb\t", 20, "USB ", " "},
       {"lsb is accepted and marked", "\t\tlsb\t", 20, "LSB ", "√"},
       {"filter 2.5 puts the stored one back", "\t\t\t2.5\t", 21, "2.4", " "},

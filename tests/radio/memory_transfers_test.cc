@@ -1,0 +1,399 @@
+#include "radio/memory_transfers.h"
+
+#include <gtest/gtest.h>
+
+#include "foundations/screen_ops.h"
+#include "memfile/memfile_fixture.h"
+#include "platform/fault.h"
+#include "sim/radio_model.h"
+
+namespace paragon {
+namespace {
+
+using testing::FakeSerialPort;
+using testing::record;
+using testing::recordBytes;
+using testing::ScriptExhausted;
+
+constexpr int kAlertNote = 1109;
+
+sim::Memory memory(sim::Frequency f, sim::Mode mode, sim::Filter filter, const std::string& tag) {
+  sim::Memory m;
+  m.used = true;
+  m.setting = {f, mode, filter};
+  m.tag = tag;
+  return m;
+}
+
+// A program's memory file, link and status over the fake platform, with the simulator's
+// radio model at the other end of the line.
+struct TransferFixture : testing::MemfileFixture {
+  explicit TransferFixture(const ProgramForm& form = torvekForm()) : MemfileFixture(form) {
+    auto port = std::make_unique<FakeSerialPort>(t.clock);
+    port->radio = [this](std::uint8_t b) {
+      if (b != '\r') wire.push_back(static_cast<char>(b));
+      if (b == '\\' && ++requests > answeredRequests) return std::string();
+      return radio.receive(b);
+    };
+    link.port = std::move(port);
+    link.device = "COM1";
+    link.fastDelay = 0.5f;
+    link.pause = [this](float s) { waitSeconds(t.ui, s); };
+  }
+  sim::RadioModel radio{[this] { return t.clock.now; }, sim::RadioClockReading{3, 20, 9, 5, 7}};
+  RadioLink link;
+  StatusDump dump;
+  DecodedStatus status;
+  std::string wire;  // the command characters received, without their line ends
+  int requests = 0;
+  int answeredRequests = 1 << 30;  // the radio falls silent after this many status requests
+  std::vector<std::string> promptAtView;  // the prompt line each time a fresh status is shown
+
+  TransferContext context(bool verify) {
+    return TransferContext{t.ui, store, link, dump, status, verify, [this] {
+                             promptAtView.push_back(t.at(t.ui.form.promptRow, t.ui.form.promptColumn, 41));
+                           }};
+  }
+  template <typename F>
+  bool run(F transfer, bool verify) {
+    TransferContext c = context(verify);
+    try {
+      transfer(c);
+      return true;
+    } catch (const ScriptExhausted&) {
+      return false;
+    }
+  }
+  void fillRadio() {
+    radio.setMemory(3, memory(1423000, sim::Mode::Usb, sim::Filter::F24, "CQ DX  "));
+    radio.setMemory(7, memory(715000, sim::Mode::Lsb, sim::Filter::F18, "       "));
+    radio.setMemory(8, memory(50000, sim::Mode::Rtty, sim::Filter::F025, "NET 1  "));
+    radio.setMemory(61, memory(2899900, sim::Mode::Cw, sim::Filter::F050, "BEACON "));
+  }
+};
+
+TEST(RecordKeys, ARecordIsTypedAsAnOperatorWould) {
+  struct Case {
+    MemoryRecord r;
+    const char* keys;
+  };
+  const std::vector<Case> cases = {
+      {record(1, "07", "14", "2300", "USB ", "2.4", "CQ DX  "), "14W2300OS<07@N?GOAGG"},
+      {record(1, "00", "00", "5000", "AM  ", "6.0", "       "), "W5000MR<00@GGGGGGG"},
+      {record(1, "01", "07", "1500", "LSB ", "1.8", "       "), "7W1500NT<01@GGGGGGG"},
+      {record(1, "02", "  ", "5000", "FM  ", ".50", "       "), "W5000LU<02@GGGGGGG"},
+      {record(1, "03", "21", "2000", "RTTY", ".25", "       "), "21W2000PXPV<03@GGGGGGG"},
+      {record(1, "04", "21", "2000", "TUNE", "2.5", "cq-1   "), "21W2000PXPV<04@GGG1GGG"},
+      {record(1, "05", "03", "5000", "CW  ", "2.4", "W1AW 99"), "3W5000PS<05@F1LFG99"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(recordKeys(c.r), c.keys) << c.r.channel;
+}
+
+TEST(SaveRadioMemories, WritesTheUsedChannelsInChannelOrder) {
+  TransferFixture f;
+  f.fillRadio();
+  f.t.keyboard.type("mine\r");
+  const double start = f.t.clock.now;
+  ASSERT_TRUE(f.run(saveRadioMemories, false));
+  EXPECT_EQ(f.readFile("MINE.PMF"), recordBytes(record(1, "03", "14", "2300", "USB ", "2.4", "CQ DX  ")) +
+                                        recordBytes(record(2, "07", "07", "1500", "LSB ", "1.8", "       ")) +
+                                        recordBytes(record(3, "08", "00", "5000", "RTTY", ".25", "NET 1  ")) +
+                                        recordBytes(record(4, "61", "28", "9990", "CW  ", ".50", "BEACON ")));
+  EXPECT_EQ(f.store.file.fileName, "MINE.PMF    ");
+  EXPECT_EQ(f.store.file.recordCount, 4);
+  EXPECT_EQ(f.store.channelTable[4].channel, "61");
+  EXPECT_EQ(f.store.frequencyTable[1].channel, "08");  // the tables are rebuilt and sorted
+  std::string expected;
+  for (int n = 0; n < 62; ++n) expected += ":" + std::string{char('0' + n / 10), char('0' + n % 10)} + "\\";
+  EXPECT_EQ(f.wire, expected);
+  // Three pauses a channel, one more for each channel written.
+  EXPECT_NEAR(f.t.clock.now - start, (62 * 3 + 4) * 0.5, 1e-3);
+  EXPECT_EQ(f.t.at(15, 11, 8), "SELECT:?");
+  // "Writing" stays while used channels follow one another, "Reading" comes back after an
+  // empty one.
+  EXPECT_EQ(f.promptAtView[3], "Reading memory channel [ 3]              ");
+  EXPECT_EQ(f.promptAtView[4], "Writing memory channel [ 4]              ");
+  EXPECT_EQ(f.promptAtView[8], "Writing memory channel [ 8]              ");
+  EXPECT_EQ(f.promptAtView[9], "Writing memory channel [ 9]              ");
+  EXPECT_EQ(f.promptAtView[10], "Reading memory channel [10]              ");
+}
+
+TEST(SaveRadioMemories, TheUtilityWritesItsProgressWholeForEveryChannel) {
+  TransferFixture f(veltranForm());
+  f.fillRadio();
+  f.t.keyboard.type("\r");
+  ASSERT_TRUE(f.run(saveRadioMemories, false));
+  EXPECT_EQ(f.store.file.fileName, "PARAGON.PMF ");
+  EXPECT_EQ(f.store.file.recordCount, 4);
+  EXPECT_EQ(f.promptAtView[4].substr(0, 27), "Reading memory channel [ 4]");
+  EXPECT_EQ(f.t.at(12, 20, 41), std::string(41, ' '));  // the prompt line is left blank
+}
+
+TEST(SaveRadioMemories, ARadioWithoutMemoriesGivesAnEmptyFile) {
+  TransferFixture f;
+  f.t.keyboard.type("\r");
+  ASSERT_TRUE(f.run(saveRadioMemories, false));
+  EXPECT_TRUE(f.store.file.fileOpen);
+  EXPECT_EQ(f.store.file.recordCount, 0);
+  EXPECT_EQ(f.readFile("PARAGON.PMF"), "");
+  EXPECT_EQ(f.promptAtView[61].substr(0, 7), "Reading");
+}
+
+TEST(SaveRadioMemories, QuestionsAndNames) {
+  struct Case {
+    const char* what;
+    const ProgramForm* form;
+    bool verify;
+    const char* keys;  // the dialog then waits, or ends
+    int row, column;
+    const char* shown;
+    bool sent;  // the transfer began
+  };
+  const std::string blank(41, ' ');
+  const std::vector<Case> cases = {
+      {"first question", &torvekForm(), true, "", 15, 11, "Recall and save memories Y/N?", false},
+      {"N at the first question", &torvekForm(), true, "n", 15, 11, "SELECT:?", false},
+      {"the console's file question", &torvekForm(), true, "yab\r", 15, 11, "FILE: 'AB.PMF      '  Y/N?", false},
+      {"the utility's file question", &veltranForm(), true, "yab\r", 12, 20, "'AB.PMF      ' OK  Y/N?", false},
+      {"N at the file question asks for the name again", &torvekForm(), true, "yab\rn", 15, 11, "Enter Filename :", false},
+      {"Esc at the file question ends", &torvekForm(), true, "yab\r\x1b", 15, 11, "SELECT:?", false},
+      {"Esc in the name ends the utility's save", &veltranForm(), false, "\x1b", 12, 20, blank.c_str(), false},
+      {"characters are kept", &torvekForm(), true, "yab-1\r", 15, 11, "FILE: 'AB-1.PMF    '  Y/N?", false},
+  };
+  for (const auto& c : cases) {
+    TransferFixture f(*c.form);
+    f.t.keyboard.type(c.keys);
+    f.run(saveRadioMemories, c.verify);
+    EXPECT_EQ(f.t.at(c.row, c.column, static_cast<int>(std::string_view(c.shown).size())), c.shown) << c.what;
+    EXPECT_EQ(!f.wire.empty(), c.sent) << c.what;
+    EXPECT_FALSE(f.store.file.fileOpen) << c.what;
+  }
+}
+
+TEST(SaveRadioMemories, ANameThatNamesAnotherFolderIsABadFileName) {
+  TransferFixture f;
+  f.t.keyboard.type("../x\r");
+  try {
+    f.run(saveRadioMemories, false);
+    FAIL() << "no fault";
+  } catch (const Fault& e) {
+    EXPECT_EQ(e.code(), errc::kBadFileName);
+  }
+  EXPECT_TRUE(f.wire.empty());
+  EXPECT_FALSE(std::filesystem::exists(f.path("../x.PMF")));
+}
+
+TEST(SaveRadioMemories, OverwriteRule) {
+  struct Case {
+    const char* what;
+    const ProgramForm* form;
+    bool verify;
+    const char* keys;
+    bool asked;
+    bool replaced;
+  };
+  const std::vector<Case> cases = {
+      {"the console asks with verify off", &torvekForm(), false, "old\ry", true, true},
+      {"N keeps the file and asks for a name", &torvekForm(), false, "old\rn", true, false},
+      {"Esc keeps the file and asks for a name", &torvekForm(), false, "old\r\x1b", true, false},
+      {"the utility overwrites with verify off", &veltranForm(), false, "old\r", false, true},
+      {"the utility asks with verify on", &veltranForm(), true, "yold\ryy", true, true},
+  };
+  const std::string old = recordBytes(record(1, "09", "14", "2000", "CW  ", "2.4", "OLD    "));
+  for (const auto& c : cases) {
+    TransferFixture f(*c.form);
+    f.fillRadio();
+    f.writeFile("OLD.PMF", old);
+    f.t.keyboard.type(c.keys);
+    const bool done = f.run(saveRadioMemories, c.verify);
+    EXPECT_EQ(done, c.replaced) << c.what;
+    EXPECT_EQ(f.t.speaker.count(c.form->errorTone.frequency), 1) << c.what;
+    const std::string question = "OLD.PMF      already exists. Overwrite Y/N?";
+    const bool asked = std::any_of(f.t.keyboard.waits.begin(), f.t.keyboard.waits.end(), [&](const auto& w) {
+      return w.row == c.form->promptRow && w.column == c.form->promptColumn + 42;
+    });
+    EXPECT_EQ(asked, c.asked) << c.what;
+    if (c.replaced) {
+      EXPECT_EQ(f.readFile("OLD.PMF").size(), 4u * kRecordSize) << c.what;
+      EXPECT_EQ(f.readFile("OLD.BAK"), old) << c.what;  // the replaced records are kept
+    } else {
+      EXPECT_EQ(f.readFile("OLD.PMF"), old) << c.what;
+      EXPECT_FALSE(std::filesystem::exists(f.path("OLD.BAK"))) << c.what;
+      EXPECT_EQ(f.t.at(c.form->promptRow, c.form->promptColumn, 16), "Enter Filename :") << c.what;
+      EXPECT_TRUE(f.wire.empty()) << c.what;
+    }
+  }
+  // The question is written whole, past the end of the prompt area.
+  TransferFixture f;
+  f.writeFile("OLD.PMF", old);
+  f.t.keyboard.type("old\r");
+  f.run(saveRadioMemories, false);
+  EXPECT_EQ(f.t.at(15, 11, 43), "OLD.PMF      already exists. Overwrite Y/N?");
+}
+
+TEST(SaveRadioMemories, AFaultHalfWayLeavesWholeRecordsAndTheOldFile) {
+  TransferFixture f;
+  f.fillRadio();
+  const std::string old = recordBytes(record(1, "09", "14", "2000", "CW  ", "2.4", "OLD    "));
+  f.writeFile("PARAGON.PMF", old);
+  f.answeredRequests = 8;  // the radio goes silent after channel 07
+  f.t.keyboard.type("\ry");
+  try {
+    f.run(saveRadioMemories, false);
+    FAIL() << "no fault";
+  } catch (const Fault& e) {
+    EXPECT_EQ(e.code(), errc::kDeviceTimeout);
+  }
+  EXPECT_EQ(f.readFile("PARAGON.PMF"), recordBytes(record(1, "03", "14", "2300", "USB ", "2.4", "CQ DX  ")) +
+                                           recordBytes(record(2, "07", "07", "1500", "LSB ", "1.8", "       ")));
+  EXPECT_EQ(f.readFile("PARAGON.BAK"), old);
+}
+
+struct LoadFixture : TransferFixture {
+  using TransferFixture::TransferFixture;
+  void openWith(const std::string& bytes) {
+    writeFile("T.PMF", bytes);
+    open("T.PMF");
+  }
+};
+
+TEST(LoadRadioMemories, SendsEveryRecordInFileOrderAfterTheDisplaySelection) {
+  struct Case {
+    int displayPresses;  // "B" pressed on the radio before: TAG, DATE, TIME
+    const char* selection;
+  };
+  for (const Case& c : {Case{0, ""}, Case{1, "BB"}, Case{2, "B"}}) {
+    LoadFixture f;
+    for (int i = 0; i < c.displayPresses; ++i) f.radio.receive('B');
+    f.openWith(recordBytes(record(1, "07", "14", "2300", "USB ", "2.4", "CQ DX  ")) +
+               recordBytes(record(2, "02", "07", "1500", "RTTY", ".25", "       ")) +
+               recordBytes(record(3, "07", "21", "2000", "CW  ", ".50", "SECOND ")));
+    f.t.keyboard.type("y");
+    const double start = f.t.clock.now;
+    ASSERT_TRUE(f.run(loadRadioMemories, false));
+    const std::string keys = "14W2300OS<07@N?GOAGG\\" "7W1500PXPV<02@GGGGGGG\\" "21W2000PU<07@;PN>BOG\\";
+    EXPECT_EQ(f.wire, std::string("\\") + c.selection + keys) << c.displayPresses;
+    const auto sent = static_cast<double>(f.wire.size() - 4);
+    EXPECT_NEAR(f.t.clock.now - start, sent * 0.5, 1e-3);
+    EXPECT_EQ(f.t.at(15, 11, 8), "SELECT:?");
+    EXPECT_EQ(f.promptAtView[1].substr(0, 27), "Loading memory channel [ 7]");
+    EXPECT_EQ(f.store.recordBuffer.alphaTag, "SECOND ");
+  }
+  // The radio holds the records: the second record for channel 07 replaced the first.
+  LoadFixture f;
+  f.openWith(recordBytes(record(1, "07", "14", "2300", "USB ", "2.4", "CQ DX  ")));
+  f.t.keyboard.type("y");
+  ASSERT_TRUE(f.run(loadRadioMemories, false));
+  EXPECT_EQ(f.radio.memory(7).setting.frequency, 1423000);
+  EXPECT_EQ(f.radio.memory(7).tag, "CQ DX  ");
+}
+
+TEST(LoadRadioMemories, QuestionProgressAndEmptyFiles) {
+  const std::string one = recordBytes(record(1, "07", "14", "2300", "USB ", "2.4", "CQ DX  "));
+  struct Case {
+    const char* what;
+    const ProgramForm* form;
+    std::string file;
+    const char* keys;
+    const char* shown;  // on the prompt line at the first status view, or at the end
+    const char* wire;
+  };
+  const std::vector<Case> cases = {
+      {"the question", &torvekForm(), one, "", "Load 1 memories in T.PMF        Y/N?", ""},
+      {"N sends nothing", &torvekForm(), one, "n", "SELECT:?", ""},
+      {"Esc sends nothing", &veltranForm(), one, "\x1b", "        ", ""},
+      {"the utility's progress", &veltranForm(), one, "y", "Loading record [ 1], Memory channel [07]", nullptr},
+      {"the utility refuses an empty file", &veltranForm(), "", "", "File empty. Press spacebar.", ""},
+      {"the console asks with a count of 0", &torvekForm(), "", "", "Load 0 memories in T.PMF        Y/N?", ""},
+      {"and on Y only selects the display", &torvekForm(), "", "y", "SELECT:?", "\\"},
+  };
+  for (const auto& c : cases) {
+    LoadFixture f(*c.form);
+    f.openWith(c.file);
+    f.t.keyboard.type(c.keys);
+    f.run(loadRadioMemories, true);
+    const std::string& line = f.promptAtView.size() > 1 ? f.promptAtView[1]
+                                                         : f.t.at(c.form->promptRow, c.form->promptColumn, 41);
+    EXPECT_EQ(line.substr(0, std::string_view(c.shown).size()), c.shown) << c.what;
+    if (c.wire) {
+      EXPECT_EQ(f.wire, c.wire) << c.what;
+    }
+  }
+}
+
+TEST(EraseAllMemories, TwoQuestionsThenEveryChannel) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    bool alert;
+    int errorTones;
+    bool erased;
+  };
+  const std::vector<Case> cases = {
+      {"N at the first question", "n", false, 0, false},
+      {"Esc at the first question", "\x1b", false, 0, false},
+      {"Esc is refused at the second question, N ends", "y\x1bn", true, 1, false},
+      {"Y and Y", "yy", true, 0, true},
+  };
+  for (const auto& c : cases) {
+    TransferFixture f;
+    f.fillRadio();
+    f.t.keyboard.type(c.keys);
+    ASSERT_TRUE(f.run(eraseAllMemories, false)) << c.what;
+    EXPECT_EQ(f.t.speaker.count(kAlertNote) == 1, c.alert) << c.what;
+    EXPECT_EQ(f.t.speaker.count(100), c.errorTones) << c.what;
+    EXPECT_EQ(f.wire.size(), c.erased ? 310u : 0u) << c.what;
+    EXPECT_EQ(f.radio.memory(61).used, !c.erased) << c.what;
+    if (!c.erased) continue;
+    EXPECT_EQ(f.wire.substr(0, 5), ":00XD");
+    EXPECT_EQ(f.wire.substr(305), ":61XD");
+    EXPECT_EQ(f.t.at(15, 11, 27), "Erasing memory channel [61]");
+    EXPECT_TRUE(f.promptAtView.empty());  // the console's main loop refreshes the panel
+  }
+}
+
+TEST(EraseAllMemories, TheUtilityAsksTheSecondTimeInItsWordsAndShowsTheStatus) {
+  TransferFixture f(veltranForm());
+  f.t.keyboard.type("y");
+  EXPECT_FALSE(f.run(eraseAllMemories, false));
+  EXPECT_EQ(f.t.at(12, 20, 26), "Once more . . . ERASE Y/N?");
+  TransferFixture g(veltranForm());
+  g.t.keyboard.type("yy");
+  ASSERT_TRUE(g.run(eraseAllMemories, false));
+  EXPECT_EQ(g.wire.back(), '\\');
+  EXPECT_EQ(g.promptAtView.size(), 1u);
+}
+
+TEST(EraseAllMemories, TheUtilityWithoutAConnectionOnlySaysSo) {
+  TransferFixture f(veltranForm());
+  closeRadioLink(f.link);
+  const double start = f.t.clock.now;
+  ASSERT_TRUE(f.run(eraseAllMemories, false));
+  EXPECT_EQ(f.t.at(12, 20, 27), "PARAGON not connected . . .");
+  EXPECT_NEAR(f.t.clock.now - start, 0.5, 1e-3);
+  EXPECT_TRUE(f.t.speaker.groups.empty());
+}
+
+TEST(Transfers, AFileLoadedIntoAFreshRadioReadsBackTheSame) {
+  TransferFixture first;
+  first.fillRadio();
+  first.radio.setMemory(0, memory(10000, sim::Mode::Am, sim::Filter::F60, "LOW 0  "));
+  first.t.keyboard.type("a\r");
+  ASSERT_TRUE(first.run(saveRadioMemories, false));
+  const std::string saved = first.readFile("A.PMF");
+  ASSERT_EQ(saved.size(), 5u * kRecordSize);
+
+  TransferFixture second;  // a fresh radio, with the clock on the time display
+  second.radio.receive('B');
+  second.radio.receive('B');
+  second.writeFile("A.PMF", saved);
+  second.open("A.PMF");
+  second.t.keyboard.type("y");
+  ASSERT_TRUE(second.run(loadRadioMemories, false));
+  second.t.keyboard.type("b\r");
+  ASSERT_TRUE(second.run(saveRadioMemories, false));
+  EXPECT_EQ(second.readFile("B.PMF"), saved);
+}
+
+}  // namespace
+}  // namespace paragon
