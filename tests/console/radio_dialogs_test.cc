@@ -1,0 +1,266 @@
+#include "console/radio_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include "console/channel_prompt.h"
+#include "console/console_fixture.h"
+#include "console/console_keys.h"
+
+namespace paragon::console {
+namespace {
+
+using testing::ScriptExhausted;
+
+constexpr std::uint8_t kCtrlD = 4, kCtrlE = 5, kCtrlL = 12, kCtrlR = 18, kCtrlS = 19, kCtrlU = 21;
+constexpr std::uint8_t kAltL = 38, kAltM = 50, kIns = 82;
+constexpr int kErrorTone = 100;
+// The pause reads a single-precision clock: near 10:00 it moves in steps of about 4 ms.
+constexpr double kClockGrain = 0.004;
+
+struct DialogFixture : ConsoleFixture {
+  sim::RadioClockReading radioStart{12, 21, 9, 5, 7};
+  // Started against a fresh radio, with a first status on the panel; the wire then starts
+  // empty.
+  void begin(bool verify, int displayPresses = 0) {
+    radio = sim::RadioModel{[this] { return t.clock.now; }, radioStart};
+    startedWithVerify(verify);
+    for (int i = 0; i < displayPresses; ++i) radio.receive('B');
+    refreshPanel(c);
+    wire.clear();
+  }
+  // Runs a key of the console until it is done or the typed keys run out.
+  bool press(std::uint8_t key, bool extended = false) {
+    try {
+      extended ? dispatchExtendedKey(c, key) : dispatchKey(c, static_cast<char>(key));
+      return true;
+    } catch (const ScriptExhausted&) {
+      return false;
+    }
+  }
+};
+
+TEST_F(DialogFixture, ChannelPrompt) {
+  struct Case {
+    const char* what;
+    bool verify;
+    const char* keys;
+    const char* channel;
+    bool escaped;
+    const char* wire;
+    int tones;
+  };
+  const std::vector<Case> cases = {
+      {"two digits", false, "07\r", "07", false, "", 0},
+      {"one digit gets its zero", false, "5\r", "05", false, "", 0},
+      {"an untouched field is 00", false, "\r", "00", false, "", 0},
+      {"62 is refused and asked again", false, "62\r3\r", "03", false, "", 1},
+      {"Esc with an empty field sends the clear key", false, "\x1b", "00", true, "=", 0},
+      {"Esc with 99 is refused first", false, "99\x1b\x1b", "00", true, "=", 1},
+      {"confirmed", true, "7\ry", "07", false, "", 0},
+      {"N asks again", true, "7\rn3\ry", "03", false, "", 0},
+      {"Esc at the question sends nothing", true, "7\r\x1b", "07", true, "", 0},
+  };
+  for (const auto& k : cases) {
+    begin(k.verify);
+    t.speaker.groups.clear();
+    t.keyboard.type(k.keys);
+    const ChannelAnswer a = askChannel(c, "Recall memory");
+    EXPECT_EQ(a.channel, k.channel) << k.what;
+    EXPECT_EQ(a.code == ExitCode::Esc, k.escaped) << k.what;
+    EXPECT_EQ(wire, k.wire) << k.what;
+    EXPECT_EQ(t.speaker.count(kErrorTone), k.tones) << k.what;
+  }
+  // The field covers the question mark and the column after it; the question follows.
+  begin(true);
+  t.keyboard.type("7\r");
+  EXPECT_THROW(askChannel(c, "Recall memory"), ScriptExhausted);
+  EXPECT_EQ(t.at(15, 11, 23), "Recall memory (00-61):0");
+  EXPECT_EQ(t.at(15, 33, 2), "07");
+  EXPECT_EQ(t.at(15, 36, 4), "Y/N?");
+}
+
+TEST_F(DialogFixture, ChannelCommandsSendTheirSequences) {
+  struct Case {
+    std::uint8_t key;
+    bool extended;
+    const char* keys;
+    const char* wire;
+  };
+  const std::vector<Case> cases = {
+      {kCtrlR, false, "07\r", ":07;"}, {kCtrlL, false, "07\r", ":07;"}, {kAltL, true, "07\r", ":07D"},
+      {kAltM, true, "61\r", ":61XD"},  {kCtrlS, false, "12\r", "<12"},
+  };
+  for (const auto& k : cases) {
+    begin(false);
+    t.keyboard.type(k.keys);
+    const double start = t.clock.now;
+    ASSERT_TRUE(press(k.key, k.extended));
+    EXPECT_EQ(wire, k.wire) << int(k.key);
+    // fastDelay between each two characters; the pause after the last is the caller's.
+    const auto gaps = static_cast<double>(std::string_view(k.wire).size() - 1);
+    EXPECT_NEAR(t.clock.now - start, gaps * 0.477, kClockGrain * 4) << int(k.key);
+  }
+  // The store prompt quotes six characters of the frequency shown.
+  begin(false);
+  radio.receive('F');  // VFO B, 07.150
+  refreshPanel(c);
+  EXPECT_FALSE(press(kCtrlS));
+  EXPECT_EQ(t.at(15, 11, 32), "Channel for 07.150 MHz. (00-61):");
+}
+
+TEST_F(DialogFixture, DateDialogStepsMonthAndDay) {
+  radioStart = {3, 20, 9, 5, 7};
+  struct Case {
+    const char* keys;
+    std::string steps;  // after the display selection
+  };
+  for (const Case& k : {Case{"y5\r2\r", ";ZZ@" + std::string(18, 'Y') + "@"}, Case{"y3\r25\r", ";@ZZZZZ@"}}) {
+    begin(false, 2);  // the radio shows the time
+    t.keyboard.type(k.keys);
+    const double start = t.clock.now;
+    ASSERT_TRUE(press(kCtrlD));
+    EXPECT_EQ(wire, "\\BBX" + k.steps) << k.keys;
+    // B, B, X, ";" and the first "@" take fastDelay; every step and the last "@" half as long again.
+    const auto slow = static_cast<double>(k.steps.size() - 2);
+    EXPECT_NEAR(t.clock.now - start, 5 * 0.477 + slow * 1.5 * 0.477, kClockGrain * 25) << k.keys;
+    EXPECT_EQ(t.at(15, 11, 8), "SELECT:?");
+  }
+  const sim::RadioClockReading now = radio.clock();
+  EXPECT_EQ(now.month, 3);
+  EXPECT_EQ(now.day, 25);
+}
+
+TEST_F(DialogFixture, DateDialogQuestionsAndRanges) {
+  radioStart = {3, 20, 9, 5, 7};
+  begin(false);
+  EXPECT_FALSE(press(kCtrlD));  // asked whatever the verify flag says
+  EXPECT_EQ(t.at(15, 11, 26), "DATE: 20 Mar   Change Y/N?");
+  struct Case {
+    const char* keys;
+    int tones;
+    const char* wire;
+  };
+  for (const Case& k : {Case{"n", 0, ""}, Case{"y13\r0\r\x1b", 2, "\\"}, Case{"y1\r32\r\x1b", 1, "\\"},
+                        Case{"y\x1b", 0, "\\"}}) {
+    begin(false);
+    t.speaker.groups.clear();
+    t.keyboard.type(k.keys);
+    ASSERT_TRUE(press(kCtrlD)) << k.keys;
+    EXPECT_EQ(t.speaker.count(kErrorTone), k.tones) << k.keys;
+    EXPECT_EQ(wire, k.wire) << k.keys;
+    EXPECT_EQ(t.at(15, 11, 8), "SELECT:?") << k.keys;
+  }
+  // With verify on, N at "OK Y/N?" asks for the date again.
+  begin(true);
+  t.keyboard.type("y4\r1\rn");
+  EXPECT_FALSE(press(kCtrlD));
+  EXPECT_EQ(t.at(15, 11, 25), "DATE: Month [  ] Day [  ]");
+}
+
+TEST_F(DialogFixture, TimeDialog) {
+  struct Case {
+    int displayPresses;
+    const char* keys;
+    const char* wire;
+    int tones;
+    int hour, minute;  // the radio's clock afterwards
+  };
+  for (const Case& k : {Case{0, "7\r5\r", "\\BBX;;0705", 0, 7, 5}, Case{0, "\r5\r", "\\BBX;;0005", 0, 0, 5},
+                        Case{1, "24\r23\r60\r59\r", "\\BX;;2359", 2, 23, 59},
+                        Case{2, "12\r\x1b", "\\", 0, 9, 5}}) {
+    begin(false, k.displayPresses);
+    t.speaker.groups.clear();
+    t.keyboard.type(k.keys);
+    ASSERT_TRUE(press(kCtrlU)) << k.keys;
+    EXPECT_EQ(wire, k.wire) << k.keys;
+    EXPECT_EQ(t.speaker.count(kErrorTone), k.tones) << k.keys;
+    EXPECT_EQ(radio.clock().hours, k.hour) << k.keys;
+    EXPECT_EQ(radio.clock().minutes, k.minute) << k.keys;
+  }
+  begin(true);
+  EXPECT_FALSE(press(kCtrlU));
+  EXPECT_EQ(t.at(15, 11, 22), "TIME: 9:05 Change Y/N?");
+}
+
+TEST_F(DialogFixture, AlphaTagDialog) {
+  sim::Memory used;
+  used.used = true;
+  struct Case {
+    int displayPresses;
+    const char* keys;
+    const char* wire;
+  };
+  for (const Case& k : {Case{0, "cq dx\r07\r", "\\@N?GOAGG07"}, Case{2, "cq dx\r07\r", "\\B@N?GOAGG07"},
+                        Case{1, "cq dx\r07\r", "\\BB@N?GOAGG07"}, Case{0, "\x1b", "\\@="},
+                        Case{0, "cq\r\x1b", "\\@N?GGGGG="}}) {
+    begin(false, k.displayPresses);
+    radio.setMemory(7, used);
+    t.keyboard.type(k.keys);
+    ASSERT_TRUE(press(kCtrlE)) << k.keys;
+    EXPECT_EQ(wire, k.wire) << k.keys;
+    EXPECT_EQ(radio.memory(7).tag, std::string_view(k.wire).ends_with("07") ? "CQ DX  " : "       ") << k.keys;
+  }
+  // With verify on: the present tag is asked about, and N sends nothing.
+  begin(true);
+  t.keyboard.type("n");
+  ASSERT_TRUE(press(kCtrlE));
+  EXPECT_EQ(wire, "");
+  begin(true);
+  EXPECT_FALSE(press(kCtrlE));
+  EXPECT_EQ(t.at(15, 11, 34), "Present tag: \"EMPTY  \" Change Y/N?");
+  // A channel shown takes the tag at once: no channel is asked for.
+  begin(false);
+  radio.setMemory(7, used);
+  radio.receive(':');
+  radio.receive('0');
+  radio.receive('7');
+  radio.receive(';');
+  wire.clear();
+  t.keyboard.type("net\r");
+  ASSERT_TRUE(press(kCtrlE));
+  EXPECT_EQ(wire, "\\@BPEGGGG");
+  EXPECT_EQ(radio.memory(7).tag, "NET    ");
+}
+
+TEST_F(DialogFixture, FrequencyDialog) {
+  struct Case {
+    bool verify;
+    const char* keys;
+    const char* wire;
+    int tones;
+  };
+  for (const Case& k : {Case{false, "7.125\r", "07W125@", 0}, Case{false, "30\r\x1b", "", 1},
+                        Case{false, "014.2\r", "14W200@", 0}, Case{false, "001.5\r", "01W500@", 0},
+                        Case{true, "7.125\ry", "07W125@", 0}, Case{true, "7.125\rn14.25\ry", "14W250@", 0},
+                        Case{true, "7.125\r\x1b", "", 0}}) {
+    begin(k.verify);
+    t.speaker.groups.clear();
+    t.keyboard.type(k.keys);
+    ASSERT_TRUE(press(kIns, true)) << k.keys;
+    EXPECT_EQ(wire, k.wire) << k.keys;
+    EXPECT_EQ(t.speaker.count(kErrorTone), k.tones) << k.keys;
+  }
+  // The empty line between the digits and "@": the radio takes the point as "W".
+  begin(false);
+  const std::size_t before = port->all().size();
+  t.keyboard.type("7.125\r");
+  ASSERT_TRUE(press(kIns, true));
+  EXPECT_EQ(port->all().substr(before), "0\r7\rW\r1\r2\r5\r\r@\r");
+  refreshPanel(c);
+  EXPECT_EQ(c.status.frequencyText, "07.125.00");
+  begin(true);
+  t.keyboard.type("7.125\r");
+  EXPECT_FALSE(press(kIns, true));
+  EXPECT_EQ(t.at(15, 11, 35), "Change Frequency to 07.125 MHz Y/N?");
+}
+
+TEST_F(DialogFixture, EraseAllFromTheConsole) {
+  begin(true);
+  t.keyboard.type("yy");
+  ASSERT_TRUE(press(26));
+  EXPECT_EQ(wire.size(), 310u);
+  EXPECT_EQ(t.at(15, 11, 27), "Erasing memory channel [61]");
+}
+
+}  // namespace
+}  // namespace paragon::console
