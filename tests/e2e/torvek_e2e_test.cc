@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -201,6 +202,57 @@ TEST_F(TorvekFixture, AFailingPrinterIsADeviceErrorAndTheFileStaysOpen) {
   term->typeKey(VTERM_KEY_ESCAPE);
   ASSERT_TRUE(promptShows("SELECT:?"));
   quit();
+}
+
+TEST_F(TorvekFixture, SaveEditLoadIntoAFreshRadioAndSaveAgain) {
+  writeSettings("\"W1AW      \",\".01\",\"8.1 \",0\r\n");
+  std::ofstream(dir.path + "/first.txt") << "00 00.500.00 AM   6.0 free \"LOW    \"\n"
+                                            "07 14.230.00 USB  2.4 free \"CQ DX  \"\n"
+                                            "12 07.040.00 RTTY .25 locked \"NET 1  \"\n"
+                                            "61 28.999.00 CW   .50 free \"       \"\n";
+  sim.stop();
+  SimProcess first(dir.path, {"--memories", dir.path + "/first.txt"});
+  const std::string menu = "A)dd D)isp E)dit L)oad O)pen S)ave :?";
+  const auto f10 = static_cast<VTermKey>(VTERM_KEY_FUNCTION(10));
+  start(first.link());
+  ASSERT_TRUE(panelShown()) << term->screen();
+  term->typeChar('f', VTERM_MOD_CTRL);
+  ASSERT_TRUE(promptShows(menu));
+  term->typeText("s");
+  ASSERT_TRUE(promptShows("Enter Filename :")) << term->screen();
+  term->typeText("mine\r");
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find(menu) != std::string::npos; }, 20)) << term->screen();
+  const std::string saved = readFile(dir.path + "/MINE.PMF");
+  ASSERT_EQ(saved.size(), 4u * 24) << term->screen();
+  EXPECT_EQ(saved.substr(24, 24), std::string("\x02\x00" "07142300USB 2.4CQ DX  ", 24));
+  term->typeText("e1\r\t\t\t\tk1abc\t");  // a new tag for record 1, channel 00
+  term->typeKey(f10);
+  term->typeText("0\r");
+  ASSERT_TRUE(promptShows(menu)) << term->screen();
+  term->typeKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(promptShows("SELECT:?"));
+  quit();
+  const std::string edited = readFile(dir.path + "/MINE.PMF");
+  EXPECT_EQ(edited.substr(0, 24), std::string("\x01\x00" "00005000AM  6.0K1ABC  ", 24));
+
+  std::filesystem::create_directory(dir.path + "/fresh");
+  SimProcess fresh(dir.path + "/fresh");
+  start(fresh.link());
+  ASSERT_TRUE(panelShown()) << term->screen();
+  term->typeChar('f', VTERM_MOD_CTRL);
+  term->typeText("omine\r");
+  ASSERT_TRUE(promptShows(menu)) << term->screen();
+  term->typeText("l");
+  ASSERT_TRUE(promptShows("Load 4 memories in MINE.PMF     Y/N?")) << term->screen();
+  term->typeText("y");
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find(menu) != std::string::npos; }, 20)) << term->screen();
+  term->typeText("sagain\r");
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find("Reading memory channel") != std::string::npos; }, 5));
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find(menu) != std::string::npos; }, 20)) << term->screen();
+  term->typeKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(promptShows("SELECT:?"));
+  quit();
+  EXPECT_EQ(readFile(dir.path + "/AGAIN.PMF"), edited);
 }
 
 }  // namespace
