@@ -4,9 +4,9 @@
 
 namespace paragon {
 
-// Returns when the clock has reached now + seconds (single precision), moving a target past
-// 86399.9 into the next day: then it first waits for midnight to pass. It sleeps in the OS
-// between readings of the clock instead of spinning.
+// Returns when the clock has reached now + seconds, moving a target past 86399.9 into the
+// next day: then it first waits for midnight to pass. It sleeps in the OS between readings
+// of the clock instead of spinning.
 void waitSeconds(Clock& clock, float seconds);
 
 }  // namespace paragon

@@ -44,7 +44,7 @@ struct Date {
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual float secondsSinceMidnight() = 0;
+  virtual double secondsSinceMidnight() = 0;
   // Sleeps in the OS for about `seconds` (a fake advances its time instead).
   virtual void sleep(double seconds) = 0;
   virtual Date today() = 0;

@@ -9,14 +9,14 @@
 
 namespace paragon {
 
-float SystemClock::secondsSinceMidnight() {
+double SystemClock::secondsSinceMidnight() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
   localtime_r(&now.tv_sec, &local);
   const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 +
                          (local.tm_sec > 59 ? 59 : local.tm_sec) + now.tv_nsec / 1e9;
-  return static_cast<float>(seconds);
+  return seconds;
 }
 
 void SystemClock::sleep(double seconds) {

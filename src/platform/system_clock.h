@@ -6,7 +6,7 @@ namespace paragon {
 // The host's local time of day.
 class SystemClock : public Clock {
  public:
-  float secondsSinceMidnight() override;
+  double secondsSinceMidnight() override;
   void sleep(double seconds) override;
   Date today() override;
 };

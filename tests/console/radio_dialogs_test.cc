@@ -14,8 +14,6 @@ using testing::ScriptExhausted;
 constexpr std::uint8_t kCtrlD = 4, kCtrlE = 5, kCtrlL = 12, kCtrlR = 18, kCtrlS = 19, kCtrlU = 21;
 constexpr std::uint8_t kAltL = 38, kAltM = 50, kIns = 82;
 constexpr int kErrorTone = 100;
-// The pause reads a single-precision clock: near 10:00 it moves in steps of about 4 ms.
-constexpr double kClockGrain = 0.004;
 
 struct DialogFixture : ConsoleFixture {
   sim::RadioClockReading radioStart{12, 21, 9, 5, 7};
@@ -98,7 +96,7 @@ TEST_F(DialogFixture, ChannelCommandsSendTheirSequences) {
     EXPECT_EQ(wire, k.wire) << int(k.key);
     // fastDelay between each two characters; the pause after the last is the caller's.
     const auto gaps = static_cast<double>(std::string_view(k.wire).size() - 1);
-    EXPECT_NEAR(t.clock.now - start, gaps * 0.477, kClockGrain * 4) << int(k.key);
+    EXPECT_NEAR(t.clock.now - start, gaps * 0.477, 1e-3) << int(k.key);
   }
   // The store prompt quotes six characters of the frequency shown.
   begin(false);
@@ -122,7 +120,7 @@ TEST_F(DialogFixture, DateDialogStepsMonthAndDay) {
     EXPECT_EQ(wire, "\\BBX" + k.steps) << k.keys;
     // B, B, X, ";" and the first "@" take fastDelay; every step and the last "@" half as long again.
     const auto slow = static_cast<double>(k.steps.size() - 2);
-    EXPECT_NEAR(t.clock.now - start, 5 * 0.477 + slow * 1.5 * 0.477, kClockGrain * 25) << k.keys;
+    EXPECT_NEAR(t.clock.now - start, 5 * 0.477 + slow * 1.5 * 0.477, 1e-3) << k.keys;
     EXPECT_EQ(t.at(15, 11, 8), "SELECT:?");
   }
   const sim::RadioClockReading now = radio.clock();

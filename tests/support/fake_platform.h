@@ -19,7 +19,7 @@ class FakeClock : public Clock {
   double now = 36000.0;  // 10:00:00
   Date date{2026, 12, 21};
   double slept = 0;
-  float secondsSinceMidnight() override { return static_cast<float>(now); }
+  double secondsSinceMidnight() override { return now; }
   void sleep(double seconds) override {
     slept += seconds;
     now += seconds;
