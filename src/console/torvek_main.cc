@@ -4,18 +4,31 @@
 
 #include "console/error_recovery.h"
 #include "console/main_loop.h"
+#include "foundations/command_line.h"
 #include "foundations/program_exit.h"
 #include "platform/real_platform.h"
 #include "platform/terminal_guard.h"
 
-int main(int argc, char**) {
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: torvek\n"
+    "The PARAGON console: the terminal becomes the radio's front panel, and keys become radio\n"
+    "commands. It takes no arguments.\n"
+    "\n"
+    "It reads:\n"
+    "  PARAGON_PORT     the radio's serial device (default /dev/ttyS0), 1200 baud 8N1\n"
+    "  PARAGON_PRINTER  where printed tables go: a file or device, or |command\n"
+    "                   (default |lp -o raw when lp is installed)\n"
+    "  NO_COLOR         draw without colours\n"
+    "  PARAGON.USR      the settings in the current folder (the first start asks for them)\n"
+    "  *.PMF            the memory files in the current folder\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
   using namespace paragon;
-  if (argc > 1) {
-    std::fputs("TORVEK takes no arguments. The radio's port is named by PARAGON_PORT\n"
-               "(default /dev/ttyS0); the settings are PARAGON.USR in this folder.\n",
-               stderr);
-    return 2;
-  }
+  if (const auto status = handleCommandLine(argc, argv, "torvek", kHelp)) return *status;
   std::setlocale(LC_ALL, "");
   installTerminalGuard();
   int status = 0;

@@ -67,7 +67,6 @@ const ProgramForm& torvekForm() {
               .orderQuestion = "List by C)hannel F)requency or R)ecords ?",
               .alwaysAsksOrder = true,
               .capitalisedHeadings = true,
-              .computerDateWhenOffline = false,
           },
       .transfer =
           {
@@ -152,7 +151,6 @@ const ProgramForm& veltranForm() {
               .orderQuestion = "PRN by R)ecord, C)hannel or F)requency ?",
               .alwaysAsksOrder = false,
               .capitalisedHeadings = false,
-              .computerDateWhenOffline = true,
           },
       .transfer =
           {

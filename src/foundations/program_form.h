@@ -73,7 +73,6 @@ struct MemfileForm {
   std::string orderQuestion;
   bool alwaysAsksOrder;
   bool capitalisedHeadings;  // "MHzKHz" rather than "MhzKhz"
-  bool computerDateWhenOffline;
 };
 
 // The three memory transfers: reading the radio into a file, loading a file into the radio,

@@ -70,6 +70,9 @@ class FilePrinter : public Printer {
 class CommandPrinter : public Printer {
  public:
   explicit CommandPrinter(std::string command) : command_(std::move(command)) {
+    // A command that ends before it has read everything must come back as a failed write,
+    // never as a signal that ends the program.
+    signal(SIGPIPE, SIG_IGN);
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) printerFault(command_, std::strerror(errno));
     posix_spawn_file_actions_t actions;

@@ -174,7 +174,7 @@ void eraseAllMemories(TransferContext& t) {
   Ui& ui = t.ui;
   const TransferForm& f = ui.form.transfer;
   const Place prompt = promptPlace(ui);
-  if (f.eraseNeedsConnection && !radioLinkOpen(t.link)) {
+  if (f.eraseNeedsConnection && !t.radioConnected) {
     printAt(ui, prompt.row, prompt.column, "PARAGON not connected . . .");
     clearToPromptEnd(ui);
     pauseFast(t);

@@ -21,6 +21,8 @@ struct TransferContext {
   DecodedStatus& status;
   bool verify;
   std::function<void()> showStatus;
+  // The utility talks to the radio only once the operator has connected; the console always.
+  bool radioConnected = true;
 };
 
 // Steps the radio through channels 00 to 61 and writes a record for every one that holds a

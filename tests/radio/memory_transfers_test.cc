@@ -366,9 +366,10 @@ TEST(EraseAllMemories, TheUtilityAsksTheSecondTimeInItsWordsAndShowsTheStatus) {
 
 TEST(EraseAllMemories, TheUtilityWithoutAConnectionOnlySaysSo) {
   TransferFixture f(veltranForm());
-  closeRadioLink(f.link);
   const double start = f.t.clock.now;
-  ASSERT_TRUE(f.run(eraseAllMemories, false));
+  TransferContext c = f.context(false);
+  c.radioConnected = false;  // the port may be open: a connection whose first status failed
+  eraseAllMemories(c);
   EXPECT_EQ(f.t.at(12, 20, 27), "PARAGON not connected . . .");
   EXPECT_NEAR(f.t.clock.now - start, 0.5, 1e-3);
   EXPECT_TRUE(f.t.speaker.groups.empty());

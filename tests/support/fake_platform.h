@@ -28,8 +28,10 @@ class FakeClock : public Clock {
   Date today() override { return date; }
 };
 
-struct ScriptExhausted : std::runtime_error {
-  ScriptExhausted() : std::runtime_error("the test typed no more keys") {}
+// Not a std::exception: the programs' handlers, which catch every std::exception, must not
+// take the end of a test's script for an error of the program.
+struct ScriptExhausted {
+  const char* what() const { return "the test typed no more keys"; }
 };
 
 class FakeKeyboard : public Keyboard {

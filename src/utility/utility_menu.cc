@@ -1,0 +1,157 @@
+#include "utility/utility_menu.h"
+
+#include "foundations/field_text.h"
+#include "foundations/screen_ops.h"
+#include "memfile/listing.h"
+#include "memfile/open_file_dialog.h"
+#include "memfile/printing.h"
+#include "memfile/record_dialogs.h"
+#include "platform/fault.h"
+#include "platform/terminal_guard.h"
+#include "utility/utility_screen.h"
+
+namespace paragon::utility {
+namespace {
+
+std::string twoDigits(int n) { return std::string{static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)}; }
+
+// The date on a printed table: the radio's once connected, the computer's before.
+std::string printDate(Utility& u) {
+  if (u.radioConnected) return u.status.dateText;
+  const Date today = u.ui.clock.today();
+  return monthName(twoDigits(today.month), twoDigits(today.day), true);
+}
+
+void display(Utility& u) {
+  const char where = askKeyAt(u.ui, 12, 20, true, "P)rinter or C)onsole ?", "PpCc\x1b");
+  if (where == 'C') listRecords(u.ui, u.store);
+  if (where == 'P')
+    printTables(u.ui, u.store, u.settings.verifyOn(),
+                PrintJob{u.settings.callSign, printDate(u), u.ui.clock.today().year, u.openPrinter});
+}
+
+void closeAllFiles(Utility& u) {
+  closeRadioLink(u.link);
+  closeMemoryFile(u.store);
+  u.store.file.fileOpen = false;
+}
+
+}  // namespace
+
+TransferContext transferContext(Utility& u) {
+  u.link.fastDelay = u.settings.fastDelay;  // also before a connection: erase pauses on it
+  return TransferContext{u.ui,   u.store,           u.link, u.dump, u.status, u.settings.verifyOn(),
+                         [&u] { showVfoLine(u); }, u.radioConnected};
+}
+
+void showNothingLoaded(Utility& u) {
+  errorTone(u.ui);
+  printAt(u.ui, 12, 20, "Nothing loaded or saved . . .");
+  clearToPromptEnd(u.ui);
+  errorTone(u.ui);
+  waitSeconds(u.ui, 1.0f);
+}
+
+void showNotConnected(Utility& u) {
+  printAt(u.ui, 12, 20, "PARAGON not connected . . .");
+  clearToPromptEnd(u.ui);
+  alertTones(u.ui);
+  waitSeconds(u.ui, u.settings.fastDelay);
+}
+
+void connectRadio(Utility& u) {
+  Ui& ui = u.ui;
+  if (u.radioConnected) {
+    errorTone(ui);
+    printAt(ui, 12, 20, "PARAGON serial port is connected.");
+    clearToPromptEnd(ui);
+    waitSeconds(ui, 1.0f);
+    return;
+  }
+  if (u.settings.verifyOn() && askKeyAt(ui, 12, 20, true, "Connect to PARAGON Y/N?", "YyNn\x1b") != 'Y') return;
+  ui.screen.showCursor(false);
+  ui.present();
+  openRadioLink(u.link, u.openSerial, u.portName);
+  u.link.fastDelay = u.settings.fastDelay;
+  u.link.pause = [&ui](float seconds) { waitSeconds(ui, seconds); };
+  requestStatus(u.link, u.dump);
+  decodeStatus(u.dump, u.status, ui.form);
+  showVfoLine(u);
+  u.radioConnected = true;
+}
+
+void dispatchMenuKey(Utility& u, char key) {
+  const bool open = u.store.file.fileOpen;
+  const bool verify = u.settings.verifyOn();
+  switch (key) {
+    case 'Q': u.quitRequested = true; return;
+    case 26: {  // Ctrl-Z: erase makes its own connection test
+      TransferContext t = transferContext(u);
+      return eraseAllMemories(t);
+    }
+    case 'C': return connectRadio(u);
+    case 'N':
+    case 'O': return openFileDialog(u.ui, u.store, verify);
+    case 'A': return open ? addRecords(u.ui, u.store, verify) : showNothingLoaded(u);
+    case 'E': return open ? editRecords(u.ui, u.store, verify) : showNothingLoaded(u);
+    case 'D': return open ? display(u) : showNothingLoaded(u);
+    case 'L': {
+      if (!u.radioConnected) return showNotConnected(u);
+      if (!open) return showNothingLoaded(u);
+      TransferContext t = transferContext(u);
+      return loadRadioMemories(t);
+    }
+    case 'S': {
+      if (!u.radioConnected) return showNotConnected(u);
+      TransferContext t = transferContext(u);
+      return saveRadioMemories(t);
+    }
+    default: return;
+  }
+}
+
+void handleError(Utility& u) {
+  Ui& ui = u.ui;
+  setColours(ui, 7, 0);
+  clearMessageArea(ui);
+  alertTones(ui);
+  askKeyAt(ui, 12, 20, false, "ERROR: Press spacebar . . .", " ");
+}
+
+void runMenu(Utility& u) {
+  Ui& ui = u.ui;
+  for (;;) {
+    try {
+      u.quitRequested = false;
+      while (!u.quitRequested) {
+        if (u.settings.verifyOn())
+          printAt(ui, 10, 55, "Verify ON");
+        else
+          printAt(ui, 10, 54, "Verify OFF");
+        clearPromptLine(ui);
+        dispatchMenuKey(u, askKeyAt(ui, 12, 20, true, "CHOOSE: ?", "AaCcDdEeLlNnOoQqSs\x1a"));
+      }
+      return;
+    } catch (const Fault&) {
+      handleError(u);
+    } catch (const SessionEnded&) {
+      throw;
+    } catch (const std::exception&) {
+      handleError(u);
+    }
+  }
+}
+
+int runUtility(Utility& u) {
+  loadUserSettings(u.ui, u.dir, u.settings);
+  showMenuScreen(u);
+  u.radioConnected = false;
+  runMenu(u);
+  closeAllFiles(u);
+  setColours(u.ui, 7, 0);
+  u.ui.screen.clear();
+  u.ui.present();
+  return 0;
+}
+
+}  // namespace paragon::utility

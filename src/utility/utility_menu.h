@@ -1,0 +1,22 @@
+#pragma once
+// The utility's menu: its keys, the explicit connection to the radio, and its one error
+// handler, which shows one line and goes back to the menu.
+#include "radio/memory_transfers.h"
+#include "utility/utility.h"
+
+namespace paragon::utility {
+
+// One menu key, upper-cased, carried out as the menu's table says.
+void dispatchMenuKey(Utility& u, char key);
+// The C key: opens the port and reads the radio's first status.
+void connectRadio(Utility& u);
+void showNothingLoaded(Utility& u);
+void showNotConnected(Utility& u);
+// Shows "ERROR: Press spacebar . . ." after the alert; files and connection stay as they are.
+void handleError(Utility& u);
+// Runs the menu until Q, going back to it after every error.
+void runMenu(Utility& u);
+// The utility's side of a transfer: its screen, file, link and status, its VFO line as the view.
+TransferContext transferContext(Utility& u);
+
+}  // namespace paragon::utility

@@ -1,0 +1,18 @@
+#pragma once
+// The utility's one screen: the frame with the radio's state in it, the menu box and the rule.
+#include <array>
+#include <string>
+
+#include "utility/utility.h"
+
+namespace paragon::utility {
+
+// The five frame lines, 80 code-page-437 characters each.
+const std::array<std::string, 5>& utilityFrame();
+
+void showMenuScreen(Utility& u);
+// Writes the decoded status into the frame: VFO, mode, filter, channel, tag, frequency, date
+// and time.
+void showVfoLine(Utility& u);
+
+}  // namespace paragon::utility
