@@ -1,0 +1,34 @@
+#pragma once
+// What the two full-screen programs share around their own work: the terminal guard, the real
+// devices, and every way out ending with the terminal restored and the reason on stderr.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "foundations/ui.h"
+#include "platform/real_platform.h"
+
+namespace paragon {
+
+// What the programs read besides their keys, for their --help.
+inline constexpr std::string_view kProgramEnvironmentHelp =
+    "It reads:\n"
+    "  PARAGON_PORT     the radio's serial device (default /dev/ttyS0), 1200 baud 8N1\n"
+    "  PARAGON_PRINTER  where printed tables go: a file or device, or |command\n"
+    "                   (default |lp -o raw when lp is installed)\n"
+    "  NO_COLOR         draw without colours\n"
+    "  PARAGON.USR      the settings in the current folder (the first start asks for them)\n"
+    "  *.PMF            the memory files in the current folder\n";
+
+struct ProgramEnd {
+  int status = 0;
+  std::string report;  // written to stderr once the terminal is restored
+};
+
+// Runs `body` on the real terminal in the program's form; returns the exit status. The end of
+// the entry screen, a stop signal, a fault that reaches this far and any other failure all end
+// here, after the screen has been handed back.
+int runOnTerminal(std::string_view name, const ProgramForm& form,
+                  const std::function<ProgramEnd(RealPlatform&, Ui&)>& body);
+
+}  // namespace paragon

@@ -1,0 +1,150 @@
+// The real veltran and kalibro binaries in a real terminal emulator, veltran against the real
+// paragon-sim.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "e2e/sim_process.h"
+#include "e2e/vterm_session.h"
+
+namespace paragon::e2e {
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct VeltranFixture : ::testing::Test {
+  TempDir dir;
+  std::unique_ptr<SimProcess> sim;
+  std::unique_ptr<VtermSession> term;
+  const std::string menu = "CHOOSE: ?";
+
+  void start(const std::vector<std::string>& simArgs = {}) {
+    std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary) << "\"K1ABC     \",\".02\",\"8.1 \",0\r\n";
+    sim = std::make_unique<SimProcess>(dir.path, simArgs);
+    term = std::make_unique<VtermSession>(
+        std::vector<std::string>{binary("veltran")},
+        std::vector<std::string>{"PARAGON_PORT=" + sim->link(), "PARAGON_PRINTER=" + dir.path + "/printer.out"},
+        dir.path);
+  }
+  bool promptShows(const std::string& text, double seconds = 3) {
+    return term->waitUntil([&] { return term->row(12).find(text) != std::string::npos; }, seconds);
+  }
+  void quit() {
+    term->typeText("q");
+    ASSERT_EQ(term->waitExit(5), 0) << term->screen();
+    EXPECT_EQ(term->screen().find("CHOOSE"), std::string::npos);
+    EXPECT_TRUE(term->cursorVisible());
+  }
+};
+
+TEST_F(VeltranFixture, MenuConnectAddDisplayPrintSaveAndLoad) {
+  std::ofstream(dir.path + "/memories.txt") << "05 07.040.00 CW   .50 free \"QRP    \"\n"
+                                               "09 21.300.00 USB  2.4 free \"       \"\n";
+  start({"--memories", dir.path + "/memories.txt"});
+  ASSERT_TRUE(promptShows(menu)) << term->screen();
+  const std::vector<std::string> screen = {
+      "╔══════════════╦═════╤═════╤═══════════════════════╤═════╤═════╦═══════════════╗",
+      "║    K1ABC     ║     │     │ VELTRAN UTILITY VER.1 │     │     ║ P A R A G O N ║",
+      "╟══════════════╬═════╧═════╧═══════════════════════╧═════╧═════╬═══════════════╣",
+      "║ DATE         ║  A-           B-                   [       ]  ║ TIME          ║",
+      "╚══════════════╩═══════════════════════════════════════════════╩═══════════════╝",
+      "         ┌───────────────────────────────────────────────────────────┐          ",
+      "         │      C)onnect to PARAGON        O)pen a PMF file          │          ",
+      "         │      A)dd to memory file        E)dit memory file         │          ",
+      "         │      L)oad PARAGON PMF file     D)isplay memory file      │          ",
+      "         │      S)ave PARAGON memories     Q)uit     Verify OFF      │          ",
+      "         └───────────────────────────────────────────────────────────┘          ",
+  };
+  for (int r = 1; r <= 11; ++r) EXPECT_EQ(term->row(r), screen[static_cast<std::size_t>(r - 1)]) << r;
+  EXPECT_EQ(term->cell(2, 6).foreground, 11);  // yellow: bright brown
+  EXPECT_EQ(term->cell(24, 1).foreground, 11);
+
+  term->typeText("c");  // verify off: connected at once
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(2).find("VFO A│ USB") != std::string::npos; }, 3))
+      << term->screen();
+  EXPECT_NE(term->row(4).find("A-14.250.00"), std::string::npos) << term->row(4);
+  term->typeText("c");
+  ASSERT_TRUE(promptShows("PARAGON serial port is connected.")) << term->screen();
+  ASSERT_TRUE(promptShows(menu));
+
+  term->typeText("olog\r");
+  ASSERT_TRUE(promptShows(menu)) << term->screen();
+  term->typeText("a");
+  ASSERT_TRUE(term->waitForText("Mode: Add", 3)) << term->screen();
+  term->typeText("12\t14.2\tcw\t2.4\tw1aw\t");
+  term->typeKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10)));
+  term->typeKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(promptShows(menu)) << term->screen();
+  EXPECT_EQ(readFile(dir.path + "/LOG.PMF"), std::string("\x01\x00" "12142000CW  2.4W1AW   ", 24));
+
+  term->typeText("dc");
+  ASSERT_TRUE(term->waitForText("1 Memories used.  Again Y/N?", 3)) << term->screen();
+  EXPECT_NE(term->row(13).find(" 1   12   14.200   2.4   CW     W1AW"), std::string::npos) << term->row(13);
+  term->typeText("n");
+  ASSERT_TRUE(promptShows(menu));
+  term->typeText("dp");
+  ASSERT_TRUE(promptShows(menu)) << term->screen();
+  const std::string printout = readFile(dir.path + "/printer.out");
+  EXPECT_NE(printout.find("A.R.S. K1ABC    "), std::string::npos);
+  EXPECT_NE(printout.find("FILE: LOG.PMF     \r\n"), std::string::npos);
+
+  term->typeText("s\r");  // all channels into PARAGON.PMF, which becomes the open file
+  ASSERT_TRUE(promptShows("Reading memory channel [", 3)) << term->screen();
+  ASSERT_TRUE(promptShows(menu, 20)) << term->screen();
+  EXPECT_EQ(readFile(dir.path + "/PARAGON.PMF"), std::string("\x01\x00" "05070400CW  .50QRP    "
+                                                             "\x02\x00" "09213000USB 2.4       ", 48));
+  term->typeText("olog\rl");
+  ASSERT_TRUE(promptShows("Load 1 memories in LOG.PMF      Y/N?")) << term->screen();
+  term->typeText("y");
+  ASSERT_TRUE(promptShows("Loading record [ 1], Memory channel [12]", 5)) << term->screen();
+  ASSERT_TRUE(promptShows(menu, 10)) << term->screen();
+  quit();
+  sim->stop();
+  EXPECT_NE(readFile(dir.path + "/memories.txt").find("12 14.200.00 CW   2.4 free \"W1AW   \""), std::string::npos)
+      << readFile(dir.path + "/memories.txt");
+}
+
+TEST_F(VeltranFixture, AMissingPortIsAnErrorAndTheMenuGoesOn) {
+  std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary) << "\"K1ABC     \",\".02\",\"8.1 \",0\r\n";
+  term = std::make_unique<VtermSession>(std::vector<std::string>{binary("veltran")},
+                                        std::vector<std::string>{"PARAGON_PORT=" + dir.path + "/no-such-port"},
+                                        dir.path);
+  ASSERT_TRUE(promptShows(menu)) << term->screen();
+  term->typeText("c");
+  ASSERT_TRUE(promptShows("ERROR: Press spacebar . . .")) << term->screen();
+  term->typeText(" ");
+  ASSERT_TRUE(promptShows(menu));
+  term->typeText("s");
+  ASSERT_TRUE(promptShows("PARAGON not connected . . .")) << term->screen();
+  ASSERT_TRUE(promptShows(menu));
+  quit();
+}
+
+TEST(Kalibro, ItsLinesStayInTheTerminal) {
+  TempDir dir;
+  VtermSession term({binary("kalibro")}, {}, dir.path);
+  ASSERT_EQ(term.waitExit(40), 0) << term.screen();
+  term.pump(0.2);
+  const std::vector<std::string> expected = {
+      "VELTRAN/TORVEK timing defaults", "set for 7.16 MHz. CPU", "--------------------------------",
+      "              FAST",             "BASIC * FOR X = 1 TO 200  =  0.0", "   Program default (.477) =  0.5",
+      "",                               "BASIC * FOR X = 1 TO 335  =  0.0", "               Using (.9) =  0.9",
+      "",                               "--------------------------------", "             VOICE",
+      "BASIC * FOR X = 1 TO 3000 =  0.0", "    Program default (8.1) =  8.1", "",
+      "BASIC * FOR X = 1 TO 5000 =  0.0", "             Using (13.5) = 13.5",
+  };
+  for (int r = 1; r <= 17; ++r) {
+    std::string row = term.row(r);
+    row.erase(row.find_last_not_of(' ') + 1);
+    EXPECT_EQ(row, expected[static_cast<std::size_t>(r - 1)]) << r;
+  }
+}
+
+}  // namespace
+}  // namespace paragon::e2e
