@@ -72,6 +72,9 @@ void readRecord(MemoryStore& s, int n) {
   }
   if (got < b.size()) b.fill(0);  // beyond the last whole record: all zero, record number 0
   s.recordBuffer = MemoryRecord::fromBytes(b);
+  // A record is where it stands in the file, whatever its number field says: a corrupt number
+  // must never send a later read or rewrite somewhere else.
+  if (got == b.size()) s.recordBuffer.recordNumber = static_cast<std::int16_t>(n);
 }
 
 void writeRecord(MemoryStore& s, int n) {

@@ -4,6 +4,7 @@
 #include <curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -139,6 +140,8 @@ void CursesTerminal::shutdown() {
   active_ = false;
   curs_set(1);
   endwin();
+  // Keys typed while the program was ending were meant for it, not for the shell.
+  tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 bool CursesTerminal::largeEnough() const { return LINES >= kRows && COLS >= kColumns; }

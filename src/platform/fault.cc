@@ -12,7 +12,8 @@ struct Entry {
   std::string_view message;
 };
 
-constexpr std::array<Entry, 22> kMessages{{
+constexpr std::array<Entry, 23> kMessages{{
+    {errc::kIllegalFunctionCall, "illegal function call"},
     {errc::kTypeMismatch, "type mismatch"},
     {errc::kDeviceTimeout, "device timeout"},
     {errc::kDeviceFault, "device fault"},

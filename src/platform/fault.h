@@ -8,6 +8,7 @@
 namespace paragon {
 
 namespace errc {
+inline constexpr int kIllegalFunctionCall = 5;
 inline constexpr int kTypeMismatch = 13;
 inline constexpr int kDeviceTimeout = 24;
 inline constexpr int kDeviceFault = 25;

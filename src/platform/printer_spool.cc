@@ -1,6 +1,7 @@
 #include "platform/printer_spool.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,8 +10,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/fault.h"
+#include "platform/terminal_guard.h"
 
 extern char** environ;
 
@@ -66,10 +69,12 @@ class FilePrinter : public Printer {
   int fd_ = -1;
 };
 
-// A command that takes the bytes on its standard input; it runs as the operator set it.
+// A command that takes the bytes on its standard input; it runs as the operator set it, in a
+// process group of its own, so that it ends with the program and never outlives it.
 class CommandPrinter : public Printer {
  public:
-  explicit CommandPrinter(std::string command) : command_(std::move(command)) {
+  CommandPrinter(std::string command, double takeSeconds)
+      : command_(std::move(command)), deadline_(now() + takeSeconds), takeSeconds_(takeSeconds) {
     // A command that ends before it has read everything must come back as a failed write,
     // never as a signal that ends the program.
     signal(SIGPIPE, SIG_IGN);
@@ -80,33 +85,95 @@ class CommandPrinter : public Printer {
     posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     const char* argv[] = {"/bin/sh", "-c", command_.c_str(), nullptr};
-    const int err = posix_spawn(&pid_, "/bin/sh", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    const int err = posix_spawn(&pid_, "/bin/sh", &actions, &attributes, const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     ::close(fds[0]);
     if (err != 0) {
       ::close(fds[1]);
+      pid_ = -1;
       printerFault(command_, std::string("cannot start the print command: ") + std::strerror(err));
     }
     fd_ = fds[1];
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
   }
   ~CommandPrinter() override {
     if (fd_ >= 0) ::close(fd_);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    stopCommand();
   }
-  void write(std::string_view bytes) override { writeAll(fd_, bytes, command_); }
+  void write(std::string_view bytes) override {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+      } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+        pollfd p{fd_, POLLOUT, 0};
+        poll(&p, 1, 200);
+        checkForStop();
+        if (now() > deadline_) notTaken();
+      } else {
+        printerFault(command_, std::string("cannot print: ") + std::strerror(n < 0 ? errno : EIO));
+      }
+    }
+  }
   void close() override {
     ::close(fd_);
     fd_ = -1;
     int status = 0;
-    const pid_t pid = pid_;
+    for (;;) {
+      const pid_t done = waitpid(pid_, &status, WNOHANG);
+      if (done == pid_) break;
+      if (done < 0 && errno != EINTR) printerFault(command_, std::strerror(errno));
+      if (now() > deadline_) notTaken();
+      timespec nap{0, 50'000'000};
+      nanosleep(&nap, nullptr);
+      checkForStop();
+    }
     pid_ = -1;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      printerFault(command_, "the print command failed; check PARAGON_PRINTER and the printer");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      const std::string how = WIFEXITED(status) ? "ended with status " + std::to_string(WEXITSTATUS(status))
+                                                : "was stopped by signal " + std::to_string(WTERMSIG(status));
+      printerFault(command_, "the print command " + how + "; check PARAGON_PRINTER and the printer");
+    }
   }
 
  private:
+  static double now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+  }
+  [[noreturn]] void notTaken() {
+    stopCommand();
+    printerFault(command_, "the print command did not take the job within " +
+                               std::to_string(static_cast<int>(takeSeconds_)) + " s; check the printer");
+  }
+  // Ends the command and everything it started, and collects it. The leader is collected
+  // last: until then its group cannot be taken by another process.
+  void stopCommand() {
+    if (pid_ <= 0) return;
+    killpg(pid_, SIGTERM);
+    siginfo_t info{};
+    for (int i = 0; i < 20; ++i) {
+      info.si_pid = 0;
+      if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_) break;
+      timespec nap{0, 25'000'000};
+      nanosleep(&nap, nullptr);
+    }
+    killpg(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
   std::string command_;
+  double deadline_;
+  double takeSeconds_;
   pid_t pid_ = -1;
   int fd_ = -1;
 };
@@ -119,10 +186,10 @@ std::string printerSetting() {
   return onPath("lp") ? "|lp -o raw" : "";
 }
 
-std::unique_ptr<Printer> openPrinter(const std::string& setting) {
+std::unique_ptr<Printer> openPrinter(const std::string& setting, double takeSeconds) {
   if (setting.empty())
     printerFault("printer", "no printer: set PARAGON_PRINTER to a file, a device or |command");
-  if (setting[0] == '|') return std::make_unique<CommandPrinter>(setting.substr(1));
+  if (setting[0] == '|') return std::make_unique<CommandPrinter>(setting.substr(1), takeSeconds);
   return std::make_unique<FilePrinter>(setting);
 }
 

@@ -11,7 +11,10 @@ namespace paragon {
 
 // The printer setting in force ("" when there is none).
 std::string printerSetting();
+// How long a print command has to take a whole job before it counts as a printer that failed.
+inline constexpr double kPrintJobSeconds = 30.0;
+
 // Opens the printer of a setting; every failure is the device fault (25).
-std::unique_ptr<Printer> openPrinter(const std::string& setting);
+std::unique_ptr<Printer> openPrinter(const std::string& setting, double takeSeconds = kPrintJobSeconds);
 
 }  // namespace paragon

@@ -38,16 +38,21 @@ void installTerminalGuard() {
   struct sigaction stop {};
   stop.sa_handler = onStopSignal;
   sigemptyset(&stop.sa_mask);
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaction(sig, &stop, nullptr);
+  // Every signal whose default would end the program ends it here, cleanly, from its next
+  // wait: the terminal is restored and the files are closed whole.
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                  SIGIO, SIGPWR})
+    sigaction(sig, &stop, nullptr);
   struct sigaction crash {};
   crash.sa_handler = onCrashSignal;
   sigemptyset(&crash.sa_mask);
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &crash, nullptr);
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP}) sigaction(sig, &crash, nullptr);
   struct sigaction winch {};
   winch.sa_handler = onResize;
   sigemptyset(&winch.sa_mask);
   sigaction(SIGWINCH, &winch, nullptr);
   signal(SIGPIPE, SIG_IGN);  // a printer command that dies is reported by its write
+  signal(SIGXFSZ, SIG_IGN);  // a file-size limit is reported by the write: the disk-full error
   signal(SIGTSTP, SIG_IGN);  // Ctrl-Z is a console key, never a suspend
 }
 

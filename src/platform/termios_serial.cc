@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -50,6 +51,13 @@ TermiosSerialPort::TermiosSerialPort(std::string path) : path_(std::move(path)) 
   }
   if (ioctl(fd_, TIOCEXCL) != 0 && errno != ENOTTY && errno != EINVAL) {
     const int err = errno;
+    ::close(fd_);
+    throwErrno(err, path_, openHint(err));
+  }
+  // The exclusive-open flag does not bind root; an advisory lock, as other serial tools on
+  // Linux take, keeps a second program off the port whoever runs it.
+  if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno == EWOULDBLOCK ? EBUSY : errno;
     ::close(fd_);
     throwErrno(err, path_, openHint(err));
   }

@@ -58,7 +58,8 @@ class LineReader {
     while (end < line_.size() && line_[end] >= '0' && line_[end] <= '9') ++end;
     if (end == digitsFrom || line_.substr(end).find_first_not_of(' ') != std::string_view::npos)
       throw Fault(errc::kTypeMismatch, kFile, "the verify item is not a number; correct or delete the file");
-    return static_cast<int>(readNumber(line_.substr(pos_, end - pos_)));
+    // Only whether it is zero matters; a number too large for an int is simply "on".
+    return readNumber(line_.substr(pos_, end - pos_)) == 0 ? 0 : -1;
   }
 
  private:
@@ -79,10 +80,35 @@ UserSettings readLine(std::string_view line) {
   return s;
 }
 
+// A delay read from the file that no radio needs would make every key cost hours.
+float checkedDelay(const std::string& text, const char* what, float most) {
+  const double seconds = readNumber(text);
+  if (seconds < 0 || seconds > most)
+    throw Fault(errc::kIllegalFunctionCall, kFile,
+                std::string("the ") + what + " of " + trim(text) + " seconds is outside 0 to " +
+                    rightAligned(static_cast<long long>(most), 0) + "; correct it or delete the file to enter the settings again");
+  return static_cast<float>(seconds);
+}
+
 void finish(UserSettings& s) {
-  s.callSign = trim(s.callSign);
-  s.fastDelay = static_cast<float>(readNumber(s.fastDelayText));
-  s.voiceDelay = static_cast<float>(readNumber(s.voiceDelayText));
+  // The call sign has ten places on every screen; a longer one in the file is cut to them.
+  s.callSign = trim(s.callSign).substr(0, kCallSignWidth);
+  s.fastDelay = checkedDelay(s.fastDelayText, "fast delay", kMostFastDelay);
+  s.voiceDelay = checkedDelay(s.voiceDelayText, "voice delay", kMostVoiceDelay);
+}
+
+// Edits a delay field until it holds a delay within the bound; an empty one takes the default.
+std::string delayEntry(Ui& ui, int row, const std::string& standard, float most) {
+  for (;;) {
+    std::string text(4, ' ');
+    editField(ui, text, 4, row, 43);
+    if (keepOnly(text, std::string(kDigits) + ".").empty()) text = standard;
+    if (readNumber(text) <= most) {
+      printAt(ui, row, 44, text);
+      return text;
+    }
+    errorTone(ui);
+  }
 }
 
 }  // namespace
@@ -129,6 +155,9 @@ void writeUserSettings(const std::filesystem::path& dir, const UserSettings& set
 }
 
 void loadUserSettings(Ui& ui, const std::filesystem::path& dir, UserSettings& settings) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(dir / kFile, ec))
+    throw Fault(errc::kPathAccessError, kFile, "a folder has the settings file's name; rename or remove it");
   if (fileExists(dir, kFile)) {
     std::ifstream in(dir / kFile, std::ios::binary);
     if (!in) throwErrno(errno ? errno : EACCES, (dir / kFile).string());
@@ -156,8 +185,6 @@ void userDataEntry(Ui& ui, const std::filesystem::path& dir, UserSettings& setti
     std::string callSign, fast, voice, verify;
     do {
       callSign = std::string(10, ' ');
-      fast = std::string(4, ' ');
-      voice = std::string(4, ' ');
       verify = "Y";
       editField(ui, callSign, 10, 11, 43);
       callSign = upperCase(callSign);
@@ -168,12 +195,8 @@ void userDataEntry(Ui& ui, const std::filesystem::path& dir, UserSettings& setti
         callSign = f.refusedMark;
       }
       printAt(ui, 11, 44, callSign);
-      editField(ui, fast, 4, 12, 43);
-      if (keepOnly(fast, std::string(kDigits) + ".").empty()) fast = ".477";
-      printAt(ui, 12, 44, fast);
-      editField(ui, voice, 4, 13, 43);
-      if (keepOnly(voice, std::string(kDigits) + ".").empty()) voice = "8.1 ";
-      printAt(ui, 13, 44, voice);
+      fast = delayEntry(ui, 12, ".477", kMostFastDelay);
+      voice = delayEntry(ui, 13, "8.1 ", kMostVoiceDelay);
       editField(ui, verify, 1, 14, 43);
       verify = upperCase(verify) == "N" ? "N" : "Y";
       printAt(ui, 14, 44, verify);

@@ -10,6 +10,13 @@
 namespace paragon {
 
 inline constexpr std::string_view kSettingsFileName = "PARAGON.USR";
+inline constexpr std::size_t kCallSignWidth = 10;
+// The longest pauses accepted. The fast delay paces every command character: a radio takes a
+// key well within a second (the calibration's longer choice is 0.9 s), so 5 s leaves room for
+// the slowest and still lets a 62-channel save end within a quarter of an hour. The voice delay
+// waits out a spoken announcement, which lasts seconds (the longer choice is 13.5 s).
+inline constexpr float kMostFastDelay = 5.0f;
+inline constexpr float kMostVoiceDelay = 60.0f;
 
 struct UserSettings {
   std::string callSign;

@@ -1,0 +1,79 @@
+#include "platform/printer_spool.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "e2e/vterm_session.h"
+#include "platform/fault.h"
+
+namespace paragon {
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Whether a process still runs: gone, or a zombie that only waits to be collected, is not.
+bool running(pid_t pid) {
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const auto close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+TEST(CommandPrinter, TakesTheJobOnItsInput) {
+  e2e::TempDir dir;
+  auto p = openPrinter("|cat > " + dir.path + "/out");
+  p->write("LINE 1\r\n");
+  p->close();
+  EXPECT_EQ(readFile(dir.path + "/out"), "LINE 1\r\n");
+}
+
+TEST(CommandPrinter, FailuresAreDeviceFaultsThatSayWhat) {
+  struct Case {
+    const char* command;
+    std::size_t bytes;
+    const char* said;
+  };
+  for (const Case& c : {Case{"|exit 3", 10, "ended with status 3"},
+                        Case{"|sleep 100", 10, "did not take the job within"},
+                        Case{"|sleep 100", 1 << 20, "did not take the job within"}}) {
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      auto p = openPrinter(c.command, 0.3);
+      p->write(std::string(c.bytes, 'x'));
+      p->close();
+      FAIL() << c.command;
+    } catch (const Fault& e) {
+      EXPECT_EQ(e.code(), errc::kDeviceFault) << c.command;
+      EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << c.command;
+  }
+}
+
+TEST(CommandPrinter, ACommandThatHangsEndsWithTheJobAndTakesNothingWithIt) {
+  e2e::TempDir dir;
+  const std::string pidFile = dir.path + "/pid";
+  for (bool closed : {true, false}) {
+    try {
+      auto p = openPrinter("|sh -c 'echo $$ > " + pidFile + "; exec sleep 100'", 0.5);
+      for (int i = 0; i < 100 && readFile(pidFile).empty(); ++i) usleep(10000);
+      if (closed) p->close();  // else the printer is dropped unclosed, as when a fault unwinds
+    } catch (const Fault&) {
+    }
+    const pid_t child = std::stoi(readFile(pidFile));
+    for (int i = 0; i < 100 && running(child); ++i) usleep(10000);
+    EXPECT_FALSE(running(child)) << closed;
+    std::remove(pidFile.c_str());
+  }
+}
+
+}  // namespace
+}  // namespace paragon
