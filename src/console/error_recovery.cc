@@ -1,5 +1,6 @@
 #include "console/error_recovery.h"
 
+#include "foundations/program_exit.h"
 #include "foundations/screen_ops.h"
 
 namespace paragon::console {
@@ -10,6 +11,14 @@ void closeAllFiles(Console& c) {
   c.store.file.fileOpen = false;
 }
 
+void leaveConsole(Console& c, const std::string& why) {
+  closeAllFiles(c);
+  setColours(c.ui, 7, 0);
+  c.ui.screen.clear();
+  c.ui.present();
+  throw ProgramExit{1, "TORVEK: " + why + "\n"};
+}
+
 Recovery handleError(Console& c, int code, const std::string& report) {
   Ui& ui = c.ui;
   alertTones(ui);
@@ -17,12 +26,19 @@ Recovery handleError(Console& c, int code, const std::string& report) {
     case errc::kDeviceTimeout:
     case errc::kDeviceFault:
     case errc::kOutOfPaper:
+      showFaultDetail(ui, report);
       askKeyAt(ui, 15, 11, false, "Device/Printer/Paper ERROR!  Press ESC", "\x1b");
+      clearFaultDetail(ui);
       return Recovery::Resume;
-    case errc::kDeviceIoError:
-      askKeyAt(ui, 15, 11, false, "BAD ERROR! Starting Over. Press ESC", "\x1b");
+    case errc::kDeviceIoError: {
+      // A line that keeps failing would start over for ever: Q is the way out.
+      showFaultDetail(ui, report + ". Q leaves the console.");
+      const char key = askKeyAt(ui, 15, 11, false, "BAD ERROR! Starting Over. Press ESC", "\x1bQq");
+      clearFaultDetail(ui);
+      if (key == 'Q') leaveConsole(c, report);
       closeAllFiles(c);
       return Recovery::Restart;
+    }
     default:
       setColours(ui, 7, 0);
       printAt(ui, 15, 11, "FATAL ERROR OM ! ! ! " + std::to_string(code));

@@ -1,5 +1,7 @@
 #include "console/main_loop.h"
 
+#include <utility>
+
 #include "console/console_keys.h"
 #include "console/error_recovery.h"
 #include "console/front_panel.h"
@@ -9,10 +11,30 @@
 namespace paragon::console {
 namespace {
 
+// After a dropped line the adapter may not be back yet: the console waits for it, trying the
+// port again at every Esc, and Q leaves.
+void openWhenBack(Console& c) {
+  for (;;) {
+    try {
+      openRadioLink(c.link, c.openSerial, c.portName);
+      return;
+    } catch (const Fault& f) {
+      errorTone(c.ui);
+      showFaultDetail(c.ui, std::string(f.what()) + ". Plug the radio's adapter in again, then press ESC; Q leaves.");
+      const char key = askKeyAt(c.ui, 15, 11, false, "PORT NOT BACK! ESC tries again, Q quits", "\x1bQq");
+      clearFaultDetail(c.ui);
+      if (key == 'Q') leaveConsole(c, f.what());
+    }
+  }
+}
+
 // Start-up from the settings on: also where the console starts over after a dropped line.
-void restartConsole(Console& c) {
+void restartConsole(Console& c, bool again) {
   loadUserSettings(c.ui, c.dir, c.settings);
-  openRadioLink(c.link, c.openSerial, c.portName);
+  if (again)
+    openWhenBack(c);
+  else
+    openRadioLink(c.link, c.openSerial, c.portName);
   c.link.fastDelay = c.settings.fastDelay;
   c.link.pause = [&ui = c.ui](float seconds) { waitSeconds(ui, seconds); };
   c.flags = ConsoleState{};
@@ -65,9 +87,10 @@ void showTitle(Console& c) {
 
 int runConsole(Console& c) {
   Recovery entry = Recovery::Restart;
+  bool started = false;
   for (;;) {
     try {
-      if (entry == Recovery::Restart) restartConsole(c);
+      if (entry == Recovery::Restart) restartConsole(c, std::exchange(started, true));
       showSelectPrompt(c);
       mainLoop(c, entry == Recovery::Restart);
       exitSequence(c);

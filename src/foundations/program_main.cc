@@ -21,7 +21,7 @@ int runOnTerminal(std::string_view name, const ProgramForm& form,
     try {
       end = body(p, ui);
     } catch (const ProgramExit& e) {
-      end.status = e.status;
+      end = {e.status, e.report};
     }
   } catch (const SessionEnded& e) {
     end.status = e.signal() ? 128 + e.signal() : 1;

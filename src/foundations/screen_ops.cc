@@ -131,6 +131,28 @@ void showWait(Ui& ui) {
   ui.screen.showCursor(true);
 }
 
+namespace {
+constexpr int kDetailRows = 3;
+}  // namespace
+
+void showFaultDetail(Ui& ui, std::string_view text) {
+  clearFaultDetail(ui);
+  for (int row = 0; row < kDetailRows && !text.empty(); ++row) {
+    std::size_t cut = text.size();
+    if (cut > 80) {
+      cut = text.rfind(' ', 80);
+      if (cut == std::string_view::npos || cut == 0) cut = 80;
+    }
+    printAt(ui, ui.form.messageTop + row, 1, text.substr(0, cut));
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+}
+
+void clearFaultDetail(Ui& ui) {
+  for (int row = 0; row < kDetailRows; ++row) printAt(ui, ui.form.messageTop + row, 1, std::string(80, ' '));
+}
+
 void clearBelow(Ui& ui) {
   const std::string blanks(80, ' ');
   for (int row = ui.screen.cursorRow(); row <= 23; ++row) printAt(ui, row, 1, blanks);

@@ -41,6 +41,11 @@ void errorTone(Ui& ui);
 void alertTones(Ui& ui);
 void showWait(Ui& ui);
 
+// What failed, in plain words, on the first rows of the message area (at most three rows of
+// 80 columns, broken between words), beside an error line that only gives the kind of error.
+void showFaultDetail(Ui& ui, std::string_view text);
+void clearFaultDetail(Ui& ui);
+
 void clearToPromptEnd(Ui& ui);
 void clearBelow(Ui& ui);
 void clearMessageArea(Ui& ui);

@@ -110,12 +110,14 @@ void dispatchMenuKey(Utility& u, char key) {
   }
 }
 
-void handleError(Utility& u) {
+void handleError(Utility& u, const std::string& what) {
   Ui& ui = u.ui;
   setColours(ui, 7, 0);
   clearMessageArea(ui);
   alertTones(ui);
+  showFaultDetail(ui, what);
   askKeyAt(ui, 12, 20, false, "ERROR: Press spacebar . . .", " ");
+  clearFaultDetail(ui);
 }
 
 void runMenu(Utility& u) {
@@ -132,12 +134,10 @@ void runMenu(Utility& u) {
         dispatchMenuKey(u, askKeyAt(ui, 12, 20, true, "CHOOSE: ?", "AaCcDdEeLlNnOoQqSs\x1a"));
       }
       return;
-    } catch (const Fault&) {
-      handleError(u);
     } catch (const SessionEnded&) {
       throw;
-    } catch (const std::exception&) {
-      handleError(u);
+    } catch (const std::exception& e) {  // a Fault, or a failure of the program itself
+      handleError(u, e.what());
     }
   }
 }

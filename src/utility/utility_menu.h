@@ -12,8 +12,9 @@ void dispatchMenuKey(Utility& u, char key);
 void connectRadio(Utility& u);
 void showNothingLoaded(Utility& u);
 void showNotConnected(Utility& u);
-// Shows "ERROR: Press spacebar . . ." after the alert; files and connection stay as they are.
-void handleError(Utility& u);
+// Shows "ERROR: Press spacebar . . ." after the alert, and what failed beside it; files and
+// connection stay as they are.
+void handleError(Utility& u, const std::string& what);
 // Runs the menu until Q, going back to it after every error.
 void runMenu(Utility& u);
 // The utility's side of a transfer: its screen, file, link and status, its VFO line as the view.

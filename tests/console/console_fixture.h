@@ -17,7 +17,7 @@ namespace paragon::console {
 using testing::FakeSerialPort;
 using testing::FakeUi;
 
-struct ConsoleFixture : ::testing::Test {
+struct ConsoleWorld {
   e2e::TempDir dir;
   FakeUi t{torvekForm()};
   sim::RadioModel radio{[this] { return t.clock.now; }, sim::RadioClockReading{12, 21, 9, 5, 7}};
@@ -66,5 +66,7 @@ struct ConsoleFixture : ::testing::Test {
     drawStaticPanel(c);
   }
 };
+
+struct ConsoleFixture : ::testing::Test, ConsoleWorld {};
 
 }  // namespace paragon::console

@@ -41,8 +41,17 @@ class FakeKeyboard : public Keyboard {
   struct Wait {
     int row, column;
     bool visible;
+    std::string screen;  // the whole screen as text at that moment (TextScreen::dump)
+    // Whether the screen showed `text` at that wait.
+    bool shows(std::string_view text) const { return screen.find(text) != std::string::npos; }
   };
   std::vector<Wait> waits;
+  // Whether any wait so far showed `text`.
+  bool everShowed(std::string_view text) const {
+    for (const auto& w : waits)
+      if (w.shows(text)) return true;
+    return false;
+  }
   const TextScreen* screen = nullptr;
   // Plain characters as they stand.
   FakeKeyboard& type(std::string_view text) {
@@ -63,7 +72,7 @@ class FakeKeyboard : public Keyboard {
     return read();
   }
   std::uint8_t read() override {
-    if (screen) waits.push_back({screen->cursorRow(), screen->cursorColumn(), screen->cursorVisible()});
+    if (screen) waits.push_back({screen->cursorRow(), screen->cursorColumn(), screen->cursorVisible(), screen->dump()});
     if (keys.empty()) throw ScriptExhausted();
     const auto k = keys.front();
     keys.pop_front();
