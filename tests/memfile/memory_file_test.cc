@@ -150,6 +150,20 @@ TEST(MemoryFile, FindChannel) {
   EXPECT_EQ(f.store.recordBuffer.alphaTag, "W1AW   ");
 }
 
+TEST(MemoryFile, ARecordIsReadWhereItStandsWhateverItsNumberSays) {
+  // Record numbers as a corrupt file may hold them: negative, beyond the file, zero.
+  for (std::int16_t corrupt : {std::int16_t{-5}, std::int16_t{900}, std::int16_t{0}}) {
+    testing::MemfileFixture f;
+    f.writeFile("C.PMF", recordBytes(record(1, "05", "14", "2500", "USB ", "2.4", "DX NET ")) +
+                             recordBytes(record(corrupt, "01", "07", "1500", "LSB ", "2.4", "       ")));
+    f.open("C.PMF");
+    ASSERT_TRUE(findChannel(f.store, "01")) << corrupt;
+    EXPECT_EQ(f.store.recordBuffer.recordNumber, 2) << corrupt;
+    EXPECT_EQ(f.store.recordBuffer.mhz, "07") << corrupt;
+    EXPECT_TRUE(findChannel(f.store, "05")) << corrupt;
+  }
+}
+
 TEST(MemoryFile, HasOneDot) {
   EXPECT_FALSE(hasOneDot("14"));
   EXPECT_TRUE(hasOneDot("14.250"));

@@ -101,6 +101,62 @@ TEST_F(SettingsTest, MalformedFileIsLeftAsItIs) {
   EXPECT_EQ(readFile(path), "\"W1AW\",\".477\"\r\n");
 }
 
+TEST_F(SettingsTest, WhatAFileCannotMeanIsAClearErrorOrCutToItsField) {
+  struct Case {
+    const char* what;
+    std::string line;
+    int code;  // 0: loads
+    const char* said;
+  };
+  const std::vector<Case> cases = {
+      {"a fast delay no radio needs", "\"W1AW\",\"9999\",\"8.1\",-1\r\n", errc::kIllegalFunctionCall,
+       "PARAGON.USR: illegal function call (the fast delay of 9999 seconds is outside 0 to 5;"},
+      {"a voice delay of hours", "\"W1AW\",\".477\",\"3600\",-1\r\n", errc::kIllegalFunctionCall,
+       "the voice delay of 3600 seconds is outside 0 to 60"},
+      {"a negative delay", "\"W1AW\",\"-1\",\"8.1\",-1\r\n", errc::kIllegalFunctionCall, "fast delay of -1"},
+      {"the longest delays", "\"W1AW\",\"5\",\"60\",-1\r\n", 0, ""},
+      {"a call sign of thousands of characters", "\"" + std::string(5000, 'K') + "\",\".477\",\"8.1\",-1\r\n", 0, ""},
+      {"a verify item too large for an int", "\"W1AW\",\".477\",\"8.1\",99999999999999999999\r\n", 0, ""},
+  };
+  for (const auto& c : cases) {
+    writeFile(std::filesystem::path(dir.path) / "PARAGON.USR", c.line);
+    FakeUi t(torvekForm());
+    UserSettings s;
+    try {
+      loadUserSettings(t.ui, dir.path, s);
+      EXPECT_EQ(c.code, 0) << c.what;
+      EXPECT_LE(s.callSign.size(), 10u) << c.what;
+      EXPECT_TRUE(s.verifyOn()) << c.what;
+    } catch (const Fault& f) {
+      EXPECT_EQ(f.code(), c.code) << c.what;
+      EXPECT_NE(std::string(f.what()).find(c.said), std::string::npos) << f.what();
+    }
+  }
+}
+
+TEST_F(SettingsTest, AFolderNamedLikeTheSettingsFileIsAnError) {
+  std::filesystem::create_directory(std::filesystem::path(dir.path) / "PARAGON.USR");
+  FakeUi t(torvekForm());
+  UserSettings s;
+  try {
+    loadUserSettings(t.ui, dir.path, s);
+    FAIL();
+  } catch (const Fault& f) {
+    EXPECT_EQ(f.code(), errc::kPathAccessError);
+    EXPECT_NE(std::string(f.what()).find("a folder has the settings file's name"), std::string::npos);
+  }
+}
+
+TEST_F(SettingsTest, TheEntryScreenRefusesADelayNoRadioNeeds) {
+  FakeUi t(torvekForm());
+  t.keyboard.type("w1aw\r9999\r.5\r999\r60\r\ry");
+  UserSettings s;
+  loadUserSettings(t.ui, dir.path, s);
+  EXPECT_EQ(t.speaker.count(100), 2);
+  EXPECT_EQ(s.fastDelayText, ".5");
+  EXPECT_EQ(s.voiceDelayText, "60");
+}
+
 TEST_F(SettingsTest, FileExistsSeesFilesAndFolders) {
   std::filesystem::create_directory(std::filesystem::path(dir.path) / "SUB");
   writeFile(std::filesystem::path(dir.path) / "A.PMF", "");
