@@ -1,0 +1,164 @@
+// The real torvek against faults from outside: signals, a file-size limit, a port that goes
+// away and comes back, a second program on the port, keys typed while it ends.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "e2e/sim_process.h"
+#include "e2e/vterm_session.h"
+
+namespace paragon::e2e {
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct FaultFixture : ::testing::Test {
+  TempDir dir;
+  std::unique_ptr<SimProcess> sim = std::make_unique<SimProcess>(dir.path);
+  std::unique_ptr<VtermSession> term;
+
+  FaultFixture() {
+    std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary) << "\"W1AW      \",\".05\",\"8.1 \",0\r\n";
+  }
+  void start(const std::string& shellBefore = "", const std::string& shellAfter = "") {
+    const std::string command = shellBefore + binary("torvek") + shellAfter;
+    term = std::make_unique<VtermSession>(std::vector<std::string>{"/bin/bash", "-c", command},
+                                          std::vector<std::string>{"PARAGON_PORT=" + sim->link()}, dir.path);
+  }
+  bool shows(const std::string& text, double seconds = 5) { return term->waitForText(text, seconds); }
+  bool panelShown() {
+    return term->waitUntil([&] { return term->row(15).find("SELECT:?") != std::string::npos &&
+                                        term->row(2).find("VFO") != std::string::npos; }, 8);
+  }
+  // The terminal as the shell had it: line mode, echo, the cursor shown, the main screen.
+  void expectRestored() {
+    termios t{};
+    ASSERT_EQ(tcgetattr(term->master(), &t), 0);
+    EXPECT_TRUE(t.c_lflag & ECHO);
+    EXPECT_TRUE(t.c_lflag & ICANON);
+    EXPECT_TRUE(term->cursorVisible());
+    EXPECT_EQ(term->screen().find("SELECT:?"), std::string::npos) << term->screen();
+  }
+};
+
+TEST_F(FaultFixture, EverySignalThatEndsTheConsoleRestoresTheTerminal) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU}) {
+    start("exec ");
+    ASSERT_TRUE(panelShown()) << term->screen();
+    kill(term->pid(), sig);
+    EXPECT_EQ(term->waitExit(5), 128 + sig) << sig;
+    term->pump(0.2);
+    expectRestored();
+  }
+}
+
+TEST_F(FaultFixture, AFileSizeLimitIsTheDiskFullErrorWithNoPartOfARecord) {
+  start("ulimit -f 0; exec ");
+  ASSERT_TRUE(panelShown()) << term->screen();
+  term->typeChar('f', VTERM_MOD_CTRL);
+  term->typeText("olog\r");
+  ASSERT_TRUE(shows("A)dd D)isp E)dit L)oad O)pen S)ave :?")) << term->screen();
+  term->typeText("a");
+  ASSERT_TRUE(shows("MODE: Add")) << term->screen();
+  term->typeText("12\t14.2\tcw\t2.4\tw1aw\t");
+  term->typeKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10)));
+  EXPECT_EQ(term->waitExit(5), 1) << term->screen();
+  term->pump(0.2);
+  expectRestored();
+  EXPECT_NE(term->screen().find("FATAL ERROR OM ! ! ! 61"), std::string::npos) << term->screen();
+  EXPECT_NE(term->screen().find("LOG.PMF: disk full"), std::string::npos) << term->screen();
+  EXPECT_EQ(std::filesystem::file_size(dir.path + "/LOG.PMF"), 0u);
+}
+
+TEST_F(FaultFixture, ASignalDuringASaveLeavesWholeRecordsAndTheReplacedFile) {
+  sim->stop();
+  std::ofstream(dir.path + "/radio.txt") << "01 07.040.00 CW   .50 free \"A      \"\n"
+                                            "02 07.050.00 CW   .50 free \"B      \"\n"
+                                            "03 07.060.00 CW   .50 free \"C      \"\n"
+                                            "40 14.060.00 CW   .50 free \"D      \"\n";
+  sim = std::make_unique<SimProcess>(dir.path, std::vector<std::string>{"--memories", dir.path + "/radio.txt"});
+  const std::string old(24, 'x');
+  std::ofstream(dir.path + "/MINE.PMF", std::ios::binary) << old;
+  start("exec ");
+  ASSERT_TRUE(panelShown()) << term->screen();
+  term->typeChar('f', VTERM_MOD_CTRL);
+  term->typeText("smine\r");
+  ASSERT_TRUE(shows("already exists. Overwrite Y/N?")) << term->screen();
+  term->typeText("y");
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find("[10]") != std::string::npos; }, 10)) << term->screen();
+  kill(term->pid(), SIGTERM);
+  EXPECT_EQ(term->waitExit(5), 128 + SIGTERM);
+  expectRestored();
+  EXPECT_EQ(readFile(dir.path + "/MINE.PMF").size(), 3u * 24);
+  EXPECT_EQ(readFile(dir.path + "/MINE.BAK"), old);
+}
+
+TEST_F(FaultFixture, APortThatGoesAwayIsWaitedForAndTheConsoleComesBack) {
+  start("exec ");
+  ASSERT_TRUE(panelShown()) << term->screen();
+  sim->stop();  // the adapter is pulled: the line and its name are gone
+  term->typeText("u");
+  ASSERT_TRUE(shows("BAD ERROR! Starting Over. Press ESC")) << term->screen();
+  EXPECT_TRUE(shows("Q leaves the console."));
+  term->typeKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(shows("PORT NOT BACK! ESC tries again, Q quits")) << term->screen();
+  EXPECT_TRUE(shows("file not found"));
+  term->typeKey(VTERM_KEY_ESCAPE);  // still not back: asked again
+  ASSERT_TRUE(shows("PORT NOT BACK!")) << term->screen();
+  sim = std::make_unique<SimProcess>(dir.path);  // plugged in again under the same name
+  term->typeKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(panelShown()) << term->screen();
+  term->typeText("q");
+  EXPECT_EQ(term->waitExit(5), 0);
+  expectRestored();
+}
+
+TEST_F(FaultFixture, QLeavesWhenThePortStaysAway) {
+  start("exec ");
+  ASSERT_TRUE(panelShown()) << term->screen();
+  sim->stop();
+  term->typeText("u");
+  ASSERT_TRUE(shows("BAD ERROR! Starting Over. Press ESC")) << term->screen();
+  term->typeKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(shows("PORT NOT BACK!")) << term->screen();
+  term->typeText("q");
+  EXPECT_EQ(term->waitExit(5), 1);
+  term->pump(0.2);
+  expectRestored();
+  EXPECT_NE(term->screen().find("TORVEK: " + sim->link() + ": file not found"), std::string::npos) << term->screen();
+}
+
+TEST_F(FaultFixture, ASecondProgramOnThePortIsRefusedWhoeverRunsIt) {
+  start("exec ");
+  ASSERT_TRUE(panelShown()) << term->screen();
+  TempDir other;
+  std::ofstream(other.path + "/PARAGON.USR", std::ios::binary) << "\"W1AW      \",\".05\",\"8.1 \",0\r\n";
+  VtermSession second({binary("torvek")}, {"PARAGON_PORT=" + sim->link()}, other.path);
+  EXPECT_EQ(second.waitExit(8), 1);
+  second.pump(0.2);
+  EXPECT_NE(second.screen().find("FATAL ERROR OM ! ! ! 55"), std::string::npos) << second.screen();
+  EXPECT_NE(second.screen().find("file already open (another program"), std::string::npos) << second.screen();
+  term->typeText("q");
+  EXPECT_EQ(term->waitExit(5), 0);
+}
+
+TEST_F(FaultFixture, KeysTypedWhileTheConsoleEndsDoNotReachTheShell) {
+  start("", "; read -r -t 1 line; echo \"LEFT[$line]\"");
+  ASSERT_TRUE(panelShown()) << term->screen();
+  term->typeText("qecho typed-ahead\r");
+  EXPECT_EQ(term->waitExit(8), 0);
+  term->pump(0.2);
+  EXPECT_NE(term->screen().find("LEFT[]"), std::string::npos) << term->screen();
+}
+
+}  // namespace
+}  // namespace paragon::e2e
