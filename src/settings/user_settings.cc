@@ -207,7 +207,7 @@ void userDataEntry(Ui& ui, const std::filesystem::path& dir, UserSettings& setti
     if (answer == 'X') {
       if (f.normalColoursBeforeQuestion) setColours(ui, 7, 0);
       ui.screen.clear();
-      throw ProgramExit{0};
+      throw ProgramExit{0, {}};
     }
     if (answer == 'N') continue;
     if (f.hidesCursorBeforeWriting) ui.screen.showCursor(false);

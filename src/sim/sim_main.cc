@@ -21,6 +21,10 @@
 #include "sim/pty_line.h"
 #include "sim/radio_model.h"
 
+#ifndef PARAGON_VERSION
+#define PARAGON_VERSION "unknown"
+#endif
+
 namespace {
 
 using paragon::sim::PtyLine;
@@ -51,6 +55,7 @@ Options:
                                comes up under the same --link at once
                       normal   answer normally again
   --help            this text
+  --version         the version
 
 It runs until SIGTERM or SIGINT, then removes its link and exits 0.
 )";
@@ -86,6 +91,9 @@ bool parse(int argc, char** argv, Options& o) {
     std::string rate;
     if (a == "--help" || a == "-h") {
       std::cout << kHelp;
+      std::exit(0);
+    } else if (a == "--version") {
+      std::cout << "paragon-sim " << PARAGON_VERSION << "\n";
       std::exit(0);
     } else if (a == "--link") {
       if (!value(o.link)) return false;
@@ -170,7 +178,7 @@ void answer(int fd, const std::string& reply, LinePacer& pacer, bool paced) {
 int main(int argc, char** argv) {
   Options opt;
   if (!parse(argc, argv, opt)) {
-    std::cerr << "paragon-sim: bad arguments\n\n" << kHelp;
+    std::cerr << "paragon-sim: bad arguments (try --help)\n";
     return 2;
   }
   struct sigaction sa {};

@@ -255,5 +255,37 @@ TEST_F(TorvekFixture, SaveEditLoadIntoAFreshRadioAndSaveAgain) {
   EXPECT_EQ(readFile(dir.path + "/AGAIN.PMF"), edited);
 }
 
+TEST_F(TorvekFixture, TheSerialTraceShowsACommandAndAStatusExchangeLineForLine) {
+  writeSettings("\"W1AW      \",\".05\",\"8.1 \",0\r\n");
+  const std::string trace = dir.path + "/trace.txt";
+  term = std::make_unique<VtermSession>(std::vector<std::string>{binary("torvek")},
+                                        std::vector<std::string>{"PARAGON_PORT=" + sim.link(), "PARAGON_TRACE=" + trace},
+                                        dir.path);
+  ASSERT_TRUE(panelShown()) << term->screen();
+  term->typeText("l");  // LSB: the radio receives "N"
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(2).find("│ LSB │") != std::string::npos; }, 3));
+  quit();
+  std::vector<std::string> lines;
+  std::istringstream in(readFile(trace));
+  for (std::string line; std::getline(in, line);) {
+    ASSERT_GT(line.size(), 24u) << line;
+    EXPECT_EQ(line[4], '-');
+    EXPECT_EQ(line[19], '.');  // the time to the millisecond
+    lines.push_back(line.substr(24));
+  }
+  ASSERT_EQ(lines.size(), 5u) << readFile(trace);
+  // The dump up to its five clock bytes: 14.250.00, the mode (USB 04, then LSB 08), filter
+  // 2.4, VFO A, no channel (63), step 0, offset +00.60, a blank tag.
+  const auto dump = [](const std::string& mode) {
+    return "read \\x01\\x04\\x02\\x05\\x00\\x00\\x00\\x" + mode +
+           "@\\x08\\x00c\\x00\\x00\\x00\\x00\\x06\\x00       ";
+  };
+  EXPECT_EQ(lines[0], "sent \\\\\\r");
+  EXPECT_EQ(lines[1].substr(0, dump("04").size()), dump("04"));
+  EXPECT_EQ(lines[2], "sent N\\r");
+  EXPECT_EQ(lines[3], "sent \\\\\\r");
+  EXPECT_EQ(lines[4].substr(0, dump("08").size()), dump("08"));
+}
+
 }  // namespace
 }  // namespace paragon::e2e

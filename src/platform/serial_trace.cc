@@ -1,0 +1,120 @@
+#include "platform/serial_trace.h"
+
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/fault.h"
+
+namespace paragon {
+
+TraceFile::TraceFile(std::string path) : path_(std::move(path)) {
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd_ < 0) throwErrno(errno, path_, "PARAGON_TRACE names a file that cannot be written");
+}
+
+TraceFile::~TraceFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void TraceFile::line(std::string_view text) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  char stamp[96];
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03ld ", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, now.tv_nsec / 1'000'000);
+  const std::string out = stamp + std::string(text) + "\n";
+  // One write a line: with O_APPEND the lines of two programs never mix.
+  const ssize_t n = ::write(fd_, out.data(), out.size());
+  if (n != static_cast<ssize_t>(out.size()))
+    throwErrno(n < 0 ? errno : ENOSPC, path_, "the serial trace (PARAGON_TRACE) cannot be written");
+}
+
+std::shared_ptr<TraceFile> traceFromEnvironment() {
+  const char* path = std::getenv("PARAGON_TRACE");
+  if (!path || !*path) return nullptr;
+  return std::make_shared<TraceFile>(path);
+}
+
+std::string readableBytes(std::string_view bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+TracingSerialPort::TracingSerialPort(std::unique_ptr<SerialPort> inner, std::shared_ptr<TraceFile> trace,
+                                     std::size_t replyLength)
+    : inner_(std::move(inner)), trace_(std::move(trace)), replyLength_(replyLength) {}
+
+TracingSerialPort::~TracingSerialPort() {
+  try {
+    flushReply();
+  } catch (...) {  // the trace of a closing port must not end the program
+  }
+}
+
+template <typename F>
+auto TracingSerialPort::traced(F&& call) -> decltype(call()) {
+  try {
+    return call();
+  } catch (const Fault& f) {
+    flushReply();
+    trace_->line(std::string("line failed: ") + f.what());
+    throw;
+  }
+}
+
+void TracingSerialPort::flushReply() {
+  if (reply_.empty()) return;
+  const std::string reply = std::exchange(reply_, std::string());
+  trace_->line("read " + readableBytes(reply));
+}
+
+void TracingSerialPort::write(std::string_view bytes) {
+  flushReply();
+  trace_->line("sent " + readableBytes(bytes));
+  traced([&] { inner_->write(bytes); });
+}
+
+std::optional<std::uint8_t> TracingSerialPort::readByte(double timeoutSeconds) {
+  const auto b = traced([&] { return inner_->readByte(timeoutSeconds); });
+  if (!b) {
+    const std::size_t got = reply_.size();
+    flushReply();
+    char text[96];
+    std::snprintf(text, sizeof text, "time-out: nothing more within %.1f s, %zu of %zu bytes read", timeoutSeconds,
+                  got, replyLength_);
+    trace_->line(text);
+    return b;
+  }
+  reply_.push_back(static_cast<char>(*b));
+  if (reply_.size() >= replyLength_) flushReply();
+  return b;
+}
+
+void TracingSerialPort::discardInput() {
+  flushReply();
+  trace_->line("discarding what waits on the line");
+  traced([&] { inner_->discardInput(); });
+}
+
+}  // namespace paragon

@@ -1,0 +1,80 @@
+#include "platform/serial_trace.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "e2e/vterm_session.h"
+#include "platform/fault.h"
+#include "support/fake_platform.h"
+
+namespace paragon {
+namespace {
+
+// The trace's lines without their time stamps, which must be there to the millisecond.
+std::vector<std::string> traceLines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  const std::regex stamp(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} (.*)$)");
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    EXPECT_TRUE(std::regex_match(line, m, stamp)) << line;
+    lines.push_back(m.size() > 1 ? m[1].str() : line);
+  }
+  return lines;
+}
+
+TEST(SerialTrace, BytesAreShownReadably) {
+  EXPECT_EQ(readableBytes(std::string("O\r", 2)), "O\\r");
+  EXPECT_EQ(readableBytes("\\"), "\\\\");
+  EXPECT_EQ(readableBytes(std::string("\x01\x00 A~\x7f\xff", 7)), "\\x01\\x00 A~\\x7F\\xFF");
+}
+
+TEST(SerialTrace, ACommandAReplyATimeOutAndADroppedLine) {
+  e2e::TempDir dir;
+  const std::string path = dir.path + "/trace";
+  testing::FakeClock clock;
+  auto inner = std::make_unique<testing::FakeSerialPort>(clock);
+  auto* fake = inner.get();
+  fake->radio = [](std::uint8_t b) { return b == '\\' ? std::string("\x01\x04XYZ", 5) : std::string(); };
+  TracingSerialPort port(std::move(inner), std::make_shared<TraceFile>(path), 5);
+  port.write("O\r");
+  port.write("\\\r");
+  for (int i = 0; i < 5; ++i) port.readByte(2.0);
+  port.write("\\\r");
+  fake->incoming.pop_back();  // the reply comes short
+  for (int i = 0; i < 4; ++i) port.readByte(2.0);
+  EXPECT_FALSE(port.readByte(2.0));
+  struct Dropping : SerialPort {
+    void write(std::string_view) override { throw Fault(errc::kDeviceIoError, "/dev/ttyUSB0", "the serial line dropped"); }
+    std::optional<std::uint8_t> readByte(double) override { return std::nullopt; }
+    void discardInput() override {}
+  };
+  TracingSerialPort dropping(std::make_unique<Dropping>(), std::make_shared<TraceFile>(path), 5);
+  EXPECT_THROW(dropping.write("U\r"), Fault);
+  const std::vector<std::string> expected = {
+      "sent O\\r",
+      "sent \\\\\\r",
+      "read \\x01\\x04XYZ",
+      "sent \\\\\\r",
+      "read \\x01\\x04XY",
+      "time-out: nothing more within 2.0 s, 4 of 5 bytes read",
+      "sent U\\r",
+      "line failed: /dev/ttyUSB0: device I/O error (the serial line dropped)",
+  };
+  EXPECT_EQ(traceLines(path), expected);
+}
+
+TEST(SerialTrace, ATraceThatCannotBeWrittenIsAnErrorAtOnce) {
+  try {
+    TraceFile f("/nonexistent-folder/trace");
+    FAIL();
+  } catch (const Fault& e) {
+    EXPECT_NE(std::string(e.what()).find("PARAGON_TRACE names a file that cannot be written"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace paragon
