@@ -160,5 +160,33 @@ TEST_F(FaultFixture, KeysTypedWhileTheConsoleEndsDoNotReachTheShell) {
   EXPECT_NE(term->screen().find("LEFT[]"), std::string::npos) << term->screen();
 }
 
+TEST_F(FaultFixture, ARadioThatFailsInEachWayLeavesTheConsoleUsable) {
+  struct Case {
+    const char* control;  // what the simulated radio does wrong
+    const char* shown;    // on the prompt line after the next command
+    bool esc;             // the message waits for Esc
+  };
+  for (const Case& k : {Case{"silent", "Device/Printer/Paper ERROR!  Press ESC", true},
+                        Case{"short", "Device/Printer/Paper ERROR!  Press ESC", true},
+                        Case{"garbage", "SELECT:?", false},
+                        Case{"drop", "BAD ERROR! Starting Over. Press ESC", true}}) {
+    start("exec ");
+    ASSERT_TRUE(panelShown()) << term->screen();
+    sim->control(k.control);
+    term->typeText("u");
+    ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find(k.shown) != std::string::npos; }, 6))
+        << k.control << "\n" << term->screen();
+    sim->control("normal");
+    if (k.esc) term->typeKey(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(panelShown()) << k.control << "\n" << term->screen();
+    term->typeText("l");
+    ASSERT_TRUE(term->waitUntil([&] { return term->row(2).find("│ LSB │") != std::string::npos; }, 6))
+        << k.control << "\n" << term->screen();
+    term->typeText("q");
+    EXPECT_EQ(term->waitExit(5), 0) << k.control;
+    expectRestored();
+  }
+}
+
 }  // namespace
 }  // namespace paragon::e2e
