@@ -1,6 +1,7 @@
 #include "console/radio_dialogs.h"
 
 #include <optional>
+#include <utility>
 
 #include "console/channel_prompt.h"
 #include "console/front_panel.h"
@@ -42,6 +43,27 @@ std::optional<std::string> twoDigitEntry(Console& c, int column, int low, int hi
   }
 }
 
+struct TwoDigits {
+  int column, low, high;
+};
+
+// The date or the time: a line with two two-digit fields, then "OK Y/N?" with the verify flag
+// on (N asks for both again); nothing when the operator leaves with Esc.
+std::optional<std::pair<std::string, std::string>> clockEntry(Console& c, std::string_view line, TwoDigits first,
+                                                              TwoDigits second, int okColumn) {
+  for (;;) {
+    printAt(c.ui, 15, 11, line);
+    clearToPromptEnd(c.ui);
+    const auto a = twoDigitEntry(c, first.column, first.low, first.high);
+    if (!a) return std::nullopt;
+    const auto b = twoDigitEntry(c, second.column, second.low, second.high);
+    if (!b) return std::nullopt;
+    const char ok = confirmAt(c, okColumn, "OK Y/N?");
+    if (ok == 27) return std::nullopt;
+    if (ok == 'Y') return std::pair{*a, *b};
+  }
+}
+
 void sendKeys(Console& c, std::string_view keys) {
   for (char k : keys) sendKey(c.link, k);
 }
@@ -68,21 +90,9 @@ void setRadioDate(Console& c) {
     return showSelectPrompt(ui);
   c.status.dateShown = false;
   readStatus(c);
-  std::string month, day;
-  for (;;) {
-    printAt(ui, 15, 11, "DATE: Month [  ] Day [  ]");
-    clearToPromptEnd(ui);
-    const auto m = twoDigitEntry(c, 23, 1, 12);
-    if (!m) return showSelectPrompt(ui);
-    const auto d = twoDigitEntry(c, 32, 1, 31);
-    if (!d) return showSelectPrompt(ui);
-    const char ok = confirmAt(c, 37, "OK Y/N?");
-    if (ok == 27) return showSelectPrompt(ui);
-    if (ok != 'Y') continue;
-    month = *m;
-    day = *d;
-    break;
-  }
+  const auto date = clockEntry(c, "DATE: Month [  ] Day [  ]", {23, 1, 12}, {32, 1, 31}, 37);
+  if (!date) return showSelectPrompt(ui);
+  const auto& [month, day] = *date;
   showWait(ui);
   sendKeys(c, displaySelection(c.status.displayText, "DATE") + "X;");
   sendSteps(c, c.status.monthNumber, static_cast<int>(readNumber(month)));
@@ -97,21 +107,9 @@ void setRadioTime(Console& c) {
   if (confirmAt(c, 11, "TIME: " + c.status.hourText + ":" + c.status.minuteText + " Change Y/N?") != 'Y')
     return showSelectPrompt(ui);
   readStatus(c);
-  std::string hour, minutes;
-  for (;;) {
-    printAt(ui, 15, 11, "TIME: Hour [  ] Minutes [  ]");
-    clearToPromptEnd(ui);
-    const auto h = twoDigitEntry(c, 22, 0, 23);
-    if (!h) return showSelectPrompt(ui);
-    const auto m = twoDigitEntry(c, 35, 0, 59);
-    if (!m) return showSelectPrompt(ui);
-    const char ok = confirmAt(c, 40, "OK Y/N?");
-    if (ok == 27) return showSelectPrompt(ui);
-    if (ok != 'Y') continue;
-    hour = *h;
-    minutes = *m;
-    break;
-  }
+  const auto time = clockEntry(c, "TIME: Hour [  ] Minutes [  ]", {22, 0, 23}, {35, 0, 59}, 40);
+  if (!time) return showSelectPrompt(ui);
+  const auto& [hour, minutes] = *time;
   showWait(ui);
   sendKeys(c, displaySelection(c.status.displayText, "TIME") + "X;;" + hour + minutes);
   showSelectPrompt(ui);

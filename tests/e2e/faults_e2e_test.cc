@@ -14,13 +14,6 @@
 namespace paragon::e2e {
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 struct FaultFixture : ::testing::Test {
   TempDir dir;
   std::unique_ptr<SimProcess> sim = std::make_unique<SimProcess>(dir.path);

@@ -27,13 +27,6 @@ Outcome run(const std::string& dir, const std::string& args) {
   return r;
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(ParagonPmf, ImportListExportAndTheRefusals) {
   TempDir dir;
   std::ofstream(dir.path + "/in.csv") << "Location,Name,Frequency,Mode,Comment\n"

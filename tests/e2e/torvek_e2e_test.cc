@@ -13,13 +13,6 @@
 namespace paragon::e2e {
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 struct TorvekFixture : ::testing::Test {
   TempDir dir;
   SimProcess sim{dir.path};

@@ -7,16 +7,10 @@
 
 #include "e2e/sim_process.h"
 #include "e2e/vterm_session.h"
+#include "support/expected_menu.h"
 
 namespace paragon::e2e {
 namespace {
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct VeltranFixture : ::testing::Test {
   TempDir dir;
@@ -48,19 +42,7 @@ TEST_F(VeltranFixture, MenuConnectAddDisplayPrintSaveAndLoad) {
                                                "09 21.300.00 USB  2.4 free \"       \"\n";
   start({"--memories", dir.path + "/memories.txt"});
   ASSERT_TRUE(promptShows(menu)) << term->screen();
-  const std::vector<std::string> screen = {
-      "╔══════════════╦═════╤═════╤═══════════════════════╤═════╤═════╦═══════════════╗",
-      "║    K1ABC     ║     │     │ VELTRAN UTILITY VER.1 │     │     ║ P A R A G O N ║",
-      "╟══════════════╬═════╧═════╧═══════════════════════╧═════╧═════╬═══════════════╣",
-      "║ DATE         ║  A-           B-                   [       ]  ║ TIME          ║",
-      "╚══════════════╩═══════════════════════════════════════════════╩═══════════════╝",
-      "         ┌───────────────────────────────────────────────────────────┐          ",
-      "         │      C)onnect to PARAGON        O)pen a PMF file          │          ",
-      "         │      A)dd to memory file        E)dit memory file         │          ",
-      "         │      L)oad PARAGON PMF file     D)isplay memory file      │          ",
-      "         │      S)ave PARAGON memories     Q)uit     Verify OFF      │          ",
-      "         └───────────────────────────────────────────────────────────┘          ",
-  };
+  const auto screen = testing::utilityMenu("K1ABC", false);
   for (int r = 1; r <= 11; ++r) EXPECT_EQ(term->row(r), screen[static_cast<std::size_t>(r - 1)]) << r;
   EXPECT_EQ(term->cell(2, 6).foreground, 11);  // yellow: bright brown
   EXPECT_EQ(term->cell(24, 1).foreground, 11);

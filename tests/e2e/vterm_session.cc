@@ -1,5 +1,8 @@
 #include "e2e/vterm_session.h"
 
+#include <fstream>
+#include <sstream>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -44,6 +47,13 @@ std::string utf8(char32_t c) {
 }
 
 }  // namespace
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 std::string binary(const std::string& name) { return std::string(PARAGON_BIN_DIR) + "/" + name; }
 

@@ -68,6 +68,8 @@ class VtermSession {
 
 // Path of a program built beside the tests.
 std::string binary(const std::string& name);
+// The whole content of a file ("" when it cannot be read).
+std::string readFile(const std::string& path);
 // A fresh temporary folder, removed by the destructor.
 struct TempDir {
   TempDir();

@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/fault.h"
 #include "sim/radio_model.h"
+#include "support/expected_menu.h"
 #include "support/fake_platform.h"
 #include "utility/utility_menu.h"
 #include "utility/utility_screen.h"
@@ -80,21 +81,9 @@ struct UtilityFixture : ::testing::Test, UtilityWorld {};
 TEST_F(UtilityFixture, MenuScreen) {
   settings(true);
   EXPECT_FALSE(run());
-  const std::vector<std::string> expected = {
-      "╔══════════════╦═════╤═════╤═══════════════════════╤═════╤═════╦═══════════════╗",
-      "║    W1AW      ║     │     │ VELTRAN UTILITY VER.1 │     │     ║ P A R A G O N ║",
-      "╟══════════════╬═════╧═════╧═══════════════════════╧═════╧═════╬═══════════════╣",
-      "║ DATE         ║  A-           B-                   [       ]  ║ TIME          ║",
-      "╚══════════════╩═══════════════════════════════════════════════╩═══════════════╝",
-      "         ┌───────────────────────────────────────────────────────────┐          ",
-      "         │      C)onnect to PARAGON        O)pen a PMF file          │          ",
-      "         │      A)dd to memory file        E)dit memory file         │          ",
-      "         │      L)oad PARAGON PMF file     D)isplay memory file      │          ",
-      "         │      S)ave PARAGON memories     Q)uit      Verify ON      │          ",
-      "         └───────────────────────────────────────────────────────────┘          ",
-      "                   CHOOSE: ?                                                    ",
-  };
-  for (int r = 1; r <= 12; ++r) EXPECT_EQ(t.row(r), expected[static_cast<std::size_t>(r - 1)]) << r;
+  const auto expected = testing::utilityMenu("W1AW", true);
+  for (int r = 1; r <= 11; ++r) EXPECT_EQ(t.row(r), expected[static_cast<std::size_t>(r - 1)]) << r;
+  EXPECT_EQ(t.row(12), "                   CHOOSE: ?" + std::string(52, ' '));
   EXPECT_EQ(t.row(24), cp437ToUtf8(std::string(80, '\xc4')));
   for (const auto& line : utilityFrame()) EXPECT_EQ(line.size(), 80u);
   EXPECT_EQ(t.screen.cell(2, 6).attr.foreground(), 14);   // the call sign in yellow
