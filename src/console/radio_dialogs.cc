@@ -168,8 +168,7 @@ void setFrequency(Console& c) {
     if (ok == 'Y') break;
   }
   for (char ch : text) sendKey(c.link, ch == '.' ? 'W' : ch);
-  // An empty line: only the line end, which the radio takes as nothing.
-  c.link.port->write("\r");
+  sendLineEnd(c.link);
   waitSeconds(ui, c.settings.fastDelay);
   sendKey(c.link, '@');
   showSelectPrompt(ui);

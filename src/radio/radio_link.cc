@@ -33,6 +33,11 @@ void sendRaw(RadioLink& link, char c) {
   link.port->write(std::string_view(line, 2));
 }
 
+void sendLineEnd(RadioLink& link) {
+  requireOpen(link);
+  link.port->write("\r");
+}
+
 void sendKey(RadioLink& link, char c) {
   sendRaw(link, c);
   if (link.pause) link.pause(link.fastDelay);

@@ -27,6 +27,8 @@ bool radioLinkOpen(const RadioLink& link);
 
 // Writes c and a carriage return; no pause.
 void sendRaw(RadioLink& link, char c);
+// An empty line: only the carriage return, which the radio takes as nothing; no pause.
+void sendLineEnd(RadioLink& link);
 // sendRaw, then fastDelay.
 void sendKey(RadioLink& link, char c);
 // Sends the characters of a sequence with fastDelay between them; the pause after the last
