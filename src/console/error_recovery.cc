@@ -11,11 +11,15 @@ void closeAllFiles(Console& c) {
   c.store.file.fileOpen = false;
 }
 
-void leaveConsole(Console& c, const std::string& why) {
+void endConsole(Console& c) {
   closeAllFiles(c);
   setColours(c.ui, 7, 0);
   c.ui.screen.clear();
   c.ui.present();
+}
+
+void leaveConsole(Console& c, const std::string& why) {
+  endConsole(c);
   throw ProgramExit{1, "TORVEK: " + why + "\n"};
 }
 

@@ -27,6 +27,8 @@ Recovery handleError(Console& c, int code, const std::string& report);
 
 // Closes everything open: the serial link and the memory file.
 void closeAllFiles(Console& c);
+// The exit sequence: every file closed, normal colours, the screen cleared.
+void endConsole(Console& c);
 // Ends the console at the operator's word after a failure: files closed, screen cleared, and
 // the reason for stderr.
 [[noreturn]] void leaveConsole(Console& c, const std::string& why);

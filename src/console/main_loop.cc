@@ -65,13 +65,6 @@ void mainLoop(Console& c, bool refreshFirst) {
   }
 }
 
-void exitSequence(Console& c) {
-  closeAllFiles(c);
-  setColours(c.ui, 7, 0);
-  c.ui.screen.clear();
-  c.ui.present();
-}
-
 }  // namespace
 
 void showTitle(Console& c) {
@@ -93,7 +86,7 @@ int runConsole(Console& c) {
       if (entry == Recovery::Restart) restartConsole(c, std::exchange(started, true));
       showSelectPrompt(c);
       mainLoop(c, entry == Recovery::Restart);
-      exitSequence(c);
+      endConsole(c);
       return 0;
     } catch (const Fault& f) {
       entry = handleError(c, f.code(), f.what());

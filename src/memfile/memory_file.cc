@@ -177,12 +177,6 @@ void appendRecord(MemoryStore& s) {
 
 void clearEntry(MemoryStore& s) { s.entryFields = EntryFields{}; }
 
-void deleteFile(MemoryStore& s, const std::string& name) {
-  const std::string plain = trimRight(name);
-  if (plain.find('/') != std::string::npos) throw Fault(errc::kBadFileName, plain);
-  if (::unlink((s.dir / plain).c_str()) != 0) throwErrno(errno, plain);
-}
-
 std::string backupName(const std::string& name) {
   const std::string plain = trimRight(name);
   const auto dot = plain.rfind('.');

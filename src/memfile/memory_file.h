@@ -51,7 +51,6 @@ void appendRecord(MemoryStore& s);
 void readRecord(MemoryStore& s, int n);
 void writeRecord(MemoryStore& s, int n);
 void clearEntry(MemoryStore& s);
-void deleteFile(MemoryStore& s, const std::string& name);
 // The name a replaced memory file is kept under: "PARAGON.PMF" is kept as "PARAGON.BAK".
 std::string backupName(const std::string& name);
 // Moves the named memory file aside to its backup name, replacing an older backup at once.
