@@ -7,6 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace paragon;
   if (size < 2) return 0;
   testing::FakeUi t(data[0] & 1 ? veltranForm() : torvekForm());
+  t.keyboard.screen = nullptr;  // no picture of the screen at every key: the fuzzer wants speed
   const int width = 1 + data[1] % 10;
   std::string text(static_cast<std::size_t>(width), ' ');
   for (std::size_t i = 2; i < size; ++i) t.keyboard.keys.push_back(data[i]);
