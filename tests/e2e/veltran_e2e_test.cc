@@ -128,5 +128,27 @@ TEST(Kalibro, ItsLinesStayInTheTerminal) {
   }
 }
 
+TEST_F(VeltranFixture, AFullDiskWhileSavingIsAnErrorAndTheMenuGoesOn) {
+  std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary) << "\"K1ABC     \",\".02\",\"8.1 \",0\r\n";
+  std::ofstream(dir.path + "/memories.txt") << "05 07.040.00 CW   .50 free \"QRP    \"\n";
+  sim = std::make_unique<SimProcess>(dir.path, std::vector<std::string>{"--memories", dir.path + "/memories.txt"});
+  // A file-size limit of nothing: the first record written meets it, as a full disk would.
+  term = std::make_unique<VtermSession>(std::vector<std::string>{"/bin/bash", "-c", "ulimit -f 0; exec " + binary("veltran")},
+                                        std::vector<std::string>{"PARAGON_PORT=" + sim->link()}, dir.path);
+  ASSERT_TRUE(promptShows(menu)) << term->screen();
+  term->typeText("cs\r");
+  ASSERT_TRUE(promptShows("ERROR: Press spacebar . . .", 10)) << term->screen();
+  EXPECT_NE(term->screen().find("PARAGON.PMF: disk full"), std::string::npos) << term->screen();
+  term->typeText(" ");
+  ASSERT_TRUE(promptShows(menu)) << term->screen();
+  EXPECT_NE(term->row(2).find("VFO A"), std::string::npos);  // still connected
+  EXPECT_EQ(readFile(dir.path + "/PARAGON.PMF"), "");       // no part of a record
+  term->typeText("s");  // the connection is as it was: the save asks for a name again
+  ASSERT_TRUE(promptShows("Enter Filename")) << term->screen();
+  term->typeKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(promptShows(menu));
+  quit();
+}
+
 }  // namespace
 }  // namespace paragon::e2e
