@@ -117,6 +117,10 @@ class CommandPrinter : public Printer {
         poll(&p, 1, 200);
         checkForStop();
         if (now() > deadline_) notTaken();
+      } else if (n < 0 && errno == EPIPE) {
+        // The command ended before it took the whole job: what it ended with says why.
+        const int status = waitForCommand();
+        printerFault(command_, "the print command " + howItEnded(status) + " before it took the whole job; " + kCheck);
       } else {
         printerFault(command_, std::string("cannot print: ") + std::strerror(n < 0 ? errno : EIO));
       }
@@ -125,6 +129,25 @@ class CommandPrinter : public Printer {
   void close() override {
     ::close(fd_);
     fd_ = -1;
+    const int status = waitForCommand();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      printerFault(command_, "the print command " + howItEnded(status) + "; " + kCheck);
+  }
+
+ private:
+  static double now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+  }
+  static constexpr const char* kCheck = "check PARAGON_PRINTER and the printer";
+
+  static std::string howItEnded(int status) {
+    return WIFEXITED(status) ? "ended with status " + std::to_string(WEXITSTATUS(status))
+                             : "was stopped by signal " + std::to_string(WTERMSIG(status));
+  }
+  // Collects the command once it has ended, waiting for it no longer than the job may take.
+  int waitForCommand() {
     int status = 0;
     for (;;) {
       const pid_t done = waitpid(pid_, &status, WNOHANG);
@@ -136,18 +159,7 @@ class CommandPrinter : public Printer {
       checkForStop();
     }
     pid_ = -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      const std::string how = WIFEXITED(status) ? "ended with status " + std::to_string(WEXITSTATUS(status))
-                                                : "was stopped by signal " + std::to_string(WTERMSIG(status));
-      printerFault(command_, "the print command " + how + "; check PARAGON_PRINTER and the printer");
-    }
-  }
-
- private:
-  static double now() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+    return status;
   }
   [[noreturn]] void notTaken() {
     stopCommand();
