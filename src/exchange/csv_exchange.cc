@@ -191,7 +191,7 @@ ImportResult importCsv(std::string_view text) {
     keepOnly(tag, std::string(kLettersAndBlank) + std::string(kDigits));
     MemoryRecord r;
     r.recordNumber = static_cast<std::int16_t>(result.records.size() + 1);
-    r.channel = std::string{static_cast<char>('0' + channel / 10), static_cast<char>('0' + channel % 10)};
+    r.channel = twoDigits(channel);
     r.mhz = f.substr(0, 2);
     r.khz = f.substr(3, 3) + "0";
     r.mode = std::string(known->record);

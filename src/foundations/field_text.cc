@@ -101,6 +101,10 @@ std::string rightAligned(long long value, std::size_t width) {
   return text;
 }
 
+std::string twoDigits(int n) {
+  return std::string{static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+}
+
 std::string trimLeft(std::string_view text) {
   const auto begin = text.find_first_not_of(' ');
   return begin == std::string_view::npos ? std::string() : std::string(text.substr(begin));

@@ -28,6 +28,8 @@ std::string trimRight(std::string_view text);
 std::string trim(std::string_view text);
 // A whole number written in decimal, blank-filled on the left to `width` columns.
 std::string rightAligned(long long value, std::size_t width);
+// A number 0 to 99 as two digits, with a leading zero: channel numbers, months, days.
+std::string twoDigits(int n);
 // `text` without its leading blanks.
 std::string trimLeft(std::string_view text);
 // `text` padded with blanks (or cut) to `width` characters.

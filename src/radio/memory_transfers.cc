@@ -21,8 +21,6 @@ void readStatus(TransferContext& t) {
   if (t.showStatus) t.showStatus();
 }
 
-std::string twoDigits(int n) { return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; }
-
 // Asks for the name of the new file until one is settled and open; false when the operator
 // backed out, with the previous file still in use.
 bool openNewFile(TransferContext& t) {

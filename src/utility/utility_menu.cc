@@ -13,8 +13,6 @@
 namespace paragon::utility {
 namespace {
 
-std::string twoDigits(int n) { return std::string{static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)}; }
-
 // The date on a printed table: the radio's once connected, the computer's before.
 std::string printDate(Utility& u) {
   if (u.radioConnected) return u.status.dateText;
