@@ -27,11 +27,9 @@ ChannelAnswer askChannel(Console& c, const std::string& prompt) {
       return {channel, code};
     }
     printAt(ui, 15, after - 1, channel);
-    if (c.settings.verifyOn()) {
-      const char answer = askKeyAt(ui, 15, after + 2, true, "Y/N?", "YyNn\x1b");
-      if (answer == 27) return {channel, ExitCode::Esc};
-      if (answer == 'N') continue;
-    }
+    const char answer = confirm(ui, c.settings.verifyOn(), {15, after + 2}, "Y/N?");
+    if (answer == 27) return {channel, ExitCode::Esc};
+    if (answer == 'N') continue;
     return {channel, code};
   }
 }

@@ -8,7 +8,6 @@ namespace paragon::console {
 void closeAllFiles(Console& c) {
   closeRadioLink(c.link);
   closeMemoryFile(c.store);
-  c.store.file.fileOpen = false;
 }
 
 void endConsole(Console& c) {

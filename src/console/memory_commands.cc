@@ -6,14 +6,8 @@
 namespace paragon::console {
 namespace {
 
-// A question on the prompt line, or "Y" when the verify flag is off.
-bool confirmed(Console& c, const std::string& question) {
-  if (!c.settings.verifyOn()) return true;
-  return askKeyAt(c.ui, 15, 11, true, question, "YyNn\x1b") == 'Y';
-}
-
 void confirmedSequence(Console& c, const std::string& question, std::string_view sequence) {
-  if (confirmed(c, question)) sendSequence(c.link, sequence);
+  if (confirm(c.ui, c.settings.verifyOn(), {15, 11}, question) == 'Y') sendSequence(c.link, sequence);
 }
 
 // The offset keys leave split, or the other offset, first.

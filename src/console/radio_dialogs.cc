@@ -12,12 +12,9 @@
 namespace paragon::console {
 namespace {
 
-constexpr std::string_view kYesNoEsc = "YyNn\x1b";
-
 // Whether the operator agrees; with the verify flag off every question counts as "Y".
 char confirmAt(Console& c, int column, const std::string& question) {
-  if (!c.settings.verifyOn()) return 'Y';
-  return askKeyAt(c.ui, 15, column, true, question, kYesNoEsc);
+  return confirm(c.ui, c.settings.verifyOn(), {15, column}, question);
 }
 
 // A month, day, hour or minute typed into the two columns after `column`; nothing when the
@@ -86,7 +83,7 @@ void sendSteps(Console& c, int from, int to) {
 void setRadioDate(Console& c) {
   Ui& ui = c.ui;
   // Asked whatever the verify flag says.
-  if (askKeyAt(ui, 15, 11, true, "DATE: " + c.status.dateText + " Change Y/N?", kYesNoEsc) != 'Y')
+  if (confirm(ui, true, {15, 11}, "DATE: " + c.status.dateText + " Change Y/N?") != 'Y')
     return showSelectPrompt(ui);
   c.status.dateShown = false;
   readStatus(c);

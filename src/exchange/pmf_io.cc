@@ -1,8 +1,6 @@
 #include "exchange/pmf_io.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "platform/fault.h"
+#include "platform/whole_file.h"
 
 namespace paragon::exchange {
 
@@ -40,27 +39,7 @@ void writePmf(const std::filesystem::path& path, const std::vector<MemoryRecord>
     const auto b = r.bytes();
     bytes.append(b.begin(), b.end());
   }
-  const std::filesystem::path tmp = path.string() + ".new";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throwErrno(errno, tmp.string());
-  std::size_t done = 0;
-  int err = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      err = n < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (!err && ::fsync(fd) != 0) err = errno;
-  ::close(fd);
-  if (!err && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
-  if (err) {
-    ::unlink(tmp.c_str());
-    throwErrno(err, path.string());
-  }
+  writeWholeFile(path, bytes);
 }
 
 }  // namespace paragon::exchange

@@ -11,9 +11,8 @@ namespace paragon::exchange {
 // numbered where it stands. A missing or unreadable file raises its fault.
 std::vector<MemoryRecord> readPmf(const std::filesystem::path& path);
 
-// Writes the records as a new PMF file: to a temporary file beside it, on the disk, then
-// renamed over the name, so that the file is either the old one or the whole new one. An
-// existing file is replaced only when `replace` is set.
+// Writes the records as a new PMF file, whole or not at all; an existing file is replaced
+// only when `replace` is set.
 void writePmf(const std::filesystem::path& path, const std::vector<MemoryRecord>& records, bool replace);
 
 }  // namespace paragon::exchange

@@ -90,6 +90,10 @@ char askKeyAt(Ui& ui, Place at, bool cursorShown, std::string_view prompt, std::
   return askKey(ui, at.row, at.column, cursorShown, prompt, allowed);
 }
 
+char confirm(Ui& ui, bool verify, Place at, std::string_view question) {
+  return verify ? askKeyAt(ui, at, true, question, "YyNn\x1b") : 'Y';
+}
+
 void printAtPlace(Ui& ui, Place at, std::string_view text) {
   if (at.column == 80)
     printCentred(ui, at.row, text);

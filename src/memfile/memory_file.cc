@@ -31,6 +31,7 @@ MemoryStore::~MemoryStore() { closeMemoryFile(*this); }
 void closeMemoryFile(MemoryStore& s) {
   if (s.file.fd >= 0) ::close(s.file.fd);
   s.file.fd = -1;
+  s.file.fileOpen = false;
 }
 
 void openMemoryFile(MemoryStore& s, const std::string& name) {

@@ -32,7 +32,7 @@ void openFileDialog(Ui& ui, MemoryStore& s, bool verify) {
     printAt(ui, prompt.row, prompt.column, "Enter Filename :");
     if (editField(ui, typed, 8, f.nameEntry.row, f.nameEntry.column) == ExitCode::Esc) return;
     const std::string candidate = candidateFileName(ui.form, typed);
-    const char ok = verify ? askKeyAt(ui, prompt, true, "'" + candidate + "' OK Y/N?", "YyNn\x1b") : 'Y';
+    const char ok = confirm(ui, verify, prompt, "'" + candidate + "' OK Y/N?");
     if (ok == 27) break;
     if (ok == 'N') continue;
     if (fileExists(s.dir, candidate)) {

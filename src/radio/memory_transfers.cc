@@ -9,8 +9,6 @@
 namespace paragon {
 namespace {
 
-constexpr std::string_view kYesNoEsc = "YyNn\x1b";
-
 Place promptPlace(const Ui& ui) { return {ui.form.promptRow, ui.form.promptColumn}; }
 
 void pauseFast(TransferContext& t) { waitSeconds(t.ui, t.link.fastDelay); }
@@ -33,17 +31,13 @@ bool openNewFile(TransferContext& t) {
     clearToPromptEnd(ui);
     if (editField(ui, typed, 8, f.nameEntry.row, f.nameEntry.column) == ExitCode::Esc) return false;
     const std::string candidate = memoryFileName(trimRight(upperCase(typed)));
-    if (t.verify) {
-      const std::string question =
-          f.quotedFileQuestion ? "'" + candidate + "' OK  Y/N?" : "FILE: '" + candidate + "'  Y/N?";
-      const char ok = askKeyAt(ui, prompt, true, question, kYesNoEsc);
-      if (ok == 27) return false;
-      if (ok == 'N') continue;
-    }
+    const char ok = confirm(ui, t.verify, prompt,
+                            f.quotedFileQuestion ? "'" + candidate + "' OK  Y/N?" : "FILE: '" + candidate + "'  Y/N?");
+    if (ok == 27) return false;
+    if (ok == 'N') continue;
     if (fileExists(t.store.dir, candidate)) {
       errorTone(ui);
-      const bool asked = f.overwriteAlwaysAsked || t.verify;
-      if (asked && askKeyAt(ui, prompt, true, candidate + " already exists. Overwrite Y/N?", kYesNoEsc) != 'Y')
+      if (confirm(ui, f.overwriteAlwaysAsked || t.verify, prompt, candidate + " already exists. Overwrite Y/N?") != 'Y')
         continue;
       // The replaced file is kept as NAME.BAK rather than deleted, so a save that fails
       // half-way never costs the operator the records it replaced.
@@ -98,8 +92,7 @@ void saveRadioMemories(TransferContext& t) {
   Ui& ui = t.ui;
   const TransferForm& f = ui.form.transfer;
   const Place prompt = promptPlace(ui);
-  if (t.verify && askKeyAt(ui, prompt, true, "Recall and save memories Y/N?", kYesNoEsc) != 'Y')
-    return restPromptLine(ui);
+  if (confirm(ui, t.verify, prompt, "Recall and save memories Y/N?") != 'Y') return restPromptLine(ui);
   if (!openNewFile(t)) return restPromptLine(ui);
 
   int progressColumn = prompt.column;
@@ -148,7 +141,7 @@ void loadRadioMemories(TransferContext& t) {
   }
   const std::string question =
       "Load " + std::to_string(s.file.recordCount) + " memories in " + s.file.fileName + " Y/N?";
-  if (askKeyAt(ui, prompt, true, question, kYesNoEsc) != 'Y') return restPromptLine(ui);
+  if (confirm(ui, true, prompt, question) != 'Y') return restPromptLine(ui);  // asked whatever the flag says
 
   readStatus(t);
   selectTagDisplay(t);
@@ -178,7 +171,7 @@ void eraseAllMemories(TransferContext& t) {
     pauseFast(t);
     return;
   }
-  if (askKeyAt(ui, prompt, true, "Erase ALL PARAGON memories Y/N?", kYesNoEsc) != 'Y') return;
+  if (confirm(ui, true, prompt, "Erase ALL PARAGON memories Y/N?") != 'Y') return;
   alertTones(ui);
   if (askKeyAt(ui, prompt, true, f.eraseSecondQuestion, "YyNn") != 'Y') return;
   for (int n = 0; n < kMaxRecords; ++n) {

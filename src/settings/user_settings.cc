@@ -1,8 +1,6 @@
 #include "settings/user_settings.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +12,7 @@
 #include "foundations/program_exit.h"
 #include "foundations/screen_ops.h"
 #include "platform/fault.h"
+#include "platform/whole_file.h"
 
 namespace paragon {
 namespace {
@@ -138,20 +137,7 @@ std::string formatUserSettings(const UserSettings& s) {
 }
 
 void writeUserSettings(const std::filesystem::path& dir, const UserSettings& settings) {
-  const std::filesystem::path path = dir / kFile;
-  const std::filesystem::path tmp = dir / (kFile + ".new");
-  const std::string text = formatUserSettings(settings);
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throwErrno(errno, path.string());
-  const ssize_t n = ::write(fd, text.data(), text.size());
-  const int writeErr = n < 0 ? errno : (n == static_cast<ssize_t>(text.size()) ? 0 : ENOSPC);
-  const int syncErr = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  if (writeErr || syncErr || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    const int err = writeErr ? writeErr : syncErr ? syncErr : errno;
-    ::unlink(tmp.c_str());
-    throwErrno(err, path.string());
-  }
+  writeWholeFile(dir / kFile, formatUserSettings(settings));
 }
 
 void loadUserSettings(Ui& ui, const std::filesystem::path& dir, UserSettings& settings) {

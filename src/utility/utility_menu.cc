@@ -31,7 +31,6 @@ void display(Utility& u) {
 void closeAllFiles(Utility& u) {
   closeRadioLink(u.link);
   closeMemoryFile(u.store);
-  u.store.file.fileOpen = false;
 }
 
 }  // namespace
@@ -66,7 +65,7 @@ void connectRadio(Utility& u) {
     waitSeconds(ui, 1.0f);
     return;
   }
-  if (u.settings.verifyOn() && askKeyAt(ui, 12, 20, true, "Connect to PARAGON Y/N?", "YyNn\x1b") != 'Y') return;
+  if (confirm(ui, u.settings.verifyOn(), {12, 20}, "Connect to PARAGON Y/N?") != 'Y') return;
   ui.screen.showCursor(false);
   ui.present();
   openRadioLink(u.link, u.openSerial, u.portName);

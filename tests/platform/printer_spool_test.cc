@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 
 #include "e2e/vterm_session.h"
 #include "platform/fault.h"
@@ -13,12 +11,7 @@
 namespace paragon {
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using e2e::readFile;
 
 // Whether a process still runs: gone, or a zombie that only waits to be collected, is not.
 bool running(pid_t pid) {
