@@ -41,13 +41,17 @@ std::string peakRss(pid_t pid) {
 int main() {
   using namespace paragon::e2e;
   TempDir dir;
-  std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary) << "\"W1AW      \",\".477\",\"8.1 \",0\r\n";
+  std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary)
+      << "\"W1AW      \",\".477\",\"8.1 \",0\r\n";
   SimProcess sim(dir.path);
   const double t0 = paragon::bench::wallSeconds();
   VtermSession term({binary("torvek")}, {"PARAGON_PORT=" + sim.link()}, dir.path);
-  const bool shown = term.waitUntil([&] {
-    return term.row(15).find("SELECT:?") != std::string::npos && term.row(4).find("14.250.00") != std::string::npos;
-  }, 10);
+  const bool shown = term.waitUntil(
+      [&] {
+        return term.row(15).find("SELECT:?") != std::string::npos &&
+               term.row(4).find("14.250.00") != std::string::npos;
+      },
+      10);
   const double startup = paragon::bench::wallSeconds() - t0 - 2.0;
   if (!shown) {
     std::fprintf(stderr, "torvek did not show its panel\n%s", term.screen().c_str());

@@ -38,7 +38,8 @@ int main() {
     fd_set fds;
     FD_ZERO(&fds);
     FD_SET(master, &fds);
-    if (select(master + 1, &fds, nullptr, nullptr, &tv) > 0 && read(master, buf, sizeof buf) <= 0) break;
+    if (select(master + 1, &fds, nullptr, nullptr, &tv) > 0 && read(master, buf, sizeof buf) <= 0)
+      break;
   }
   kill(child, SIGTERM);
   int status = 0;
@@ -46,6 +47,7 @@ int main() {
   wait4(child, &status, 0, &usage);
   const double wall = paragon::bench::wallSeconds() - start;
   const double cpu = paragon::bench::cpuSeconds(usage);
-  std::printf("key wait (10 s): %.4f s CPU = %.3f %% of a core (start-up included)\n", cpu, 100 * cpu / wall);
+  std::printf("key wait (10 s): %.4f s CPU = %.3f %% of a core (start-up included)\n", cpu,
+              100 * cpu / wall);
   return 0;
 }

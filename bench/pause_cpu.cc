@@ -12,6 +12,7 @@ int main() {
   paragon::waitSeconds(clock, 10.0f);
   const double cpu = paragon::bench::processCpuSeconds() - cpu0;
   const double wall = paragon::bench::wallSeconds() - wall0;
-  std::printf("waitSeconds(10): %.3f s wall, %.4f s CPU = %.3f %% of a core\n", wall, cpu, 100 * cpu / wall);
+  std::printf("waitSeconds(10): %.3f s wall, %.4f s CPU = %.3f %% of a core\n", wall, cpu,
+              100 * cpu / wall);
   return 0;
 }

@@ -28,7 +28,8 @@ int main() {
   double total = 0;
   try {
     paragon::RadioLink radio;
-    paragon::openRadioLink(radio, [&] { return std::make_unique<paragon::TermiosSerialPort>(link); }, link);
+    paragon::openRadioLink(
+        radio, [&] { return std::make_unique<paragon::TermiosSerialPort>(link); }, link);
     paragon::StatusDump dump;
     paragon::requestStatus(radio, dump);  // warm up
     for (int i = 0; i < kExchanges; ++i) {

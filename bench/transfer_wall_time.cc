@@ -53,8 +53,8 @@ pid_t startSimulator(const std::string& link, const std::string& memories) {
   if (pid == 0) {
     if (!freopen("/dev/null", "w", stdout)) _exit(127);
     const std::string binary = std::string(PARAGON_BIN_DIR) + "/paragon-sim";
-    execl(binary.c_str(), binary.c_str(), "--link", link.c_str(), "--line-rate", "1200", "--memories",
-          memories.c_str(), static_cast<char*>(nullptr));
+    execl(binary.c_str(), binary.c_str(), "--link", link.c_str(), "--line-rate", "1200",
+          "--memories", memories.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   for (int i = 0; i < 100 && access(link.c_str(), F_OK) != 0; ++i) usleep(20000);
@@ -79,8 +79,8 @@ Measured measure(F run) {
 }
 
 void report(const char* what, const Measured& m, double floor) {
-  std::printf("%s: %.2f s wall, floor %.2f s, ratio %.4f; CPU %.3f s (%.2f %% of a core)\n", what, m.wall, floor,
-              m.wall / floor, m.cpu, 100.0 * m.cpu / m.wall);
+  std::printf("%s: %.2f s wall, floor %.2f s, ratio %.4f; CPU %.3f s (%.2f %% of a core)\n", what,
+              m.wall, floor, m.wall / floor, m.cpu, 100.0 * m.cpu / m.wall);
 }
 
 }  // namespace
@@ -93,8 +93,8 @@ int main() {
     std::ofstream full(dir + "/full.txt");
     for (int ch = 0; ch < 62; ++ch) {
       char line[64];
-      std::snprintf(line, sizeof line, "%02d %02d.%03d.00 USB  2.4 free \"CH %02d  \"\n", ch, 1 + ch % 29,
-                    (ch * 37) % 1000, ch);
+      std::snprintf(line, sizeof line, "%02d %02d.%03d.00 USB  2.4 free \"CH %02d  \"\n", ch,
+                    1 + ch % 29, (ch * 37) % 1000, ch);
       full << line;
     }
   }
@@ -114,7 +114,8 @@ int main() {
     const std::string link = dir + "/link";
     const pid_t sim = startSimulator(link, dir + "/" + memories);
     RadioLink radio;
-    openRadioLink(radio, [&] { return std::make_unique<TermiosSerialPort>(link); }, link);
+    openRadioLink(
+        radio, [&] { return std::make_unique<TermiosSerialPort>(link); }, link);
     radio.fastDelay = kFastDelay;
     radio.pause = [&](float s) { waitSeconds(ui, s); };
     for (char c : typed) keys.keys.push_back(static_cast<std::uint8_t>(c));
@@ -141,7 +142,8 @@ int main() {
   }
   const int records = store.file.recordCount;
   const Measured load = transfer("empty.txt", "y", loadRadioMemories);
-  report("load of 62 records", load, static_cast<double>(characters) * kFastDelay + (records + 1) * kExchangeSeconds);
+  report("load of 62 records", load,
+         static_cast<double>(characters) * kFastDelay + (records + 1) * kExchangeSeconds);
 
   closeMemoryFile(store);
   std::filesystem::remove_all(dir);

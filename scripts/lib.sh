@@ -1,7 +1,7 @@
 # Shared by the scripts: installs the Debian packages the project needs when they are missing.
 # shellcheck shell=bash
 
-PARAGON_PACKAGES=(cmake make g++ pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev)
+PARAGON_PACKAGES=(cmake make g++ pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev clang-format)
 
 paragon_missing_packages() {
   local missing=()

@@ -26,7 +26,9 @@ constexpr std::array<Pair, 2> kVoice = {{
 constexpr std::string_view kRule = "--------------------------------";
 
 // The time between two readings of the clock, across midnight as well.
-double between(double start, double end) { return end >= start ? end - start : end + 86400.0 - start; }
+double between(double start, double end) {
+  return end >= start ? end - start : end + 86400.0 - start;
+}
 
 }  // namespace
 

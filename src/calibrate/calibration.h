@@ -17,6 +17,7 @@ std::string tenths(double seconds);
 
 // Writes the calibration screen line by line through `writeLine` (a line without its end is
 // continued by the next write: `ended` tells).
-void runCalibration(Clock& clock, const std::function<void(std::string_view text, bool ended)>& write);
+void runCalibration(Clock& clock,
+                    const std::function<void(std::string_view text, bool ended)>& write);
 
 }  // namespace paragon::calibrate

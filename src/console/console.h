@@ -19,9 +19,14 @@ struct ConsoleState {
 };
 
 struct Console {
-  Console(Ui& u, std::filesystem::path d, SerialOpener serial, std::string port, PrinterOpener printer)
-      : ui(u), dir(std::move(d)), openSerial(std::move(serial)), portName(std::move(port)),
-        openPrinter(std::move(printer)), store(dir) {}
+  Console(Ui& u, std::filesystem::path d, SerialOpener serial, std::string port,
+          PrinterOpener printer)
+      : ui(u),
+        dir(std::move(d)),
+        openSerial(std::move(serial)),
+        portName(std::move(port)),
+        openPrinter(std::move(printer)),
+        store(dir) {}
   Ui& ui;
   std::filesystem::path dir;  // where PARAGON.USR and the memory files are
   SerialOpener openSerial;

@@ -23,8 +23,19 @@ struct FixedCommand {
 };
 
 constexpr std::array<FixedCommand, 16> kPlainCommands = {{
-    {'T', "Q"}, {'C', "P"}, {'U', "O"}, {'L', "N"}, {'A', "M"}, {'F', "L"}, {'R', "XP"},
-    {'1', "R"}, {'2', "S"}, {'3', "T"}, {'4', "U"}, {'5', "V"}, {'6', ">", After::VoiceDelay},
+    {'T', "Q"},
+    {'C', "P"},
+    {'U', "O"},
+    {'L', "N"},
+    {'A', "M"},
+    {'F', "L"},
+    {'R', "XP"},
+    {'1', "R"},
+    {'2', "S"},
+    {'3', "T"},
+    {'4', "U"},
+    {'5', "V"},
+    {'6', ">", After::VoiceDelay},
     {3, ":@"},   // Ctrl-C: RCLM
     {16, "::"},  // Ctrl-P: SPRC
     {25, "B"},   // Ctrl-Y: DISP
@@ -32,10 +43,17 @@ constexpr std::array<FixedCommand, 16> kPlainCommands = {{
 
 constexpr std::array<FixedCommand, 12> kExtendedCommands = {{
     {25, "<<"},  // Alt-P: SPAD
-    {scan::kF1, "F"},     {scan::kF2, "E"},     {scan::kF4, "G"},
-    {scan::kF5, "?"},     {scan::kHome, "="},   {scan::kUp, "["},
-    {scan::kDown, "]"},   {scan::kLeft, "Y"},   {scan::kRight, "Z"},
-    {scan::kPgUp, "XZ", After::FastDelay},      {scan::kPgDn, "XY", After::FastDelay},
+    {scan::kF1, "F"},
+    {scan::kF2, "E"},
+    {scan::kF4, "G"},
+    {scan::kF5, "?"},
+    {scan::kHome, "="},
+    {scan::kUp, "["},
+    {scan::kDown, "]"},
+    {scan::kLeft, "Y"},
+    {scan::kRight, "Z"},
+    {scan::kPgUp, "XZ", After::FastDelay},
+    {scan::kPgDn, "XY", After::FastDelay},
 }};
 
 constexpr std::uint8_t kAltT = 20, kAltS = 31, kAltG = 34, kAltL = 38, kAltM = 50;
@@ -99,7 +117,8 @@ void memoryTuneToggle(Console& c) {
 
 void exitPrompt(Console& c) {
   errorTone(c.ui);
-  const char answer = c.settings.verifyOn() ? askKeyAt(c.ui, 15, 11, true, "Exit program Y/N?", "YyNn") : 'Y';
+  const char answer =
+      c.settings.verifyOn() ? askKeyAt(c.ui, 15, 11, true, "Exit program Y/N?", "YyNn") : 'Y';
   if (answer == 'Y') c.flags.quitRequested = true;
 }
 
@@ -113,7 +132,8 @@ void eraseAll(Console& c) {
 const std::string& commandKeys() {
   static const std::string keys = [] {
     std::string k = "TtCcUuLlAaFfRrQq1234567";
-    for (const int code : {3, 4, 5, 6, 7, 12, 16, 18, 19, 21, 25, 26}) k.push_back(static_cast<char>(code));
+    for (const int code : {3, 4, 5, 6, 7, 12, 16, 18, 19, 21, 25, 26})
+      k.push_back(static_cast<char>(code));
     return k;
   }();
   return keys;
@@ -151,15 +171,15 @@ void dispatchKey(Console& c, char key) {
   switch (key) {
     case '7': return lockToggle(c);
     case 'Q': return exitPrompt(c);
-    case 7: return globalUnlock(c);                                          // Ctrl-G: GLC
-    case 6: return fileMenu(c);                                              // Ctrl-F: FILES
-    case 4: return setRadioDate(c);                                         // Ctrl-D: DATE
-    case 5: return setAlphaTag(c);                                          // Ctrl-E: ALPHA TAG
-    case 12: return unlockMemory(c);                                        // Ctrl-L: MLC
-    case 18: return recallMemory(c);                                        // Ctrl-R: RCL
-    case 19: return storeInChannel(c);                                      // Ctrl-S: STOC
-    case 21: return setRadioTime(c);                                        // Ctrl-U: UTC
-    case 26: return eraseAll(c);                                            // Ctrl-Z
+    case 7: return globalUnlock(c);     // Ctrl-G: GLC
+    case 6: return fileMenu(c);         // Ctrl-F: FILES
+    case 4: return setRadioDate(c);     // Ctrl-D: DATE
+    case 5: return setAlphaTag(c);      // Ctrl-E: ALPHA TAG
+    case 12: return unlockMemory(c);    // Ctrl-L: MLC
+    case 18: return recallMemory(c);    // Ctrl-R: RCL
+    case 19: return storeInChannel(c);  // Ctrl-S: STOC
+    case 21: return setRadioTime(c);    // Ctrl-U: UTC
+    case 26: return eraseAll(c);        // Ctrl-Z
     default: return;
   }
 }

@@ -27,7 +27,8 @@ void fileMenu(Console& c) {
   Ui& ui = c.ui;
   const bool verify = c.settings.verifyOn();
   for (;;) {
-    const char key = askKeyAt(ui, 15, 11, true, "A)dd D)isp E)dit L)oad O)pen S)ave :?", "AaDdEeLlOoSs\x1b");
+    const char key =
+        askKeyAt(ui, 15, 11, true, "A)dd D)isp E)dit L)oad O)pen S)ave :?", "AaDdEeLlOoSs\x1b");
     if (key == 27) {
       showSelectPrompt(ui);
       return;
@@ -40,12 +41,8 @@ void fileMenu(Console& c) {
         saveRadioMemories(t);
         break;
       }
-      case 'A':
-        open ? addRecords(ui, c.store, verify) : showNoFile(c);
-        break;
-      case 'E':
-        open ? editRecords(ui, c.store, verify) : showNoFile(c);
-        break;
+      case 'A': open ? addRecords(ui, c.store, verify) : showNoFile(c); break;
+      case 'E': open ? editRecords(ui, c.store, verify) : showNoFile(c); break;
       case 'L': {
         if (!open) {
           showNoFile(c);
@@ -63,7 +60,9 @@ void fileMenu(Console& c) {
         const char where = askKeyAt(ui, 15, 11, true, "P)rinter or C)onsole ?", "PpCc\x1b");
         if (where == 'C') listRecords(ui, c.store);
         if (where == 'P')
-          printTables(ui, c.store, verify, PrintJob{c.settings.callSign, c.status.dateText, ui.clock.today().year, c.openPrinter});
+          printTables(ui, c.store, verify,
+                      PrintJob{c.settings.callSign, c.status.dateText, ui.clock.today().year,
+                               c.openPrinter});
         break;
       }
     }

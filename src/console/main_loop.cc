@@ -20,8 +20,10 @@ void openWhenBack(Console& c) {
       return;
     } catch (const Fault& f) {
       errorTone(c.ui);
-      showFaultDetail(c.ui, std::string(f.what()) + ". Plug the radio's adapter in again, then press ESC; Q leaves.");
-      const char key = askKeyAt(c.ui, 15, 11, false, "PORT NOT BACK! ESC tries again, Q quits", "\x1bQq");
+      showFaultDetail(c.ui, std::string(f.what()) +
+                                ". Plug the radio's adapter in again, then press ESC; Q leaves.");
+      const char key =
+          askKeyAt(c.ui, 15, 11, false, "PORT NOT BACK! ESC tries again, Q quits", "\x1bQq");
       clearFaultDetail(c.ui);
       if (key == 'Q') leaveConsole(c, f.what());
     }

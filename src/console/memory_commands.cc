@@ -7,7 +7,8 @@ namespace paragon::console {
 namespace {
 
 void confirmedSequence(Console& c, const std::string& question, std::string_view sequence) {
-  if (confirm(c.ui, c.settings.verifyOn(), {15, 11}, question) == 'Y') sendSequence(c.link, sequence);
+  if (confirm(c.ui, c.settings.verifyOn(), {15, 11}, question) == 'Y')
+    sendSequence(c.link, sequence);
 }
 
 // The offset keys leave split, or the other offset, first.
@@ -20,7 +21,8 @@ void offsetKey(Console& c, char mine, const char* otherSide, char other) {
 }
 
 // A channel command: the channel prompt, then its sequence with the two digits in it.
-void channelCommand(Console& c, const std::string& prompt, std::string_view before, std::string_view after) {
+void channelCommand(Console& c, const std::string& prompt, std::string_view before,
+                    std::string_view after) {
   const ChannelAnswer answer = askChannel(c, prompt);
   if (answer.code == ExitCode::Esc) return;
   sendSequence(c.link, std::string(before) + answer.channel + std::string(after));

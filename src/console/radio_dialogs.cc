@@ -46,8 +46,9 @@ struct TwoDigits {
 
 // The date or the time: a line with two two-digit fields, then "OK Y/N?" with the verify flag
 // on (N asks for both again); nothing when the operator leaves with Esc.
-std::optional<std::pair<std::string, std::string>> clockEntry(Console& c, std::string_view line, TwoDigits first,
-                                                              TwoDigits second, int okColumn) {
+std::optional<std::pair<std::string, std::string>> clockEntry(Console& c, std::string_view line,
+                                                              TwoDigits first, TwoDigits second,
+                                                              int okColumn) {
   for (;;) {
     printAt(c.ui, 15, 11, line);
     clearToPromptEnd(c.ui);
@@ -94,14 +95,16 @@ void setRadioDate(Console& c) {
   sendKeys(c, displaySelection(c.status.displayText, "DATE") + "X;");
   sendSteps(c, c.status.monthNumber, static_cast<int>(readNumber(month)));
   sendKey(c.link, '@');
-  sendSteps(c, static_cast<int>(readNumber(c.status.dateText.substr(0, 2))), static_cast<int>(readNumber(day)));
+  sendSteps(c, static_cast<int>(readNumber(c.status.dateText.substr(0, 2))),
+            static_cast<int>(readNumber(day)));
   sendSlowly(c, '@', 1);
   showSelectPrompt(ui);
 }
 
 void setRadioTime(Console& c) {
   Ui& ui = c.ui;
-  if (confirmAt(c, 11, "TIME: " + c.status.hourText + ":" + c.status.minuteText + " Change Y/N?") != 'Y')
+  if (confirmAt(c, 11, "TIME: " + c.status.hourText + ":" + c.status.minuteText + " Change Y/N?") !=
+      'Y')
     return showSelectPrompt(ui);
   readStatus(c);
   const auto time = clockEntry(c, "TIME: Hour [  ] Minutes [  ]", {22, 0, 23}, {35, 0, 59}, 40);
@@ -115,8 +118,10 @@ void setRadioTime(Console& c) {
 void setAlphaTag(Console& c) {
   Ui& ui = c.ui;
   if (c.settings.verifyOn()) {
-    const std::string present = c.status.tagText == std::string(7, ' ') ? "EMPTY  " : c.status.tagText;
-    if (askKeyAt(ui, 15, 11, true, "Present tag: \"" + present + "\" Change Y/N?", "YyNn") == 'N') return;
+    const std::string present =
+        c.status.tagText == std::string(7, ' ') ? "EMPTY  " : c.status.tagText;
+    if (askKeyAt(ui, 15, 11, true, "Present tag: \"" + present + "\" Change Y/N?", "YyNn") == 'N')
+      return;
   }
   readStatus(c);
   // The "@" starts the radio's tag entry once the tag is on its display.

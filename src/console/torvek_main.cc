@@ -8,18 +8,20 @@
 
 int main(int argc, char** argv) {
   using namespace paragon;
-  const std::string help = std::string(
-                               "Usage: torvek\n"
-                               "The PARAGON console: the terminal becomes the radio's front panel, and keys become\n"
-                               "radio commands. It takes no arguments.\n\n") +
-                           std::string(kProgramEnvironmentHelp);
+  const std::string help =
+      std::string(
+          "Usage: torvek\n"
+          "The PARAGON console: the terminal becomes the radio's front panel, and keys become\n"
+          "radio commands. It takes no arguments.\n\n") +
+      std::string(kProgramEnvironmentHelp);
   if (const auto status = handleCommandLine(argc, argv, "torvek", help)) return *status;
   return runOnTerminal("TORVEK", torvekForm(), [](RealPlatform& p, Ui& ui) -> ProgramEnd {
     console::Console c{ui, ".", p.openSerial, p.serialPath, p.openPrinter};
     try {
       return {console::runConsole(c), {}};
     } catch (const console::FatalError& e) {
-      return {1, "FATAL ERROR OM ! ! ! " + std::to_string(e.code()) + "\nTORVEK: " + e.what() + "\n"};
+      return {1,
+              "FATAL ERROR OM ! ! ! " + std::to_string(e.code()) + "\nTORVEK: " + e.what() + "\n"};
     }
   });
 }

@@ -77,10 +77,27 @@ std::optional<std::string> filterIn(std::string_view comment) {
 std::string exportCsv(const std::vector<MemoryRecord>& records) {
   std::string out = std::string(kCsvHeader) + "\r\n";
   for (const MemoryRecord& r : records) {
-    const std::vector<std::string> row = {
-        std::to_string(static_cast<int>(readNumber(r.channel))), quoted(trimRight(r.alphaTag)), frequencyMhz(r),
-        "", "0.000000", "", "88.5", "88.5", "023", "NN", "023", "Tone->Tone", csvMode(r), "5.00", "", "",
-        quoted(trimRight(r.xtal)), "", "", "", ""};
+    const std::vector<std::string> row = {std::to_string(static_cast<int>(readNumber(r.channel))),
+                                          quoted(trimRight(r.alphaTag)),
+                                          frequencyMhz(r),
+                                          "",
+                                          "0.000000",
+                                          "",
+                                          "88.5",
+                                          "88.5",
+                                          "023",
+                                          "NN",
+                                          "023",
+                                          "Tone->Tone",
+                                          csvMode(r),
+                                          "5.00",
+                                          "",
+                                          "",
+                                          quoted(trimRight(r.xtal)),
+                                          "",
+                                          "",
+                                          "",
+                                          ""};
     std::string line;
     for (std::size_t i = 0; i < row.size(); ++i) line += (i ? "," : "") + row[i];
     out += line + "\r\n";
@@ -139,7 +156,8 @@ ImportResult importCsv(std::string_view text) {
     return result;
   }
   std::map<std::string, std::size_t> column;
-  for (std::size_t i = 0; i < rows[0].fields.size(); ++i) column.emplace(trim(rows[0].fields[i]), i);
+  for (std::size_t i = 0; i < rows[0].fields.size(); ++i)
+    column.emplace(trim(rows[0].fields[i]), i);
   for (const char* needed : {"Location", "Frequency", "Mode"})
     if (!column.count(needed)) {
       result.headerError = std::string("the header has no ") + needed + " column";
@@ -154,17 +172,19 @@ ImportResult importCsv(std::string_view text) {
       if (it->second >= row.fields.size()) return std::nullopt;
       return trim(row.fields[it->second]);
     };
-    const auto refuse = [&](std::string reason) { result.refused.push_back({row.line, std::move(reason)}); };
+    const auto refuse = [&](std::string reason) {
+      result.refused.push_back({row.line, std::move(reason)});
+    };
     const auto location = field("Location"), name = field("Name"), frequency = field("Frequency"),
                mode = field("Mode"), comment = field("Comment");
     if (!location || !name || !frequency || !mode || !comment) {
-      refuse("a column is missing: the row has " + std::to_string(row.fields.size()) + " fields, the header " +
-             std::to_string(rows[0].fields.size()));
+      refuse("a column is missing: the row has " + std::to_string(row.fields.size()) +
+             " fields, the header " + std::to_string(rows[0].fields.size()));
       continue;
     }
     std::string digits = *location;
-    if (digits.empty() || keepOnly(digits, kDigits).size() != location->size() || digits.size() > 2 ||
-        readNumber(digits) > 61) {
+    if (digits.empty() || keepOnly(digits, kDigits).size() != location->size() ||
+        digits.size() > 2 || readNumber(digits) > 61) {
       refuse("channel " + *location + " is not one of 00 to 61");
       continue;
     }
@@ -174,15 +194,16 @@ ImportResult importCsv(std::string_view text) {
       continue;
     }
     std::string f = *frequency;
-    if (keepOnly(f, std::string(kDigits) + ".") != *frequency || std::count(f.begin(), f.end(), '.') > 1 ||
-        !frequencyInRange(f)) {
+    if (keepOnly(f, std::string(kDigits) + ".") != *frequency ||
+        std::count(f.begin(), f.end(), '.') > 1 || !frequencyInRange(f)) {
       refuse("frequency " + *frequency + " MHz is outside the radio's 0.1 to 29.999 MHz");
       continue;
     }
     if (f.find('.') == std::string::npos) f += ".";
     f = normaliseFrequency(f.substr(0, f.find('.') + 4));
     const std::string upperMode = upperCase(*mode);
-    const auto known = std::find_if(kModes.begin(), kModes.end(), [&](const ModeName& m) { return m.csv == upperMode; });
+    const auto known = std::find_if(kModes.begin(), kModes.end(),
+                                    [&](const ModeName& m) { return m.csv == upperMode; });
     if (known == kModes.end()) {
       refuse("mode " + *mode + " is not one the radio has (USB, LSB, CW, AM, FM, RTTY)");
       continue;

@@ -72,8 +72,8 @@ int list(const std::string& file, const std::string& by) {
   std::printf("Rec  Ch  Frequency  Mode  Filter  Tag\n");
   for (const MemoryRecord& r : records)
     std::printf("%3d  %-2s  %9s  %-4s  %-6s  %s\n", r.recordNumber, r.channel.c_str(),
-                (r.mhz + "." + r.khz.substr(0, 3)).c_str(), trimRight(r.mode).c_str(), r.xtal.c_str(),
-                trimRight(r.alphaTag).c_str());
+                (r.mhz + "." + r.khz.substr(0, 3)).c_str(), trimRight(r.mode).c_str(),
+                r.xtal.c_str(), trimRight(r.alphaTag).c_str());
   std::printf("%zu of 62 memories used\n", records.size());
   return 0;
 }
@@ -100,8 +100,10 @@ int importFile(const std::string& csv, const std::string& file, bool skipBad, bo
   for (const RefusedRow& row : result.refused)
     std::fprintf(stderr, "%s:%d: %s\n", csv.c_str(), row.line, row.reason.c_str());
   if (!result.refused.empty() && !skipBad) {
-    std::fprintf(stderr, "paragon-pmf: %zu row(s) refused; nothing written (--skip-bad writes the good rows)\n",
-                 result.refused.size());
+    std::fprintf(
+        stderr,
+        "paragon-pmf: %zu row(s) refused; nothing written (--skip-bad writes the good rows)\n",
+        result.refused.size());
     return 1;
   }
   writePmf(file, result.records, force);
@@ -130,7 +132,8 @@ int main(int argc, char** argv) {
     const std::string& a = args[i];
     if (command == "list" && a == "--by" && i + 1 < args.size()) {
       by = args[++i];
-      if (by != "channel" && by != "frequency" && by != "record") return usage("--by takes channel, frequency or record");
+      if (by != "channel" && by != "frequency" && by != "record")
+        return usage("--by takes channel, frequency or record");
     } else if (command == "export" && a == "-o" && i + 1 < args.size()) {
       out = args[++i];
     } else if (command == "import" && a == "--skip-bad") {
@@ -146,11 +149,13 @@ int main(int argc, char** argv) {
   try {
     if (command == "list" && files.size() == 1) return list(files[0], by);
     if (command == "export" && files.size() == 1) return exportFile(files[0], out);
-    if (command == "import" && files.size() == 2) return importFile(files[0], files[1], skipBad, force);
+    if (command == "import" && files.size() == 2)
+      return importFile(files[0], files[1], skipBad, force);
   } catch (const Fault& f) {
     std::fprintf(stderr, "paragon-pmf: %s\n", f.what());
     return 1;
   }
-  if (command != "list" && command != "export" && command != "import") return usage("unknown command " + command);
+  if (command != "list" && command != "export" && command != "import")
+    return usage("unknown command " + command);
   return usage("wrong number of files for " + command);
 }

@@ -13,6 +13,7 @@ std::vector<MemoryRecord> readPmf(const std::filesystem::path& path);
 
 // Writes the records as a new PMF file, whole or not at all; an existing file is replaced
 // only when `replace` is set.
-void writePmf(const std::filesystem::path& path, const std::vector<MemoryRecord>& records, bool replace);
+void writePmf(const std::filesystem::path& path, const std::vector<MemoryRecord>& records,
+              bool replace);
 
 }  // namespace paragon::exchange

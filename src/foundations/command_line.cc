@@ -9,7 +9,8 @@
 
 namespace paragon {
 
-std::optional<int> handleCommandLine(int argc, char** argv, std::string_view program, std::string_view help) {
+std::optional<int> handleCommandLine(int argc, char** argv, std::string_view program,
+                                     std::string_view help) {
   if (argc <= 1) return std::nullopt;
   const std::string first = argv[1];
   if (argc == 2 && (first == "--help" || first == "-h")) {
@@ -20,8 +21,8 @@ std::optional<int> handleCommandLine(int argc, char** argv, std::string_view pro
     std::printf("%.*s %s\n", static_cast<int>(program.size()), program.data(), PARAGON_VERSION);
     return 0;
   }
-  std::fprintf(stderr, "%.*s: unknown argument '%s'; it takes none (try --help)\n", static_cast<int>(program.size()),
-               program.data(), first.c_str());
+  std::fprintf(stderr, "%.*s: unknown argument '%s'; it takes none (try --help)\n",
+               static_cast<int>(program.size()), program.data(), first.c_str());
   return 2;
 }
 

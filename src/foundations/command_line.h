@@ -8,6 +8,7 @@ namespace paragon {
 
 // Handles the arguments; returns the exit status when the program is to end at once, nothing
 // when it is to run.
-std::optional<int> handleCommandLine(int argc, char** argv, std::string_view program, std::string_view help);
+std::optional<int> handleCommandLine(int argc, char** argv, std::string_view program,
+                                     std::string_view help);
 
 }  // namespace paragon

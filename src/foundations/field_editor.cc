@@ -91,11 +91,11 @@ ExitCode editField(Ui& ui, std::string& text, int maxLength, int row, int column
       continue;
     }
     switch (key) {
-      case 1: e.pos = 0; break;                                  // Ctrl-A
-      case 4: e.moveRight(); break;                              // Ctrl-D
-      case 6: e.pos = maxLength - 1; break;                      // Ctrl-F
-      case 7: e.deleteAtCursor(); break;                         // Ctrl-G
-      case 8:                                                    // Backspace
+      case 1: e.pos = 0; break;              // Ctrl-A
+      case 4: e.moveRight(); break;          // Ctrl-D
+      case 6: e.pos = maxLength - 1; break;  // Ctrl-F
+      case 7: e.deleteAtCursor(); break;     // Ctrl-G
+      case 8:                                // Backspace
         if (e.pos > 0) {
           --e.pos;
           e.deleteAtCursor();
@@ -103,12 +103,12 @@ ExitCode editField(Ui& ui, std::string& text, int maxLength, int row, int column
           errorTone(ui);
         }
         break;
-      case 19: e.moveLeft(); break;                              // Ctrl-S
-      case 20:                                                   // Ctrl-T
+      case 19: e.moveLeft(); break;  // Ctrl-S
+      case 20:                       // Ctrl-T
         for (int i = e.pos; i < maxLength; ++i) text[static_cast<std::size_t>(i)] = ' ';
         e.redraw();
         break;
-      case 25:                                                   // Ctrl-Y
+      case 25:  // Ctrl-Y
         text.assign(static_cast<std::size_t>(maxLength), ' ');
         e.pos = 0;
         e.redraw();

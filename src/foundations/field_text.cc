@@ -26,7 +26,8 @@ double readNumber(std::string_view text) {
   }
   if (!digits) return 0.0;
   // An exponent continues the number only when digits follow it.
-  if (i + 1 < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+  if (i + 1 < text.size() &&
+      (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
     std::size_t j = i + 1;
     std::string exponent = "e";
     if (j < text.size() && (text[j] == '-' || text[j] == '+')) exponent.push_back(text[j++]);

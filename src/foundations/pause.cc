@@ -5,7 +5,8 @@
 namespace paragon {
 namespace {
 
-constexpr double kLastTarget = 86399.8984375;  // 86399.9 as the single-precision value it always was
+constexpr double kLastTarget =
+    86399.8984375;  // 86399.9 as the single-precision value it always was
 constexpr double kMinimumNap = 0.001;
 
 }  // namespace

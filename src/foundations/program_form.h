@@ -28,7 +28,7 @@ struct Place {
 struct Hint {
   Place at;
   std::string text;
-  std::string blank;  // empty: nothing is written
+  std::string blank;                     // empty: nothing is written
   int foreground = -1, background = -1;  // colours to set first, -1 to keep those in force
 };
 
@@ -78,16 +78,16 @@ struct MemfileForm {
 // The three memory transfers: reading the radio into a file, loading a file into the radio,
 // erasing every channel.
 struct TransferForm {
-  Place nameEntry;             // editField row and column of the 8-character save name
-  bool quotedFileQuestion;     // "'NAME' OK  Y/N?" rather than "FILE: 'NAME'  Y/N?"
-  bool overwriteAlwaysAsked;   // else asked only while the verify flag is on
-  bool progressInFull;         // "Reading memory channel [##]" whole for every channel
-  bool pauseBeforeRecord;      // the extra pause of a written channel comes before the record
-  bool loadRefusesEmptyFile;   // "File empty. Press spacebar."
+  Place nameEntry;               // editField row and column of the 8-character save name
+  bool quotedFileQuestion;       // "'NAME' OK  Y/N?" rather than "FILE: 'NAME'  Y/N?"
+  bool overwriteAlwaysAsked;     // else asked only while the verify flag is on
+  bool progressInFull;           // "Reading memory channel [##]" whole for every channel
+  bool pauseBeforeRecord;        // the extra pause of a written channel comes before the record
+  bool loadRefusesEmptyFile;     // "File empty. Press spacebar."
   bool loadProgressNamesRecord;  // "Loading record [n], Memory channel [ch]"
   bool clearsPromptAfterDisplaySelection;
   std::string eraseSecondQuestion;
-  bool eraseNeedsConnection;   // "PARAGON not connected . . ." when the link is not open
+  bool eraseNeedsConnection;  // "PARAGON not connected . . ." when the link is not open
   bool eraseShowsStatusAfter;
 };
 

@@ -8,7 +8,9 @@
 
 namespace paragon {
 
-void setColours(Ui& ui, int foreground, int background) { ui.screen.setColours(foreground, background); }
+void setColours(Ui& ui, int foreground, int background) {
+  ui.screen.setColours(foreground, background);
+}
 
 void printAt(Ui& ui, int row, int column, std::string_view text) {
   ui.screen.moveCursor(row, column);
@@ -22,8 +24,8 @@ std::string formatNumber(std::string_view templ, std::string_view number) {
   auto last = templ.find_first_not_of('#', first);
   if (last == std::string_view::npos) last = templ.size();
   const std::size_t width = last - first;
-  return std::string(templ.substr(0, first)) + rightAligned(std::llround(readNumber(number)), width) +
-         std::string(templ.substr(last));
+  return std::string(templ.substr(0, first)) +
+         rightAligned(std::llround(readNumber(number)), width) + std::string(templ.substr(last));
 }
 
 void printNumberAt(Ui& ui, int row, int column, std::string_view templ, std::string_view number) {
@@ -86,7 +88,8 @@ char askKeyAt(Ui& ui, int row, int column, bool cursorShown, std::string_view pr
   return askKey(ui, row, column, cursorShown, prompt, allowed);
 }
 
-char askKeyAt(Ui& ui, Place at, bool cursorShown, std::string_view prompt, std::string_view allowed) {
+char askKeyAt(Ui& ui, Place at, bool cursorShown, std::string_view prompt,
+              std::string_view allowed) {
   return askKey(ui, at.row, at.column, cursorShown, prompt, allowed);
 }
 
@@ -121,9 +124,15 @@ void errorTone(Ui& ui) {
 }
 
 void alertTones(Ui& ui) {
-  static constexpr std::array<Tone, 9> kAlert = {{{1109, 0.25}, {1245, 0.75}, {1480, 0.25},
-                                                  {1109, 0.25}, {1245, 0.75}, {1480, 0.25},
-                                                  {1109, 0.25}, {1245, 0.75}, {1480, 0.25}}};
+  static constexpr std::array<Tone, 9> kAlert = {{{1109, 0.25},
+                                                  {1245, 0.75},
+                                                  {1480, 0.25},
+                                                  {1109, 0.25},
+                                                  {1245, 0.75},
+                                                  {1480, 0.25},
+                                                  {1109, 0.25},
+                                                  {1245, 0.75},
+                                                  {1480, 0.25}}};
   ui.present();
   ui.speaker.play(kAlert);
 }
@@ -154,7 +163,8 @@ void showFaultDetail(Ui& ui, std::string_view text) {
 }
 
 void clearFaultDetail(Ui& ui) {
-  for (int row = 0; row < kDetailRows; ++row) printAt(ui, ui.form.messageTop + row, 1, std::string(80, ' '));
+  for (int row = 0; row < kDetailRows; ++row)
+    printAt(ui, ui.form.messageTop + row, 1, std::string(80, ' '));
 }
 
 void clearBelow(Ui& ui) {

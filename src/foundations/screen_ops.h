@@ -31,7 +31,8 @@ char askKeyAt(Ui& ui, int row, int column, bool cursorShown, std::string_view pr
 char confirm(Ui& ui, bool verify, Place at, std::string_view question);
 
 // The same at a place of the program's form.
-char askKeyAt(Ui& ui, Place at, bool cursorShown, std::string_view prompt, std::string_view allowed);
+char askKeyAt(Ui& ui, Place at, bool cursorShown, std::string_view prompt,
+              std::string_view allowed);
 // Writes a text at a place (centred when its column is 80).
 void printAtPlace(Ui& ui, Place at, std::string_view text);
 

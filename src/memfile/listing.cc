@@ -7,7 +7,8 @@ namespace paragon {
 namespace {
 
 void leaveListing(Ui& ui) {
-  for (int row = ui.form.memfile.listTop; row <= 23; ++row) printAt(ui, row, 1, std::string(80, ' '));
+  for (int row = ui.form.memfile.listTop; row <= 23; ++row)
+    printAt(ui, row, 1, std::string(80, ' '));
   ui.screen.resetTextRegion();
   restPromptLine(ui);
 }
@@ -16,8 +17,9 @@ void leaveListing(Ui& ui) {
 
 std::string listingLine(const ProgramForm& form, const MemoryRecord& r) {
   const std::string gap = "   ";
-  return std::string(static_cast<std::size_t>(form.memfile.listIndent), ' ') + rightAligned(r.recordNumber, 2) +
-         gap + r.channel + gap + r.frequencyText() + gap + r.xtal + gap + r.mode + gap + r.alphaTag;
+  return std::string(static_cast<std::size_t>(form.memfile.listIndent), ' ') +
+         rightAligned(r.recordNumber, 2) + gap + r.channel + gap + r.frequencyText() + gap +
+         r.xtal + gap + r.mode + gap + r.alphaTag;
 }
 
 void listRecords(Ui& ui, const MemoryStore& s) {
@@ -40,7 +42,8 @@ void listRecords(Ui& ui, const MemoryStore& s) {
       ui.screen.showCursor(false);
     }
     clearBelow(ui);
-    const std::string question = " " + std::to_string(s.file.recordCount) + " Memories used.  Again Y/N?";
+    const std::string question =
+        " " + std::to_string(s.file.recordCount) + " Memories used.  Again Y/N?";
     if (askKeyAt(ui, 25, 80, true, question, "YyNn") == 'N') return leaveListing(ui);
   }
 }

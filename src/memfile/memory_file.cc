@@ -21,7 +21,8 @@ std::string keyOf(const MemoryRecord& r, SortKey key) {
 }
 
 void requireOpen(const MemoryStore& s) {
-  if (s.file.fd < 0) throw Fault(errc::kBadFileNameOrNumber, trimRight(s.file.fileName), "no memory file is open");
+  if (s.file.fd < 0)
+    throw Fault(errc::kBadFileNameOrNumber, trimRight(s.file.fileName), "no memory file is open");
 }
 
 }  // namespace
@@ -65,7 +66,8 @@ void readRecord(MemoryStore& s, int n) {
   std::array<std::uint8_t, kRecordSize> b{};
   std::size_t got = 0;
   while (got < b.size()) {
-    const ssize_t r = ::pread(s.file.fd, b.data() + got, b.size() - got, offsetOf(n) + static_cast<off_t>(got));
+    const ssize_t r =
+        ::pread(s.file.fd, b.data() + got, b.size() - got, offsetOf(n) + static_cast<off_t>(got));
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) throwErrno(errno, trimRight(s.file.fileName));
     if (r == 0) break;
@@ -86,7 +88,8 @@ void writeRecord(MemoryStore& s, int n) {
   const auto b = s.recordBuffer.bytes();
   std::size_t done = 0;
   while (done < b.size()) {
-    const ssize_t w = ::pwrite(s.file.fd, b.data() + done, b.size() - done, offsetOf(n) + static_cast<off_t>(done));
+    const ssize_t w = ::pwrite(s.file.fd, b.data() + done, b.size() - done,
+                               offsetOf(n) + static_cast<off_t>(done));
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) {
       const int err = w < 0 ? errno : ENOSPC;

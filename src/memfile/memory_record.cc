@@ -5,13 +5,16 @@
 namespace paragon {
 namespace {
 
-void put(std::array<std::uint8_t, kRecordSize>& b, std::size_t at, const std::string& text, std::size_t width) {
+void put(std::array<std::uint8_t, kRecordSize>& b, std::size_t at, const std::string& text,
+         std::size_t width) {
   const std::string field = padRight(text, width);
   for (std::size_t i = 0; i < width; ++i) b[at + i] = static_cast<std::uint8_t>(field[i]);
 }
 
-std::string take(const std::array<std::uint8_t, kRecordSize>& b, std::size_t at, std::size_t width) {
-  return std::string(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + width));
+std::string take(const std::array<std::uint8_t, kRecordSize>& b, std::size_t at,
+                 std::size_t width) {
+  return std::string(b.begin() + static_cast<std::ptrdiff_t>(at),
+                     b.begin() + static_cast<std::ptrdiff_t>(at + width));
 }
 
 }  // namespace

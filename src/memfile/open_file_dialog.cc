@@ -39,8 +39,9 @@ void openFileDialog(Ui& ui, MemoryStore& s, bool verify) {
       openMemoryFile(s, candidate);
       break;
     }
-    const std::string question = f.quotedMissingQuestion ? "'" + candidate + "' missing. Create Y/N?"
-                                                         : "File " + candidate + " missing. Create Y/N? ";
+    const std::string question = f.quotedMissingQuestion
+                                     ? "'" + candidate + "' missing. Create Y/N?"
+                                     : "File " + candidate + " missing. Create Y/N? ";
     const char create = verify ? askKeyAt(ui, prompt, true, question, "YyNnQq\x1b") : 'Y';
     if (create == 'N') continue;
     if (create == 'Y') openMemoryFile(s, candidate);

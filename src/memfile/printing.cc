@@ -22,16 +22,16 @@ std::string block(const MemoryRecord& r, PrintOrder order) {
   std::string fields;
   switch (order) {
     case PrintOrder::Channel:
-      fields = r.channel + std::string(kGap) + frequency + std::string(kGap) + r.mode + std::string(kGap) + r.xtal +
-               std::string(kGap) + number;
+      fields = r.channel + std::string(kGap) + frequency + std::string(kGap) + r.mode +
+               std::string(kGap) + r.xtal + std::string(kGap) + number;
       break;
     case PrintOrder::Frequency:
-      fields = frequency + std::string(kGap) + r.channel + std::string(kGap) + r.mode + std::string(kGap) + r.xtal +
-               std::string(kGap) + number;
+      fields = frequency + std::string(kGap) + r.channel + std::string(kGap) + r.mode +
+               std::string(kGap) + r.xtal + std::string(kGap) + number;
       break;
     case PrintOrder::Record:
-      fields = number + std::string(kGap) + r.channel + std::string(kGap) + frequency + std::string(kGap) + r.mode +
-               std::string(kGap) + r.xtal;
+      fields = number + std::string(kGap) + r.channel + std::string(kGap) + frequency +
+               std::string(kGap) + r.mode + std::string(kGap) + r.xtal;
       break;
   }
   return fields + std::string(kGap) + padRight(r.alphaTag, 7) + std::string(14, ' ');
@@ -71,13 +71,15 @@ std::vector<std::string> recordLines(MemoryStore& s, PrintOrder order) {
   return lines;
 }
 
-std::vector<std::string> tableLines(const ProgramForm& form, MemoryStore& s, PrintOrder order, const PrintJob& job) {
+std::vector<std::string> tableLines(const ProgramForm& form, MemoryStore& s, PrintOrder order,
+                                    const PrintJob& job) {
   const std::string rule = lineAt(21, std::string(98, '\xcd'));
   std::vector<std::string> lines = {
       "\x0f",  // condensed print on; this line is not ended
       "\n\n\n" + std::string(kEnd),
-      lineAt(23, "A.R.S. " + padRight(job.callSign, 9) + std::string(21, ' ') + "PARAGON MEMORY TABLE" +
-                     std::string(21, ' ') + "FILE: " + padRight(s.file.fileName, 12)),
+      lineAt(23, "A.R.S. " + padRight(job.callSign, 9) + std::string(21, ' ') +
+                     "PARAGON MEMORY TABLE" + std::string(21, ' ') +
+                     "FILE: " + padRight(s.file.fileName, 12)),
       rule,
       lineAt(23, heading(form, order)),
       rule,
@@ -86,8 +88,9 @@ std::vector<std::string> tableLines(const ProgramForm& form, MemoryStore& s, Pri
   const std::string year = rightAligned(job.year, 4);
   lines.push_back(rule);
   lines.push_back(std::string(kEnd));
-  lines.push_back(lineAt(51, "DATE: " + padRight(job.dateText.substr(0, 6), 6) + " " + year.substr(year.size() - 4) +
-                                 "  MEMORIES USED: [" + rightAligned(s.file.recordCount, 2) + "]"));
+  lines.push_back(lineAt(51, "DATE: " + padRight(job.dateText.substr(0, 6), 6) + " " +
+                                 year.substr(year.size() - 4) + "  MEMORIES USED: [" +
+                                 rightAligned(s.file.recordCount, 2) + "]"));
   lines.push_back(std::string(kEnd));
   lines.push_back(lineAt(23, "Notes:"));
   lines.push_back("\x12\x0c" + std::string(kEnd));  // condensed print off, form feed
@@ -96,7 +99,8 @@ std::vector<std::string> tableLines(const ProgramForm& form, MemoryStore& s, Pri
 
 }  // namespace
 
-std::string printedTable(const ProgramForm& form, MemoryStore& s, PrintOrder order, const PrintJob& job) {
+std::string printedTable(const ProgramForm& form, MemoryStore& s, PrintOrder order,
+                         const PrintJob& job) {
   std::string all;
   for (const auto& line : tableLines(form, s, order, job)) all += line;
   return all;
@@ -106,9 +110,12 @@ void printTables(Ui& ui, MemoryStore& s, bool verify, const PrintJob& job) {
   const MemfileForm& f = ui.form.memfile;
   const Place prompt{ui.form.promptRow, ui.form.promptColumn};
   char answer = 'C';
-  if (f.alwaysAsksOrder || verify) answer = askKeyAt(ui, prompt, true, f.orderQuestion, "CcFfRr\x1b");
+  if (f.alwaysAsksOrder || verify)
+    answer = askKeyAt(ui, prompt, true, f.orderQuestion, "CcFfRr\x1b");
   if (answer == 27) return;
-  const PrintOrder order = answer == 'F' ? PrintOrder::Frequency : answer == 'R' ? PrintOrder::Record : PrintOrder::Channel;
+  const PrintOrder order = answer == 'F'   ? PrintOrder::Frequency
+                           : answer == 'R' ? PrintOrder::Record
+                                           : PrintOrder::Channel;
   printAt(ui, prompt.row, prompt.column, "Printing " + s.file.fileName);
   clearToPromptEnd(ui);
   ui.present();

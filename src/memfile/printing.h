@@ -17,7 +17,8 @@ struct PrintJob {
 };
 
 // The bytes of the whole table in one order.
-std::string printedTable(const ProgramForm& form, MemoryStore& s, PrintOrder order, const PrintJob& job);
+std::string printedTable(const ProgramForm& form, MemoryStore& s, PrintOrder order,
+                         const PrintJob& job);
 // Asks for the order (where the form asks), then prints the table line by line.
 void printTables(Ui& ui, MemoryStore& s, bool verify, const PrintJob& job);
 

@@ -15,7 +15,9 @@ constexpr char kChangeMark = '\xfb';
 constexpr std::array<std::string_view, 6> kModes = {"USB ", "LSB ", "CW  ", "AM  ", "FM  ", "RTTY"};
 constexpr std::array<std::string_view, 5> kFilters = {".25", ".50", "1.8", "2.4", "6.0"};
 
-bool isValidMode(const std::string& m) { return std::find(kModes.begin(), kModes.end(), m) != kModes.end(); }
+bool isValidMode(const std::string& m) {
+  return std::find(kModes.begin(), kModes.end(), m) != kModes.end();
+}
 bool isValidFilter(const std::string& f) {
   return std::find(kFilters.begin(), kFilters.end(), f) != kFilters.end();
 }
@@ -50,21 +52,14 @@ Move moveBy(Ui& ui, ExitCode code, int& field, bool& wrapped) {
       wrapped = field == 5;
       field = field == 5 ? 1 : field + 1;
       return Move::Next;
-    case ExitCode::Up:
-      field = field == 1 ? 5 : field - 1;
-      return Move::Next;
-    case ExitCode::PgUp:
-      field = 1;
-      return Move::Next;
-    case ExitCode::PgDn:
-      field = 5;
-      return Move::Next;
+    case ExitCode::Up: field = field == 1 ? 5 : field - 1; return Move::Next;
+    case ExitCode::PgUp: field = 1; return Move::Next;
+    case ExitCode::PgDn: field = 5; return Move::Next;
     case ExitCode::F10:
       if (field == 1) return Move::Confirm;
       ui.speaker.bell();  // the console's standard bell, not the error tone
       return Move::Stay;
-    case ExitCode::Esc:
-      return Move::Leave;
+    case ExitCode::Esc: return Move::Leave;
   }
   return Move::Stay;
 }
@@ -89,7 +84,8 @@ void refreshChannelTable(MemoryStore& s, const MemoryRecord& written) {
 }
 
 struct AddRun {
-  AddRun(Ui& u, MemoryStore& st, bool v) : ui(u), s(st), verify(v), f(u.form.memfile), top(u.form.firstFieldRow) {}
+  AddRun(Ui& u, MemoryStore& st, bool v)
+      : ui(u), s(st), verify(v), f(u.form.memfile), top(u.form.firstFieldRow) {}
   Ui& ui;
   MemoryStore& s;
   bool verify;
@@ -103,7 +99,8 @@ struct AddRun {
   bool complete() const { return channelValid && frequencyValid && modeEntered && filterEntered; }
 
   void showNumber() {
-    printNumberAt(ui, ui.form.recordNumberRow, ui.form.recordNumberColumn, "##", std::to_string(s.file.nextRecord));
+    printNumberAt(ui, ui.form.recordNumberRow, ui.form.recordNumberColumn, "##",
+                  std::to_string(s.file.nextRecord));
   }
 
   // Returns the key that ended the edit; Esc means the dialog is left at once.
@@ -206,7 +203,8 @@ struct AddRun {
       if (move != Move::Confirm) continue;
       if (!complete()) return false;
       const char answer =
-          verify ? askKeyAt(ui, f.saveQuestion, true, "S)ave, E)dit, or A)bort ?", "SsEeAa\x1b") : 'S';
+          verify ? askKeyAt(ui, f.saveQuestion, true, "S)ave, E)dit, or A)bort ?", "SsEeAa\x1b")
+                 : 'S';
       if (answer == 'S') return true;
       if (answer != 'E') return false;
       showNumber();
@@ -240,7 +238,8 @@ struct AddRun {
 };
 
 struct EditRun {
-  EditRun(Ui& u, MemoryStore& st, bool v) : ui(u), s(st), verify(v), f(u.form.memfile), top(u.form.firstFieldRow) {}
+  EditRun(Ui& u, MemoryStore& st, bool v)
+      : ui(u), s(st), verify(v), f(u.form.memfile), top(u.form.firstFieldRow) {}
   Ui& ui;
   MemoryStore& s;
   bool verify;
@@ -251,7 +250,9 @@ struct EditRun {
   std::string channel, frequency, mode, filter, tag;
   std::array<bool, 5> changed{};
 
-  bool anyChange() const { return std::find(changed.begin(), changed.end(), true) != changed.end(); }
+  bool anyChange() const {
+    return std::find(changed.begin(), changed.end(), true) != changed.end();
+  }
 
   void mark(int field, bool on) {
     changed[static_cast<std::size_t>(field - 1)] = on;
@@ -273,11 +274,13 @@ struct EditRun {
         if (f.usedMessageNamesChannel) {
           errorTone(ui);
           printAt(ui, top, 42, channel);
-          askKeyAt(ui, f.editQuestion, false, trimRight(channel) + " used in record #" + number + " Press spacebar", " ");
+          askKeyAt(ui, f.editQuestion, false,
+                   trimRight(channel) + " used in record #" + number + " Press spacebar", " ");
         } else {
           printAt(ui, top, 42, channel);
           errorTone(ui);
-          askKeyAt(ui, f.editQuestion, false, "Used in record #" + number + ", Press spacebar", " ");
+          askKeyAt(ui, f.editQuestion, false, "Used in record #" + number + ", Press spacebar",
+                   " ");
         }
         channel = stored.channel;
       }
@@ -429,7 +432,8 @@ struct EditRun {
           continue;
         }
       } else {
-        printAt(ui, f.verifyOffBlank.row, f.verifyOffBlank.column, std::string(static_cast<std::size_t>(f.verifyOffBlankWidth), ' '));
+        printAt(ui, f.verifyOffBlank.row, f.verifyOffBlank.column,
+                std::string(static_cast<std::size_t>(f.verifyOffBlankWidth), ' '));
       }
       channel = stored.channel;
       frequency = stored.frequencyText();
@@ -446,12 +450,8 @@ struct EditRun {
 
 }  // namespace
 
-void addRecords(Ui& ui, MemoryStore& s, bool verify) {
-  AddRun(ui, s, verify).run();
-}
+void addRecords(Ui& ui, MemoryStore& s, bool verify) { AddRun(ui, s, verify).run(); }
 
-void editRecords(Ui& ui, MemoryStore& s, bool verify) {
-  EditRun(ui, s, verify).run();
-}
+void editRecords(Ui& ui, MemoryStore& s, bool verify) { EditRun(ui, s, verify).run(); }
 
 }  // namespace paragon

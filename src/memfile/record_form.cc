@@ -9,7 +9,8 @@ void drawRecordForm(Ui& ui, const MemoryStore& s, const std::string& modeWord) {
   if (ui.form.memfile.framedRecordForm) {
     clearPromptLine(ui);
     printCentred(ui, ui.form.promptRow, "FILE: " + s.file.fileName);
-    printCentred(ui, ui.form.recordNumberRow, "Mode: " + modeWord + std::string(20, ' ') + "Record [  ]");
+    printCentred(ui, ui.form.recordNumberRow,
+                 "Mode: " + modeWord + std::string(20, ' ') + "Record [  ]");
     drawBox(ui, 0, 15, 65, 14, 21, 15, 0, 7, 0);
     printAt(ui, top + 1, 22, "Frequency MHz/KHz : ______");
   } else {
@@ -27,7 +28,8 @@ void drawRecordForm(Ui& ui, const MemoryStore& s, const std::string& modeWord) {
 void showRecord(Ui& ui, int foreground, int background, const MemoryRecord& r) {
   const int top = ui.form.firstFieldRow;
   setColours(ui, foreground, background);
-  printNumberAt(ui, ui.form.recordNumberRow, ui.form.recordNumberColumn, "##", std::to_string(r.recordNumber));
+  printNumberAt(ui, ui.form.recordNumberRow, ui.form.recordNumberColumn, "##",
+                std::to_string(r.recordNumber));
   printAt(ui, top, 42, r.channel);
   printAt(ui, top + 1, 42, r.mhz + ".");
   printAt(ui, top + 1, 45, r.khz.substr(0, 3));

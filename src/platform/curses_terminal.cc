@@ -27,14 +27,14 @@ constexpr int kEmptyReadsForHangup = 8;
 // The curses key codes of the keys the PC keyboard has, as the terminfo entry defines them.
 std::vector<CursesKey> buildCursesTable() {
   std::vector<CursesKey> table = {
-      {KEY_UP, {true, scan::kUp}},       {KEY_DOWN, {true, scan::kDown}},
-      {KEY_LEFT, {true, scan::kLeft}},   {KEY_RIGHT, {true, scan::kRight}},
-      {KEY_HOME, {true, scan::kHome}},   {KEY_END, {true, scan::kEnd}},
-      {KEY_PPAGE, {true, scan::kPgUp}},  {KEY_NPAGE, {true, scan::kPgDn}},
-      {KEY_IC, {true, scan::kIns}},      {KEY_DC, {true, scan::kDel}},
-      {KEY_A1, {true, scan::kHome}},     {KEY_C1, {true, scan::kEnd}},
-      {KEY_A3, {true, scan::kPgUp}},     {KEY_C3, {true, scan::kPgDn}},
-      {KEY_BACKSPACE, {false, 8}},       {KEY_ENTER, {false, 13}},
+      {KEY_UP, {true, scan::kUp}},      {KEY_DOWN, {true, scan::kDown}},
+      {KEY_LEFT, {true, scan::kLeft}},  {KEY_RIGHT, {true, scan::kRight}},
+      {KEY_HOME, {true, scan::kHome}},  {KEY_END, {true, scan::kEnd}},
+      {KEY_PPAGE, {true, scan::kPgUp}}, {KEY_NPAGE, {true, scan::kPgDn}},
+      {KEY_IC, {true, scan::kIns}},     {KEY_DC, {true, scan::kDel}},
+      {KEY_A1, {true, scan::kHome}},    {KEY_C1, {true, scan::kEnd}},
+      {KEY_A3, {true, scan::kPgUp}},    {KEY_C3, {true, scan::kPgDn}},
+      {KEY_BACKSPACE, {false, 8}},      {KEY_ENTER, {false, 13}},
   };
   for (int f = 1; f <= 10; ++f)
     table.push_back({KEY_F(f), {true, static_cast<std::uint8_t>(scan::kF1 + f - 1)}});
@@ -98,8 +98,7 @@ class CursesTerminal::Source : public KeySource {
         throw SessionEnded("the terminal cannot be read");
       }
       if (r == 0) return -1;
-      if (p.revents & (POLLHUP | POLLERR | POLLNVAL))
-        throw SessionEnded("the terminal went away");
+      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) throw SessionEnded("the terminal went away");
       if (++emptyReads_ > kEmptyReadsForHangup) throw SessionEnded("the terminal went away");
     }
   }
@@ -116,8 +115,8 @@ CursesTerminal::CursesTerminal(const TextScreen& screen) : screen_(screen) {
   use_tioctl(TRUE);
   if (!initscr()) throw std::runtime_error("cannot start the terminal screen");
   active_ = true;
-  raw();     // Ctrl-C, Ctrl-S, Ctrl-Q, Ctrl-Z and Ctrl-Y arrive as keys
-  nonl();    // Enter arrives as 13
+  raw();   // Ctrl-C, Ctrl-S, Ctrl-Q, Ctrl-Z and Ctrl-Y arrive as keys
+  nonl();  // Enter arrives as 13
   noecho();
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
@@ -216,7 +215,8 @@ void CursesTerminal::render(const TextScreen& screen, bool full) {
   }
   shownValid_ = true;
   shownRevision_ = screen.revision();
-  const int wanted = screen.cursorVisible() ? (screen.cursorShape() == CursorShape::Block ? 2 : 1) : 0;
+  const int wanted =
+      screen.cursorVisible() ? (screen.cursorShape() == CursorShape::Block ? 2 : 1) : 0;
   if (wanted != shownCursor_) {
     curs_set(wanted);
     shownCursor_ = wanted;

@@ -63,38 +63,26 @@ int errnoToCode(int err) {
   switch (err) {
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-      return errc::kDiskFull;
-    case ENOENT:
-      return errc::kFileNotFound;
-    case ENOTDIR:
-      return errc::kPathNotFound;
+    case EFBIG: return errc::kDiskFull;
+    case ENOENT: return errc::kFileNotFound;
+    case ENOTDIR: return errc::kPathNotFound;
     case EACCES:
     case EPERM:
-    case EROFS:
-      return errc::kPermissionDenied;
-    case EISDIR:
-      return errc::kPathAccessError;
+    case EROFS: return errc::kPermissionDenied;
+    case EISDIR: return errc::kPathAccessError;
     case ENODEV:
-    case ENXIO:
-      return errc::kDeviceUnavailable;
-    case EBUSY:
-      return errc::kFileAlreadyOpen;
+    case ENXIO: return errc::kDeviceUnavailable;
+    case EBUSY: return errc::kFileAlreadyOpen;
     case EMFILE:
-    case ENFILE:
-      return errc::kTooManyFiles;
+    case ENFILE: return errc::kTooManyFiles;
     case ENAMETOOLONG:
-    case EINVAL:
-      return errc::kBadFileName;
+    case EINVAL: return errc::kBadFileName;
     case ETIMEDOUT:
-    case EAGAIN:
-      return errc::kDeviceTimeout;
-    case EPIPE:
-      return errc::kDeviceFault;
+    case EAGAIN: return errc::kDeviceTimeout;
+    case EPIPE: return errc::kDeviceFault;
     case EIO:
     case ENOTTY:
-    default:
-      return errc::kDeviceIoError;
+    default: return errc::kDeviceIoError;
   }
 }
 

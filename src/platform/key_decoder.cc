@@ -20,30 +20,66 @@ std::uint8_t altScanCode(char c) {
   static constexpr std::string_view kDigits = "1234567890";  // scan 120-129
   if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   if (auto i = kTop.find(c); i != std::string_view::npos) return static_cast<std::uint8_t>(16 + i);
-  if (auto i = kMiddle.find(c); i != std::string_view::npos) return static_cast<std::uint8_t>(30 + i);
-  if (auto i = kBottom.find(c); i != std::string_view::npos) return static_cast<std::uint8_t>(44 + i);
-  if (auto i = kDigits.find(c); i != std::string_view::npos) return static_cast<std::uint8_t>(120 + i);
+  if (auto i = kMiddle.find(c); i != std::string_view::npos)
+    return static_cast<std::uint8_t>(30 + i);
+  if (auto i = kBottom.find(c); i != std::string_view::npos)
+    return static_cast<std::uint8_t>(44 + i);
+  if (auto i = kDigits.find(c); i != std::string_view::npos)
+    return static_cast<std::uint8_t>(120 + i);
   return 0;
 }
 
 const std::vector<EscapeSequence>& escapeSequences() {
   static const std::vector<EscapeSequence> table = {
       // Cursor keys, normal and application mode.
-      {"[A", scan::kUp}, {"[B", scan::kDown}, {"[C", scan::kRight}, {"[D", scan::kLeft},
-      {"OA", scan::kUp}, {"OB", scan::kDown}, {"OC", scan::kRight}, {"OD", scan::kLeft},
+      {"[A", scan::kUp},
+      {"[B", scan::kDown},
+      {"[C", scan::kRight},
+      {"[D", scan::kLeft},
+      {"OA", scan::kUp},
+      {"OB", scan::kDown},
+      {"OC", scan::kRight},
+      {"OD", scan::kLeft},
       // Home and End: xterm, GNOME Terminal, tmux, screen, the Linux console, rxvt.
-      {"[H", scan::kHome}, {"OH", scan::kHome}, {"[1~", scan::kHome}, {"[7~", scan::kHome},
-      {"[F", scan::kEnd}, {"OF", scan::kEnd}, {"[4~", scan::kEnd}, {"[8~", scan::kEnd},
-      {"[2~", scan::kIns}, {"[3~", scan::kDel}, {"[5~", scan::kPgUp}, {"[6~", scan::kPgDn},
+      {"[H", scan::kHome},
+      {"OH", scan::kHome},
+      {"[1~", scan::kHome},
+      {"[7~", scan::kHome},
+      {"[F", scan::kEnd},
+      {"OF", scan::kEnd},
+      {"[4~", scan::kEnd},
+      {"[8~", scan::kEnd},
+      {"[2~", scan::kIns},
+      {"[3~", scan::kDel},
+      {"[5~", scan::kPgUp},
+      {"[6~", scan::kPgDn},
       // Function keys: xterm's SS3 form, the vt220 form, and the Linux console's F1-F5.
-      {"OP", scan::kF1}, {"OQ", scan::kF2}, {"OR", scan::kF3}, {"OS", scan::kF4},
-      {"[11~", scan::kF1}, {"[12~", scan::kF2}, {"[13~", scan::kF3}, {"[14~", scan::kF4},
-      {"[[A", scan::kF1}, {"[[B", scan::kF2}, {"[[C", scan::kF3}, {"[[D", scan::kF4},
-      {"[[E", scan::kF5}, {"[15~", scan::kF5}, {"[17~", scan::kF6}, {"[18~", scan::kF7},
-      {"[19~", scan::kF8}, {"[20~", scan::kF9}, {"[21~", scan::kF10},
+      {"OP", scan::kF1},
+      {"OQ", scan::kF2},
+      {"OR", scan::kF3},
+      {"OS", scan::kF4},
+      {"[11~", scan::kF1},
+      {"[12~", scan::kF2},
+      {"[13~", scan::kF3},
+      {"[14~", scan::kF4},
+      {"[[A", scan::kF1},
+      {"[[B", scan::kF2},
+      {"[[C", scan::kF3},
+      {"[[D", scan::kF4},
+      {"[[E", scan::kF5},
+      {"[15~", scan::kF5},
+      {"[17~", scan::kF6},
+      {"[18~", scan::kF7},
+      {"[19~", scan::kF8},
+      {"[20~", scan::kF9},
+      {"[21~", scan::kF10},
       // Ctrl-Left and Ctrl-Right: xterm and tmux, older xterm, rxvt.
-      {"[1;5D", scan::kCtrlLeft}, {"[1;5C", scan::kCtrlRight}, {"[5D", scan::kCtrlLeft},
-      {"[5C", scan::kCtrlRight}, {"Od", scan::kCtrlLeft}, {"Oc", scan::kCtrlRight},
+      {"[1;5D", scan::kCtrlLeft},
+      {"[1;5C", scan::kCtrlRight},
+      {"[5D", scan::kCtrlLeft},
+      {"[5C", scan::kCtrlRight},
+      {"Od", scan::kCtrlLeft},
+      {"Oc", scan::kCtrlRight},
   };
   return table;
 }
@@ -98,10 +134,10 @@ void KeyDecoder::decodeEscape(KeySource& source, std::deque<std::uint8_t>& out) 
       }
       seq.push_back(static_cast<char>(m));
       const bool csi = seq[0] == '[';
-      if (!csi) break;                            // SS3: one character follows "O"
-      if (seq == "[[") continue;                  // the Linux console's F1-F5
+      if (!csi) break;            // SS3: one character follows "O"
+      if (seq == "[[") continue;  // the Linux console's F1-F5
       if (seq.size() == 3 && seq[1] == '[') break;
-      if (m >= 0x40 && m <= 0x7E) break;          // the final byte of a CSI sequence
+      if (m >= 0x40 && m <= 0x7E) break;  // the final byte of a CSI sequence
       if (seq.size() > 16) break;
     }
     if (seq.size() == 1) {  // Esc then "[" or "O" alone: Alt with that key

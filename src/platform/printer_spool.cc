@@ -42,7 +42,8 @@ void writeAll(int fd, std::string_view bytes, const std::string& name) {
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) printerFault(name, std::string("cannot print: ") + std::strerror(n < 0 ? errno : EIO));
+    if (n <= 0)
+      printerFault(name, std::string("cannot print: ") + std::strerror(n < 0 ? errno : EIO));
     done += static_cast<std::size_t>(n);
   }
 }
@@ -52,7 +53,8 @@ class FilePrinter : public Printer {
  public:
   explicit FilePrinter(std::string path) : path_(std::move(path)) {
     fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
-    if (fd_ < 0) printerFault(path_, std::string("cannot open the printer: ") + std::strerror(errno));
+    if (fd_ < 0)
+      printerFault(path_, std::string("cannot open the printer: ") + std::strerror(errno));
   }
   ~FilePrinter() override {
     if (fd_ >= 0) ::close(fd_);
@@ -61,7 +63,8 @@ class FilePrinter : public Printer {
   void close() override {
     const int fd = fd_;
     fd_ = -1;
-    if (fd >= 0 && ::close(fd) != 0) printerFault(path_, std::string("cannot print: ") + std::strerror(errno));
+    if (fd >= 0 && ::close(fd) != 0)
+      printerFault(path_, std::string("cannot print: ") + std::strerror(errno));
   }
 
  private:
@@ -90,7 +93,8 @@ class CommandPrinter : public Printer {
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
     const char* argv[] = {"/bin/sh", "-c", command_.c_str(), nullptr};
-    const int err = posix_spawn(&pid_, "/bin/sh", &actions, &attributes, const_cast<char* const*>(argv), environ);
+    const int err = posix_spawn(&pid_, "/bin/sh", &actions, &attributes,
+                                const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     ::close(fds[0]);
@@ -120,7 +124,8 @@ class CommandPrinter : public Printer {
       } else if (n < 0 && errno == EPIPE) {
         // The command ended before it took the whole job: what it ended with says why.
         const int status = waitForCommand();
-        printerFault(command_, "the print command " + howItEnded(status) + " before it took the whole job; " + kCheck);
+        printerFault(command_, "the print command " + howItEnded(status) +
+                                   " before it took the whole job; " + kCheck);
       } else {
         printerFault(command_, std::string("cannot print: ") + std::strerror(n < 0 ? errno : EIO));
       }
@@ -164,7 +169,8 @@ class CommandPrinter : public Printer {
   [[noreturn]] void notTaken() {
     stopCommand();
     printerFault(command_, "the print command did not take the job within " +
-                               std::to_string(static_cast<int>(takeSeconds_)) + " s; check the printer");
+                               std::to_string(static_cast<int>(takeSeconds_)) +
+                               " s; check the printer");
   }
   // Ends the command and everything it started, and collects it. The leader is collected
   // last: until then its group cannot be taken by another process.
@@ -174,7 +180,9 @@ class CommandPrinter : public Printer {
     siginfo_t info{};
     for (int i = 0; i < 20; ++i) {
       info.si_pid = 0;
-      if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_) break;
+      if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+          info.si_pid == pid_)
+        break;
       timespec nap{0, 25'000'000};
       nanosleep(&nap, nullptr);
     }

@@ -15,6 +15,7 @@ std::string printerSetting();
 inline constexpr double kPrintJobSeconds = 30.0;
 
 // Opens the printer of a setting; every failure is the device fault (25).
-std::unique_ptr<Printer> openPrinter(const std::string& setting, double takeSeconds = kPrintJobSeconds);
+std::unique_ptr<Printer> openPrinter(const std::string& setting,
+                                     double takeSeconds = kPrintJobSeconds);
 
 }  // namespace paragon

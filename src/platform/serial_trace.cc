@@ -28,8 +28,9 @@ void TraceFile::line(std::string_view text) {
   tm local{};
   localtime_r(&now.tv_sec, &local);
   char stamp[96];
-  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03ld ", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, now.tv_nsec / 1'000'000);
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03ld ", local.tm_year + 1900,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                now.tv_nsec / 1'000'000);
   const std::string out = stamp + std::string(text) + "\n";
   // One write a line: with O_APPEND the lines of two programs never mix.
   const ssize_t n = ::write(fd_, out.data(), out.size());
@@ -61,8 +62,8 @@ std::string readableBytes(std::string_view bytes) {
   return out;
 }
 
-TracingSerialPort::TracingSerialPort(std::unique_ptr<SerialPort> inner, std::shared_ptr<TraceFile> trace,
-                                     std::size_t replyLength)
+TracingSerialPort::TracingSerialPort(std::unique_ptr<SerialPort> inner,
+                                     std::shared_ptr<TraceFile> trace, std::size_t replyLength)
     : inner_(std::move(inner)), trace_(std::move(trace)), replyLength_(replyLength) {}
 
 TracingSerialPort::~TracingSerialPort() {
@@ -101,8 +102,8 @@ std::optional<std::uint8_t> TracingSerialPort::readByte(double timeoutSeconds) {
     const std::size_t got = reply_.size();
     flushReply();
     char text[96];
-    std::snprintf(text, sizeof text, "time-out: nothing more within %.1f s, %zu of %zu bytes read", timeoutSeconds,
-                  got, replyLength_);
+    std::snprintf(text, sizeof text, "time-out: nothing more within %.1f s, %zu of %zu bytes read",
+                  timeoutSeconds, got, replyLength_);
     trace_->line(text);
     return b;
   }

@@ -38,7 +38,8 @@ std::string readableBytes(std::string_view bytes);
 // time-out that cut the reply short.
 class TracingSerialPort : public SerialPort {
  public:
-  TracingSerialPort(std::unique_ptr<SerialPort> inner, std::shared_ptr<TraceFile> trace, std::size_t replyLength);
+  TracingSerialPort(std::unique_ptr<SerialPort> inner, std::shared_ptr<TraceFile> trace,
+                    std::size_t replyLength);
   ~TracingSerialPort() override;
   void write(std::string_view bytes) override;
   std::optional<std::uint8_t> readByte(double timeoutSeconds) override;

@@ -9,7 +9,8 @@ namespace paragon {
 // away. Programs catch it at their top, restore the terminal and exit.
 class SessionEnded : public std::runtime_error {
  public:
-  explicit SessionEnded(const char* why, int signal = 0) : std::runtime_error(why), signal_(signal) {}
+  explicit SessionEnded(const char* why, int signal = 0)
+      : std::runtime_error(why), signal_(signal) {}
   int signal() const { return signal_; }
 
  private:

@@ -34,10 +34,8 @@ std::string openHint(int err) {
     case ENXIO:
       return "no such serial device: connect the radio, or set PARAGON_PORT to its device, "
              "for example /dev/ttyUSB0 or a /dev/serial/by-id/ name";
-    case EBUSY:
-      return "another program is using the port; close it first";
-    default:
-      return "check the radio's serial connection and PARAGON_PORT";
+    case EBUSY: return "another program is using the port; close it first";
+    default: return "check the radio's serial connection and PARAGON_PORT";
   }
 }
 
@@ -92,7 +90,8 @@ TermiosSerialPort::~TermiosSerialPort() {
 
 void TermiosSerialPort::lineFailed(int err) {
   if (err == EIO || err == ENXIO || err == ENODEV || err == EPIPE || err == 0)
-    throw Fault(errc::kDeviceIoError, path_, "the serial line dropped; check the cable and adapter");
+    throw Fault(errc::kDeviceIoError, path_,
+                "the serial line dropped; check the cable and adapter");
   throwErrno(err, path_);
 }
 

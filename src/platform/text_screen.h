@@ -41,7 +41,9 @@ class TextScreen {
   TextScreen();
 
   // Rows and columns count from 1.
-  void setColours(int foreground, int background) { attr_ = Attribute::make(foreground, background); }
+  void setColours(int foreground, int background) {
+    attr_ = Attribute::make(foreground, background);
+  }
   Attribute colours() const { return attr_; }
 
   void moveCursor(int row, int column);

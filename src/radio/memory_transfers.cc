@@ -31,13 +31,15 @@ bool openNewFile(TransferContext& t) {
     clearToPromptEnd(ui);
     if (editField(ui, typed, 8, f.nameEntry.row, f.nameEntry.column) == ExitCode::Esc) return false;
     const std::string candidate = memoryFileName(trimRight(upperCase(typed)));
-    const char ok = confirm(ui, t.verify, prompt,
-                            f.quotedFileQuestion ? "'" + candidate + "' OK  Y/N?" : "FILE: '" + candidate + "'  Y/N?");
+    const char ok = confirm(
+        ui, t.verify, prompt,
+        f.quotedFileQuestion ? "'" + candidate + "' OK  Y/N?" : "FILE: '" + candidate + "'  Y/N?");
     if (ok == 27) return false;
     if (ok == 'N') continue;
     if (fileExists(t.store.dir, candidate)) {
       errorTone(ui);
-      if (confirm(ui, f.overwriteAlwaysAsked || t.verify, prompt, candidate + " already exists. Overwrite Y/N?") != 'Y')
+      if (confirm(ui, f.overwriteAlwaysAsked || t.verify, prompt,
+                  candidate + " already exists. Overwrite Y/N?") != 'Y')
         continue;
       // The replaced file is kept as NAME.BAK rather than deleted, so a save that fails
       // half-way never costs the operator the records it replaced.
@@ -92,7 +94,8 @@ void saveRadioMemories(TransferContext& t) {
   Ui& ui = t.ui;
   const TransferForm& f = ui.form.transfer;
   const Place prompt = promptPlace(ui);
-  if (confirm(ui, t.verify, prompt, "Recall and save memories Y/N?") != 'Y') return restPromptLine(ui);
+  if (confirm(ui, t.verify, prompt, "Recall and save memories Y/N?") != 'Y')
+    return restPromptLine(ui);
   if (!openNewFile(t)) return restPromptLine(ui);
 
   int progressColumn = prompt.column;
@@ -103,8 +106,8 @@ void saveRadioMemories(TransferContext& t) {
   }
   for (int n = 0; n < kMaxRecords; ++n) {
     const std::string channel = twoDigits(n);
-    printNumberAt(ui, prompt.row, progressColumn, f.progressInFull ? "Reading memory channel [##]" : "[##]",
-                  std::to_string(n));
+    printNumberAt(ui, prompt.row, progressColumn,
+                  f.progressInFull ? "Reading memory channel [##]" : "[##]", std::to_string(n));
     sendKey(t.link, ':');
     sendKey(t.link, channel[0]);
     sendKey(t.link, channel[1]);
@@ -141,7 +144,8 @@ void loadRadioMemories(TransferContext& t) {
   }
   const std::string question =
       "Load " + std::to_string(s.file.recordCount) + " memories in " + s.file.fileName + " Y/N?";
-  if (confirm(ui, true, prompt, question) != 'Y') return restPromptLine(ui);  // asked whatever the flag says
+  if (confirm(ui, true, prompt, question) != 'Y')
+    return restPromptLine(ui);  // asked whatever the flag says
 
   readStatus(t);
   selectTagDisplay(t);

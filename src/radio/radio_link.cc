@@ -11,7 +11,8 @@ constexpr double kQuietSeconds = 0.1;
 constexpr int kDrainLimit = 64;
 
 void requireOpen(const RadioLink& link) {
-  if (!link.port) throw Fault(errc::kBadFileNameOrNumber, link.device, "the radio link is not open");
+  if (!link.port)
+    throw Fault(errc::kBadFileNameOrNumber, link.device, "the radio link is not open");
 }
 
 }  // namespace

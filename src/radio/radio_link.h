@@ -40,9 +40,9 @@ std::uint8_t readByte(RadioLink& link);
 void discardStaleInput(RadioLink& link);
 
 // The command character that enters a letter on the radio, by letter A to Z.
-inline constexpr std::array<char, 26> letterKeyTable = {
-    'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'H', 'I',
-    'B', '>', 'C', '?', 'D', ';', 'E', '<', ':', 'F', 'A', 'K', 'J'};
+inline constexpr std::array<char, 26> letterKeyTable = {'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T',
+                                                        'U', 'V', 'H', 'I', 'B', '>', 'C', '?', 'D',
+                                                        ';', 'E', '<', ':', 'F', 'A', 'K', 'J'};
 
 // The command character that enters the tag character ch: digits as themselves, letters by
 // the table, anything else (a blank, punctuation) as "G".

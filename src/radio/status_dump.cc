@@ -37,7 +37,8 @@ std::string monthName(std::string_view monthText, std::string_view dayText, bool
       " Jan  ", " Feb  ", " Mar  ", " April", " May  ", " June ",
       " July ", " Aug  ", " Sep  ", " Oct  ", " Nov  "};
   std::string_view month = monthText;
-  if (takesLeadingZero && month.size() == 2 && month[0] == '0' && month[1] >= '1' && month[1] <= '9')
+  if (takesLeadingZero && month.size() == 2 && month[0] == '0' && month[1] >= '1' &&
+      month[1] <= '9')
     month = month.substr(1);
   std::string_view name = " Dec  ";
   for (int m = 1; m <= 11; ++m)
@@ -85,9 +86,13 @@ void decodeStatus(const StatusDump& dump, DecodedStatus& s, const ProgramForm& f
   s.tagText.assign(dump.bytes.begin() + 18, dump.bytes.begin() + 25);
 
   const std::string mode = hexText(dump.at(8));
-  static constexpr std::array<std::array<std::string_view, 3>, 7> kModes = {{
-      {"1", "81", "TUNE"}, {"2", "82", "CW  "}, {"4", "84", "USB "}, {"8", "88", "LSB "},
-      {"10", "90", "AM  "}, {"20", "A0", "FM  "}, {"40", "C0", "RTTY"}}};
+  static constexpr std::array<std::array<std::string_view, 3>, 7> kModes = {{{"1", "81", "TUNE"},
+                                                                             {"2", "82", "CW  "},
+                                                                             {"4", "84", "USB "},
+                                                                             {"8", "88", "LSB "},
+                                                                             {"10", "90", "AM  "},
+                                                                             {"20", "A0", "FM  "},
+                                                                             {"40", "C0", "RTTY"}}};
   for (const auto& m : kModes)
     if (mode == m[0] || mode == m[1]) s.modeText = std::string(m[2]);
 

@@ -20,7 +20,8 @@ namespace {
 const std::string kFile(kSettingsFileName);
 
 [[noreturn]] void itemMissing() {
-  throw Fault(errc::kInputPastEnd, kFile, "a line has fewer than four items; correct or delete the file");
+  throw Fault(errc::kInputPastEnd, kFile,
+              "a line has fewer than four items; correct or delete the file");
 }
 
 // One line's four items as sequential input reads them: three texts (quoted, or up to the
@@ -56,7 +57,8 @@ class LineReader {
     const std::size_t digitsFrom = end;
     while (end < line_.size() && line_[end] >= '0' && line_[end] <= '9') ++end;
     if (end == digitsFrom || line_.substr(end).find_first_not_of(' ') != std::string_view::npos)
-      throw Fault(errc::kTypeMismatch, kFile, "the verify item is not a number; correct or delete the file");
+      throw Fault(errc::kTypeMismatch, kFile,
+                  "the verify item is not a number; correct or delete the file");
     // Only whether it is zero matters; a number too large for an int is simply "on".
     return readNumber(line_.substr(pos_, end - pos_)) == 0 ? 0 : -1;
   }
@@ -85,7 +87,8 @@ float checkedDelay(const std::string& text, const char* what, float most) {
   if (seconds < 0 || seconds > most)
     throw Fault(errc::kIllegalFunctionCall, kFile,
                 std::string("the ") + what + " of " + trim(text) + " seconds is outside 0 to " +
-                    rightAligned(static_cast<long long>(most), 0) + "; correct it or delete the file to enter the settings again");
+                    rightAligned(static_cast<long long>(most), 0) +
+                    "; correct it or delete the file to enter the settings again");
   return static_cast<float>(seconds);
 }
 
@@ -143,7 +146,8 @@ void writeUserSettings(const std::filesystem::path& dir, const UserSettings& set
 void loadUserSettings(Ui& ui, const std::filesystem::path& dir, UserSettings& settings) {
   std::error_code ec;
   if (std::filesystem::is_directory(dir / kFile, ec))
-    throw Fault(errc::kPathAccessError, kFile, "a folder has the settings file's name; rename or remove it");
+    throw Fault(errc::kPathAccessError, kFile,
+                "a folder has the settings file's name; rename or remove it");
   if (fileExists(dir, kFile)) {
     std::ifstream in(dir / kFile, std::ios::binary);
     if (!in) throwErrno(errno ? errno : EACCES, (dir / kFile).string());

@@ -13,11 +13,11 @@ namespace {
 // Which letter each command character enters in a tag, A to Z.
 constexpr std::string_view kLetterCommands = "LMNOPQRSTUVHIB>C?D;E<:FAKJ";
 
-constexpr Frequency kLowest = 10000;     // 0.1 MHz
-constexpr Frequency kHighest = 2999999;  // 29.999.99 MHz
+constexpr Frequency kLowest = 10000;                            // 0.1 MHz
+constexpr Frequency kHighest = 2999999;                         // 29.999.99 MHz
 constexpr std::array<Frequency, 5> kSteps = {1, 2, 5, 10, 50};  // 10 to 500 Hz
 // The lower edges of the amateur bands, for band up and band down.
-constexpr std::array<Frequency, 9> kBands = {180000, 350000,  700000,  1010000, 1400000,
+constexpr std::array<Frequency, 9> kBands = {180000,  350000,  700000,  1010000, 1400000,
                                              1806800, 2100000, 2489000, 2800000};
 constexpr std::array<int, 12> kMonthDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
@@ -134,12 +134,13 @@ void RadioModel::command(char c) {
 
 bool RadioModel::entryKey(char c) {
   switch (entry_) {
-    case Entry::None:
-      return false;
+    case Entry::None: return false;
     case Entry::Frequency:
       if (isDigit(c)) {
-        if (!pointSeen_ && digits_.size() < 2) digits_.push_back(c);
-        else if (pointSeen_ && digits_.size() < 7) digits_.push_back(c);
+        if (!pointSeen_ && digits_.size() < 2)
+          digits_.push_back(c);
+        else if (pointSeen_ && digits_.size() < 7)
+          digits_.push_back(c);
         return true;
       }
       if (c == 'W') {
@@ -469,16 +470,19 @@ void RadioModel::setTime(int hours, int minutes) {
 std::array<std::uint8_t, 30> RadioModel::dump() const {
   std::array<std::uint8_t, 30> d{};
   const Memory* shown = nullptr;
-  if (channelShown_ >= 0 && channelShown_ < kChannels) shown = &memories_[static_cast<std::size_t>(channelShown_)];
+  if (channelShown_ >= 0 && channelShown_ < kChannels)
+    shown = &memories_[static_cast<std::size_t>(channelShown_)];
   if (channelShown_ == kScratchPad) shown = &pad_;
-  const VfoSetting& v = viewing_ && shown ? shown->setting : vfo_[static_cast<std::size_t>(active_)];
+  const VfoSetting& v =
+      viewing_ && shown ? shown->setting : vfo_[static_cast<std::size_t>(active_)];
   Frequency f = v.frequency;
   for (int i = 6; i >= 0; --i) {
     d[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(f % 10);
     f /= 10;
   }
   d[7] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(v.mode) | (fast_ ? 0x80 : 0));
-  d[8] = static_cast<std::uint8_t>((static_cast<int>(v.filter) << 4) | (offset_ == Offset::Tx ? 2 : 0));
+  d[8] = static_cast<std::uint8_t>((static_cast<int>(v.filter) << 4) |
+                                   (offset_ == Offset::Tx ? 2 : 0));
   const int upper = (offset_ != Offset::None ? 2 : 0) | (display_ == ClockDisplay::Time ? 4 : 0) |
                     (display_ == ClockDisplay::Date ? 8 : 0);
   const int lower = (active_ == 0 ? 8 : 4) | (split_ ? 2 : 0);
@@ -487,9 +491,14 @@ std::array<std::uint8_t, 30> RadioModel::dump() const {
   d[11] = bcd(channelShown_);
   d[12] = static_cast<std::uint8_t>(step_);
   d[13] = offsetMinus_ ? 2 : 0;
-  for (int i = 0; i < 4; ++i) d[static_cast<std::size_t>(14 + i)] = static_cast<std::uint8_t>(offsetDigits_[static_cast<std::size_t>(i)]);
-  const std::string tag = shown && shown->used && channelShown_ < kChannels ? shown->tag : std::string(7, ' ');
-  for (int i = 0; i < 7; ++i) d[static_cast<std::size_t>(18 + i)] = static_cast<std::uint8_t>(tag[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 4; ++i)
+    d[static_cast<std::size_t>(14 + i)] =
+        static_cast<std::uint8_t>(offsetDigits_[static_cast<std::size_t>(i)]);
+  const std::string tag =
+      shown && shown->used && channelShown_ < kChannels ? shown->tag : std::string(7, ' ');
+  for (int i = 0; i < 7; ++i)
+    d[static_cast<std::size_t>(18 + i)] =
+        static_cast<std::uint8_t>(tag[static_cast<std::size_t>(i)]);
   const RadioClockReading r = clock();
   d[25] = bcd(r.month);
   d[26] = bcd(r.day);
@@ -522,12 +531,15 @@ void RadioModel::loadMemoriesText(const std::string& text) {
   while (std::getline(in, line)) {
     ++number;
     if (line.empty() || line[0] == '#') continue;
-    const auto bad = [&] { return std::invalid_argument("line " + std::to_string(number) + ": " + line); };
+    const auto bad = [&] {
+      return std::invalid_argument("line " + std::to_string(number) + ": " + line);
+    };
     int ch = 0, mhz = 0, khz = 0, hz = 0;
     char mode[8] = {}, filter[8] = {}, lock[8] = {};
     int consumed = 0;
     if (std::sscanf(line.c_str(), "%d %d.%d.%d %7s %7s %7s %n", &ch, &mhz, &khz, &hz, mode, filter,
-                    lock, &consumed) != 7 || ch < 0 || ch >= kChannels)
+                    lock, &consumed) != 7 ||
+        ch < 0 || ch >= kChannels)
       throw bad();
     const auto open = line.find('"', static_cast<std::size_t>(consumed > 0 ? consumed - 1 : 0));
     const auto close = line.rfind('"');

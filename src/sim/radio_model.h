@@ -9,7 +9,15 @@
 
 namespace paragon::sim {
 
-enum class Mode : std::uint8_t { Tune = 0x01, Cw = 0x02, Usb = 0x04, Lsb = 0x08, Am = 0x10, Fm = 0x20, Rtty = 0x40 };
+enum class Mode : std::uint8_t {
+  Tune = 0x01,
+  Cw = 0x02,
+  Usb = 0x04,
+  Lsb = 0x08,
+  Am = 0x10,
+  Fm = 0x20,
+  Rtty = 0x40
+};
 // The filter as the upper four bits of the dump's filter byte.
 enum class Filter : std::uint8_t { F60 = 8, F24 = 4, F18 = 2, F050 = 1, F025 = 0 };
 enum class Offset { None, Rx, Tx };
@@ -69,8 +77,17 @@ class RadioModel {
 
  private:
   enum class Entry {
-    None, Frequency, RecallDigits, RecallFollow, StoreDigits, TagChars, TagChannel,
-    ClockMonth, ClockDay, ClockTimeStart, ClockTimeDigits
+    None,
+    Frequency,
+    RecallDigits,
+    RecallFollow,
+    StoreDigits,
+    TagChars,
+    TagChannel,
+    ClockMonth,
+    ClockDay,
+    ClockTimeStart,
+    ClockTimeDigits
   };
 
   void command(char c);

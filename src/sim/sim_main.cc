@@ -2,11 +2,10 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
-
-#include <sys/prctl.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -134,14 +133,16 @@ void saveMemories(const RadioModel& radio, const std::string& path) {
 // Deadlines are absolute, so the small lateness of every wake-up does not add up.
 class LinePacer {
  public:
-  explicit LinePacer(long lineRate) : byteSeconds_(lineRate > 0 ? 10.0 / static_cast<double>(lineRate) : 0) {}
+  explicit LinePacer(long lineRate)
+      : byteSeconds_(lineRate > 0 ? 10.0 / static_cast<double>(lineRate) : 0) {}
   // Waits until one more byte, begun no earlier than `start`, has had its time on the line.
   void byte(double start) {
     if (byteSeconds_ == 0) return;
     next_ = std::max(next_, start) + byteSeconds_;
     if (next_ <= steadySeconds()) return;
     const double wait = next_;
-    timespec t{static_cast<time_t>(wait), static_cast<long>((wait - static_cast<double>(static_cast<time_t>(wait))) * 1e9)};
+    timespec t{static_cast<time_t>(wait),
+               static_cast<long>((wait - static_cast<double>(static_cast<time_t>(wait))) * 1e9)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
     }
   }
@@ -218,7 +219,8 @@ int main(int argc, char** argv) {
   if (!opt.control.empty()) {
     ::unlink(opt.control.c_str());
     if (mkfifo(opt.control.c_str(), 0600) != 0) {
-      std::cerr << "paragon-sim: cannot make " << opt.control << ": " << std::strerror(errno) << "\n";
+      std::cerr << "paragon-sim: cannot make " << opt.control << ": " << std::strerror(errno)
+                << "\n";
       return 1;
     }
     control = ::open(opt.control.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
@@ -245,14 +247,19 @@ int main(int argc, char** argv) {
         for (std::size_t nl; (nl = controlText.find('\n')) != std::string::npos;) {
           const std::string cmd = controlText.substr(0, nl);
           controlText.erase(0, nl + 1);
-          if (cmd == "silent") fault = Fault::Silent;
-          else if (cmd == "short") fault = Fault::Short;
-          else if (cmd == "garbage") fault = Fault::Garbage;
-          else if (cmd == "normal") fault = Fault::Normal;
+          if (cmd == "silent")
+            fault = Fault::Silent;
+          else if (cmd == "short")
+            fault = Fault::Short;
+          else if (cmd == "garbage")
+            fault = Fault::Garbage;
+          else if (cmd == "normal")
+            fault = Fault::Normal;
           else if (cmd == "drop") {
             line.replug();
             fault = Fault::Normal;
-          } else std::cerr << "paragon-sim: unknown control command '" << cmd << "'\n";
+          } else
+            std::cerr << "paragon-sim: unknown control command '" << cmd << "'\n";
           if (log) log << "control " << cmd << std::endl;
         }
       }

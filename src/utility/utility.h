@@ -12,9 +12,14 @@
 namespace paragon::utility {
 
 struct Utility {
-  Utility(Ui& u, std::filesystem::path d, SerialOpener serial, std::string port, PrinterOpener printer)
-      : ui(u), dir(std::move(d)), openSerial(std::move(serial)), portName(std::move(port)),
-        openPrinter(std::move(printer)), store(dir) {}
+  Utility(Ui& u, std::filesystem::path d, SerialOpener serial, std::string port,
+          PrinterOpener printer)
+      : ui(u),
+        dir(std::move(d)),
+        openSerial(std::move(serial)),
+        portName(std::move(port)),
+        openPrinter(std::move(printer)),
+        store(dir) {}
   Ui& ui;
   std::filesystem::path dir;  // where PARAGON.USR and the memory files are
   SerialOpener openSerial;

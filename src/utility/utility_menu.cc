@@ -24,8 +24,9 @@ void display(Utility& u) {
   const char where = askKeyAt(u.ui, 12, 20, true, "P)rinter or C)onsole ?", "PpCc\x1b");
   if (where == 'C') listRecords(u.ui, u.store);
   if (where == 'P')
-    printTables(u.ui, u.store, u.settings.verifyOn(),
-                PrintJob{u.settings.callSign, printDate(u), u.ui.clock.today().year, u.openPrinter});
+    printTables(
+        u.ui, u.store, u.settings.verifyOn(),
+        PrintJob{u.settings.callSign, printDate(u), u.ui.clock.today().year, u.openPrinter});
 }
 
 void closeAllFiles(Utility& u) {
@@ -37,8 +38,14 @@ void closeAllFiles(Utility& u) {
 
 TransferContext transferContext(Utility& u) {
   u.link.fastDelay = u.settings.fastDelay;  // also before a connection: erase pauses on it
-  return TransferContext{u.ui,   u.store,           u.link, u.dump, u.status, u.settings.verifyOn(),
-                         [&u] { showVfoLine(u); }, u.radioConnected};
+  return TransferContext{u.ui,
+                         u.store,
+                         u.link,
+                         u.dump,
+                         u.status,
+                         u.settings.verifyOn(),
+                         [&u] { showVfoLine(u); },
+                         u.radioConnected};
 }
 
 void showNothingLoaded(Utility& u) {

@@ -6,7 +6,9 @@ namespace paragon::utility {
 namespace {
 
 // A run of one code-page-437 character.
-std::string run(int code, int count) { return std::string(static_cast<std::size_t>(count), static_cast<char>(code)); }
+std::string run(int code, int count) {
+  return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
+}
 std::string ch(int code) { return run(code, 1); }
 
 constexpr int kDoubleBar = 205, kSingleBar = 179, kDoubleSide = 186;
@@ -25,17 +27,20 @@ const std::array<std::string, 5>& utilityFrame() {
     const std::string bar5 = run(kDoubleBar, 5);
     const std::string blank5(5, ' ');
     return std::array<std::string, 5>{
-        ch(201) + run(kDoubleBar, 14) + ch(203) + bar5 + ch(209) + bar5 + ch(209) + run(kDoubleBar, 23) + ch(209) +
-            bar5 + ch(209) + bar5 + ch(203) + run(kDoubleBar, 15) + ch(187),
-        ch(kDoubleSide) + std::string(14, ' ') + ch(kDoubleSide) + blank5 + ch(kSingleBar) + blank5 + ch(kSingleBar) +
-            " VELTRAN UTILITY VER.1 " + ch(kSingleBar) + blank5 + ch(kSingleBar) + blank5 + ch(kDoubleSide) +
-            std::string(15, ' ') + ch(kDoubleSide),
-        ch(199) + run(kDoubleBar, 14) + ch(206) + bar5 + ch(207) + bar5 + ch(207) + run(kDoubleBar, 23) + ch(207) +
-            bar5 + ch(207) + bar5 + ch(206) + run(kDoubleBar, 15) + ch(185),
-        ch(kDoubleSide) + " DATE" + std::string(9, ' ') + ch(kDoubleSide) + "  A-" + std::string(11, ' ') + "B-" +
-            std::string(19, ' ') + "[" + std::string(7, ' ') + "]  " + ch(kDoubleSide) + " TIME" +
-            std::string(10, ' ') + ch(kDoubleSide),
-        ch(200) + run(kDoubleBar, 14) + ch(202) + run(kDoubleBar, 47) + ch(202) + run(kDoubleBar, 15) + ch(188),
+        ch(201) + run(kDoubleBar, 14) + ch(203) + bar5 + ch(209) + bar5 + ch(209) +
+            run(kDoubleBar, 23) + ch(209) + bar5 + ch(209) + bar5 + ch(203) + run(kDoubleBar, 15) +
+            ch(187),
+        ch(kDoubleSide) + std::string(14, ' ') + ch(kDoubleSide) + blank5 + ch(kSingleBar) +
+            blank5 + ch(kSingleBar) + " VELTRAN UTILITY VER.1 " + ch(kSingleBar) + blank5 +
+            ch(kSingleBar) + blank5 + ch(kDoubleSide) + std::string(15, ' ') + ch(kDoubleSide),
+        ch(199) + run(kDoubleBar, 14) + ch(206) + bar5 + ch(207) + bar5 + ch(207) +
+            run(kDoubleBar, 23) + ch(207) + bar5 + ch(207) + bar5 + ch(206) + run(kDoubleBar, 15) +
+            ch(185),
+        ch(kDoubleSide) + " DATE" + std::string(9, ' ') + ch(kDoubleSide) + "  A-" +
+            std::string(11, ' ') + "B-" + std::string(19, ' ') + "[" + std::string(7, ' ') + "]  " +
+            ch(kDoubleSide) + " TIME" + std::string(10, ' ') + ch(kDoubleSide),
+        ch(200) + run(kDoubleBar, 14) + ch(202) + run(kDoubleBar, 47) + ch(202) +
+            run(kDoubleBar, 15) + ch(188),
     };
   }();
   return frame;
@@ -44,7 +49,8 @@ const std::array<std::string, 5>& utilityFrame() {
 void showMenuScreen(Utility& u) {
   Ui& ui = u.ui;
   ui.screen.clear();
-  for (int row = 1; row <= 5; ++row) printAt(ui, row, 1, utilityFrame()[static_cast<std::size_t>(row - 1)]);
+  for (int row = 1; row <= 5; ++row)
+    printAt(ui, row, 1, utilityFrame()[static_cast<std::size_t>(row - 1)]);
   setColours(ui, 14, 0);
   printAt(ui, 2, 6, u.settings.callSign.substr(0, 10));
   printAt(ui, 2, 66, "P A R A G O N");

@@ -48,8 +48,9 @@ TEST(Calibration, FiguresAreRoundedToTenths) {
     double seconds;
     const char* shown;
   };
-  for (const Case& c : {Case{0, " 0.0"}, Case{0.04, " 0.0"}, Case{0.477, " 0.5"}, Case{0.494, " 0.5"},
-                        Case{8.1, " 8.1"}, Case{13.5, "13.5"}, Case{0.96, " 1.0"}})
+  for (const Case& c :
+       {Case{0, " 0.0"}, Case{0.04, " 0.0"}, Case{0.477, " 0.5"}, Case{0.494, " 0.5"},
+        Case{8.1, " 8.1"}, Case{13.5, "13.5"}, Case{0.96, " 1.0"}})
     EXPECT_EQ(tenths(c.seconds), c.shown) << c.seconds;
 }
 

@@ -14,7 +14,9 @@ namespace {
 // A line whose every write fails as an unplugged adapter's does.
 struct DeadPort : FakeSerialPort {
   using FakeSerialPort::FakeSerialPort;
-  void write(std::string_view) override { throw Fault(errc::kDeviceIoError, "/dev/ttyUSB0", "the line dropped"); }
+  void write(std::string_view) override {
+    throw Fault(errc::kDeviceIoError, "/dev/ttyUSB0", "the line dropped");
+  }
 };
 
 struct FaultWorld : ConsoleWorld {
@@ -27,7 +29,8 @@ struct FaultWorld : ConsoleWorld {
       const Open next = script.empty() ? Open::Works : script.front();
       if (!script.empty()) script.erase(script.begin());
       ++opens;
-      if (next == Open::Missing) throw Fault(errc::kFileNotFound, "/dev/ttyUSB0", "no such serial device");
+      if (next == Open::Missing)
+        throw Fault(errc::kFileNotFound, "/dev/ttyUSB0", "no such serial device");
       if (next == Open::Dead) return std::make_unique<DeadPort>(t.clock);
       --opens;  // openPort counts itself
       return openPort();
@@ -44,9 +47,11 @@ TEST_F(FaultFixture, ADroppedLineWaitsForTheAdapterAndComesBack) {
   EXPECT_EQ(runConsole(c), 0);
   EXPECT_EQ(opens, 4);
   EXPECT_TRUE(t.keyboard.everShowed("BAD ERROR! Starting Over. Press ESC"));
-  EXPECT_TRUE(t.keyboard.everShowed("/dev/ttyUSB0: device I/O error (the line dropped). Q leaves the console."));
+  EXPECT_TRUE(t.keyboard.everShowed(
+      "/dev/ttyUSB0: device I/O error (the line dropped). Q leaves the console."));
   EXPECT_TRUE(t.keyboard.everShowed("PORT NOT BACK! ESC tries again, Q quits"));
-  EXPECT_TRUE(t.keyboard.everShowed("/dev/ttyUSB0: file not found (no such serial device). Plug the radio's adapter"));
+  EXPECT_TRUE(t.keyboard.everShowed(
+      "/dev/ttyUSB0: file not found (no such serial device). Plug the radio's adapter"));
 }
 
 TEST_F(FaultFixture, QLeavesALineThatKeepsFailingAndAPortThatStaysAway) {
@@ -55,8 +60,11 @@ TEST_F(FaultFixture, QLeavesALineThatKeepsFailingAndAPortThatStaysAway) {
     std::vector<Open> opens;
     const char* keys;
   };
-  for (const Case& k : {Case{"every status fails with an I/O error", {Open::Dead, Open::Dead, Open::Dead}, "\x1b\x1bq"},
-                        Case{"the port stays away", {Open::Dead, Open::Missing, Open::Missing}, "\x1b\x1bq"}}) {
+  for (const Case& k :
+       {Case{"every status fails with an I/O error",
+             {Open::Dead, Open::Dead, Open::Dead},
+             "\x1b\x1bq"},
+        Case{"the port stays away", {Open::Dead, Open::Missing, Open::Missing}, "\x1b\x1bq"}}) {
     FaultWorld f;
     f.verifyOff();
     f.scriptOpens(k.opens);
@@ -70,7 +78,9 @@ TEST_F(FaultFixture, QLeavesALineThatKeepsFailingAndAPortThatStaysAway) {
     }
     EXPECT_FALSE(radioLinkOpen(f.c.link)) << k.what;
     EXPECT_EQ(f.t.row(15), std::string(80, ' ')) << k.what;  // the screen is cleared
-    EXPECT_TRUE(f.t.keyboard.waits.back().shows("Q leaves") || f.t.keyboard.waits.back().shows("Q quits")) << k.what;
+    EXPECT_TRUE(f.t.keyboard.waits.back().shows("Q leaves") ||
+                f.t.keyboard.waits.back().shows("Q quits"))
+        << k.what;
   }
 }
 
@@ -83,7 +93,8 @@ TEST_F(FaultFixture, ADeviceErrorSaysWhatFailedUntilEsc) {
   const auto& atError = t.keyboard.waits[0];
   EXPECT_TRUE(atError.shows("Device/Printer/Paper ERROR!  Press ESC"));
   // Broken between words over the first rows of the message area.
-  EXPECT_TRUE(atError.shows("COM1: device timeout (the radio does not answer: is it switched on and"))
+  EXPECT_TRUE(
+      atError.shows("COM1: device timeout (the radio does not answer: is it switched on and"))
       << atError.screen;
   EXPECT_TRUE(atError.shows("\nconnected?)   ")) << atError.screen;
   EXPECT_FALSE(t.keyboard.waits[1].shows("device timeout"));  // gone once Esc was pressed
@@ -94,13 +105,16 @@ TEST_F(FaultFixture, APrinterThatFailsIsNamedBesideTheDeviceError) {
   c.openPrinter = [] {
     struct Failing : Printer {
       void write(std::string_view) override {}
-      void close() override { throw Fault(errc::kDeviceFault, "|lp -o raw", "the print command ended with status 1"); }
+      void close() override {
+        throw Fault(errc::kDeviceFault, "|lp -o raw", "the print command ended with status 1");
+      }
     };
     return std::unique_ptr<Printer>(std::make_unique<Failing>());
   };
   t.keyboard.key(6).type("o\rdpc").key(27).type("q");
   EXPECT_EQ(runConsole(c), 0);
-  EXPECT_TRUE(t.keyboard.everShowed("|lp -o raw: device fault (the print command ended with status 1)"));
+  EXPECT_TRUE(
+      t.keyboard.everShowed("|lp -o raw: device fault (the print command ended with status 1)"));
   EXPECT_TRUE(c.store.file.fileName == "PARAGON.PMF ");
 }
 

@@ -27,7 +27,8 @@ struct ConsoleWorld {
   bool silent = false;
   bool dropped = false;
   std::string printed;
-  Console c{t.ui, dir.path, [this] { return openPort(); }, "COM1", [this] { return openPrinter(); }};
+  Console c{t.ui, dir.path, [this] { return openPort(); }, "COM1",
+            [this] { return openPrinter(); }};
 
   std::unique_ptr<Printer> openPrinter() {
     struct Buffer : Printer {

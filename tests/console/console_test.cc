@@ -28,18 +28,40 @@ TEST_F(ConsoleFixture, FixedKeysSendTheirSequencesWithTheirPauses) {
     double seconds;  // virtual time the key takes, its own pauses only
   };
   const std::vector<Case> cases = {
-      {'T', false, "Q", 0},        {'C', false, "P", 0},       {'U', false, "O", 0},
-      {'L', false, "N", 0},        {'A', false, "M", 0},       {'F', false, "L", 0},
-      {'R', false, "XP", 0.477},   {'1', false, "R", 0},       {'5', false, "V", 0},
-      {'6', false, ">", 8.1},      {3, false, ":@", 0.477},    {16, false, "::", 0.477},
-      {25, false, "B", 0},         {20, true, "A", 0},         {20, true, "A", 0},
-      {25, true, "<<", 0.477},     {59, true, "F", 0},         {60, true, "E", 0},
-      {62, true, "G", 0},          {63, true, "?", 0},         {71, true, "=", 0},
-      {72, true, "[", 0},          {80, true, "]", 0},         {75, true, "Y", 0},
-      {77, true, "Z", 0},          {73, true, "XZ", 0.954},    {81, true, "XY", 0.954},
+      {'T', false, "Q", 0},
+      {'C', false, "P", 0},
+      {'U', false, "O", 0},
+      {'L', false, "N", 0},
+      {'A', false, "M", 0},
+      {'F', false, "L", 0},
+      {'R', false, "XP", 0.477},
+      {'1', false, "R", 0},
+      {'5', false, "V", 0},
+      {'6', false, ">", 8.1},
+      {3, false, ":@", 0.477},
+      {16, false, "::", 0.477},
+      {25, false, "B", 0},
+      {20, true, "A", 0},
+      {20, true, "A", 0},
+      {25, true, "<<", 0.477},
+      {59, true, "F", 0},
+      {60, true, "E", 0},
+      {62, true, "G", 0},
+      {63, true, "?", 0},
+      {71, true, "=", 0},
+      {72, true, "[", 0},
+      {80, true, "]", 0},
+      {75, true, "Y", 0},
+      {77, true, "Z", 0},
+      {73, true, "XZ", 0.954},
+      {81, true, "XY", 0.954},
       // F3 turns split on, so F6 leaves split first, then F7 leaves the RX offset first.
-      {61, true, "J", 0},          {64, true, "JH", 0.477},    {65, true, "HI", 0.477},
-      {68, true, "", 0},           {34, true, "X<", 0.477},    {7, false, "X:", 0.477},
+      {61, true, "J", 0},
+      {64, true, "JH", 0.477},
+      {65, true, "HI", 0.477},
+      {68, true, "", 0},
+      {34, true, "X<", 0.477},
+      {7, false, "X:", 0.477},
       {31, true, "<@", 0.477},
   };
   for (const auto& k : cases) {
@@ -142,7 +164,11 @@ TEST_F(ConsoleFixture, PanelFieldsForATableOfDumps) {
   const std::vector<Case> cases = {
       {"VFO A label", {}, 2, 17, "VFO A"},
       {"VFO A frequency", {}, 4, 19, "A-14.250.00  B-         "},
-      {"VFO B keeps A's last frequency", {{10, 0x04}, {1, 0}, {2, 7}}, 4, 19, "A-14.250.00  B-07.250.00"},
+      {"VFO B keeps A's last frequency",
+       {{10, 0x04}, {1, 0}, {2, 7}},
+       4,
+       19,
+       "A-14.250.00  B-07.250.00"},
       {"TUNE blinks", {{8, 0x01}}, 2, 24, "-T- "},
       {"step 3", {{13, 3}}, 2, 47, "100hz"},
       {"step 0", {}, 2, 47, " 10hz"},
@@ -160,9 +186,9 @@ TEST_F(ConsoleFixture, PanelFieldsForATableOfDumps) {
       {"date", {}, 4, 8, "21 Dec  "},
       {"display", {{10, 0x48}}, 2, 59, "TIME"},
   };
-  const std::array<std::uint8_t, 30> base = {1, 4, 2, 5, 0, 0, 0, 0x04, 0x40, 0x08, 0, 0x63, 0, 0, 0,
-                                             0, 6, 0, ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0x12, 0x21,
-                                             0x09, 0x05, 0x07};
+  const std::array<std::uint8_t, 30> base = {
+      1, 4, 2, 5,   0,   0,   0,   0x04, 0x40, 0x08, 0,    0x63, 0,    0,    0,
+      0, 6, 0, ' ', ' ', ' ', ' ', ' ',  ' ',  ' ',  0x12, 0x21, 0x09, 0x05, 0x07};
   for (const auto& k : cases) {
     c.status = DecodedStatus{};
     drawStaticPanel(c);

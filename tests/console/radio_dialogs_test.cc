@@ -85,8 +85,9 @@ TEST_F(DialogFixture, ChannelCommandsSendTheirSequences) {
     const char* wire;
   };
   const std::vector<Case> cases = {
-      {kCtrlR, false, "07\r", ":07;"}, {kCtrlL, false, "07\r", ":07;"}, {kAltL, true, "07\r", ":07D"},
-      {kAltM, true, "61\r", ":61XD"},  {kCtrlS, false, "12\r", "<12"},
+      {kCtrlR, false, "07\r", ":07;"}, {kCtrlL, false, "07\r", ":07;"},
+      {kAltL, true, "07\r", ":07D"},   {kAltM, true, "61\r", ":61XD"},
+      {kCtrlS, false, "12\r", "<12"},
   };
   for (const auto& k : cases) {
     begin(false);
@@ -112,13 +113,15 @@ TEST_F(DialogFixture, DateDialogStepsMonthAndDay) {
     const char* keys;
     std::string steps;  // after the display selection
   };
-  for (const Case& k : {Case{"y5\r2\r", ";ZZ@" + std::string(18, 'Y') + "@"}, Case{"y3\r25\r", ";@ZZZZZ@"}}) {
+  for (const Case& k :
+       {Case{"y5\r2\r", ";ZZ@" + std::string(18, 'Y') + "@"}, Case{"y3\r25\r", ";@ZZZZZ@"}}) {
     begin(false, 2);  // the radio shows the time
     t.keyboard.type(k.keys);
     const double start = t.clock.now;
     ASSERT_TRUE(press(kCtrlD));
     EXPECT_EQ(wire, "\\BBX" + k.steps) << k.keys;
-    // B, B, X, ";" and the first "@" take fastDelay; every step and the last "@" half as long again.
+    // B, B, X, ";" and the first "@" take fastDelay; every step and the last "@" half as long
+    // again.
     const auto slow = static_cast<double>(k.steps.size() - 2);
     EXPECT_NEAR(t.clock.now - start, 5 * 0.477 + slow * 1.5 * 0.477, 1e-3) << k.keys;
     EXPECT_EQ(t.at(15, 11, 8), "SELECT:?");
@@ -138,8 +141,8 @@ TEST_F(DialogFixture, DateDialogQuestionsAndRanges) {
     int tones;
     const char* wire;
   };
-  for (const Case& k : {Case{"n", 0, ""}, Case{"y13\r0\r\x1b", 2, "\\"}, Case{"y1\r32\r\x1b", 1, "\\"},
-                        Case{"y\x1b", 0, "\\"}}) {
+  for (const Case& k : {Case{"n", 0, ""}, Case{"y13\r0\r\x1b", 2, "\\"},
+                        Case{"y1\r32\r\x1b", 1, "\\"}, Case{"y\x1b", 0, "\\"}}) {
     begin(false);
     t.speaker.groups.clear();
     t.keyboard.type(k.keys);
@@ -163,9 +166,9 @@ TEST_F(DialogFixture, TimeDialog) {
     int tones;
     int hour, minute;  // the radio's clock afterwards
   };
-  for (const Case& k : {Case{0, "7\r5\r", "\\BBX;;0705", 0, 7, 5}, Case{0, "\r5\r", "\\BBX;;0005", 0, 0, 5},
-                        Case{1, "24\r23\r60\r59\r", "\\BX;;2359", 2, 23, 59},
-                        Case{2, "12\r\x1b", "\\", 0, 9, 5}}) {
+  for (const Case& k :
+       {Case{0, "7\r5\r", "\\BBX;;0705", 0, 7, 5}, Case{0, "\r5\r", "\\BBX;;0005", 0, 0, 5},
+        Case{1, "24\r23\r60\r59\r", "\\BX;;2359", 2, 23, 59}, Case{2, "12\r\x1b", "\\", 0, 9, 5}}) {
     begin(false, k.displayPresses);
     t.speaker.groups.clear();
     t.keyboard.type(k.keys);
@@ -188,15 +191,17 @@ TEST_F(DialogFixture, AlphaTagDialog) {
     const char* keys;
     const char* wire;
   };
-  for (const Case& k : {Case{0, "cq dx\r07\r", "\\@N?GOAGG07"}, Case{2, "cq dx\r07\r", "\\B@N?GOAGG07"},
-                        Case{1, "cq dx\r07\r", "\\BB@N?GOAGG07"}, Case{0, "\x1b", "\\@="},
-                        Case{0, "cq\r\x1b", "\\@N?GGGGG="}}) {
+  for (const Case& k :
+       {Case{0, "cq dx\r07\r", "\\@N?GOAGG07"}, Case{2, "cq dx\r07\r", "\\B@N?GOAGG07"},
+        Case{1, "cq dx\r07\r", "\\BB@N?GOAGG07"}, Case{0, "\x1b", "\\@="},
+        Case{0, "cq\r\x1b", "\\@N?GGGGG="}}) {
     begin(false, k.displayPresses);
     radio.setMemory(7, used);
     t.keyboard.type(k.keys);
     ASSERT_TRUE(press(kCtrlE)) << k.keys;
     EXPECT_EQ(wire, k.wire) << k.keys;
-    EXPECT_EQ(radio.memory(7).tag, std::string_view(k.wire).ends_with("07") ? "CQ DX  " : "       ") << k.keys;
+    EXPECT_EQ(radio.memory(7).tag, std::string_view(k.wire).ends_with("07") ? "CQ DX  " : "       ")
+        << k.keys;
   }
   // With verify on: the present tag is asked about, and N sends nothing.
   begin(true);
@@ -227,10 +232,11 @@ TEST_F(DialogFixture, FrequencyDialog) {
     const char* wire;
     int tones;
   };
-  for (const Case& k : {Case{false, "7.125\r", "07W125@", 0}, Case{false, "30\r\x1b", "", 1},
-                        Case{false, "014.2\r", "14W200@", 0}, Case{false, "001.5\r", "01W500@", 0},
-                        Case{true, "7.125\ry", "07W125@", 0}, Case{true, "7.125\rn14.25\ry", "14W250@", 0},
-                        Case{true, "7.125\r\x1b", "", 0}}) {
+  for (const Case& k :
+       {Case{false, "7.125\r", "07W125@", 0}, Case{false, "30\r\x1b", "", 1},
+        Case{false, "014.2\r", "14W200@", 0}, Case{false, "001.5\r", "01W500@", 0},
+        Case{true, "7.125\ry", "07W125@", 0}, Case{true, "7.125\rn14.25\ry", "14W250@", 0},
+        Case{true, "7.125\r\x1b", "", 0}}) {
     begin(k.verify);
     t.speaker.groups.clear();
     t.keyboard.type(k.keys);

@@ -20,17 +20,25 @@ struct FaultFixture : ::testing::Test {
   std::unique_ptr<VtermSession> term;
 
   FaultFixture() {
-    std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary) << "\"W1AW      \",\".05\",\"8.1 \",0\r\n";
+    std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary)
+        << "\"W1AW      \",\".05\",\"8.1 \",0\r\n";
   }
   void start(const std::string& shellBefore = "", const std::string& shellAfter = "") {
     const std::string command = shellBefore + binary("torvek") + shellAfter;
     term = std::make_unique<VtermSession>(std::vector<std::string>{"/bin/bash", "-c", command},
-                                          std::vector<std::string>{"PARAGON_PORT=" + sim->link()}, dir.path);
+                                          std::vector<std::string>{"PARAGON_PORT=" + sim->link()},
+                                          dir.path);
   }
-  bool shows(const std::string& text, double seconds = 5) { return term->waitForText(text, seconds); }
+  bool shows(const std::string& text, double seconds = 5) {
+    return term->waitForText(text, seconds);
+  }
   bool panelShown() {
-    return term->waitUntil([&] { return term->row(15).find("SELECT:?") != std::string::npos &&
-                                        term->row(2).find("VFO") != std::string::npos; }, 8);
+    return term->waitUntil(
+        [&] {
+          return term->row(15).find("SELECT:?") != std::string::npos &&
+                 term->row(2).find("VFO") != std::string::npos;
+        },
+        8);
   }
   // The terminal as the shell had it: line mode, echo, the cursor shown, the main screen.
   void expectRestored() {
@@ -78,7 +86,8 @@ TEST_F(FaultFixture, ASignalDuringASaveLeavesWholeRecordsAndTheReplacedFile) {
                                             "02 07.050.00 CW   .50 free \"B      \"\n"
                                             "03 07.060.00 CW   .50 free \"C      \"\n"
                                             "40 14.060.00 CW   .50 free \"D      \"\n";
-  sim = std::make_unique<SimProcess>(dir.path, std::vector<std::string>{"--memories", dir.path + "/radio.txt"});
+  sim = std::make_unique<SimProcess>(
+      dir.path, std::vector<std::string>{"--memories", dir.path + "/radio.txt"});
   const std::string old(24, 'x');
   std::ofstream(dir.path + "/MINE.PMF", std::ios::binary) << old;
   start("exec ");
@@ -87,7 +96,8 @@ TEST_F(FaultFixture, ASignalDuringASaveLeavesWholeRecordsAndTheReplacedFile) {
   term->typeText("smine\r");
   ASSERT_TRUE(shows("already exists. Overwrite Y/N?")) << term->screen();
   term->typeText("y");
-  ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find("[10]") != std::string::npos; }, 10)) << term->screen();
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find("[10]") != std::string::npos; }, 10))
+      << term->screen();
   kill(term->pid(), SIGTERM);
   EXPECT_EQ(term->waitExit(5), 128 + SIGTERM);
   expectRestored();
@@ -127,19 +137,22 @@ TEST_F(FaultFixture, QLeavesWhenThePortStaysAway) {
   EXPECT_EQ(term->waitExit(5), 1);
   term->pump(0.2);
   expectRestored();
-  EXPECT_NE(term->screen().find("TORVEK: " + sim->link() + ": file not found"), std::string::npos) << term->screen();
+  EXPECT_NE(term->screen().find("TORVEK: " + sim->link() + ": file not found"), std::string::npos)
+      << term->screen();
 }
 
 TEST_F(FaultFixture, ASecondProgramOnThePortIsRefusedWhoeverRunsIt) {
   start("exec ");
   ASSERT_TRUE(panelShown()) << term->screen();
   TempDir other;
-  std::ofstream(other.path + "/PARAGON.USR", std::ios::binary) << "\"W1AW      \",\".05\",\"8.1 \",0\r\n";
+  std::ofstream(other.path + "/PARAGON.USR", std::ios::binary)
+      << "\"W1AW      \",\".05\",\"8.1 \",0\r\n";
   VtermSession second({binary("torvek")}, {"PARAGON_PORT=" + sim->link()}, other.path);
   EXPECT_EQ(second.waitExit(8), 1);
   second.pump(0.2);
   EXPECT_NE(second.screen().find("FATAL ERROR OM ! ! ! 55"), std::string::npos) << second.screen();
-  EXPECT_NE(second.screen().find("file already open (another program"), std::string::npos) << second.screen();
+  EXPECT_NE(second.screen().find("file already open (another program"), std::string::npos)
+      << second.screen();
   term->typeText("q");
   EXPECT_EQ(term->waitExit(5), 0);
 }
@@ -167,14 +180,18 @@ TEST_F(FaultFixture, ARadioThatFailsInEachWayLeavesTheConsoleUsable) {
     ASSERT_TRUE(panelShown()) << term->screen();
     sim->control(k.control);
     term->typeText("u");
-    ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find(k.shown) != std::string::npos; }, 6))
-        << k.control << "\n" << term->screen();
+    ASSERT_TRUE(
+        term->waitUntil([&] { return term->row(15).find(k.shown) != std::string::npos; }, 6))
+        << k.control << "\n"
+        << term->screen();
     sim->control("normal");
     if (k.esc) term->typeKey(VTERM_KEY_ESCAPE);
     ASSERT_TRUE(panelShown()) << k.control << "\n" << term->screen();
     term->typeText("l");
-    ASSERT_TRUE(term->waitUntil([&] { return term->row(2).find("│ LSB │") != std::string::npos; }, 6))
-        << k.control << "\n" << term->screen();
+    ASSERT_TRUE(
+        term->waitUntil([&] { return term->row(2).find("│ LSB │") != std::string::npos; }, 6))
+        << k.control << "\n"
+        << term->screen();
     term->typeText("q");
     EXPECT_EQ(term->waitExit(5), 0) << k.control;
     expectRestored();

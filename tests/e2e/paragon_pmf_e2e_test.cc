@@ -17,7 +17,8 @@ struct Outcome {
 };
 
 Outcome run(const std::string& dir, const std::string& args) {
-  const std::string command = "cd '" + dir + "' && '" + binary("paragon-pmf") + "' " + args + " 2>&1";
+  const std::string command =
+      "cd '" + dir + "' && '" + binary("paragon-pmf") + "' " + args + " 2>&1";
   FILE* p = popen(command.c_str(), "r");
   Outcome r{-1, {}};
   char buf[512];
@@ -35,13 +36,17 @@ TEST(ParagonPmf, ImportListExportAndTheRefusals) {
   Outcome r = run(dir.path, "import in.csv A.PMF");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, "A.PMF: 2 records written\n");
-  EXPECT_EQ(readFile(dir.path + "/A.PMF"), std::string("\x01\x00" "07142300USB 2.4CQ DX  "
-                                                       "\x02\x00" "03070400CW  1.8NET    ", 48));
+  EXPECT_EQ(readFile(dir.path + "/A.PMF"), std::string("\x01\x00"
+                                                       "07142300USB 2.4CQ DX  "
+                                                       "\x02\x00"
+                                                       "03070400CW  1.8NET    ",
+                                                       48));
   r = run(dir.path, "list A.PMF");
-  EXPECT_EQ(r.out, "Rec  Ch  Frequency  Mode  Filter  Tag\n"
-                   "  2  03     07.040  CW    1.8     NET\n"
-                   "  1  07     14.230  USB   2.4     CQ DX\n"
-                   "2 of 62 memories used\n");
+  EXPECT_EQ(r.out,
+            "Rec  Ch  Frequency  Mode  Filter  Tag\n"
+            "  2  03     07.040  CW    1.8     NET\n"
+            "  1  07     14.230  USB   2.4     CQ DX\n"
+            "2 of 62 memories used\n");
   r = run(dir.path, "list A.PMF --by record");
   EXPECT_NE(r.out.find("Tag\n  1  07"), std::string::npos) << r.out;
   r = run(dir.path, "export A.PMF -o out.csv");
@@ -58,9 +63,10 @@ TEST(ParagonPmf, ImportListExportAndTheRefusals) {
                                           "10,Y,30,CW,\n";
   r = run(dir.path, "import bad.csv B.PMF");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "bad.csv:3: channel 62 is not one of 00 to 61\n"
-                   "bad.csv:4: frequency 30 MHz is outside the radio's 0.1 to 29.999 MHz\n"
-                   "paragon-pmf: 2 row(s) refused; nothing written (--skip-bad writes the good rows)\n");
+  EXPECT_EQ(r.out,
+            "bad.csv:3: channel 62 is not one of 00 to 61\n"
+            "bad.csv:4: frequency 30 MHz is outside the radio's 0.1 to 29.999 MHz\n"
+            "paragon-pmf: 2 row(s) refused; nothing written (--skip-bad writes the good rows)\n");
   EXPECT_FALSE(std::ifstream(dir.path + "/B.PMF").good());
   r = run(dir.path, "import bad.csv B.PMF --skip-bad");
   EXPECT_EQ(r.status, 0) << r.out;
@@ -69,7 +75,8 @@ TEST(ParagonPmf, ImportListExportAndTheRefusals) {
 
 TEST(ParagonPmf, ArgumentsItDoesNotKnowAreRefusedWithStatusTwo) {
   TempDir dir;
-  for (const char* args : {"", "frobnicate A.PMF", "list", "list A.PMF --by colour", "export A.PMF --wide"})
+  for (const char* args :
+       {"", "frobnicate A.PMF", "list", "list A.PMF --by colour", "export A.PMF --wide"})
     EXPECT_EQ(run(dir.path, args).status, 2) << args;
   EXPECT_EQ(run(dir.path, "--version").out, "paragon-pmf 1.0.0\n");
   EXPECT_EQ(run(dir.path, "list MISSING.PMF").status, 1);
@@ -79,7 +86,8 @@ TEST(Programs, EveryProgramAnswersHelpAndVersionAndRefusesOtherArguments) {
   TempDir dir;
   for (const char* program : {"torvek", "veltran", "kalibro", "paragon-sim", "paragon-pmf"}) {
     const auto status = [&](const std::string& args) {
-      const int st = std::system(("'" + binary(program) + "' " + args + " >/dev/null 2>&1").c_str());
+      const int st =
+          std::system(("'" + binary(program) + "' " + args + " >/dev/null 2>&1").c_str());
       return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     };
     EXPECT_EQ(status("--help"), 0) << program;

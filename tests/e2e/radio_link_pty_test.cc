@@ -16,7 +16,8 @@ struct LinkFixture : ::testing::Test {
   SimProcess sim{dir.path};
   RadioLink link;
   void SetUp() override {
-    openRadioLink(link, [this] { return std::make_unique<TermiosSerialPort>(sim.link()); }, sim.link());
+    openRadioLink(
+        link, [this] { return std::make_unique<TermiosSerialPort>(sim.link()); }, sim.link());
   }
   DecodedStatus status() {
     StatusDump d;
@@ -66,7 +67,8 @@ TEST_F(LinkFixture, DroppedLineIsADeviceIoError) {
     EXPECT_EQ(f.code(), errc::kDeviceIoError);
   }
   // The fresh line under the same name works once the port is opened again.
-  openRadioLink(link, [this] { return std::make_unique<TermiosSerialPort>(sim.link()); }, sim.link());
+  openRadioLink(
+      link, [this] { return std::make_unique<TermiosSerialPort>(sim.link()); }, sim.link());
   EXPECT_EQ(status().frequencyText, "14.250.00");
 }
 

@@ -25,8 +25,8 @@ struct ProbeFixture : ::testing::Test {
   std::string log = dir.path + "/keys.log";
   std::unique_ptr<VtermSession> term;
   void start(std::vector<std::string> env = {}) {
-    term = std::make_unique<VtermSession>(std::vector<std::string>{binary("screen_probe"), log}, env,
-                                          dir.path);
+    term = std::make_unique<VtermSession>(std::vector<std::string>{binary("screen_probe"), log},
+                                          env, dir.path);
     ASSERT_TRUE(term->waitForText("last row", 5)) << term->screen();
   }
 };
@@ -40,10 +40,13 @@ TEST_F(ProbeFixture, ScreenCellsColoursAndCursorMatchTheModel) {
     for (int c = 1; c <= kColumns; ++c) {
       const Cell& want = model.cell(r, c);
       const ScreenCell got = term->cell(r, c);
-      ASSERT_EQ(static_cast<std::uint32_t>(got.ch), static_cast<std::uint32_t>(cp437ToUnicode(want.ch)))
+      ASSERT_EQ(static_cast<std::uint32_t>(got.ch),
+                static_cast<std::uint32_t>(cp437ToUnicode(want.ch)))
           << "row " << r << " column " << c;
-      ASSERT_EQ(got.foreground, dosToAnsiColour(want.attr.foreground())) << "row " << r << " column " << c;
-      ASSERT_EQ(got.background, dosToAnsiColour(want.attr.background())) << "row " << r << " column " << c;
+      ASSERT_EQ(got.foreground, dosToAnsiColour(want.attr.foreground()))
+          << "row " << r << " column " << c;
+      ASSERT_EQ(got.background, dosToAnsiColour(want.attr.background()))
+          << "row " << r << " column " << c;
       ASSERT_EQ(got.blink, want.attr.blink()) << "row " << r << " column " << c;
     }
   }
@@ -58,15 +61,15 @@ TEST_F(ProbeFixture, ScreenCellsColoursAndCursorMatchTheModel) {
 
 TEST_F(ProbeFixture, KeysArriveAsTheDosKeyStream) {
   start();
-  term->typeChar('s', VTERM_MOD_CTRL);      // Ctrl-S: no flow control
-  term->typeChar('q', VTERM_MOD_CTRL);      // Ctrl-Q
-  term->typeChar('c', VTERM_MOD_CTRL);      // Ctrl-C: no signal
-  term->typeChar('z', VTERM_MOD_CTRL);      // Ctrl-Z: no suspend
-  term->typeChar('t', VTERM_MOD_ALT);       // Alt-T
+  term->typeChar('s', VTERM_MOD_CTRL);  // Ctrl-S: no flow control
+  term->typeChar('q', VTERM_MOD_CTRL);  // Ctrl-Q
+  term->typeChar('c', VTERM_MOD_CTRL);  // Ctrl-C: no signal
+  term->typeChar('z', VTERM_MOD_CTRL);  // Ctrl-Z: no suspend
+  term->typeChar('t', VTERM_MOD_ALT);   // Alt-T
   term->typeKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10)));
   term->typeKey(VTERM_KEY_LEFT, VTERM_MOD_CTRL);
   term->typeKey(VTERM_KEY_ESCAPE);
-  term->pump(0.15);                         // Esc stands alone after the delay
+  term->pump(0.15);  // Esc stands alone after the delay
   term->typeKey(VTERM_KEY_BACKSPACE);
   term->typeKey(VTERM_KEY_INS);
   term->typeKey(VTERM_KEY_ENTER);

@@ -32,8 +32,12 @@ struct TorvekFixture : ::testing::Test {
     return term->waitUntil([&] { return term->row(15).find(text) != std::string::npos; }, 3);
   }
   bool panelShown() {
-    return term->waitUntil([&] { return term->row(15).find("SELECT:?") != std::string::npos &&
-                                        term->row(2).find("VFO") != std::string::npos; }, 8);
+    return term->waitUntil(
+        [&] {
+          return term->row(15).find("SELECT:?") != std::string::npos &&
+                 term->row(2).find("VFO") != std::string::npos;
+        },
+        8);
   }
   void quit() {
     term->typeText("q");
@@ -60,21 +64,25 @@ TEST_F(TorvekFixture, FirstStartThroughTheEntryScreenToThePanel) {
   for (int r = 1; r <= 3; ++r) EXPECT_EQ(term->row(r), panel[static_cast<std::size_t>(r - 1)]) << r;
   EXPECT_NE(term->row(4).find("A-14.250.00  B-         "), std::string::npos) << term->row(4);
   const auto chart = testing::staticPanel("W1AW", "ON ", "SELECT:?");
-  for (int r = 5; r <= 16; ++r) EXPECT_EQ(term->row(r), chart[static_cast<std::size_t>(r - 1)]) << r;
-  EXPECT_EQ(term->cell(1, 1).foreground, 3);    // brown frame
-  EXPECT_EQ(term->cell(6, 1).foreground, 14);   // light cyan key chart
-  EXPECT_EQ(term->cell(2, 6).foreground, 11);   // yellow call sign
+  for (int r = 5; r <= 16; ++r)
+    EXPECT_EQ(term->row(r), chart[static_cast<std::size_t>(r - 1)]) << r;
+  EXPECT_EQ(term->cell(1, 1).foreground, 3);   // brown frame
+  EXPECT_EQ(term->cell(6, 1).foreground, 14);  // light cyan key chart
+  EXPECT_EQ(term->cell(2, 6).foreground, 11);  // yellow call sign
   EXPECT_EQ(term->cursorRow(), 15);
   EXPECT_EQ(term->cursorColumn(), 18);
 
   term->typeText("l");  // LSB
-  ASSERT_TRUE(term->waitUntil([&] { return term->row(2).find("│ LSB │") != std::string::npos; }, 3));
+  ASSERT_TRUE(
+      term->waitUntil([&] { return term->row(2).find("│ LSB │") != std::string::npos; }, 3));
   term->typeKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));  // A/B
-  ASSERT_TRUE(term->waitUntil([&] { return term->row(4).find("B-07.150.00") != std::string::npos; }, 3))
+  ASSERT_TRUE(
+      term->waitUntil([&] { return term->row(4).find("B-07.150.00") != std::string::npos; }, 3))
       << term->screen();
   EXPECT_NE(term->row(2).find("VFO B"), std::string::npos);
   term->typeChar('t', VTERM_MOD_ALT);  // memory tune: the star and the arrows
-  ASSERT_TRUE(term->waitUntil([&] { return term->row(11).find("AltT MT ↑↓") != std::string::npos; }, 3))
+  ASSERT_TRUE(
+      term->waitUntil([&] { return term->row(11).find("AltT MT ↑↓") != std::string::npos; }, 3))
       << term->screen();
   term->typeText("t");  // TUNE blinks
   ASSERT_TRUE(term->waitUntil([&] { return term->row(2).find("-T-") != std::string::npos; }, 3));
@@ -101,7 +109,8 @@ TEST_F(TorvekFixture, SilentRadioShowsTheDeviceErrorAndEscResumes) {
   ASSERT_TRUE(term->waitForText("Device/Printer/Paper ERROR!  Press ESC", 6)) << term->screen();
   sim.control("normal");
   term->typeKey(VTERM_KEY_ESCAPE);
-  ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find("SELECT:?") != std::string::npos; }, 3));
+  ASSERT_TRUE(
+      term->waitUntil([&] { return term->row(15).find("SELECT:?") != std::string::npos; }, 3));
   term->typeText("l");
   ASSERT_TRUE(term->waitUntil([&] { return term->row(2).find("│ LSB │") != std::string::npos; }, 3))
       << term->screen();
@@ -161,14 +170,18 @@ TEST_F(TorvekFixture, MemoryFileFromTheFileMenu) {
   ASSERT_TRUE(promptShows("SELECT:?"));
   quit();
 
-  EXPECT_EQ(readFile(dir.path + "/LOG.PMF"), std::string("\x01\x00" "12142000CW  2.4W1AW   "
-                                                         "\x02\x00" "03071500LSB 6.0       ", 48));
+  EXPECT_EQ(readFile(dir.path + "/LOG.PMF"), std::string("\x01\x00"
+                                                         "12142000CW  2.4W1AW   "
+                                                         "\x02\x00"
+                                                         "03071500LSB 6.0       ",
+                                                         48));
   const std::string printout = readFile(dir.path + "/printer.out");
   EXPECT_EQ(printout.substr(0, 6), "\x0f\n\n\n\r\n");
   EXPECT_NE(printout.find("A.R.S. K1ABC    "), std::string::npos);
   EXPECT_NE(printout.find("FILE: LOG.PMF     \r\n"), std::string::npos);
-  EXPECT_NE(printout.find(std::string(22, ' ') + "03   07.150   LSB    6.0    2" + std::string(3 + 7 + 14, ' ') +
-                          "12   14.200   CW     2.4    1   W1AW   " + std::string(14, ' ') + "\r\n"),
+  EXPECT_NE(printout.find(std::string(22, ' ') + "03   07.150   LSB    6.0    2" +
+                          std::string(3 + 7 + 14, ' ') + "12   14.200   CW     2.4    1   W1AW   " +
+                          std::string(14, ' ') + "\r\n"),
             std::string::npos)
       << printout;
   EXPECT_NE(printout.find("MEMORIES USED: [ 2]\r\n"), std::string::npos);
@@ -177,9 +190,9 @@ TEST_F(TorvekFixture, MemoryFileFromTheFileMenu) {
 
 TEST_F(TorvekFixture, AFailingPrinterIsADeviceErrorAndTheFileStaysOpen) {
   writeSettings("\"K1ABC     \",\".05\",\"8.1 \",0\r\n");
-  term = std::make_unique<VtermSession>(std::vector<std::string>{binary("torvek")},
-                                        std::vector<std::string>{"PARAGON_PORT=" + sim.link(), "PARAGON_PRINTER=|exit 1"},
-                                        dir.path);
+  term = std::make_unique<VtermSession>(
+      std::vector<std::string>{binary("torvek")},
+      std::vector<std::string>{"PARAGON_PORT=" + sim.link(), "PARAGON_PRINTER=|exit 1"}, dir.path);
   ASSERT_TRUE(panelShown()) << term->screen();
   term->typeChar('f', VTERM_MOD_CTRL);
   term->typeText("o\r");
@@ -214,10 +227,13 @@ TEST_F(TorvekFixture, SaveEditLoadIntoAFreshRadioAndSaveAgain) {
   term->typeText("s");
   ASSERT_TRUE(promptShows("Enter Filename :")) << term->screen();
   term->typeText("mine\r");
-  ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find(menu) != std::string::npos; }, 20)) << term->screen();
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find(menu) != std::string::npos; }, 20))
+      << term->screen();
   const std::string saved = readFile(dir.path + "/MINE.PMF");
   ASSERT_EQ(saved.size(), 4u * 24) << term->screen();
-  EXPECT_EQ(saved.substr(24, 24), std::string("\x02\x00" "07142300USB 2.4CQ DX  ", 24));
+  EXPECT_EQ(saved.substr(24, 24), std::string("\x02\x00"
+                                              "07142300USB 2.4CQ DX  ",
+                                              24));
   term->typeText("e1\r\t\t\t\tk1abc\t");  // a new tag for record 1, channel 00
   term->typeKey(f10);
   term->typeText("0\r");
@@ -226,7 +242,9 @@ TEST_F(TorvekFixture, SaveEditLoadIntoAFreshRadioAndSaveAgain) {
   ASSERT_TRUE(promptShows("SELECT:?"));
   quit();
   const std::string edited = readFile(dir.path + "/MINE.PMF");
-  EXPECT_EQ(edited.substr(0, 24), std::string("\x01\x00" "00005000AM  6.0K1ABC  ", 24));
+  EXPECT_EQ(edited.substr(0, 24), std::string("\x01\x00"
+                                              "00005000AM  6.0K1ABC  ",
+                                              24));
 
   std::filesystem::create_directory(dir.path + "/fresh");
   SimProcess fresh(dir.path + "/fresh");
@@ -238,10 +256,13 @@ TEST_F(TorvekFixture, SaveEditLoadIntoAFreshRadioAndSaveAgain) {
   term->typeText("l");
   ASSERT_TRUE(promptShows("Load 4 memories in MINE.PMF     Y/N?")) << term->screen();
   term->typeText("y");
-  ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find(menu) != std::string::npos; }, 20)) << term->screen();
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find(menu) != std::string::npos; }, 20))
+      << term->screen();
   term->typeText("sagain\r");
-  ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find("Reading memory channel") != std::string::npos; }, 5));
-  ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find(menu) != std::string::npos; }, 20)) << term->screen();
+  ASSERT_TRUE(term->waitUntil(
+      [&] { return term->row(15).find("Reading memory channel") != std::string::npos; }, 5));
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find(menu) != std::string::npos; }, 20))
+      << term->screen();
   term->typeKey(VTERM_KEY_ESCAPE);
   ASSERT_TRUE(promptShows("SELECT:?"));
   quit();
@@ -251,12 +272,13 @@ TEST_F(TorvekFixture, SaveEditLoadIntoAFreshRadioAndSaveAgain) {
 TEST_F(TorvekFixture, TheSerialTraceShowsACommandAndAStatusExchangeLineForLine) {
   writeSettings("\"W1AW      \",\".05\",\"8.1 \",0\r\n");
   const std::string trace = dir.path + "/trace.txt";
-  term = std::make_unique<VtermSession>(std::vector<std::string>{binary("torvek")},
-                                        std::vector<std::string>{"PARAGON_PORT=" + sim.link(), "PARAGON_TRACE=" + trace},
-                                        dir.path);
+  term = std::make_unique<VtermSession>(
+      std::vector<std::string>{binary("torvek")},
+      std::vector<std::string>{"PARAGON_PORT=" + sim.link(), "PARAGON_TRACE=" + trace}, dir.path);
   ASSERT_TRUE(panelShown()) << term->screen();
   term->typeText("l");  // LSB: the radio receives "N"
-  ASSERT_TRUE(term->waitUntil([&] { return term->row(2).find("│ LSB │") != std::string::npos; }, 3));
+  ASSERT_TRUE(
+      term->waitUntil([&] { return term->row(2).find("│ LSB │") != std::string::npos; }, 3));
   quit();
   std::vector<std::string> lines;
   std::istringstream in(readFile(trace));

@@ -19,11 +19,13 @@ struct VeltranFixture : ::testing::Test {
   const std::string menu = "CHOOSE: ?";
 
   void start(const std::vector<std::string>& simArgs = {}) {
-    std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary) << "\"K1ABC     \",\".02\",\"8.1 \",0\r\n";
+    std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary)
+        << "\"K1ABC     \",\".02\",\"8.1 \",0\r\n";
     sim = std::make_unique<SimProcess>(dir.path, simArgs);
     term = std::make_unique<VtermSession>(
         std::vector<std::string>{binary("veltran")},
-        std::vector<std::string>{"PARAGON_PORT=" + sim->link(), "PARAGON_PRINTER=" + dir.path + "/printer.out"},
+        std::vector<std::string>{"PARAGON_PORT=" + sim->link(),
+                                 "PARAGON_PRINTER=" + dir.path + "/printer.out"},
         dir.path);
   }
   bool promptShows(const std::string& text, double seconds = 3) {
@@ -43,12 +45,14 @@ TEST_F(VeltranFixture, MenuConnectAddDisplayPrintSaveAndLoad) {
   start({"--memories", dir.path + "/memories.txt"});
   ASSERT_TRUE(promptShows(menu)) << term->screen();
   const auto screen = testing::utilityMenu("K1ABC", false);
-  for (int r = 1; r <= 11; ++r) EXPECT_EQ(term->row(r), screen[static_cast<std::size_t>(r - 1)]) << r;
+  for (int r = 1; r <= 11; ++r)
+    EXPECT_EQ(term->row(r), screen[static_cast<std::size_t>(r - 1)]) << r;
   EXPECT_EQ(term->cell(2, 6).foreground, 11);  // yellow: bright brown
   EXPECT_EQ(term->cell(24, 1).foreground, 11);
 
   term->typeText("c");  // verify off: connected at once
-  ASSERT_TRUE(term->waitUntil([&] { return term->row(2).find("VFO A│ USB") != std::string::npos; }, 3))
+  ASSERT_TRUE(
+      term->waitUntil([&] { return term->row(2).find("VFO A│ USB") != std::string::npos; }, 3))
       << term->screen();
   EXPECT_NE(term->row(4).find("A-14.250.00"), std::string::npos) << term->row(4);
   term->typeText("c");
@@ -63,11 +67,14 @@ TEST_F(VeltranFixture, MenuConnectAddDisplayPrintSaveAndLoad) {
   term->typeKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10)));
   term->typeKey(VTERM_KEY_ESCAPE);
   ASSERT_TRUE(promptShows(menu)) << term->screen();
-  EXPECT_EQ(readFile(dir.path + "/LOG.PMF"), std::string("\x01\x00" "12142000CW  2.4W1AW   ", 24));
+  EXPECT_EQ(readFile(dir.path + "/LOG.PMF"), std::string("\x01\x00"
+                                                         "12142000CW  2.4W1AW   ",
+                                                         24));
 
   term->typeText("dc");
   ASSERT_TRUE(term->waitForText("1 Memories used.  Again Y/N?", 3)) << term->screen();
-  EXPECT_NE(term->row(13).find(" 1   12   14.200   2.4   CW     W1AW"), std::string::npos) << term->row(13);
+  EXPECT_NE(term->row(13).find(" 1   12   14.200   2.4   CW     W1AW"), std::string::npos)
+      << term->row(13);
   term->typeText("n");
   ASSERT_TRUE(promptShows(menu));
   term->typeText("dp");
@@ -79,8 +86,11 @@ TEST_F(VeltranFixture, MenuConnectAddDisplayPrintSaveAndLoad) {
   term->typeText("s\r");  // all channels into PARAGON.PMF, which becomes the open file
   ASSERT_TRUE(promptShows("Reading memory channel [", 3)) << term->screen();
   ASSERT_TRUE(promptShows(menu, 20)) << term->screen();
-  EXPECT_EQ(readFile(dir.path + "/PARAGON.PMF"), std::string("\x01\x00" "05070400CW  .50QRP    "
-                                                             "\x02\x00" "09213000USB 2.4       ", 48));
+  EXPECT_EQ(readFile(dir.path + "/PARAGON.PMF"), std::string("\x01\x00"
+                                                             "05070400CW  .50QRP    "
+                                                             "\x02\x00"
+                                                             "09213000USB 2.4       ",
+                                                             48));
   term->typeText("olog\rl");
   ASSERT_TRUE(promptShows("Load 1 memories in LOG.PMF      Y/N?")) << term->screen();
   term->typeText("y");
@@ -88,15 +98,17 @@ TEST_F(VeltranFixture, MenuConnectAddDisplayPrintSaveAndLoad) {
   ASSERT_TRUE(promptShows(menu, 10)) << term->screen();
   quit();
   sim->stop();
-  EXPECT_NE(readFile(dir.path + "/memories.txt").find("12 14.200.00 CW   2.4 free \"W1AW   \""), std::string::npos)
+  EXPECT_NE(readFile(dir.path + "/memories.txt").find("12 14.200.00 CW   2.4 free \"W1AW   \""),
+            std::string::npos)
       << readFile(dir.path + "/memories.txt");
 }
 
 TEST_F(VeltranFixture, AMissingPortIsAnErrorAndTheMenuGoesOn) {
-  std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary) << "\"K1ABC     \",\".02\",\"8.1 \",0\r\n";
-  term = std::make_unique<VtermSession>(std::vector<std::string>{binary("veltran")},
-                                        std::vector<std::string>{"PARAGON_PORT=" + dir.path + "/no-such-port"},
-                                        dir.path);
+  std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary)
+      << "\"K1ABC     \",\".02\",\"8.1 \",0\r\n";
+  term = std::make_unique<VtermSession>(
+      std::vector<std::string>{binary("veltran")},
+      std::vector<std::string>{"PARAGON_PORT=" + dir.path + "/no-such-port"}, dir.path);
   ASSERT_TRUE(promptShows(menu)) << term->screen();
   term->typeText("c");
   ASSERT_TRUE(promptShows("ERROR: Press spacebar . . .")) << term->screen();
@@ -114,12 +126,23 @@ TEST(Kalibro, ItsLinesStayInTheTerminal) {
   ASSERT_EQ(term.waitExit(40), 0) << term.screen();
   term.pump(0.2);
   const std::vector<std::string> expected = {
-      "VELTRAN/TORVEK timing defaults", "set for 7.16 MHz. CPU", "--------------------------------",
-      "              FAST",             "BASIC * FOR X = 1 TO 200  =  0.0", "   Program default (.477) =  0.5",
-      "",                               "BASIC * FOR X = 1 TO 335  =  0.0", "               Using (.9) =  0.9",
-      "",                               "--------------------------------", "             VOICE",
-      "BASIC * FOR X = 1 TO 3000 =  0.0", "    Program default (8.1) =  8.1", "",
-      "BASIC * FOR X = 1 TO 5000 =  0.0", "             Using (13.5) = 13.5",
+      "VELTRAN/TORVEK timing defaults",
+      "set for 7.16 MHz. CPU",
+      "--------------------------------",
+      "              FAST",
+      "BASIC * FOR X = 1 TO 200  =  0.0",
+      "   Program default (.477) =  0.5",
+      "",
+      "BASIC * FOR X = 1 TO 335  =  0.0",
+      "               Using (.9) =  0.9",
+      "",
+      "--------------------------------",
+      "             VOICE",
+      "BASIC * FOR X = 1 TO 3000 =  0.0",
+      "    Program default (8.1) =  8.1",
+      "",
+      "BASIC * FOR X = 1 TO 5000 =  0.0",
+      "             Using (13.5) = 13.5",
   };
   for (int r = 1; r <= 17; ++r) {
     std::string row = term.row(r);
@@ -129,12 +152,15 @@ TEST(Kalibro, ItsLinesStayInTheTerminal) {
 }
 
 TEST_F(VeltranFixture, AFullDiskWhileSavingIsAnErrorAndTheMenuGoesOn) {
-  std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary) << "\"K1ABC     \",\".02\",\"8.1 \",0\r\n";
+  std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary)
+      << "\"K1ABC     \",\".02\",\"8.1 \",0\r\n";
   std::ofstream(dir.path + "/memories.txt") << "05 07.040.00 CW   .50 free \"QRP    \"\n";
-  sim = std::make_unique<SimProcess>(dir.path, std::vector<std::string>{"--memories", dir.path + "/memories.txt"});
+  sim = std::make_unique<SimProcess>(
+      dir.path, std::vector<std::string>{"--memories", dir.path + "/memories.txt"});
   // A file-size limit of nothing: the first record written meets it, as a full disk would.
-  term = std::make_unique<VtermSession>(std::vector<std::string>{"/bin/bash", "-c", "ulimit -f 0; exec " + binary("veltran")},
-                                        std::vector<std::string>{"PARAGON_PORT=" + sim->link()}, dir.path);
+  term = std::make_unique<VtermSession>(
+      std::vector<std::string>{"/bin/bash", "-c", "ulimit -f 0; exec " + binary("veltran")},
+      std::vector<std::string>{"PARAGON_PORT=" + sim->link()}, dir.path);
   ASSERT_TRUE(promptShows(menu)) << term->screen();
   term->typeText("cs\r");
   ASSERT_TRUE(promptShows("ERROR: Press spacebar . . .", 10)) << term->screen();
@@ -142,7 +168,7 @@ TEST_F(VeltranFixture, AFullDiskWhileSavingIsAnErrorAndTheMenuGoesOn) {
   term->typeText(" ");
   ASSERT_TRUE(promptShows(menu)) << term->screen();
   EXPECT_NE(term->row(2).find("VFO A"), std::string::npos);  // still connected
-  EXPECT_EQ(readFile(dir.path + "/PARAGON.PMF"), "");       // no part of a record
+  EXPECT_EQ(readFile(dir.path + "/PARAGON.PMF"), "");        // no part of a record
   term->typeText("s");  // the connection is as it was: the save asks for a name again
   ASSERT_TRUE(promptShows("Enter Filename")) << term->screen();
   term->typeKey(VTERM_KEY_ESCAPE);

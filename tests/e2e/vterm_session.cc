@@ -1,8 +1,5 @@
 #include "e2e/vterm_session.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -15,6 +12,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace paragon::e2e {
@@ -67,8 +66,9 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path, ec);
 }
 
-VtermSession::VtermSession(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                           const std::string& workDir, int rows, int columns)
+VtermSession::VtermSession(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& env, const std::string& workDir,
+                           int rows, int columns)
     : rows_(rows), columns_(columns) {
   vt_ = vterm_new(rows, columns);
   vterm_set_utf8(vt_, 1);
@@ -170,8 +170,10 @@ ScreenCell VtermSession::cell(int r, int c) const {
   vterm_screen_get_cell(vscreen_, VTermPos{r - 1, c - 1}, &vc);
   ScreenCell out;
   out.ch = vc.chars[0] ? vc.chars[0] : U' ';
-  if (VTERM_COLOR_IS_INDEXED(&vc.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&vc.fg)) out.foreground = vc.fg.indexed.idx;
-  if (VTERM_COLOR_IS_INDEXED(&vc.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&vc.bg)) out.background = vc.bg.indexed.idx;
+  if (VTERM_COLOR_IS_INDEXED(&vc.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&vc.fg))
+    out.foreground = vc.fg.indexed.idx;
+  if (VTERM_COLOR_IS_INDEXED(&vc.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&vc.bg))
+    out.background = vc.bg.indexed.idx;
   out.blink = vc.attrs.blink;
   out.bold = vc.attrs.bold;
   return out;
@@ -218,7 +220,8 @@ void VtermSession::typeText(const std::string& ascii) {
 }
 
 void VtermSession::typeBytes(const std::string& bytes) {
-  if (write(master_, bytes.data(), bytes.size()) < 0) throw std::runtime_error("write to pty failed");
+  if (write(master_, bytes.data(), bytes.size()) < 0)
+    throw std::runtime_error("write to pty failed");
   pump(0.08);
 }
 

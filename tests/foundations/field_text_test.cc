@@ -10,9 +10,9 @@ TEST(FieldText, ReadNumber) {
     const char* text;
     double value;
   };
-  for (const Case& c : {Case{".477", 0.477}, Case{"8.1 ", 8.1}, Case{"  13.5", 13.5},
-                        Case{"", 0}, Case{"abc", 0}, Case{"1.2.3", 1.2}, Case{"12ab", 12},
-                        Case{"-3", -3}, Case{"1e2", 100}, Case{"1e", 1}})
+  for (const Case& c :
+       {Case{".477", 0.477}, Case{"8.1 ", 8.1}, Case{"  13.5", 13.5}, Case{"", 0}, Case{"abc", 0},
+        Case{"1.2.3", 1.2}, Case{"12ab", 12}, Case{"-3", -3}, Case{"1e2", 100}, Case{"1e", 1}})
     EXPECT_DOUBLE_EQ(readNumber(c.text), c.value) << c.text;
 }
 

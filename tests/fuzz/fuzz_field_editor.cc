@@ -13,8 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 2; i < size; ++i) t.keyboard.keys.push_back(data[i]);
   try {
     const ExitCode code = editField(t.ui, text, width, 15, 80 - width);
-    FUZZ_CHECK(code == ExitCode::Up || code == ExitCode::Tab || code == ExitCode::Enter || code == ExitCode::Down ||
-               code == ExitCode::Esc || code == ExitCode::F10 || code == ExitCode::PgUp || code == ExitCode::PgDn);
+    FUZZ_CHECK(code == ExitCode::Up || code == ExitCode::Tab || code == ExitCode::Enter ||
+               code == ExitCode::Down || code == ExitCode::Esc || code == ExitCode::F10 ||
+               code == ExitCode::PgUp || code == ExitCode::PgDn);
   } catch (const testing::ScriptExhausted&) {
   }
   FUZZ_CHECK(text.size() == static_cast<std::size_t>(width));

@@ -39,22 +39,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::FakeUi t(torvekForm());
   MemoryStore s(folder());
   openMemoryFile(s, "F.PMF");
-  FUZZ_CHECK(s.file.recordCount == static_cast<int>(std::min<std::size_t>(size / kRecordSize, kMaxRecords)));
+  FUZZ_CHECK(s.file.recordCount ==
+             static_cast<int>(std::min<std::size_t>(size / kRecordSize, kMaxRecords)));
   loadTables(t.ui, s);
   for (int i = 1; i < s.file.recordCount; ++i) {
-    FUZZ_CHECK(s.channelTable[static_cast<std::size_t>(i)].channel <= s.channelTable[static_cast<std::size_t>(i + 1)].channel);
+    FUZZ_CHECK(s.channelTable[static_cast<std::size_t>(i)].channel <=
+               s.channelTable[static_cast<std::size_t>(i + 1)].channel);
     FUZZ_CHECK(s.frequencyTable[static_cast<std::size_t>(i)].frequencyKey() <=
                s.frequencyTable[static_cast<std::size_t>(i + 1)].frequencyKey());
   }
   for (int i = 1; i <= s.file.recordCount; ++i) {
     const std::string channel = trimRight(s.channelTable[static_cast<std::size_t>(i)].channel);
     if (findChannel(s, channel)) {
-      FUZZ_CHECK(s.recordBuffer.recordNumber >= 1 && s.recordBuffer.recordNumber <= s.file.recordCount);
+      FUZZ_CHECK(s.recordBuffer.recordNumber >= 1 &&
+                 s.recordBuffer.recordNumber <= s.file.recordCount);
     }
   }
   PrintJob job{"W1AW", "21 Dec  ", 2026, nullptr};
   for (PrintOrder order : {PrintOrder::Channel, PrintOrder::Frequency, PrintOrder::Record})
     FUZZ_CHECK(!printedTable(torvekForm(), s, order, job).empty());
-  for (int i = 1; i <= s.file.recordCount; ++i) listingLine(torvekForm(), s.channelTable[static_cast<std::size_t>(i)]);
+  for (int i = 1; i <= s.file.recordCount; ++i)
+    listingLine(torvekForm(), s.channelTable[static_cast<std::size_t>(i)]);
   return 0;
 }

@@ -9,10 +9,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace paragon;
   try {
-    const UserSettings s = parseUserSettings(std::string_view(reinterpret_cast<const char*>(data), size));
+    const UserSettings s =
+        parseUserSettings(std::string_view(reinterpret_cast<const char*>(data), size));
     FUZZ_CHECK(s.verify == 0 || s.verify == -1);
     // Texts without quotes, commas or line ends read back as written.
-    const auto plain = [](const std::string& t) { return t.find_first_of("\",\r\n\x1a") == std::string::npos; };
+    const auto plain = [](const std::string& t) {
+      return t.find_first_of("\",\r\n\x1a") == std::string::npos;
+    };
     if (plain(s.callSign) && plain(s.fastDelayText) && plain(s.voiceDelayText)) {
       const UserSettings again = parseUserSettings(formatUserSettings(s));
       FUZZ_CHECK(again.verify == s.verify);

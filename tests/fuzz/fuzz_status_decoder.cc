@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     decodeStatus(dump, status, *form);
     FUZZ_CHECK(status.frequencyText.size() == 9);
     FUZZ_CHECK(status.tagText.size() == 7);
-    FUZZ_CHECK(status.displayText == " TAG " || status.displayText == "TIME" || status.displayText == "DATE");
+    FUZZ_CHECK(status.displayText == " TAG " || status.displayText == "TIME" ||
+               status.displayText == "DATE");
     FUZZ_CHECK(displaySelection(status.displayText, " TAG ").size() <= 2);
   }
   return 0;

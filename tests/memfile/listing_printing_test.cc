@@ -18,7 +18,8 @@ using testing::ScriptExhausted;
 // `actual` (to be read by eye before it is committed).
 std::string golden(const std::string& name, const std::string& actual = {}) {
   const std::string path = std::string(PARAGON_GOLDEN_DIR) + "/" + name;
-  if (std::getenv("PARAGON_UPDATE_GOLDEN") && !actual.empty()) std::ofstream(path, std::ios::binary) << actual;
+  if (std::getenv("PARAGON_UPDATE_GOLDEN") && !actual.empty())
+    std::ofstream(path, std::ios::binary) << actual;
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
@@ -43,9 +44,10 @@ PrintJob job(std::string* out = nullptr) {
 struct PrintFixture : MemfileFixture {
   using MemfileFixture::MemfileFixture;
   void fiveRecords() {
-    writeFile("PARAGON.PMF", testing::threeRecords() +
-                                 recordBytes(record(4, "10", "21", "2000", "AM  ", "6.0", "       ")) +
-                                 recordBytes(record(5, "02", "03", "5000", "RTTY", ".25", "NIGHT  ")));
+    writeFile("PARAGON.PMF",
+              testing::threeRecords() +
+                  recordBytes(record(4, "10", "21", "2000", "AM  ", "6.0", "       ")) +
+                  recordBytes(record(5, "02", "03", "5000", "RTTY", ".25", "NIGHT  ")));
     open("PARAGON.PMF");
   }
 };
@@ -79,8 +81,8 @@ TEST(PrintTables, LinesOfTheTable) {
     start = end + 2;
   }
   EXPECT_EQ(lines[0], "\n\n\n");
-  EXPECT_EQ(lines[1], std::string(22, ' ') + "A.R.S. K1ABC    " + std::string(21, ' ') + "PARAGON MEMORY TABLE" +
-                          std::string(21, ' ') + "FILE: PARAGON.PMF ");
+  EXPECT_EQ(lines[1], std::string(22, ' ') + "A.R.S. K1ABC    " + std::string(21, ' ') +
+                          "PARAGON MEMORY TABLE" + std::string(21, ' ') + "FILE: PARAGON.PMF ");
   EXPECT_EQ(lines[2], std::string(20, ' ') + std::string(98, '\xcd'));
   EXPECT_EQ(lines[4], lines[2]);
   EXPECT_EQ(lines[5].size(), 22u + 53 + 53);  // two blocks: the longest line ends at column 128
@@ -140,7 +142,9 @@ TEST(PrintTables, APrinterThatFailsRaisesTheDeviceFault) {
 TEST(ListRecords, PagesOfSevenAndTheAgainQuestion) {
   PrintFixture f;
   std::string bytes;
-  for (int i = 1; i <= 8; ++i) bytes += recordBytes(record(i, "0" + std::to_string(i), "14", "0000", "USB ", "2.4", "TAG" + std::to_string(i) + "   "));
+  for (int i = 1; i <= 8; ++i)
+    bytes += recordBytes(record(i, "0" + std::to_string(i), "14", "0000", "USB ", "2.4",
+                                "TAG" + std::to_string(i) + "   "));
   f.writeFile("T.PMF", bytes);
   f.open("T.PMF");
   try {
@@ -171,7 +175,9 @@ TEST(ListRecords, PagesOfSevenAndTheAgainQuestion) {
 TEST(ListRecords, EscAtThePagePromptEndsAtOnce) {
   PrintFixture f;
   std::string bytes;
-  for (int i = 1; i <= 7; ++i) bytes += recordBytes(record(i, "0" + std::to_string(i), "14", "0000", "USB ", "2.4", "       "));
+  for (int i = 1; i <= 7; ++i)
+    bytes +=
+        recordBytes(record(i, "0" + std::to_string(i), "14", "0000", "USB ", "2.4", "       "));
   f.writeFile("T.PMF", bytes);
   f.open("T.PMF");
   f.t.keyboard.key(27);
@@ -187,7 +193,8 @@ TEST(ListRecords, AnEmptyFileAsksWithTheCountZero) {
   listRecords(f.t.ui, f.store);
   EXPECT_EQ(f.t.keyboard.waits.size(), 1u);
   const std::string question = " 0 Memories used.  Again Y/N?";
-  EXPECT_EQ(f.t.keyboard.waits[0].column, 40 - static_cast<int>(question.size()) / 2 + static_cast<int>(question.size()) - 1);
+  EXPECT_EQ(f.t.keyboard.waits[0].column,
+            40 - static_cast<int>(question.size()) / 2 + static_cast<int>(question.size()) - 1);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 
 namespace paragon::testing {
 
-inline MemoryRecord record(int number, std::string channel, std::string mhz, std::string khz, std::string mode,
-                           std::string xtal, std::string tag) {
+inline MemoryRecord record(int number, std::string channel, std::string mhz, std::string khz,
+                           std::string mode, std::string xtal, std::string tag) {
   MemoryRecord r;
   r.recordNumber = static_cast<std::int16_t>(number);
   r.channel = channel;
@@ -35,7 +35,9 @@ struct MemfileFixture {
   FakeUi t;
   MemoryStore store;
 
-  std::filesystem::path path(const std::string& name) const { return std::filesystem::path(dir.path) / name; }
+  std::filesystem::path path(const std::string& name) const {
+    return std::filesystem::path(dir.path) / name;
+  }
   void writeFile(const std::string& name, const std::string& bytes) const {
     std::ofstream(path(name), std::ios::binary) << bytes;
   }

@@ -14,7 +14,14 @@ using testing::recordBytes;
 
 TEST(MemoryRecord, TwentyFourBytesLittleEndianNumberThenTexts) {
   const auto r = record(258, "07", "14", "2000", "CW  ", "2.4", "AB12   ");
-  EXPECT_EQ(recordBytes(r), std::string("\x02\x01" "07" "14" "2000" "CW  " "2.4" "AB12   ", 24));
+  EXPECT_EQ(recordBytes(r), std::string("\x02\x01"
+                                        "07"
+                                        "14"
+                                        "2000"
+                                        "CW  "
+                                        "2.4"
+                                        "AB12   ",
+                                        24));
   const auto back = MemoryRecord::fromBytes(r.bytes());
   EXPECT_EQ(back.recordNumber, 258);
   EXPECT_EQ(back.alphaTag, "AB12   ");
@@ -40,7 +47,8 @@ TEST(SortTable, ExamplesAndTies) {
   for (const auto& c : cases) {
     MemoryTable table{};
     for (std::size_t i = 0; i < c.keys.size(); ++i)
-      table[i + 1] = record(static_cast<int>(i + 1), c.keys[i], "14", "0000", "USB ", "2.4", "       ");
+      table[i + 1] =
+          record(static_cast<int>(i + 1), c.keys[i], "14", "0000", "USB ", "2.4", "       ");
     sortTable(table, static_cast<int>(c.keys.size()), SortKey::Channel);
     std::vector<int> got;
     for (std::size_t i = 1; i <= c.keys.size(); ++i) got.push_back(table[i].recordNumber);
@@ -100,8 +108,8 @@ TEST(MemoryFile, MoreThanSixtyTwoRecordsOpenWithTheFirstSixtyTwo) {
   MemfileFixture f;
   std::string bytes;
   for (int i = 1; i <= 70; ++i)
-    bytes += recordBytes(record(i, i < 10 ? "0" + std::to_string(i) : std::to_string(i % 62), "14", "0000", "USB ",
-                                "2.4", "       "));
+    bytes += recordBytes(record(i, i < 10 ? "0" + std::to_string(i) : std::to_string(i % 62), "14",
+                                "0000", "USB ", "2.4", "       "));
   f.writeFile("BIG.PMF", bytes);
   f.open("BIG.PMF");
   EXPECT_EQ(f.store.file.recordCount, 62);
@@ -154,8 +162,9 @@ TEST(MemoryFile, ARecordIsReadWhereItStandsWhateverItsNumberSays) {
   // Record numbers as a corrupt file may hold them: negative, beyond the file, zero.
   for (std::int16_t corrupt : {std::int16_t{-5}, std::int16_t{900}, std::int16_t{0}}) {
     testing::MemfileFixture f;
-    f.writeFile("C.PMF", recordBytes(record(1, "05", "14", "2500", "USB ", "2.4", "DX NET ")) +
-                             recordBytes(record(corrupt, "01", "07", "1500", "LSB ", "2.4", "       ")));
+    f.writeFile("C.PMF",
+                recordBytes(record(1, "05", "14", "2500", "USB ", "2.4", "DX NET ")) +
+                    recordBytes(record(corrupt, "01", "07", "1500", "LSB ", "2.4", "       ")));
     f.open("C.PMF");
     ASSERT_TRUE(findChannel(f.store, "01")) << corrupt;
     EXPECT_EQ(f.store.recordBuffer.recordNumber, 2) << corrupt;

@@ -16,9 +16,12 @@ TEST(OpenFileDialog, CandidateNames) {
     const char* typed;
     const char* name;
   };
-  for (const Case& c : {Case{&torvekForm(), "ab-1    ", "AB1.PMF     "}, Case{&veltranForm(), "ab-1    ", "AB-1.PMF    "},
-                        Case{&torvekForm(), "        ", "PARAGON.PMF "}, Case{&veltranForm(), "        ", "PARAGON.PMF "},
-                        Case{&torvekForm(), "...     ", "PARAGON.PMF "}, Case{&torvekForm(), "a/b     ", "AB.PMF      "}})
+  for (const Case& c : {Case{&torvekForm(), "ab-1    ", "AB1.PMF     "},
+                        Case{&veltranForm(), "ab-1    ", "AB-1.PMF    "},
+                        Case{&torvekForm(), "        ", "PARAGON.PMF "},
+                        Case{&veltranForm(), "        ", "PARAGON.PMF "},
+                        Case{&torvekForm(), "...     ", "PARAGON.PMF "},
+                        Case{&torvekForm(), "a/b     ", "AB.PMF      "}})
     EXPECT_EQ(candidateFileName(*c.form, c.typed), c.name) << c.typed;
   try {
     candidateFileName(veltranForm(), "a/b     ");

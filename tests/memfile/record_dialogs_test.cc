@@ -45,14 +45,16 @@ TEST(AddRecords, ARecordIsWrittenByteForByte) {
   f.open("NEW.PMF");
   f.t.keyboard.type("7\t14.2\tcw\t2.4\tab-12\t").extended(kF10).key(27);
   EXPECT_TRUE(f.add());
-  EXPECT_EQ(f.readFile("NEW.PMF"), recordBytes(record(1, "07", "14", "2000", "CW  ", "2.4", "AB12   ")));
+  EXPECT_EQ(f.readFile("NEW.PMF"),
+            recordBytes(record(1, "07", "14", "2000", "CW  ", "2.4", "AB12   ")));
   EXPECT_EQ(f.store.file.recordCount, 1);
   EXPECT_EQ(f.store.file.nextRecord, 2);
   EXPECT_EQ(f.t.row(18), std::string(80, ' '));  // the message area is blanked on leaving
 }
 
 TEST(AddRecords, ZerosBeforeTheMhzDigitsAreNotStored) {
-  for (const auto& [typed, mhz, khz] : {std::tuple{"001.5", "01", "5000"}, std::tuple{"014.2", "14", "2000"}}) {
+  for (const auto& [typed, mhz, khz] :
+       {std::tuple{"001.5", "01", "5000"}, std::tuple{"014.2", "14", "2000"}}) {
     AddFixture f;
     f.open("NEW.PMF");
     f.t.keyboard.type(std::string("7\t") + typed + "\tcw\t2.4\t\t").extended(kF10).key(27);
@@ -174,7 +176,8 @@ TEST(AddRecords, VerifyOnAsksAndShowsTheHint) {
 TEST(AddRecords, AFullFileIsRefusedAtOnce) {
   AddFixture f;
   std::string bytes;
-  for (int i = 1; i <= 62; ++i) bytes += recordBytes(record(i, "00", "14", "0000", "USB ", "2.4", "       "));
+  for (int i = 1; i <= 62; ++i)
+    bytes += recordBytes(record(i, "00", "14", "0000", "USB ", "2.4", "       "));
   f.writeFile("FULL.PMF", bytes);
   f.open("FULL.PMF");
   f.t.keyboard.key(27);
@@ -189,7 +192,8 @@ TEST(AddRecords, TheSaveThatFillsTheFileEndsTheRun) {
   AddFixture f;
   std::string bytes;
   for (int i = 1; i <= 61; ++i)
-    bytes += recordBytes(record(i, std::to_string(10 + i % 50).substr(0, 2), "14", "0000", "USB ", "2.4", "       "));
+    bytes += recordBytes(record(i, std::to_string(10 + i % 50).substr(0, 2), "14", "0000", "USB ",
+                                "2.4", "       "));
   f.writeFile("T.PMF", bytes);
   f.open("T.PMF");
   f.t.keyboard.type("00\t7.1\t\t\t\t").extended(kF10).key(27);
@@ -269,10 +273,22 @@ TEST(EditRecords, FieldChecks) {
   const std::vector<Case> cases = {
       {"channel above 61 puts the stored one back", "62\t", 18, "05", " "},
       {"blank channel puts the stored one back", "\x19\t", 18, "05", " "},
-      {"a free channel is marked", "\x19" "9\t", 18, "09", "√"},
-      {"frequency without a point puts the stored one back", "\t\x19" "14\t", 19, "14.250", " "},
-      {"7.15 becomes 07.150 and is marked", "\t\x19" "7.15\t", 19, "07.150", "√"},
-      {"014.2 becomes 14.200 and is marked", "\t\x19" "014.2\t", 19, "14.200", "√"},
+      {"a free channel is marked",
+       "\x19"
+       "9\t",
+       18, "09", "√"},
+      {"frequency without a point puts the stored one back",
+       "\t\x19"
+       "14\t",
+       19, "14.250", " "},
+      {"7.15 becomes 07.150 and is marked",
+       "\t\x19"
+       "7.15\t",
+       19, "07.150", "√"},
+      {"014.2 becomes 14.200 and is marked",
+       "\t\x19"
+       "014.2\t",
+       19, "14.200", "√"},
       {"usb for a USB record changes nothing", "\t\tusb\t", 20, "USB ", " "},
       {"lsb is accepted and marked", "\t\tlsb\t", 20, "LSB ", "√"},
       {"filter 2.5 puts the stored one back", "\t\t\t2.5\t", 21, "2.4", " "},
@@ -282,7 +298,8 @@ TEST(EditRecords, FieldChecks) {
     EditFixture f;
     f.t.keyboard.type("1\r").type(c.keys);
     EXPECT_FALSE(f.edit()) << c.what;
-    EXPECT_EQ(f.t.at(c.row, 42, static_cast<int>(std::string_view(c.shown).size())), c.shown) << c.what;
+    EXPECT_EQ(f.t.at(c.row, 42, static_cast<int>(std::string_view(c.shown).size())), c.shown)
+        << c.what;
     EXPECT_EQ(f.t.at(c.row, 50, 1), c.mark) << c.what;
   }
 }
@@ -302,7 +319,12 @@ TEST(EditRecords, AChannelHeldByAnotherRecordIsNamed) {
 
 TEST(EditRecords, ChangedChannelIsConfirmedWithVerifyOn) {
   EditFixture f;
-  f.t.keyboard.type("1\ry\x19" "9\t\t\t\t\t").extended(kF10).type("yy0\r");
+  f.t.keyboard
+      .type(
+          "1\ry\x19"
+          "9\t\t\t\t\t")
+      .extended(kF10)
+      .type("yy0\r");
   EXPECT_TRUE(f.edit(true));
   const std::string question = "Channel changed from 05 to 09 Y/N?";
   const int column = 11 + static_cast<int>(question.size()) - 1;
@@ -316,7 +338,11 @@ TEST(EditRecords, ChangedChannelIsConfirmedWithVerifyOn) {
 
 TEST(EditRecords, WrittenFrequencyKeepsItsZero) {
   EditFixture f;
-  f.t.keyboard.type("1\r\t\x19" "7.15\t").extended(kF10);  // F10 in the mode field: a bell
+  f.t.keyboard
+      .type(
+          "1\r\t\x19"
+          "7.15\t")
+      .extended(kF10);  // F10 in the mode field: a bell
   f.t.keyboard.type("\t\t\t").extended(kF10).type("0\r");
   EXPECT_TRUE(f.edit());
   readRecord(f.store, 1);
@@ -332,9 +358,9 @@ TEST(UtilityForm, RecordFormAndMessagesTakeTheUtilitysPlaces) {
   f.t.keyboard.type("03\t");
   EXPECT_FALSE(f.add());
   EXPECT_NE(f.t.row(25).find("DUPLICATE, Press spacebar"), std::string::npos);
-  EXPECT_EQ(f.t.at(14, 15, 2), "╔═");                 // the framed form
-  EXPECT_EQ(f.t.at(15, 50, 11), "Record [ 3]");        // the duplicate's number
-  EXPECT_EQ(f.t.at(20, 42, 7), "W1AW   ");             // fields one row block higher
+  EXPECT_EQ(f.t.at(14, 15, 2), "╔═");            // the framed form
+  EXPECT_EQ(f.t.at(15, 50, 11), "Record [ 3]");  // the duplicate's number
+  EXPECT_EQ(f.t.at(20, 42, 7), "W1AW   ");       // fields one row block higher
   EXPECT_EQ(f.t.at(17, 22, 20), "Frequency MHz/KHz : ");
   EXPECT_EQ(f.t.speaker.count(50), 1);
 

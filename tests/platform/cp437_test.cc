@@ -20,8 +20,8 @@ TEST(Cp437, GlyphsTheProgramsDraw) {
     const char* utf8;
   };
   for (const Case& c : {Case{179, "│"}, Case{196, "─"}, Case{201, "╔"}, Case{188, "╝"},
-                        Case{199, "╟"}, Case{207, "╧"}, Case{24, "↑"}, Case{25, "↓"},
-                        Case{26, "→"}, Case{27, "←"}, Case{251, "√"}, Case{0, " "}, Case{65, "A"}})
+                        Case{199, "╟"}, Case{207, "╧"}, Case{24, "↑"}, Case{25, "↓"}, Case{26, "→"},
+                        Case{27, "←"}, Case{251, "√"}, Case{0, " "}, Case{65, "A"}})
     EXPECT_EQ(cp437ToUtf8(c.byte), c.utf8) << int(c.byte);
 }
 

@@ -11,9 +11,9 @@ TEST(Fault, ErrnoMapsToItsCode) {
   struct Case {
     int err, code;
   };
-  for (const Case& c : {Case{ENOSPC, 61}, Case{ENOENT, 53}, Case{EACCES, 70}, Case{EPERM, 70},
-                        Case{EISDIR, 75}, Case{ENODEV, 68}, Case{ENXIO, 68}, Case{EIO, 57},
-                        Case{ETIMEDOUT, 24}})
+  for (const Case& c :
+       {Case{ENOSPC, 61}, Case{ENOENT, 53}, Case{EACCES, 70}, Case{EPERM, 70}, Case{EISDIR, 75},
+        Case{ENODEV, 68}, Case{ENXIO, 68}, Case{EIO, 57}, Case{ETIMEDOUT, 24}})
     EXPECT_EQ(errnoToCode(c.err), c.code) << c.err;
 }
 

@@ -34,10 +34,11 @@ TEST(CommandPrinter, FailuresAreDeviceFaultsThatSayWhat) {
     std::size_t bytes;
     const char* said;
   };
-  for (const Case& c : {Case{"|exit 3", 10, "ended with status 3"},
-                        Case{"|exit 3", 1 << 20, "ended with status 3 before it took the whole job"},
-                        Case{"|sleep 100", 10, "did not take the job within"},
-                        Case{"|sleep 100", 1 << 20, "did not take the job within"}}) {
+  for (const Case& c :
+       {Case{"|exit 3", 10, "ended with status 3"},
+        Case{"|exit 3", 1 << 20, "ended with status 3 before it took the whole job"},
+        Case{"|sleep 100", 10, "did not take the job within"},
+        Case{"|sleep 100", 1 << 20, "did not take the job within"}}) {
     const auto start = std::chrono::steady_clock::now();
     try {
       auto p = openPrinter(c.command, 0.3);

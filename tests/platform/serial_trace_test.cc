@@ -38,7 +38,9 @@ TEST(SerialTrace, ACommandAReplyATimeOutAndADroppedLine) {
   testing::FakeClock clock;
   auto inner = std::make_unique<testing::FakeSerialPort>(clock);
   auto* fake = inner.get();
-  fake->radio = [](std::uint8_t b) { return b == '\\' ? std::string("\x01\x04XYZ", 5) : std::string(); };
+  fake->radio = [](std::uint8_t b) {
+    return b == '\\' ? std::string("\x01\x04XYZ", 5) : std::string();
+  };
   TracingSerialPort port(std::move(inner), std::make_shared<TraceFile>(path), 5);
   port.write("O\r");
   port.write("\\\r");
@@ -48,21 +50,19 @@ TEST(SerialTrace, ACommandAReplyATimeOutAndADroppedLine) {
   for (int i = 0; i < 4; ++i) port.readByte(2.0);
   EXPECT_FALSE(port.readByte(2.0));
   struct Dropping : SerialPort {
-    void write(std::string_view) override { throw Fault(errc::kDeviceIoError, "/dev/ttyUSB0", "the serial line dropped"); }
+    void write(std::string_view) override {
+      throw Fault(errc::kDeviceIoError, "/dev/ttyUSB0", "the serial line dropped");
+    }
     std::optional<std::uint8_t> readByte(double) override { return std::nullopt; }
     void discardInput() override {}
   };
   TracingSerialPort dropping(std::make_unique<Dropping>(), std::make_shared<TraceFile>(path), 5);
   EXPECT_THROW(dropping.write("U\r"), Fault);
   const std::vector<std::string> expected = {
-      "sent O\\r",
-      "sent \\\\\\r",
-      "read \\x01\\x04XYZ",
-      "sent \\\\\\r",
-      "read \\x01\\x04XY",
-      "time-out: nothing more within 2.0 s, 4 of 5 bytes read",
-      "sent U\\r",
-      "line failed: /dev/ttyUSB0: device I/O error (the serial line dropped)",
+      "sent O\\r",          "sent \\\\\\r",
+      "read \\x01\\x04XYZ", "sent \\\\\\r",
+      "read \\x01\\x04XY",  "time-out: nothing more within 2.0 s, 4 of 5 bytes read",
+      "sent U\\r",          "line failed: /dev/ttyUSB0: device I/O error (the serial line dropped)",
   };
   EXPECT_EQ(traceLines(path), expected);
 }
@@ -72,7 +72,8 @@ TEST(SerialTrace, ATraceThatCannotBeWrittenIsAnErrorAtOnce) {
     TraceFile f("/nonexistent-folder/trace");
     FAIL();
   } catch (const Fault& e) {
-    EXPECT_NE(std::string(e.what()).find("PARAGON_TRACE names a file that cannot be written"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("PARAGON_TRACE names a file that cannot be written"),
+              std::string::npos);
   }
 }
 

@@ -56,9 +56,9 @@ TEST(Colours, DosNumbersMapOntoAnsi) {
   struct Case {
     int dos, ansi;
   };
-  for (const Case& c : {Case{0, 0}, Case{1, 4}, Case{2, 2}, Case{3, 6}, Case{4, 1}, Case{5, 5},
-                        Case{6, 3}, Case{7, 7}, Case{8, 8}, Case{9, 12}, Case{11, 14},
-                        Case{12, 9}, Case{14, 11}, Case{15, 15}})
+  for (const Case& c :
+       {Case{0, 0}, Case{1, 4}, Case{2, 2}, Case{3, 6}, Case{4, 1}, Case{5, 5}, Case{6, 3},
+        Case{7, 7}, Case{8, 8}, Case{9, 12}, Case{11, 14}, Case{12, 9}, Case{14, 11}, Case{15, 15}})
     EXPECT_EQ(dosToAnsiColour(c.dos), c.ansi) << c.dos;
 }
 

@@ -46,13 +46,14 @@ struct TransferFixture : testing::MemfileFixture {
   DecodedStatus status;
   std::string wire;  // the command characters received, without their line ends
   int requests = 0;
-  int answeredRequests = 1 << 30;  // the radio falls silent after this many status requests
+  int answeredRequests = 1 << 30;         // the radio falls silent after this many status requests
   std::vector<std::string> promptAtView;  // the prompt line each time a fresh status is shown
 
   TransferContext context(bool verify) {
-    return TransferContext{t.ui, store, link, dump, status, verify, [this] {
-                             promptAtView.push_back(t.at(t.ui.form.promptRow, t.ui.form.promptColumn, 41));
-                           }};
+    return TransferContext{
+        t.ui, store, link, dump, status, verify, [this] {
+          promptAtView.push_back(t.at(t.ui.form.promptRow, t.ui.form.promptColumn, 41));
+        }};
   }
   template <typename F>
   bool run(F transfer, bool verify) {
@@ -95,16 +96,18 @@ TEST(SaveRadioMemories, WritesTheUsedChannelsInChannelOrder) {
   f.t.keyboard.type("mine\r");
   const double start = f.t.clock.now;
   ASSERT_TRUE(f.run(saveRadioMemories, false));
-  EXPECT_EQ(f.readFile("MINE.PMF"), recordBytes(record(1, "03", "14", "2300", "USB ", "2.4", "CQ DX  ")) +
-                                        recordBytes(record(2, "07", "07", "1500", "LSB ", "1.8", "       ")) +
-                                        recordBytes(record(3, "08", "00", "5000", "RTTY", ".25", "NET 1  ")) +
-                                        recordBytes(record(4, "61", "28", "9990", "CW  ", ".50", "BEACON ")));
+  EXPECT_EQ(f.readFile("MINE.PMF"),
+            recordBytes(record(1, "03", "14", "2300", "USB ", "2.4", "CQ DX  ")) +
+                recordBytes(record(2, "07", "07", "1500", "LSB ", "1.8", "       ")) +
+                recordBytes(record(3, "08", "00", "5000", "RTTY", ".25", "NET 1  ")) +
+                recordBytes(record(4, "61", "28", "9990", "CW  ", ".50", "BEACON ")));
   EXPECT_EQ(f.store.file.fileName, "MINE.PMF    ");
   EXPECT_EQ(f.store.file.recordCount, 4);
   EXPECT_EQ(f.store.channelTable[4].channel, "61");
   EXPECT_EQ(f.store.frequencyTable[1].channel, "08");  // the tables are rebuilt and sorted
   std::string expected;
-  for (int n = 0; n < 62; ++n) expected += ":" + std::string{char('0' + n / 10), char('0' + n % 10)} + "\\";
+  for (int n = 0; n < 62; ++n)
+    expected += ":" + std::string{char('0' + n / 10), char('0' + n % 10)} + "\\";
   EXPECT_EQ(f.wire, expected);
   // Three pauses a channel, one more for each channel written.
   EXPECT_NEAR(f.t.clock.now - start, (62 * 3 + 4) * 0.5, 1e-3);
@@ -153,18 +156,25 @@ TEST(SaveRadioMemories, QuestionsAndNames) {
   const std::vector<Case> cases = {
       {"first question", &torvekForm(), true, "", 15, 11, "Recall and save memories Y/N?", false},
       {"N at the first question", &torvekForm(), true, "n", 15, 11, "SELECT:?", false},
-      {"the console's file question", &torvekForm(), true, "yab\r", 15, 11, "FILE: 'AB.PMF      '  Y/N?", false},
-      {"the utility's file question", &veltranForm(), true, "yab\r", 12, 20, "'AB.PMF      ' OK  Y/N?", false},
-      {"N at the file question asks for the name again", &torvekForm(), true, "yab\rn", 15, 11, "Enter Filename :", false},
-      {"Esc at the file question ends", &torvekForm(), true, "yab\r\x1b", 15, 11, "SELECT:?", false},
-      {"Esc in the name ends the utility's save", &veltranForm(), false, "\x1b", 12, 20, blank.c_str(), false},
-      {"characters are kept", &torvekForm(), true, "yab-1\r", 15, 11, "FILE: 'AB-1.PMF    '  Y/N?", false},
+      {"the console's file question", &torvekForm(), true, "yab\r", 15, 11,
+       "FILE: 'AB.PMF      '  Y/N?", false},
+      {"the utility's file question", &veltranForm(), true, "yab\r", 12, 20,
+       "'AB.PMF      ' OK  Y/N?", false},
+      {"N at the file question asks for the name again", &torvekForm(), true, "yab\rn", 15, 11,
+       "Enter Filename :", false},
+      {"Esc at the file question ends", &torvekForm(), true, "yab\r\x1b", 15, 11, "SELECT:?",
+       false},
+      {"Esc in the name ends the utility's save", &veltranForm(), false, "\x1b", 12, 20,
+       blank.c_str(), false},
+      {"characters are kept", &torvekForm(), true, "yab-1\r", 15, 11, "FILE: 'AB-1.PMF    '  Y/N?",
+       false},
   };
   for (const auto& c : cases) {
     TransferFixture f(*c.form);
     f.t.keyboard.type(c.keys);
     f.run(saveRadioMemories, c.verify);
-    EXPECT_EQ(f.t.at(c.row, c.column, static_cast<int>(std::string_view(c.shown).size())), c.shown) << c.what;
+    EXPECT_EQ(f.t.at(c.row, c.column, static_cast<int>(std::string_view(c.shown).size())), c.shown)
+        << c.what;
     EXPECT_EQ(!f.wire.empty(), c.sent) << c.what;
     EXPECT_FALSE(f.store.file.fileOpen) << c.what;
   }
@@ -209,9 +219,10 @@ TEST(SaveRadioMemories, OverwriteRule) {
     EXPECT_EQ(done, c.replaced) << c.what;
     EXPECT_EQ(f.t.speaker.count(c.form->errorTone.frequency), 1) << c.what;
     const std::string question = "OLD.PMF      already exists. Overwrite Y/N?";
-    const bool asked = std::any_of(f.t.keyboard.waits.begin(), f.t.keyboard.waits.end(), [&](const auto& w) {
-      return w.row == c.form->promptRow && w.column == c.form->promptColumn + 42;
-    });
+    const bool asked =
+        std::any_of(f.t.keyboard.waits.begin(), f.t.keyboard.waits.end(), [&](const auto& w) {
+          return w.row == c.form->promptRow && w.column == c.form->promptColumn + 42;
+        });
     EXPECT_EQ(asked, c.asked) << c.what;
     if (c.replaced) {
       EXPECT_EQ(f.readFile("OLD.PMF").size(), 4u * kRecordSize) << c.what;
@@ -244,8 +255,9 @@ TEST(SaveRadioMemories, AFaultHalfWayLeavesWholeRecordsAndTheOldFile) {
   } catch (const Fault& e) {
     EXPECT_EQ(e.code(), errc::kDeviceTimeout);
   }
-  EXPECT_EQ(f.readFile("PARAGON.PMF"), recordBytes(record(1, "03", "14", "2300", "USB ", "2.4", "CQ DX  ")) +
-                                           recordBytes(record(2, "07", "07", "1500", "LSB ", "1.8", "       ")));
+  EXPECT_EQ(f.readFile("PARAGON.PMF"),
+            recordBytes(record(1, "03", "14", "2300", "USB ", "2.4", "CQ DX  ")) +
+                recordBytes(record(2, "07", "07", "1500", "LSB ", "1.8", "       ")));
   EXPECT_EQ(f.readFile("PARAGON.BAK"), old);
 }
 
@@ -271,7 +283,10 @@ TEST(LoadRadioMemories, SendsEveryRecordInFileOrderAfterTheDisplaySelection) {
     f.t.keyboard.type("y");
     const double start = f.t.clock.now;
     ASSERT_TRUE(f.run(loadRadioMemories, false));
-    const std::string keys = "14W2300OS<07@N?GOAGG\\" "7W1500PXPV<02@GGGGGGG\\" "21W2000PU<07@;PN>BOG\\";
+    const std::string keys =
+        "14W2300OS<07@N?GOAGG\\"
+        "7W1500PXPV<02@GGGGGGG\\"
+        "21W2000PU<07@;PN>BOG\\";
     EXPECT_EQ(f.wire, std::string("\\") + c.selection + keys) << c.displayPresses;
     const auto sent = static_cast<double>(f.wire.size() - 4);
     EXPECT_NEAR(f.t.clock.now - start, sent * 0.5, 1e-3);
@@ -302,9 +317,12 @@ TEST(LoadRadioMemories, QuestionProgressAndEmptyFiles) {
       {"the question", &torvekForm(), one, "", "Load 1 memories in T.PMF        Y/N?", ""},
       {"N sends nothing", &torvekForm(), one, "n", "SELECT:?", ""},
       {"Esc sends nothing", &veltranForm(), one, "\x1b", "        ", ""},
-      {"the utility's progress", &veltranForm(), one, "y", "Loading record [ 1], Memory channel [07]", nullptr},
-      {"the utility refuses an empty file", &veltranForm(), "", "", "File empty. Press spacebar.", ""},
-      {"the console asks with a count of 0", &torvekForm(), "", "", "Load 0 memories in T.PMF        Y/N?", ""},
+      {"the utility's progress", &veltranForm(), one, "y",
+       "Loading record [ 1], Memory channel [07]", nullptr},
+      {"the utility refuses an empty file", &veltranForm(), "", "", "File empty. Press spacebar.",
+       ""},
+      {"the console asks with a count of 0", &torvekForm(), "", "",
+       "Load 0 memories in T.PMF        Y/N?", ""},
       {"and on Y only selects the display", &torvekForm(), "", "y", "SELECT:?", "\\"},
   };
   for (const auto& c : cases) {
@@ -312,8 +330,9 @@ TEST(LoadRadioMemories, QuestionProgressAndEmptyFiles) {
     f.openWith(c.file);
     f.t.keyboard.type(c.keys);
     f.run(loadRadioMemories, true);
-    const std::string& line = f.promptAtView.size() > 1 ? f.promptAtView[1]
-                                                         : f.t.at(c.form->promptRow, c.form->promptColumn, 41);
+    const std::string& line = f.promptAtView.size() > 1
+                                  ? f.promptAtView[1]
+                                  : f.t.at(c.form->promptRow, c.form->promptColumn, 41);
     EXPECT_EQ(line.substr(0, std::string_view(c.shown).size()), c.shown) << c.what;
     if (c.wire) {
       EXPECT_EQ(f.wire, c.wire) << c.what;

@@ -48,7 +48,7 @@ TEST(RadioLink, SequencesPauseFastDelayBetweenCharactersOnly) {
   EXPECT_EQ(f.port->commands(), "X<A");
   EXPECT_NEAR(f.port->sent[1].time - start, 0.477, 1e-3);
   EXPECT_NEAR(f.port->sent[2].time - start, 0.477, 1e-3);  // no pause after "<"
-  EXPECT_NEAR(f.clock.now - start, 0.954, 1e-3);          // sendKey pauses after "A"
+  EXPECT_NEAR(f.clock.now - start, 0.954, 1e-3);           // sendKey pauses after "A"
 }
 
 TEST(RadioLink, LetterKeys) {
@@ -75,7 +75,9 @@ TEST(RadioLink, SilentRadioTimesOutAndTheNextRequestDiscardsTheLateReply) {
     EXPECT_EQ(e.subject(), "COM1");
   }
   f.port->incoming.assign(5, 0x22);  // the late rest of it
-  f.port->radio = [](std::uint8_t b) { return b == '\\' ? std::string(30, '\x07') : std::string(); };
+  f.port->radio = [](std::uint8_t b) {
+    return b == '\\' ? std::string(30, '\x07') : std::string();
+  };
   requestStatus(f.link, dump);
   EXPECT_EQ(f.port->discards, 1);
   for (auto b : dump.bytes) EXPECT_EQ(b, 7);

@@ -8,9 +8,9 @@ namespace {
 // VFO A 14.250.00 USB 2.4, channel none, step 0, offset +00.60, tag blank, 21 Dec 09:05:07.
 StatusDump baseDump() {
   StatusDump d;
-  const std::array<std::uint8_t, 30> bytes = {1, 4, 2, 5, 0, 0, 0, 0x04, 0x40, 0x08, 0, 0x63, 0, 0, 0,
-                                              0, 6, 0, ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0x12, 0x21,
-                                              0x09, 0x05, 0x07};
+  const std::array<std::uint8_t, 30> bytes = {
+      1, 4, 2, 5,   0,   0,   0,   0x04, 0x40, 0x08, 0,    0x63, 0,    0,    0,
+      0, 6, 0, ' ', ' ', ' ', ' ', ' ',  ' ',  ' ',  0x12, 0x21, 0x09, 0x05, 0x07};
   d.bytes = bytes;
   return d;
 }
@@ -68,8 +68,10 @@ TEST(StatusDump, FieldCases) {
       {"display 0x68: TIME and offset", {{10, 0x68}}, &DecodedStatus::displayText, "TIME"},
       {"display 0x24: VFO B", {{10, 0x24}}, &DecodedStatus::vfoName, "B"},
       {"TX offset", {{10, 0x28}, {9, 0x42}}, &DecodedStatus::rxTxText, " TX  "},
-      {"minus offset", {{10, 0x28}, {14, 2}, {15, 1}, {16, 2}, {17, 3}, {18, 4}},
-       &DecodedStatus::offsetText, "-12.34"},
+      {"minus offset",
+       {{10, 0x28}, {14, 2}, {15, 1}, {16, 2}, {17, 3}, {18, 4}},
+       &DecodedStatus::offsetText,
+       "-12.34"},
       {"offset direction 1 is plus", {{10, 0x28}, {14, 1}}, &DecodedStatus::offsetText, "+00.60"},
       {"mode 0x81 TUNE", {{8, 0x81}}, &DecodedStatus::modeText, "TUNE"},
       {"mode 0x81 FAST", {{8, 0x81}}, &DecodedStatus::speedText, "FAST"},
@@ -90,11 +92,16 @@ TEST(StatusDump, FieldCases) {
       {"step 9", {{13, 9}}, &DecodedStatus::stepText, "500"},
       {"hours 0x23", {{28, 0x23}}, &DecodedStatus::hourText, "23"},
       {"day 0x31", {{27, 0x31}}, &DecodedStatus::dateText, "31 Dec  "},
-      {"month 0x12 falls back to Dec", {{26, 0x12}, {27, 0x05}}, &DecodedStatus::dateText, "05 Dec  "},
+      {"month 0x12 falls back to Dec",
+       {{26, 0x12}, {27, 0x05}},
+       &DecodedStatus::dateText,
+       "05 Dec  "},
       {"month 0x00 falls back to Dec", {{26, 0x00}}, &DecodedStatus::dateText, "21 Dec  "},
       {"month 4", {{26, 0x04}}, &DecodedStatus::dateText, "21 April"},
       {"month 0x10 is October", {{26, 0x10}}, &DecodedStatus::dateText, "21 Oct  "},
-      {"a frequency byte above 9 gives its first digit", {{1, 12}}, &DecodedStatus::frequencyText,
+      {"a frequency byte above 9 gives its first digit",
+       {{1, 12}},
+       &DecodedStatus::frequencyText,
        "14.250.00"},
   };
   for (const auto& c : cases) EXPECT_EQ(decodeWith(c.changes).*c.field, c.expected) << c.what;

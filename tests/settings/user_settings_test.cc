@@ -51,8 +51,9 @@ TEST(UserSettingsFile, MalformedLinesRaiseTheirCodes) {
     const char* text;
     int code;
   };
-  for (const Case& c : {Case{"\"W1AW\",\".477\"\r\n", 62}, Case{"\"W1AW\",\".477\",\"8.1\",yes\r\n", 13},
-                        Case{"\"W1AW\",\".477\",\"8.1\",\r\n", 62}, Case{"\"W1AW\r\n", 62}}) {
+  for (const Case& c :
+       {Case{"\"W1AW\",\".477\"\r\n", 62}, Case{"\"W1AW\",\".477\",\"8.1\",yes\r\n", 13},
+        Case{"\"W1AW\",\".477\",\"8.1\",\r\n", 62}, Case{"\"W1AW\r\n", 62}}) {
     try {
       parseUserSettings(c.text);
       ADD_FAILURE() << c.text;
@@ -70,7 +71,8 @@ TEST(UserSettingsFile, WrittenWithCrLfAndTextsAsTheyStand) {
 }
 
 TEST_F(SettingsTest, LoadTrimsTheCallSignAndReadsTheDelays) {
-  writeFile(std::filesystem::path(dir.path) / "PARAGON.USR", "\" W1AW     \",\"1.5\",\"8.1 \",-1\r\n");
+  writeFile(std::filesystem::path(dir.path) / "PARAGON.USR",
+            "\" W1AW     \",\"1.5\",\"8.1 \",-1\r\n");
   FakeUi t(torvekForm());
   UserSettings s;
   loadUserSettings(t.ui, dir.path, s);
@@ -109,14 +111,18 @@ TEST_F(SettingsTest, WhatAFileCannotMeanIsAClearErrorOrCutToItsField) {
     const char* said;
   };
   const std::vector<Case> cases = {
-      {"a fast delay no radio needs", "\"W1AW\",\"9999\",\"8.1\",-1\r\n", errc::kIllegalFunctionCall,
+      {"a fast delay no radio needs", "\"W1AW\",\"9999\",\"8.1\",-1\r\n",
+       errc::kIllegalFunctionCall,
        "PARAGON.USR: illegal function call (the fast delay of 9999 seconds is outside 0 to 5;"},
       {"a voice delay of hours", "\"W1AW\",\".477\",\"3600\",-1\r\n", errc::kIllegalFunctionCall,
        "the voice delay of 3600 seconds is outside 0 to 60"},
-      {"a negative delay", "\"W1AW\",\"-1\",\"8.1\",-1\r\n", errc::kIllegalFunctionCall, "fast delay of -1"},
+      {"a negative delay", "\"W1AW\",\"-1\",\"8.1\",-1\r\n", errc::kIllegalFunctionCall,
+       "fast delay of -1"},
       {"the longest delays", "\"W1AW\",\"5\",\"60\",-1\r\n", 0, ""},
-      {"a call sign of thousands of characters", "\"" + std::string(5000, 'K') + "\",\".477\",\"8.1\",-1\r\n", 0, ""},
-      {"a verify item too large for an int", "\"W1AW\",\".477\",\"8.1\",99999999999999999999\r\n", 0, ""},
+      {"a call sign of thousands of characters",
+       "\"" + std::string(5000, 'K') + "\",\".477\",\"8.1\",-1\r\n", 0, ""},
+      {"a verify item too large for an int", "\"W1AW\",\".477\",\"8.1\",99999999999999999999\r\n",
+       0, ""},
   };
   for (const auto& c : cases) {
     writeFile(std::filesystem::path(dir.path) / "PARAGON.USR", c.line);
@@ -143,7 +149,8 @@ TEST_F(SettingsTest, AFolderNamedLikeTheSettingsFileIsAnError) {
     FAIL();
   } catch (const Fault& f) {
     EXPECT_EQ(f.code(), errc::kPathAccessError);
-    EXPECT_NE(std::string(f.what()).find("a folder has the settings file's name"), std::string::npos);
+    EXPECT_NE(std::string(f.what()).find("a folder has the settings file's name"),
+              std::string::npos);
   }
 }
 
@@ -183,8 +190,8 @@ TEST_F(SettingsTest, EntryScreenWritesTheFile) {
 
 TEST_F(SettingsTest, ConsoleRefusesABlankCallSignUntilOneIsTyped) {
   FakeUi t(torvekForm());
-  t.keyboard.type("\r\r\r\r");           // all blank: refused
-  t.keyboard.type("ab1\r\r\r\ry");       // then accepted
+  t.keyboard.type("\r\r\r\r");      // all blank: refused
+  t.keyboard.type("ab1\r\r\r\ry");  // then accepted
   UserSettings s;
   userDataEntry(t.ui, dir.path, s);
   EXPECT_EQ(t.speaker.count(100), 1);
@@ -220,8 +227,8 @@ TEST_F(SettingsTest, UtilityRefusesACallSignWithNothingLeft) {
 
 TEST_F(SettingsTest, ExitWritesNothingAndNoAsksAgain) {
   FakeUi t(torvekForm());
-  t.keyboard.type("ab\r\r\r\rn");   // N: everything again
-  t.keyboard.type("cd\r\r\r\rx");   // X: leave
+  t.keyboard.type("ab\r\r\r\rn");  // N: everything again
+  t.keyboard.type("cd\r\r\r\rx");  // X: leave
   UserSettings s;
   EXPECT_THROW(userDataEntry(t.ui, dir.path, s), ProgramExit);
   EXPECT_FALSE(fileExists(dir.path, "PARAGON.USR"));

@@ -10,7 +10,8 @@ inline std::array<std::string, 11> utilityMenu(const std::string& callSign, bool
   const std::string verify = verifyOn ? "      Verify ON      " : "     Verify OFF      ";
   return {
       "╔══════════════╦═════╤═════╤═══════════════════════╤═════╤═════╦═══════════════╗",
-      "║    " + (callSign + std::string(10, ' ')).substr(0, 10) + "║     │     │ VELTRAN UTILITY VER.1 │     │     ║ P A R A G O N ║",
+      "║    " + (callSign + std::string(10, ' ')).substr(0, 10) +
+          "║     │     │ VELTRAN UTILITY VER.1 │     │     ║ P A R A G O N ║",
       "╟══════════════╬═════╧═════╧═══════════════════════╧═════╧═════╬═══════════════╣",
       "║ DATE         ║  A-           B-                   [       ]  ║ TIME          ║",
       "╚══════════════╩═══════════════════════════════════════════════╩═══════════════╝",

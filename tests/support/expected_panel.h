@@ -7,11 +7,13 @@ namespace paragon::testing {
 
 // `callSign` stands from row 2, column 6 (10 columns), `verify` in the 3 columns of the verify
 // indicator, `prompt` in the 8 columns of the prompt line's start.
-inline std::array<std::string, 16> staticPanel(const std::string& callSign, const std::string& verify,
+inline std::array<std::string, 16> staticPanel(const std::string& callSign,
+                                               const std::string& verify,
                                                const std::string& prompt) {
   return {
       "╔══════════════╦═════╤═════╤═════╤═════╤═════╤═════╤═════╤═════╦═══════════════╗",
-      "║    " + (callSign + std::string(10, ' ')).substr(0, 10) + "║     │     │     │     │     │     │     │     ║ P A R A G O N ║",
+      "║    " + (callSign + std::string(10, ' ')).substr(0, 10) +
+          "║     │     │     │     │     │     │     │     ║ P A R A G O N ║",
       "╟══════════════╬═════╧═════╧═════╧═════╧═════╧═════╧═════╧═════╬═══════════════╣",
       "║ DATE         ║  A-           B-                   [       ]  ║ TIME          ║",
       "╚══════════════╩═══════════════════════════════════════════════╩═══════════════╝",

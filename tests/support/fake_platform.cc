@@ -4,6 +4,8 @@
 
 namespace paragon::testing {
 
-std::string FakeUi::at(int r, int c, int length) const { return cp437ToUtf8(screen.text(r, c, length)); }
+std::string FakeUi::at(int r, int c, int length) const {
+  return cp437ToUtf8(screen.text(r, c, length));
+}
 
 }  // namespace paragon::testing

@@ -72,7 +72,9 @@ class FakeKeyboard : public Keyboard {
     return read();
   }
   std::uint8_t read() override {
-    if (screen) waits.push_back({screen->cursorRow(), screen->cursorColumn(), screen->cursorVisible(), screen->dump()});
+    if (screen)
+      waits.push_back(
+          {screen->cursorRow(), screen->cursorColumn(), screen->cursorVisible(), screen->dump()});
     if (keys.empty()) throw ScriptExhausted();
     const auto k = keys.front();
     keys.pop_front();
@@ -84,7 +86,9 @@ class FakeSpeaker : public Speaker {
  public:
   std::vector<std::vector<Tone>> groups;
   int bells = 0;
-  void play(std::span<const Tone> tones) override { groups.emplace_back(tones.begin(), tones.end()); }
+  void play(std::span<const Tone> tones) override {
+    groups.emplace_back(tones.begin(), tones.end());
+  }
   void bell() override { ++bells; }
   // How many times a group started with this frequency (100 Hz: the console's error tone).
   int count(int frequency) const {

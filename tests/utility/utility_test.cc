@@ -35,7 +35,8 @@ struct UtilityWorld {
   int silentRequests = 0;  // the first status requests get no answer
   std::string printed;
   bool printerFails = false;
-  Utility u{t.ui, dir.path, [this] { return openPort(); }, "/dev/ttyUSB0", [this] { return openPrinter(); }};
+  Utility u{t.ui, dir.path, [this] { return openPort(); }, "/dev/ttyUSB0",
+            [this] { return openPrinter(); }};
 
   std::unique_ptr<SerialPort> openPort() {
     if (++opens <= missingOpens) throw Fault(errc::kFileNotFound, "/dev/ttyUSB0");
@@ -56,14 +57,16 @@ struct UtilityWorld {
       explicit Buffer(UtilityWorld& x) : f(x) {}
       void write(std::string_view b) override { f.printed += b; }
       void close() override {
-        if (f.printerFails) throw Fault(errc::kDeviceFault, "|lp", "the printer command ended with status 1");
+        if (f.printerFails)
+          throw Fault(errc::kDeviceFault, "|lp", "the printer command ended with status 1");
       }
     };
     return std::make_unique<Buffer>(*this);
   }
   void settings(bool verify) {
     std::ofstream(std::filesystem::path(dir.path) / "PARAGON.USR", std::ios::binary)
-        << (verify ? "\"W1AW      \",\".5\",\"8.1 \",-1\r\n" : "\"W1AW      \",\".5\",\"8.1 \",0\r\n");
+        << (verify ? "\"W1AW      \",\".5\",\"8.1 \",-1\r\n"
+                   : "\"W1AW      \",\".5\",\"8.1 \",0\r\n");
   }
   // Runs the whole program on the typed keys; false when the keys ran out before Q.
   bool run() {
@@ -146,15 +149,17 @@ TEST(UtilityMenu, ConditionTable) {
     } catch (const ScriptExhausted&) {
       returned = false;
     }
-    const std::string what = std::string(1, k.key < 32 ? '^' : k.key) + (k.connected ? " connected" : "") +
-                             (k.open ? " with a file" : "");
+    const std::string what = std::string(1, k.key < 32 ? '^' : k.key) +
+                             (k.connected ? " connected" : "") + (k.open ? " with a file" : "");
     EXPECT_EQ(returned, k.outcome != Outcome::Runs) << what;
     EXPECT_EQ(f.wire, "") << what;
     const double took = f.t.clock.now - start;
     switch (k.outcome) {
       case Outcome::Runs: {
-        const std::string row12 = f.t.at(12, 1, 80), row15 = f.t.at(15, 1, 80), row25 = f.t.at(25, 1, 80);
-        EXPECT_TRUE(row12.find(k.shown) != std::string::npos || row25.find(k.shown) != std::string::npos ||
+        const std::string row12 = f.t.at(12, 1, 80), row15 = f.t.at(15, 1, 80),
+                          row25 = f.t.at(25, 1, 80);
+        EXPECT_TRUE(row12.find(k.shown) != std::string::npos ||
+                    row25.find(k.shown) != std::string::npos ||
                     row15.find(k.shown) != std::string::npos)
             << what << ": " << row12 << "|" << row25;
         break;
@@ -190,8 +195,10 @@ TEST_F(UtilityFixture, ConnectWithVerifyOffShowsTheRadioAtOnce) {
   EXPECT_TRUE(u.radioConnected);
   EXPECT_EQ(wire, "\\");
   EXPECT_EQ(t.row(2).substr(0, 0), "");
-  EXPECT_NE(t.row(2).find("║VFO A│ USB │ VELTRAN UTILITY VER.1 │ 2.4 │Ch 63║"), std::string::npos) << t.row(2);
-  EXPECT_NE(t.row(4).find("║ DATE 21 Dec  ║  A-14.250.00  B-                   [       ]  ║ TIME 9:05:07  ║"),
+  EXPECT_NE(t.row(2).find("║VFO A│ USB │ VELTRAN UTILITY VER.1 │ 2.4 │Ch 63║"), std::string::npos)
+      << t.row(2);
+  EXPECT_NE(t.row(4).find(
+                "║ DATE 21 Dec  ║  A-14.250.00  B-                   [       ]  ║ TIME 9:05:07  ║"),
             std::string::npos)
       << t.row(4);
 }
@@ -204,10 +211,11 @@ TEST_F(UtilityFixture, FaultsGoBackToTheMenuWithFilesAndConnectionAsTheyWere) {
     const char* keys;  // after opening a file: up to the error, the blank, and what follows
     bool connected;
   };
-  for (const Case& k : {Case{"a port that cannot be opened, then C again", 1, 0, false, "c c", true},
-                        Case{"a radio silent after connecting, then C again", 0, 1, false, "c c", true},
-                        Case{"a radio silent after connecting", 0, 1, false, "c ", false},
-                        Case{"a printer that fails", 0, 0, true, "cdp ", true}}) {
+  for (const Case& k :
+       {Case{"a port that cannot be opened, then C again", 1, 0, false, "c c", true},
+        Case{"a radio silent after connecting, then C again", 0, 1, false, "c c", true},
+        Case{"a radio silent after connecting", 0, 1, false, "c ", false},
+        Case{"a printer that fails", 0, 0, true, "cdp ", true}}) {
     UtilityWorld f;
     f.settings(false);
     f.missingOpens = k.missingOpens;
