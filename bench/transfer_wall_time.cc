@@ -106,27 +106,23 @@ int main() {
   SystemClock clock;
   QuietSpeaker speaker;
   Ui ui{screen, display, keys, clock, speaker, torvekForm()};
-  MemoryStore store(dir);
-  StatusDump dump;
-  DecodedStatus status;
+  const std::string link = dir + "/link";
+  RadioSession session(ui, dir, [&] { return std::make_unique<TermiosSerialPort>(link); }, link,
+                       {});
+  session.settings.fastDelay = kFastDelay;
+  MemoryStore& store = session.store;
 
   const auto transfer = [&](const std::string& memories, const std::string& typed, auto operation) {
-    const std::string link = dir + "/link";
     const pid_t sim = startSimulator(link, dir + "/" + memories);
-    RadioLink radio;
-    openRadioLink(
-        radio, [&] { return std::make_unique<TermiosSerialPort>(link); }, link);
-    radio.fastDelay = kFastDelay;
-    radio.pause = [&](float s) { waitSeconds(ui, s); };
+    openRadio(session);
     for (char c : typed) keys.keys.push_back(static_cast<std::uint8_t>(c));
-    TransferContext t{ui, store, radio, dump, status, false, {}};
     Measured m{};
     try {
-      m = measure([&] { operation(t); });
+      m = measure([&] { operation(session, StatusView{}); });
     } catch (const std::exception& e) {
       std::fprintf(stderr, "transfer: %s\n", e.what());
     }
-    closeRadioLink(radio);
+    closeRadioLink(session.link);
     stopSimulator(sim);
     return m;
   };

@@ -1,13 +1,6 @@
 #pragma once
 // TORVEK, the console: the program-wide state its operations share.
-#include <filesystem>
-#include <string>
-
-#include "foundations/ui.h"
-#include "memfile/memory_file.h"
-#include "radio/radio_link.h"
-#include "radio/status_dump.h"
-#include "settings/user_settings.h"
+#include "radio/radio_session.h"
 
 namespace paragon::console {
 
@@ -18,26 +11,10 @@ struct ConsoleState {
   bool quitRequested = false;  // the operator confirmed the exit
 };
 
-struct Console {
-  Console(Ui& u, std::filesystem::path d, SerialOpener serial, std::string port,
-          PrinterOpener printer)
-      : ui(u),
-        dir(std::move(d)),
-        openSerial(std::move(serial)),
-        portName(std::move(port)),
-        openPrinter(std::move(printer)),
-        store(dir) {}
-  Ui& ui;
-  std::filesystem::path dir;  // where PARAGON.USR and the memory files are
-  SerialOpener openSerial;
-  std::string portName;
-  PrinterOpener openPrinter;
-  UserSettings settings;
-  RadioLink link;
-  StatusDump dump;
-  DecodedStatus status;
+// The radio session of every radio program, plus the console's flags.
+struct Console : RadioSession {
+  using RadioSession::RadioSession;
   ConsoleState flags;
-  MemoryStore store;  // the open memory file, its tables and the record buffer
 };
 
 }  // namespace paragon::console

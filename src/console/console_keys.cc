@@ -122,10 +122,7 @@ void exitPrompt(Console& c) {
   if (answer == 'Y') c.flags.quitRequested = true;
 }
 
-void eraseAll(Console& c) {
-  TransferContext t = transferContext(c);
-  eraseAllMemories(t);
-}
+void eraseAll(Console& c) { eraseAllMemories(c, panelView(c), true); }
 
 }  // namespace
 

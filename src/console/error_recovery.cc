@@ -5,13 +5,8 @@
 
 namespace paragon::console {
 
-void closeAllFiles(Console& c) {
-  closeRadioLink(c.link);
-  closeMemoryFile(c.store);
-}
-
 void endConsole(Console& c) {
-  closeAllFiles(c);
+  closeAll(c);
   setColours(c.ui, 7, 0);
   c.ui.screen.clear();
   c.ui.present();
@@ -39,7 +34,7 @@ Recovery handleError(Console& c, int code, const std::string& report) {
       const char key = askKeyAt(ui, 15, 11, false, "BAD ERROR! Starting Over. Press ESC", "\x1bQq");
       clearFaultDetail(ui);
       if (key == 'Q') leaveConsole(c, report);
-      closeAllFiles(c);
+      closeAll(c);
       return Recovery::Restart;
     }
     default:

@@ -25,8 +25,6 @@ class FatalError : public std::runtime_error {
 // FatalError after showing the fatal line.
 Recovery handleError(Console& c, int code, const std::string& report);
 
-// Closes everything open: the serial link and the memory file.
-void closeAllFiles(Console& c);
 // The exit sequence: every file closed, normal colours, the screen cleared.
 void endConsole(Console& c);
 // Ends the console at the operator's word after a failure: files closed, screen cleared, and

@@ -6,8 +6,8 @@
 namespace paragon::console {
 
 void fileMenu(Console& c);
-// The console's side of a transfer: its screen, file, link and status, its panel as the view.
-TransferContext transferContext(Console& c);
+// How the console shows a status during a transfer: its VFO and panel fields redrawn.
+StatusView panelView(Console& c);
 // The refusal of a file function while no file is open.
 void showNoFile(Console& c);
 

@@ -163,8 +163,7 @@ void drawPanelFields(Console& c) {
 }
 
 void readStatus(Console& c) {
-  requestStatus(c.link, c.dump);
-  decodeStatus(c.dump, c.status, c.ui.form);
+  readRadioStatus(c);
   drawVfo(c);
 }
 

@@ -16,7 +16,7 @@ namespace {
 void openWhenBack(Console& c) {
   for (;;) {
     try {
-      openRadioLink(c.link, c.openSerial, c.portName);
+      openRadio(c);
       return;
     } catch (const Fault& f) {
       errorTone(c.ui);
@@ -36,9 +36,7 @@ void restartConsole(Console& c, bool again) {
   if (again)
     openWhenBack(c);
   else
-    openRadioLink(c.link, c.openSerial, c.portName);
-  c.link.fastDelay = c.settings.fastDelay;
-  c.link.pause = [&ui = c.ui](float seconds) { waitSeconds(ui, seconds); };
+    openRadio(c);
   c.flags = ConsoleState{};
   c.store.file.fileOpen = false;
   c.status.dateShown = false;

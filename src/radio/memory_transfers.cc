@@ -11,48 +11,48 @@ namespace {
 
 Place promptPlace(const Ui& ui) { return {ui.form.promptRow, ui.form.promptColumn}; }
 
-void pauseFast(TransferContext& t) { waitSeconds(t.ui, t.link.fastDelay); }
+void pauseFast(RadioSession& s) { waitSeconds(s.ui, s.settings.fastDelay); }
 
-void readStatus(TransferContext& t) {
-  requestStatus(t.link, t.dump);
-  decodeStatus(t.dump, t.status, t.ui.form);
-  if (t.showStatus) t.showStatus();
+void readStatus(RadioSession& s, const StatusView& view) {
+  readRadioStatus(s);
+  if (view) view();
 }
 
 // Asks for the name of the new file until one is settled and open; false when the operator
 // backed out, with the previous file still in use.
-bool openNewFile(TransferContext& t) {
-  Ui& ui = t.ui;
+bool openNewFile(RadioSession& s) {
+  Ui& ui = s.ui;
   const TransferForm& f = ui.form.transfer;
   const Place prompt = promptPlace(ui);
+  const bool verify = s.settings.verifyOn();
   for (;;) {
     std::string typed(8, ' ');
     printAt(ui, prompt.row, prompt.column, "Enter Filename :");
     clearToPromptEnd(ui);
     if (editField(ui, typed, 8, f.nameEntry.row, f.nameEntry.column) == ExitCode::Esc) return false;
-    const std::string candidate = memoryFileName(trimRight(upperCase(typed)));
+    const std::string candidate = candidateFileName(ui.form, typed);
     const char ok = confirm(
-        ui, t.verify, prompt,
+        ui, verify, prompt,
         f.quotedFileQuestion ? "'" + candidate + "' OK  Y/N?" : "FILE: '" + candidate + "'  Y/N?");
     if (ok == 27) return false;
     if (ok == 'N') continue;
-    if (fileExists(t.store.dir, candidate)) {
+    if (fileExists(s.store.dir, candidate)) {
       errorTone(ui);
-      if (confirm(ui, f.overwriteAlwaysAsked || t.verify, prompt,
+      if (confirm(ui, f.overwriteAlwaysAsked || verify, prompt,
                   candidate + " already exists. Overwrite Y/N?") != 'Y')
         continue;
       // The replaced file is kept as NAME.BAK rather than deleted, so a save that fails
       // half-way never costs the operator the records it replaced.
-      keepBackup(t.store, candidate);
+      keepBackup(s.store, candidate);
     }
-    openMemoryFile(t.store, candidate);
+    openMemoryFile(s.store, candidate);
     return true;
   }
 }
 
 // Brings the radio's clock display back to the tag: TIME is one "B" away, DATE two.
-void selectTagDisplay(TransferContext& t) {
-  for (char key : displaySelection(t.status.displayText, " TAG ")) sendKey(t.link, key);
+void selectTagDisplay(RadioSession& s) {
+  for (char key : displaySelection(s.status.displayText, " TAG ")) sendKey(s.link, key);
 }
 
 }  // namespace
@@ -90,13 +90,13 @@ std::string recordKeys(const MemoryRecord& r) {
   return keys;
 }
 
-void saveRadioMemories(TransferContext& t) {
-  Ui& ui = t.ui;
+void saveRadioMemories(RadioSession& s, const StatusView& view) {
+  Ui& ui = s.ui;
   const TransferForm& f = ui.form.transfer;
   const Place prompt = promptPlace(ui);
-  if (confirm(ui, t.verify, prompt, "Recall and save memories Y/N?") != 'Y')
+  if (confirm(ui, s.settings.verifyOn(), prompt, "Recall and save memories Y/N?") != 'Y')
     return restPromptLine(ui);
-  if (!openNewFile(t)) return restPromptLine(ui);
+  if (!openNewFile(s)) return restPromptLine(ui);
 
   int progressColumn = prompt.column;
   if (!f.progressInFull) {
@@ -108,36 +108,36 @@ void saveRadioMemories(TransferContext& t) {
     const std::string channel = twoDigits(n);
     printNumberAt(ui, prompt.row, progressColumn,
                   f.progressInFull ? "Reading memory channel [##]" : "[##]", std::to_string(n));
-    sendKey(t.link, ':');
-    sendKey(t.link, channel[0]);
-    sendKey(t.link, channel[1]);
-    readStatus(t);
-    if (t.status.channelText == "63") {
+    sendKey(s.link, ':');
+    sendKey(s.link, channel[0]);
+    sendKey(s.link, channel[1]);
+    readStatus(s, view);
+    if (s.status.channelText == "63") {
       printAt(ui, prompt.row, prompt.column, "Reading");
       continue;
     }
     printAt(ui, prompt.row, prompt.column, "Writing");
-    if (f.pauseBeforeRecord) pauseFast(t);
-    EntryFields& e = t.store.entryFields;
-    std::string shown = t.status.channelText;
+    if (f.pauseBeforeRecord) pauseFast(s);
+    EntryFields& e = s.store.entryFields;
+    std::string shown = s.status.channelText;
     e.channel = padZerosLeft(2, shown);
-    e.mhz = t.status.frequencyText.substr(0, 2);
-    e.khz = t.status.frequencyText.substr(3, 3) + "0";
-    e.mode = t.status.modeText;
-    e.xtal = t.status.filterText;
-    e.alphaTag = t.status.tagText;
-    appendRecord(t.store);
-    if (!f.pauseBeforeRecord) pauseFast(t);
+    e.mhz = s.status.frequencyText.substr(0, 2);
+    e.khz = s.status.frequencyText.substr(3, 3) + "0";
+    e.mode = s.status.modeText;
+    e.xtal = s.status.filterText;
+    e.alphaTag = s.status.tagText;
+    appendRecord(s.store);
+    if (!f.pauseBeforeRecord) pauseFast(s);
   }
-  loadTables(ui, t.store);
+  loadTables(ui, s.store);
   restPromptLine(ui);
 }
 
-void loadRadioMemories(TransferContext& t) {
-  Ui& ui = t.ui;
+void loadRadioMemories(RadioSession& session, const StatusView& view) {
+  Ui& ui = session.ui;
   const TransferForm& f = ui.form.transfer;
   const Place prompt = promptPlace(ui);
-  MemoryStore& s = t.store;
+  MemoryStore& s = session.store;
   if (f.loadRefusesEmptyFile && s.file.recordCount == 0) {
     askKeyAt(ui, prompt, false, "File empty. Press spacebar.", " ");
     return;
@@ -147,8 +147,8 @@ void loadRadioMemories(TransferContext& t) {
   if (confirm(ui, true, prompt, question) != 'Y')
     return restPromptLine(ui);  // asked whatever the flag says
 
-  readStatus(t);
-  selectTagDisplay(t);
+  readStatus(session, view);
+  selectTagDisplay(session);
   if (f.clearsPromptAfterDisplaySelection) clearPromptLine(ui);
 
   for (int n = 1; n <= s.file.recordCount; ++n) {
@@ -159,20 +159,20 @@ void loadRadioMemories(TransferContext& t) {
               "Loading record [" + rightAligned(n, 2) + "], Memory channel [" + r.channel + "]");
     else
       printNumberAt(ui, prompt.row, prompt.column, "Loading memory channel [##]", r.channel);
-    for (char key : recordKeys(r)) sendKey(t.link, key);
-    readStatus(t);
+    for (char key : recordKeys(r)) sendKey(session.link, key);
+    readStatus(session, view);
   }
   restPromptLine(ui);
 }
 
-void eraseAllMemories(TransferContext& t) {
-  Ui& ui = t.ui;
+void eraseAllMemories(RadioSession& s, const StatusView& view, bool radioConnected) {
+  Ui& ui = s.ui;
   const TransferForm& f = ui.form.transfer;
   const Place prompt = promptPlace(ui);
-  if (f.eraseNeedsConnection && !t.radioConnected) {
+  if (f.eraseNeedsConnection && !radioConnected) {
     printAt(ui, prompt.row, prompt.column, "PARAGON not connected . . .");
     clearToPromptEnd(ui);
-    pauseFast(t);
+    pauseFast(s);
     return;
   }
   if (confirm(ui, true, prompt, "Erase ALL PARAGON memories Y/N?") != 'Y') return;
@@ -181,9 +181,9 @@ void eraseAllMemories(TransferContext& t) {
   for (int n = 0; n < kMaxRecords; ++n) {
     printNumberAt(ui, prompt.row, prompt.column, "Erasing memory channel [##]", std::to_string(n));
     const std::string channel = twoDigits(n);
-    for (char key : {':', channel[0], channel[1], 'X', 'D'}) sendKey(t.link, key);
+    for (char key : {':', channel[0], channel[1], 'X', 'D'}) sendKey(s.link, key);
   }
-  if (f.eraseShowsStatusAfter) readStatus(t);
+  if (f.eraseShowsStatusAfter) readStatus(s, view);
 }
 
 }  // namespace paragon

@@ -41,7 +41,7 @@ void sendLineEnd(RadioLink& link) {
 
 void sendKey(RadioLink& link, char c) {
   sendRaw(link, c);
-  if (link.pause) link.pause(link.fastDelay);
+  if (link.keyPause) link.keyPause();
 }
 
 void sendSequence(RadioLink& link, std::string_view chars) {

@@ -16,9 +16,9 @@ inline constexpr double kReplyTimeoutSeconds = 2.0;
 struct RadioLink {
   std::unique_ptr<SerialPort> port;
   std::string device;  // named in messages
-  float fastDelay = 0;
-  std::function<void(float)> pause;  // waits on the clock after showing the screen
-  bool resyncNeeded = false;         // a reply went missing: what waits on the line is stale
+  // The pause after each key: the fast delay, waited on the clock after showing the screen.
+  std::function<void()> keyPause;
+  bool resyncNeeded = false;  // a reply went missing: what waits on the line is stale
 };
 
 void openRadioLink(RadioLink& link, const SerialOpener& open, std::string device);

@@ -1,35 +1,12 @@
 #pragma once
 // VELTRAN, the memory-file utility: the program-wide state its menu and dialogs share.
-#include <filesystem>
-#include <string>
-
-#include "foundations/ui.h"
-#include "memfile/memory_file.h"
-#include "radio/radio_link.h"
-#include "radio/status_dump.h"
-#include "settings/user_settings.h"
+#include "radio/radio_session.h"
 
 namespace paragon::utility {
 
-struct Utility {
-  Utility(Ui& u, std::filesystem::path d, SerialOpener serial, std::string port,
-          PrinterOpener printer)
-      : ui(u),
-        dir(std::move(d)),
-        openSerial(std::move(serial)),
-        portName(std::move(port)),
-        openPrinter(std::move(printer)),
-        store(dir) {}
-  Ui& ui;
-  std::filesystem::path dir;  // where PARAGON.USR and the memory files are
-  SerialOpener openSerial;
-  std::string portName;
-  PrinterOpener openPrinter;
-  UserSettings settings;
-  RadioLink link;
-  StatusDump dump;
-  DecodedStatus status;
-  MemoryStore store;  // the open memory file, its tables and the record buffer
+// The radio session of every radio program, plus the utility's flags.
+struct Utility : RadioSession {
+  using RadioSession::RadioSession;
   // Set once the port is open and the radio has answered; never cleared.
   bool radioConnected = false;
   bool quitRequested = false;

@@ -2,50 +2,16 @@
 
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
-#include "memfile/listing.h"
 #include "memfile/open_file_dialog.h"
-#include "memfile/printing.h"
 #include "memfile/record_dialogs.h"
 #include "platform/fault.h"
 #include "platform/terminal_guard.h"
 #include "utility/utility_screen.h"
 
 namespace paragon::utility {
-namespace {
 
-// The date on a printed table: the radio's once connected, the computer's before.
-std::string printDate(Utility& u) {
-  if (u.radioConnected) return u.status.dateText;
-  const Date today = u.ui.clock.today();
-  return monthName(twoDigits(today.month), twoDigits(today.day), true);
-}
-
-void display(Utility& u) {
-  const char where = askKeyAt(u.ui, 12, 20, true, "P)rinter or C)onsole ?", "PpCc\x1b");
-  if (where == 'C') listRecords(u.ui, u.store);
-  if (where == 'P')
-    printTables(
-        u.ui, u.store, u.settings.verifyOn(),
-        PrintJob{u.settings.callSign, printDate(u), u.ui.clock.today().year, u.openPrinter});
-}
-
-void closeAllFiles(Utility& u) {
-  closeRadioLink(u.link);
-  closeMemoryFile(u.store);
-}
-
-}  // namespace
-
-TransferContext transferContext(Utility& u) {
-  u.link.fastDelay = u.settings.fastDelay;  // also before a connection: erase pauses on it
-  return TransferContext{u.ui,
-                         u.store,
-                         u.link,
-                         u.dump,
-                         u.status,
-                         u.settings.verifyOn(),
-                         [&u] { showVfoLine(u); },
-                         u.radioConnected};
+StatusView vfoLineView(Utility& u) {
+  return [&u] { showVfoLine(u); };
 }
 
 void showNothingLoaded(Utility& u) {
@@ -75,11 +41,8 @@ void connectRadio(Utility& u) {
   if (confirm(ui, u.settings.verifyOn(), {12, 20}, "Connect to PARAGON Y/N?") != 'Y') return;
   ui.screen.showCursor(false);
   ui.present();
-  openRadioLink(u.link, u.openSerial, u.portName);
-  u.link.fastDelay = u.settings.fastDelay;
-  u.link.pause = [&ui](float seconds) { waitSeconds(ui, seconds); };
-  requestStatus(u.link, u.dump);
-  decodeStatus(u.dump, u.status, ui.form);
+  openRadio(u);
+  readRadioStatus(u);
   showVfoLine(u);
   u.radioConnected = true;
 }
@@ -90,25 +53,22 @@ void dispatchMenuKey(Utility& u, char key) {
   switch (key) {
     case 'Q': u.quitRequested = true; return;
     case 26: {  // Ctrl-Z: erase makes its own connection test
-      TransferContext t = transferContext(u);
-      return eraseAllMemories(t);
+      return eraseAllMemories(u, vfoLineView(u), u.radioConnected);
     }
     case 'C': return connectRadio(u);
     case 'N':
     case 'O': return openFileDialog(u.ui, u.store, verify);
     case 'A': return open ? addRecords(u.ui, u.store, verify) : showNothingLoaded(u);
     case 'E': return open ? editRecords(u.ui, u.store, verify) : showNothingLoaded(u);
-    case 'D': return open ? display(u) : showNothingLoaded(u);
+    case 'D': return open ? listOrPrint(u, u.radioConnected) : showNothingLoaded(u);
     case 'L': {
       if (!u.radioConnected) return showNotConnected(u);
       if (!open) return showNothingLoaded(u);
-      TransferContext t = transferContext(u);
-      return loadRadioMemories(t);
+      return loadRadioMemories(u, vfoLineView(u));
     }
     case 'S': {
       if (!u.radioConnected) return showNotConnected(u);
-      TransferContext t = transferContext(u);
-      return saveRadioMemories(t);
+      return saveRadioMemories(u, vfoLineView(u));
     }
     default: return;
   }
@@ -151,7 +111,7 @@ int runUtility(Utility& u) {
   showMenuScreen(u);
   u.radioConnected = false;
   runMenu(u);
-  closeAllFiles(u);
+  closeAll(u);
   setColours(u.ui, 7, 0);
   u.ui.screen.clear();
   u.ui.present();

@@ -17,7 +17,7 @@ void showNotConnected(Utility& u);
 void handleError(Utility& u, const std::string& what);
 // Runs the menu until Q, going back to it after every error.
 void runMenu(Utility& u);
-// The utility's side of a transfer: its screen, file, link and status, its VFO line as the view.
-TransferContext transferContext(Utility& u);
+// How the utility shows a status during a transfer: its one-line VFO view.
+StatusView vfoLineView(Utility& u);
 
 }  // namespace paragon::utility

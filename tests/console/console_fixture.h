@@ -61,9 +61,7 @@ struct ConsoleWorld {
   void startedWithVerify(bool on) {
     on ? verifyOn() : verifyOff();
     loadUserSettings(t.ui, c.dir, c.settings);
-    openRadioLink(c.link, c.openSerial, c.portName);
-    c.link.fastDelay = c.settings.fastDelay;
-    c.link.pause = [this](float s) { waitSeconds(t.ui, s); };
+    openRadio(c);
     drawStaticPanel(c);
   }
 };

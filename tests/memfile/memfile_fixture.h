@@ -29,6 +29,12 @@ inline std::string recordBytes(const MemoryRecord& r) {
   return std::string(b.begin(), b.end());
 }
 
+// Opens a file and loads its tables, as the open dialog does.
+inline void openWithTables(Ui& ui, MemoryStore& store, const std::string& name) {
+  openMemoryFile(store, name);
+  if (store.file.recordCount > 0) loadTables(ui, store);
+}
+
 struct MemfileFixture {
   explicit MemfileFixture(const ProgramForm& form = torvekForm()) : t(form), store(dir.path) {}
   e2e::TempDir dir;
@@ -47,11 +53,7 @@ struct MemfileFixture {
     s << in.rdbuf();
     return s.str();
   }
-  // Opens a file and loads its tables, as the open dialog does.
-  void open(const std::string& name) {
-    openMemoryFile(store, name);
-    if (store.file.recordCount > 0) loadTables(t.ui, store);
-  }
+  void open(const std::string& name) { openWithTables(t.ui, store, name); }
 };
 
 // Three records: channel 05 at 14.250, channel 01 at 7.150, channel 03 at 14.250 (a tie).

@@ -25,41 +25,42 @@ sim::Memory memory(sim::Frequency f, sim::Mode mode, sim::Filter filter, const s
   return m;
 }
 
-// A program's memory file, link and status over the fake platform, with the simulator's
-// radio model at the other end of the line.
+void erase(RadioSession& s, const StatusView& view) { eraseAllMemories(s, view, true); }
+
+// A program's session over the fake platform, with the simulator's radio model at the other
+// end of the line.
 struct TransferFixture : testing::MemfileFixture {
   explicit TransferFixture(const ProgramForm& form = torvekForm()) : MemfileFixture(form) {
+    session.settings.fastDelay = 0.5f;
+    openRadio(session);
+  }
+  sim::RadioModel radio{[this] { return t.clock.now; }, sim::RadioClockReading{3, 20, 9, 5, 7}};
+  RadioSession session{t.ui, dir.path, [this] { return openPort(); }, "COM1", {}};
+  MemoryStore& store = session.store;
+  std::string wire;  // the command characters received, without their line ends
+  int requests = 0;
+  int answeredRequests = 1 << 30;         // the radio falls silent after this many status requests
+  std::vector<std::string> promptAtView;  // the prompt line each time a fresh status is shown
+
+  std::unique_ptr<SerialPort> openPort() {
     auto port = std::make_unique<FakeSerialPort>(t.clock);
     port->radio = [this](std::uint8_t b) {
       if (b != '\r') wire.push_back(static_cast<char>(b));
       if (b == '\\' && ++requests > answeredRequests) return std::string();
       return radio.receive(b);
     };
-    link.port = std::move(port);
-    link.device = "COM1";
-    link.fastDelay = 0.5f;
-    link.pause = [this](float s) { waitSeconds(t.ui, s); };
+    return port;
   }
-  sim::RadioModel radio{[this] { return t.clock.now; }, sim::RadioClockReading{3, 20, 9, 5, 7}};
-  RadioLink link;
-  StatusDump dump;
-  DecodedStatus status;
-  std::string wire;  // the command characters received, without their line ends
-  int requests = 0;
-  int answeredRequests = 1 << 30;         // the radio falls silent after this many status requests
-  std::vector<std::string> promptAtView;  // the prompt line each time a fresh status is shown
-
-  TransferContext context(bool verify) {
-    return TransferContext{
-        t.ui, store, link, dump, status, verify, [this] {
-          promptAtView.push_back(t.at(t.ui.form.promptRow, t.ui.form.promptColumn, 41));
-        }};
+  void open(const std::string& name) { testing::openWithTables(t.ui, store, name); }
+  StatusView view() {
+    return
+        [this] { promptAtView.push_back(t.at(t.ui.form.promptRow, t.ui.form.promptColumn, 41)); };
   }
   template <typename F>
   bool run(F transfer, bool verify) {
-    TransferContext c = context(verify);
+    session.settings.verify = verify ? -1 : 0;
     try {
-      transfer(c);
+      transfer(session, view());
       return true;
     } catch (const ScriptExhausted&) {
       return false;
@@ -166,8 +167,12 @@ TEST(SaveRadioMemories, QuestionsAndNames) {
        false},
       {"Esc in the name ends the utility's save", &veltranForm(), false, "\x1b", 12, 20,
        blank.c_str(), false},
-      {"characters are kept", &torvekForm(), true, "yab-1\r", 15, 11, "FILE: 'AB-1.PMF    '  Y/N?",
-       false},
+      // A save name follows the program's own rule for names, as its open dialog does, so that
+      // a file saved can be opened again by the name typed.
+      {"the console keeps letters, digits and blanks", &torvekForm(), true, "yab-1\r", 15, 11,
+       "FILE: 'AB1.PMF     '  Y/N?", false},
+      {"the utility keeps every character", &veltranForm(), true, "yab-1\r", 12, 20,
+       "'AB-1.PMF    ' OK  Y/N?", false},
   };
   for (const auto& c : cases) {
     TransferFixture f(*c.form);
@@ -181,7 +186,7 @@ TEST(SaveRadioMemories, QuestionsAndNames) {
 }
 
 TEST(SaveRadioMemories, ANameThatNamesAnotherFolderIsABadFileName) {
-  TransferFixture f;
+  TransferFixture f(veltranForm());
   f.t.keyboard.type("../x\r");
   try {
     f.run(saveRadioMemories, false);
@@ -358,7 +363,7 @@ TEST(EraseAllMemories, TwoQuestionsThenEveryChannel) {
     TransferFixture f;
     f.fillRadio();
     f.t.keyboard.type(c.keys);
-    ASSERT_TRUE(f.run(eraseAllMemories, false)) << c.what;
+    ASSERT_TRUE(f.run(erase, false)) << c.what;
     EXPECT_EQ(f.t.speaker.count(kAlertNote) == 1, c.alert) << c.what;
     EXPECT_EQ(f.t.speaker.count(100), c.errorTones) << c.what;
     EXPECT_EQ(f.wire.size(), c.erased ? 310u : 0u) << c.what;
@@ -374,11 +379,11 @@ TEST(EraseAllMemories, TwoQuestionsThenEveryChannel) {
 TEST(EraseAllMemories, TheUtilityAsksTheSecondTimeInItsWordsAndShowsTheStatus) {
   TransferFixture f(veltranForm());
   f.t.keyboard.type("y");
-  EXPECT_FALSE(f.run(eraseAllMemories, false));
+  EXPECT_FALSE(f.run(erase, false));
   EXPECT_EQ(f.t.at(12, 20, 26), "Once more . . . ERASE Y/N?");
   TransferFixture g(veltranForm());
   g.t.keyboard.type("yy");
-  ASSERT_TRUE(g.run(eraseAllMemories, false));
+  ASSERT_TRUE(g.run(erase, false));
   EXPECT_EQ(g.wire.back(), '\\');
   EXPECT_EQ(g.promptAtView.size(), 1u);
 }
@@ -386,9 +391,8 @@ TEST(EraseAllMemories, TheUtilityAsksTheSecondTimeInItsWordsAndShowsTheStatus) {
 TEST(EraseAllMemories, TheUtilityWithoutAConnectionOnlySaysSo) {
   TransferFixture f(veltranForm());
   const double start = f.t.clock.now;
-  TransferContext c = f.context(false);
-  c.radioConnected = false;  // the port may be open: a connection whose first status failed
-  eraseAllMemories(c);
+  // the port may be open: a connection whose first status failed
+  eraseAllMemories(f.session, f.view(), false);
   EXPECT_EQ(f.t.at(12, 20, 27), "PARAGON not connected . . .");
   EXPECT_NEAR(f.t.clock.now - start, 0.5, 1e-3);
   EXPECT_TRUE(f.t.speaker.groups.empty());

@@ -26,8 +26,7 @@ struct LinkFixture {
           return p;
         },
         "COM1");
-    link.fastDelay = 0.477f;
-    link.pause = [this](float s) { waitSeconds(clock, s); };
+    link.keyPause = [this] { waitSeconds(clock, 0.477f); };
   }
 };
 

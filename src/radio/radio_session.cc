@@ -1,0 +1,47 @@
+#include "radio/radio_session.h"
+
+#include "foundations/field_text.h"
+#include "foundations/screen_ops.h"
+#include "memfile/listing.h"
+#include "memfile/printing.h"
+
+namespace paragon {
+
+RadioSession::RadioSession(Ui& u, std::filesystem::path d, SerialOpener serial, std::string port,
+                           PrinterOpener printer)
+    : ui(u),
+      dir(std::move(d)),
+      openSerial(std::move(serial)),
+      portName(std::move(port)),
+      openPrinter(std::move(printer)),
+      store(dir) {
+  link.keyPause = [this] { waitSeconds(ui, settings.fastDelay); };
+}
+
+void openRadio(RadioSession& s) { openRadioLink(s.link, s.openSerial, s.portName); }
+
+void readRadioStatus(RadioSession& s) {
+  requestStatus(s.link, s.dump);
+  decodeStatus(s.dump, s.status, s.ui.form);
+}
+
+void closeAll(RadioSession& s) {
+  closeRadioLink(s.link);
+  closeMemoryFile(s.store);
+}
+
+void listOrPrint(RadioSession& s, bool radioConnected) {
+  Ui& ui = s.ui;
+  const char where = askKeyAt(ui, {ui.form.promptRow, ui.form.promptColumn}, true,
+                              "P)rinter or C)onsole ?", "PpCc\x1b");
+  if (where == 'C') listRecords(ui, s.store);
+  if (where != 'P') return;
+  const Date today = ui.clock.today();
+  const std::string date = radioConnected
+                               ? s.status.dateText
+                               : monthName(twoDigits(today.month), twoDigits(today.day), true);
+  printTables(ui, s.store, s.settings.verifyOn(),
+              PrintJob{s.settings.callSign, date, today.year, s.openPrinter});
+}
+
+}  // namespace paragon

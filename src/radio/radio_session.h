@@ -1,0 +1,51 @@
+#pragma once
+// What every program that talks to the radio holds for its whole run: its screen and devices,
+// its folder, the settings, the link with its last status dump and the decoding of it, and the
+// open memory file. Each program adds only its own flags beside it.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "foundations/ui.h"
+#include "memfile/memory_file.h"
+#include "radio/radio_link.h"
+#include "radio/status_dump.h"
+#include "settings/user_settings.h"
+
+namespace paragon {
+
+struct RadioSession {
+  RadioSession(Ui& u, std::filesystem::path d, SerialOpener serial, std::string port,
+               PrinterOpener printer);
+  // The link's pause reads this session's settings: it stays where it was made.
+  RadioSession(const RadioSession&) = delete;
+  RadioSession& operator=(const RadioSession&) = delete;
+
+  Ui& ui;
+  std::filesystem::path dir;  // where PARAGON.USR and the memory files are
+  SerialOpener openSerial;
+  std::string portName;
+  PrinterOpener openPrinter;
+  UserSettings settings;
+  RadioLink link;  // each key sent is followed by the fast delay of `settings`
+  StatusDump dump;
+  DecodedStatus status;
+  MemoryStore store;  // the open memory file, its tables and the record buffer
+};
+
+// How a program shows a status just decoded: the console redraws its panel fields, the
+// utility its one-line VFO view.
+using StatusView = std::function<void()>;
+
+// Opens the serial port named by the session (a port already open is closed first).
+void openRadio(RadioSession& s);
+// Asks the radio for its status and decodes it in the program's form.
+void readRadioStatus(RadioSession& s);
+// Closes the link and the memory file, as every way out of a program does.
+void closeAll(RadioSession& s);
+
+// "P)rinter or C)onsole ?": lists the open file on the screen or prints its tables. The date
+// of a printed table is the radio's once it has answered, the computer's before.
+void listOrPrint(RadioSession& s, bool radioConnected);
+
+}  // namespace paragon
