@@ -1,11 +1,10 @@
 // KALIBRO: how long a counting loop and the pause take here, to choose the two delay settings.
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "calibrate/calibration.h"
 #include "foundations/command_line.h"
 #include "platform/system_clock.h"
+#include "platform/terminal_guard.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ int main(int argc, char** argv) {
   if (const auto status = handleCommandLine(argc, argv, "kalibro", kHelp)) return *status;
   // The figures stay in the terminal afterwards: plain lines, the screen cleared first only
   // when it is a terminal.
-  if (isatty(STDOUT_FILENO)) std::fputs("\x1b[H\x1b[2J", stdout);
+  if (standardOutputIsTerminal()) std::fputs("\x1b[H\x1b[2J", stdout);
   SystemClock clock;
   calibrate::runCalibration(clock, [](std::string_view text, bool ended) {
     std::fwrite(text.data(), 1, text.size(), stdout);

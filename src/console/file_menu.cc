@@ -31,7 +31,7 @@ void fileMenu(Console& c) {
       showSelectPrompt(ui);
       return;
     }
-    const bool open = c.store.file.fileOpen;
+    const bool open = c.store.file.isOpen();
     switch (key) {
       case 'O': openFileDialog(ui, c.store, verify); break;
       case 'S': saveRadioMemories(c, panelView(c)); break;

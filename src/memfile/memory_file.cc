@@ -1,11 +1,6 @@
 #include "memfile/memory_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
@@ -14,65 +9,43 @@
 namespace paragon {
 namespace {
 
-off_t offsetOf(int n) { return static_cast<off_t>(n - 1) * kRecordSize; }
+std::uint64_t offsetOf(int n) { return static_cast<std::uint64_t>(n - 1) * kRecordSize; }
 
 std::string keyOf(const MemoryRecord& r, SortKey key) {
   return key == SortKey::Channel ? r.channel : r.frequencyKey();
 }
 
 void requireOpen(const MemoryStore& s) {
-  if (s.file.fd < 0)
+  if (!s.file.isOpen())
     throw Fault(errc::kBadFileNameOrNumber, trimRight(s.file.fileName), "no memory file is open");
 }
 
 }  // namespace
 
-MemoryStore::~MemoryStore() { closeMemoryFile(*this); }
-
-void closeMemoryFile(MemoryStore& s) {
-  if (s.file.fd >= 0) ::close(s.file.fd);
-  s.file.fd = -1;
-  s.file.fileOpen = false;
-}
+void closeMemoryFile(MemoryStore& s) { s.file.records.reset(); }
 
 void openMemoryFile(MemoryStore& s, const std::string& name) {
   const std::string plain = trimRight(name);
   if (plain.empty() || plain.find('/') != std::string::npos)
     throw Fault(errc::kBadFileName, plain, "a memory file name may not name another folder");
   const std::filesystem::path path = s.dir / plain;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) throwErrno(errno, plain);
-  struct stat st {};
-  if (fstat(fd, &st) != 0) {
-    const int err = errno;
-    ::close(fd);
-    throwErrno(err, plain);
-  }
+  std::unique_ptr<RecordFile> records = s.openFile(path, plain);
+  const std::uint64_t size = records->size();
   // The file in use is closed only once the new one is open: a name that cannot be opened
   // leaves the previous file, its name and its tables as they were.
-  closeMemoryFile(s);
-  s.file.fd = fd;
+  s.file.records = std::move(records);
   s.file.path = path;
   s.file.fileName = padRight(plain, 12);
   // A file of more than 62 records was not written here: its first 62 are used, and since the
   // file then counts as full, nothing is ever written over the rest.
-  s.file.recordCount = static_cast<int>(std::min<off_t>(st.st_size / kRecordSize, kMaxRecords));
+  s.file.recordCount = static_cast<int>(std::min<std::uint64_t>(size / kRecordSize, kMaxRecords));
   s.file.nextRecord = s.file.recordCount + 1;
-  s.file.fileOpen = true;
 }
 
 void readRecord(MemoryStore& s, int n) {
   requireOpen(s);
   std::array<std::uint8_t, kRecordSize> b{};
-  std::size_t got = 0;
-  while (got < b.size()) {
-    const ssize_t r =
-        ::pread(s.file.fd, b.data() + got, b.size() - got, offsetOf(n) + static_cast<off_t>(got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) throwErrno(errno, trimRight(s.file.fileName));
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
+  const std::size_t got = s.file.records->readAt(offsetOf(n), b);
   if (got < b.size()) b.fill(0);  // beyond the last whole record: all zero, record number 0
   s.recordBuffer = MemoryRecord::fromBytes(b);
   // A record is where it stands in the file, whatever its number field says: a corrupt number
@@ -82,27 +55,24 @@ void readRecord(MemoryStore& s, int n) {
 
 void writeRecord(MemoryStore& s, int n) {
   requireOpen(s);
-  const std::string name = trimRight(s.file.fileName);
-  struct stat before {};
-  fstat(s.file.fd, &before);
+  RecordFile& file = *s.file.records;
+  const std::uint64_t before = file.size();
   const auto b = s.recordBuffer.bytes();
-  std::size_t done = 0;
-  while (done < b.size()) {
-    const ssize_t w = ::pwrite(s.file.fd, b.data() + done, b.size() - done,
-                               offsetOf(n) + static_cast<off_t>(done));
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      const int err = w < 0 ? errno : ENOSPC;
-      // An appended record that did not fit leaves no half of itself at the file's end.
-      if (offsetOf(n) >= before.st_size && ftruncate(s.file.fd, before.st_size) != 0) {
-        // the error that matters is the write's
+  try {
+    file.writeAt(offsetOf(n), b);
+  } catch (const Fault&) {
+    // An appended record that did not fit leaves no half of itself at the file's end; the
+    // fault that matters is the write's.
+    if (offsetOf(n) >= before) {
+      try {
+        file.truncate(before);
+      } catch (const Fault&) {
       }
-      throwErrno(err, name);
     }
-    done += static_cast<std::size_t>(w);
+    throw;
   }
   // Each record is on the disk before the dialog goes on.
-  if (fdatasync(s.file.fd) != 0) throwErrno(errno, name);
+  file.sync();
 }
 
 void sortTable(MemoryTable& table, int count, SortKey key) {
@@ -191,12 +161,10 @@ void keepBackup(MemoryStore& s, const std::string& name) {
   const std::string plain = trimRight(name);
   if (plain.find('/') != std::string::npos) throw Fault(errc::kBadFileName, plain);
   const std::filesystem::path path = s.dir / plain;
-  struct stat st {};
   // Only a memory file is kept; anything else of that name is left for the open to refuse.
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  const std::string backup = backupName(plain);
-  // rename() replaces an older backup in one step: there is always one whole copy.
-  if (::rename(path.c_str(), (s.dir / backup).c_str()) != 0) throwErrno(errno, plain);
+  if (!isRegularFile(path)) return;
+  // The rename replaces an older backup in one step: there is always one whole copy.
+  renameFile(path, s.dir / backupName(plain), plain);
 }
 
 bool hasOneDot(std::string_view text) { return std::count(text.begin(), text.end(), '.') == 1; }

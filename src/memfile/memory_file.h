@@ -3,10 +3,12 @@
 // table operations every memory dialog works through.
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "foundations/ui.h"
 #include "memfile/memory_record.h"
+#include "platform/record_file.h"
 
 namespace paragon {
 
@@ -17,14 +19,15 @@ struct MemoryFile {
   std::string fileName = std::string(12, ' ');  // as shown, blank-padded to 12
   int recordCount = 0;
   int nextRecord = 1;
-  bool fileOpen = false;
   std::filesystem::path path;
-  int fd = -1;
+  std::unique_ptr<RecordFile> records;  // the open file; none while no file is open
+  bool isOpen() const { return records != nullptr; }
 };
 
 // Everything one program keeps of its memory file.
 struct MemoryStore {
   std::filesystem::path dir;  // the current directory of the program
+  RecordFileOpener openFile = openRecordFile;
   MemoryFile file;
   MemoryTable channelTable{};
   MemoryTable frequencyTable{};
@@ -33,7 +36,6 @@ struct MemoryStore {
 
   MemoryStore() = default;
   explicit MemoryStore(std::filesystem::path d) : dir(std::move(d)) {}
-  ~MemoryStore();
   MemoryStore(const MemoryStore&) = delete;
   MemoryStore& operator=(const MemoryStore&) = delete;
 };

@@ -4,7 +4,7 @@
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
 #include "platform/fault.h"
-#include "settings/user_settings.h"
+#include "platform/record_file.h"
 
 namespace paragon {
 
@@ -35,7 +35,7 @@ void openFileDialog(Ui& ui, MemoryStore& s, bool verify) {
     const char ok = confirm(ui, verify, prompt, "'" + candidate + "' OK Y/N?");
     if (ok == 27) break;
     if (ok == 'N') continue;
-    if (fileExists(s.dir, candidate)) {
+    if (fileExists(s.dir / trimRight(candidate))) {
       openMemoryFile(s, candidate);
       break;
     }

@@ -69,4 +69,6 @@ bool takeResize() {
 
 void restoreTerminal() { restoreRaw(); }
 
+bool standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
 }  // namespace paragon

@@ -27,6 +27,9 @@ void checkForStop();
 // True once after the terminal's window size changed (SIGWINCH).
 bool takeResize();
 
+// True when the program's standard output is a terminal rather than a file or a pipe.
+bool standardOutputIsTerminal();
+
 // Puts the terminal back as it was saved (termios, normal screen, visible cursor).
 void restoreTerminal();
 

@@ -1,36 +1,76 @@
 #include "platform/whole_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include "platform/fault.h"
+#include "platform/owned_fd.h"
 
 namespace paragon {
+namespace {
 
-void writeWholeFile(const std::filesystem::path& path, std::string_view bytes) {
-  const std::filesystem::path tmp = path.string() + ".new";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throwErrno(errno, path.string());
-  int err = 0;
+// Writes all of `bytes`; the errno of a failure, 0 when all went.
+int writeAll(int fd, std::string_view bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      err = n < 0 ? errno : ENOSPC;
-      break;
-    }
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
     done += static_cast<std::size_t>(n);
   }
-  if (!err && ::fsync(fd) != 0) err = errno;
-  ::close(fd);
+  return 0;
+}
+
+// Puts a rename in the folder on the disk too. A folder that cannot be synced (some file
+// systems refuse) has still taken the rename.
+void syncFolder(const std::filesystem::path& folder) {
+  OwnedFd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir) ::fsync(dir.get());
+}
+
+}  // namespace
+
+std::string readWholeFile(const std::filesystem::path& path, std::size_t limit) {
+  OwnedFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) throwErrno(errno, path.string());
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) throwErrno(errno, path.string());
+  if (S_ISDIR(st.st_mode)) throwErrno(EISDIR, path.string());
+  std::string bytes;
+  char buffer[65536];
+  while (bytes.size() < limit) {
+    const std::size_t want = std::min(sizeof buffer, limit - bytes.size());
+    const ssize_t n = ::read(fd.get(), buffer, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throwErrno(errno, path.string());
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+void writeWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+  const std::filesystem::path folder = path.parent_path();
+  // mkstemp creates the file exclusively: it never opens a file or a link that is already there.
+  std::string tmp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  OwnedFd fd(::mkostemp(tmp.data(), O_CLOEXEC));
+  if (!fd) throwErrno(errno, path.string());
+  int err = ::fchmod(fd.get(), 0644) != 0 ? errno : 0;
+  if (!err) err = writeAll(fd.get(), bytes);
+  if (!err && ::fsync(fd.get()) != 0) err = errno;
+  const int closeErr = fd.reset();
+  if (!err) err = closeErr;
+  // rename() replaces the name itself: a link standing at the name is replaced, not followed.
   if (!err && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
   if (err) {
     ::unlink(tmp.c_str());
     throwErrno(err, path.string());
   }
+  syncFolder(folder);
 }
 
 }  // namespace paragon

@@ -4,7 +4,7 @@
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
 #include "memfile/open_file_dialog.h"
-#include "settings/user_settings.h"
+#include "platform/record_file.h"
 
 namespace paragon {
 namespace {
@@ -36,7 +36,7 @@ bool openNewFile(RadioSession& s) {
         f.quotedFileQuestion ? "'" + candidate + "' OK  Y/N?" : "FILE: '" + candidate + "'  Y/N?");
     if (ok == 27) return false;
     if (ok == 'N') continue;
-    if (fileExists(s.store.dir, candidate)) {
+    if (fileExists(s.store.dir / trimRight(candidate))) {
       errorTone(ui);
       if (confirm(ui, f.overwriteAlwaysAsked || verify, prompt,
                   candidate + " already exists. Overwrite Y/N?") != 'Y')

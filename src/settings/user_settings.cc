@@ -1,17 +1,13 @@
 #include "settings/user_settings.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
-#include <sstream>
 
 #include "foundations/field_editor.h"
 #include "foundations/field_text.h"
 #include "foundations/program_exit.h"
 #include "foundations/screen_ops.h"
 #include "platform/fault.h"
+#include "platform/record_file.h"
 #include "platform/whole_file.h"
 
 namespace paragon {
@@ -115,11 +111,6 @@ std::string delayEntry(Ui& ui, int row, const std::string& standard, float most)
 
 }  // namespace
 
-bool fileExists(const std::filesystem::path& dir, std::string_view name) {
-  struct stat st {};
-  return ::stat((dir / trimRight(name)).c_str(), &st) == 0;
-}
-
 UserSettings parseUserSettings(std::string_view text) {
   UserSettings last;
   std::size_t start = 0;
@@ -148,12 +139,8 @@ void loadUserSettings(Ui& ui, const std::filesystem::path& dir, UserSettings& se
   if (std::filesystem::is_directory(dir / kFile, ec))
     throw Fault(errc::kPathAccessError, kFile,
                 "a folder has the settings file's name; rename or remove it");
-  if (fileExists(dir, kFile)) {
-    std::ifstream in(dir / kFile, std::ios::binary);
-    if (!in) throwErrno(errno ? errno : EACCES, (dir / kFile).string());
-    std::stringstream text;
-    text << in.rdbuf();
-    settings = parseUserSettings(text.str());
+  if (fileExists(dir / kFile)) {
+    settings = parseUserSettings(readWholeFile(dir / kFile));
   } else {
     userDataEntry(ui, dir, settings);
   }

@@ -28,9 +28,6 @@ struct UserSettings {
   bool verifyOn() const { return verify != 0; }
 };
 
-// True when a file or a folder of that name (trailing blanks removed) exists in `dir`.
-bool fileExists(const std::filesystem::path& dir, std::string_view name);
-
 // Reads the settings from the file's text; the last line counts, an empty text gives empty
 // values. A line that cannot be read raises its error (62 an item missing, 13 not a number).
 UserSettings parseUserSettings(std::string_view text);

@@ -48,7 +48,7 @@ void connectRadio(Utility& u) {
 }
 
 void dispatchMenuKey(Utility& u, char key) {
-  const bool open = u.store.file.fileOpen;
+  const bool open = u.store.file.isOpen();
   const bool verify = u.settings.verifyOn();
   switch (key) {
     case 'Q': u.quitRequested = true; return;

@@ -7,10 +7,11 @@
 
 #include "console/console.h"
 #include "console/front_panel.h"
-#include "e2e/vterm_session.h"
 #include "foundations/screen_ops.h"
 #include "sim/radio_model.h"
+#include "support/buffer_printer.h"
 #include "support/fake_platform.h"
+#include "support/temp_dir.h"
 
 namespace paragon::console {
 
@@ -18,7 +19,7 @@ using testing::FakeSerialPort;
 using testing::FakeUi;
 
 struct ConsoleWorld {
-  e2e::TempDir dir;
+  testing::TempDir dir;
   FakeUi t{torvekForm()};
   sim::RadioModel radio{[this] { return t.clock.now; }, sim::RadioClockReading{12, 21, 9, 5, 7}};
   FakeSerialPort* port = nullptr;
@@ -27,18 +28,7 @@ struct ConsoleWorld {
   bool silent = false;
   bool dropped = false;
   std::string printed;
-  Console c{t.ui, dir.path, [this] { return openPort(); }, "COM1",
-            [this] { return openPrinter(); }};
-
-  std::unique_ptr<Printer> openPrinter() {
-    struct Buffer : Printer {
-      std::string& out;
-      explicit Buffer(std::string& o) : out(o) {}
-      void write(std::string_view b) override { out += b; }
-      void close() override {}
-    };
-    return std::make_unique<Buffer>(printed);
-  }
+  Console c{t.ui, dir.path, [this] { return openPort(); }, "COM1", testing::bufferPrinter(printed)};
 
   std::unique_ptr<SerialPort> openPort() {
     ++opens;

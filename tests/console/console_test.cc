@@ -7,12 +7,12 @@
 #include "console/error_recovery.h"
 #include "console/front_panel.h"
 #include "console/main_loop.h"
-#include "e2e/vterm_session.h"
 #include "foundations/screen_ops.h"
 #include "platform/cp437.h"
 #include "sim/radio_model.h"
 #include "support/expected_panel.h"
 #include "support/fake_platform.h"
+#include "support/temp_dir.h"
 
 namespace paragon::console {
 namespace {

@@ -47,24 +47,7 @@ std::string utf8(char32_t c) {
 
 }  // namespace
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::string binary(const std::string& name) { return std::string(PARAGON_BIN_DIR) + "/" + name; }
-
-TempDir::TempDir() {
-  char templ[] = "/tmp/paragon-e2e-XXXXXX";
-  if (!mkdtemp(templ)) throw std::runtime_error("mkdtemp failed");
-  path = templ;
-}
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path, ec);
-}
 
 VtermSession::VtermSession(const std::vector<std::string>& argv,
                            const std::vector<std::string>& env, const std::string& workDir,

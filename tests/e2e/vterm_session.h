@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace paragon::e2e {
 
 struct ScreenCell {
@@ -69,12 +71,8 @@ class VtermSession {
 // Path of a program built beside the tests.
 std::string binary(const std::string& name);
 // The whole content of a file ("" when it cannot be read).
-std::string readFile(const std::string& path);
+using testing::readFile;
 // A fresh temporary folder, removed by the destructor.
-struct TempDir {
-  TempDir();
-  ~TempDir();
-  std::string path;
-};
+using testing::TempDir;
 
 }  // namespace paragon::e2e

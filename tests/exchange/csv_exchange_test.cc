@@ -38,7 +38,7 @@ TEST(CsvExchange, ExportWritesTheToolsColumns) {
 }
 
 TEST(CsvExchange, APmfThroughCsvAndBackIsTheSameBytes) {
-  e2e::TempDir dir;
+  testing::TempDir dir;
   const std::filesystem::path first = std::filesystem::path(dir.path) / "A.PMF";
   const std::filesystem::path second = std::filesystem::path(dir.path) / "B.PMF";
   std::ofstream(first, std::ios::binary) << bytesOf(sixRecords());
@@ -141,7 +141,7 @@ TEST(CsvExchange, TheFilterComesFromTheCommentOrTheMode) {
 }
 
 TEST(PmfFiles, AnExistingFileIsReplacedOnlyWhenAskedAndThenWhole) {
-  e2e::TempDir dir;
+  testing::TempDir dir;
   const std::filesystem::path file = std::filesystem::path(dir.path) / "A.PMF";
   std::ofstream(file, std::ios::binary) << "old";
   EXPECT_THROW(writePmf(file, sixRecords(), false), Fault);

@@ -5,6 +5,8 @@
 #include "memfile/printing.h"
 #include "platform/fault.h"
 #include "platform/printer_spool.h"
+#include "support/buffer_printer.h"
+#include "support/temp_dir.h"
 
 namespace paragon {
 namespace {
@@ -20,24 +22,12 @@ std::string golden(const std::string& name, const std::string& actual = {}) {
   const std::string path = std::string(PARAGON_GOLDEN_DIR) + "/" + name;
   if (std::getenv("PARAGON_UPDATE_GOLDEN") && !actual.empty())
     std::ofstream(path, std::ios::binary) << actual;
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return testing::readFile(path);
 }
 
 PrintJob job(std::string* out = nullptr) {
-  return PrintJob{"K1ABC", "05 Mar  ", 1990, [out]() -> std::unique_ptr<Printer> {
-                    struct Buffer : Printer {
-                      std::string* out;
-                      explicit Buffer(std::string* o) : out(o) {}
-                      void write(std::string_view b) override {
-                        if (out) *out += b;
-                      }
-                      void close() override {}
-                    };
-                    return std::make_unique<Buffer>(out);
-                  }};
+  static std::string unread;
+  return PrintJob{"K1ABC", "05 Mar  ", 1990, testing::bufferPrinter(out ? *out : unread)};
 }
 
 // Five records (an odd count) with two at the same frequency.

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "e2e/vterm_session.h"
 #include "memfile/memory_file.h"
 #include "support/fake_platform.h"
+#include "support/temp_dir.h"
 
 namespace paragon::testing {
 
@@ -37,7 +37,7 @@ inline void openWithTables(Ui& ui, MemoryStore& store, const std::string& name) 
 
 struct MemfileFixture {
   explicit MemfileFixture(const ProgramForm& form = torvekForm()) : t(form), store(dir.path) {}
-  e2e::TempDir dir;
+  testing::TempDir dir;
   FakeUi t;
   MemoryStore store;
 
@@ -45,14 +45,9 @@ struct MemfileFixture {
     return std::filesystem::path(dir.path) / name;
   }
   void writeFile(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
+    testing::writeFile(path(name), bytes);
   }
-  std::string readFile(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string readFile(const std::string& name) const { return testing::readFile(path(name)); }
   void open(const std::string& name) { openWithTables(t.ui, store, name); }
 };
 

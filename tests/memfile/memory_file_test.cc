@@ -4,6 +4,7 @@
 
 #include "memfile/memfile_fixture.h"
 #include "platform/fault.h"
+#include "support/failing_record_file.h"
 
 namespace paragon {
 namespace {
@@ -78,7 +79,7 @@ TEST(MemoryFile, OpenCountsWholeRecords) {
   openMemoryFile(f.store, "NEW.PMF");  // created empty
   EXPECT_EQ(f.store.file.recordCount, 0);
   EXPECT_EQ(f.store.file.nextRecord, 1);
-  EXPECT_TRUE(f.store.file.fileOpen);
+  EXPECT_TRUE(f.store.file.isOpen());
   EXPECT_EQ(f.readFile("NEW.PMF"), "");
 }
 
@@ -144,6 +145,28 @@ TEST(MemoryFile, AFailedOpenKeepsThePreviousFile) {
   EXPECT_EQ(f.store.file.fileName, "T.PMF       ");
   readRecord(f.store, 3);
   EXPECT_EQ(f.store.recordBuffer.channel, "03");
+}
+
+// A disk that fills in the middle of an appended record: no half of it stays at the end, the
+// record is not counted, and the records before it are as they were.
+TEST(MemoryFile, AnAppendThatFailsLeavesNoHalfRecord) {
+  MemfileFixture f;
+  testing::WriteFailure failure{4};
+  f.store.openFile = testing::failingFiles(failure);
+  f.writeFile("T.PMF", testing::threeRecords());
+  openMemoryFile(f.store, "T.PMF");
+  f.store.entryFields.channel = "09";
+  try {
+    appendRecord(f.store);
+    FAIL() << "no fault";
+  } catch (const Fault& e) {
+    EXPECT_EQ(e.code(), errc::kDiskFull);
+  }
+  EXPECT_EQ(f.readFile("T.PMF"), testing::threeRecords());
+  EXPECT_EQ(f.store.file.recordCount, 3);
+  failure.record = 0;  // room again: the same record now goes in whole
+  appendRecord(f.store);
+  EXPECT_EQ(f.readFile("T.PMF").size(), 4u * kRecordSize);
 }
 
 TEST(MemoryFile, FindChannel) {

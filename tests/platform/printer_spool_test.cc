@@ -5,13 +5,13 @@
 
 #include <chrono>
 
-#include "e2e/vterm_session.h"
 #include "platform/fault.h"
+#include "support/temp_dir.h"
 
 namespace paragon {
 namespace {
 
-using e2e::readFile;
+using testing::readFile;
 
 // Whether a process still runs: gone, or a zombie that only waits to be collected, is not.
 bool running(pid_t pid) {
@@ -21,7 +21,7 @@ bool running(pid_t pid) {
 }
 
 TEST(CommandPrinter, TakesTheJobOnItsInput) {
-  e2e::TempDir dir;
+  testing::TempDir dir;
   auto p = openPrinter("|cat > " + dir.path + "/out");
   p->write("LINE 1\r\n");
   p->close();
@@ -54,7 +54,7 @@ TEST(CommandPrinter, FailuresAreDeviceFaultsThatSayWhat) {
 }
 
 TEST(CommandPrinter, ACommandThatHangsEndsWithTheJobAndTakesNothingWithIt) {
-  e2e::TempDir dir;
+  testing::TempDir dir;
   const std::string pidFile = dir.path + "/pid";
   for (bool closed : {true, false}) {
     try {

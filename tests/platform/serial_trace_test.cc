@@ -6,9 +6,9 @@
 #include <regex>
 #include <sstream>
 
-#include "e2e/vterm_session.h"
 #include "platform/fault.h"
 #include "support/fake_platform.h"
+#include "support/temp_dir.h"
 
 namespace paragon {
 namespace {
@@ -33,7 +33,7 @@ TEST(SerialTrace, BytesAreShownReadably) {
 }
 
 TEST(SerialTrace, ACommandAReplyATimeOutAndADroppedLine) {
-  e2e::TempDir dir;
+  testing::TempDir dir;
   const std::string path = dir.path + "/trace";
   testing::FakeClock clock;
   auto inner = std::make_unique<testing::FakeSerialPort>(clock);

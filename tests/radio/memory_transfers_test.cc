@@ -137,7 +137,7 @@ TEST(SaveRadioMemories, ARadioWithoutMemoriesGivesAnEmptyFile) {
   TransferFixture f;
   f.t.keyboard.type("\r");
   ASSERT_TRUE(f.run(saveRadioMemories, false));
-  EXPECT_TRUE(f.store.file.fileOpen);
+  EXPECT_TRUE(f.store.file.isOpen());
   EXPECT_EQ(f.store.file.recordCount, 0);
   EXPECT_EQ(f.readFile("PARAGON.PMF"), "");
   EXPECT_EQ(f.promptAtView[61].substr(0, 7), "Reading");
@@ -181,7 +181,7 @@ TEST(SaveRadioMemories, QuestionsAndNames) {
     EXPECT_EQ(f.t.at(c.row, c.column, static_cast<int>(std::string_view(c.shown).size())), c.shown)
         << c.what;
     EXPECT_EQ(!f.wire.empty(), c.sent) << c.what;
-    EXPECT_FALSE(f.store.file.fileOpen) << c.what;
+    EXPECT_FALSE(f.store.file.isOpen()) << c.what;
   }
 }
 

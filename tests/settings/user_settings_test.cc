@@ -5,29 +5,21 @@
 #include <fstream>
 #include <sstream>
 
-#include "e2e/vterm_session.h"
 #include "foundations/program_exit.h"
 #include "platform/fault.h"
 #include "support/fake_platform.h"
+#include "support/temp_dir.h"
 
 namespace paragon {
 namespace {
 
 using testing::FakeUi;
 
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const std::filesystem::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
+using testing::readFile;
+using testing::writeFile;
 
 struct SettingsTest : ::testing::Test {
-  e2e::TempDir dir;
+  testing::TempDir dir;
 };
 
 TEST(UserSettingsFile, ReadsTheLastLine) {
@@ -164,14 +156,6 @@ TEST_F(SettingsTest, TheEntryScreenRefusesADelayNoRadioNeeds) {
   EXPECT_EQ(s.voiceDelayText, "60");
 }
 
-TEST_F(SettingsTest, FileExistsSeesFilesAndFolders) {
-  std::filesystem::create_directory(std::filesystem::path(dir.path) / "SUB");
-  writeFile(std::filesystem::path(dir.path) / "A.PMF", "");
-  EXPECT_TRUE(fileExists(dir.path, "A.PMF   "));
-  EXPECT_TRUE(fileExists(dir.path, "SUB"));
-  EXPECT_FALSE(fileExists(dir.path, "B.PMF"));
-}
-
 TEST_F(SettingsTest, EntryScreenWritesTheFile) {
   FakeUi t(torvekForm());
   t.keyboard.type("w1-aw\r1.5\r\rn\ry");
@@ -231,7 +215,7 @@ TEST_F(SettingsTest, ExitWritesNothingAndNoAsksAgain) {
   t.keyboard.type("cd\r\r\r\rx");  // X: leave
   UserSettings s;
   EXPECT_THROW(userDataEntry(t.ui, dir.path, s), ProgramExit);
-  EXPECT_FALSE(fileExists(dir.path, "PARAGON.USR"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir.path) / "PARAGON.USR"));
 }
 
 }  // namespace

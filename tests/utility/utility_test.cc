@@ -4,13 +4,14 @@
 
 #include <fstream>
 
-#include "e2e/vterm_session.h"
 #include "foundations/screen_ops.h"
 #include "platform/cp437.h"
 #include "platform/fault.h"
 #include "sim/radio_model.h"
+#include "support/buffer_printer.h"
 #include "support/expected_menu.h"
 #include "support/fake_platform.h"
+#include "support/temp_dir.h"
 #include "utility/utility_menu.h"
 #include "utility/utility_screen.h"
 
@@ -26,7 +27,7 @@ constexpr int kAlertNote = 1109;
 
 // The utility on the fake platform, with the simulator's radio model behind its port.
 struct UtilityWorld {
-  e2e::TempDir dir;
+  testing::TempDir dir;
   FakeUi t{veltranForm()};
   sim::RadioModel radio{[this] { return t.clock.now; }, sim::RadioClockReading{12, 21, 9, 5, 7}};
   std::string wire;
@@ -36,7 +37,7 @@ struct UtilityWorld {
   std::string printed;
   bool printerFails = false;
   Utility u{t.ui, dir.path, [this] { return openPort(); }, "/dev/ttyUSB0",
-            [this] { return openPrinter(); }};
+            testing::bufferPrinter(printed, &printerFails)};
 
   std::unique_ptr<SerialPort> openPort() {
     if (++opens <= missingOpens) throw Fault(errc::kFileNotFound, "/dev/ttyUSB0");
@@ -50,18 +51,6 @@ struct UtilityWorld {
       return radio.receive(b);
     };
     return p;
-  }
-  std::unique_ptr<Printer> openPrinter() {
-    struct Buffer : Printer {
-      UtilityWorld& f;
-      explicit Buffer(UtilityWorld& x) : f(x) {}
-      void write(std::string_view b) override { f.printed += b; }
-      void close() override {
-        if (f.printerFails)
-          throw Fault(errc::kDeviceFault, "|lp", "the printer command ended with status 1");
-      }
-    };
-    return std::make_unique<Buffer>(*this);
   }
   void settings(bool verify) {
     std::ofstream(std::filesystem::path(dir.path) / "PARAGON.USR", std::ios::binary)
@@ -226,7 +215,7 @@ TEST_F(UtilityFixture, FaultsGoBackToTheMenuWithFilesAndConnectionAsTheyWere) {
     EXPECT_EQ(f.t.speaker.count(kAlertNote), 1) << k.what;
     EXPECT_EQ(f.prompt().substr(0, 9), "CHOOSE: ?") << k.what;
     EXPECT_EQ(f.u.radioConnected, k.connected) << k.what;
-    EXPECT_TRUE(f.u.store.file.fileOpen) << k.what;
+    EXPECT_TRUE(f.u.store.file.isOpen()) << k.what;
     EXPECT_EQ(f.u.store.file.fileName, "PARAGON.PMF ") << k.what;
   }
   // The error line itself, with the message area blanked.
@@ -243,7 +232,7 @@ TEST_F(UtilityFixture, QuitClosesEverythingAndClearsTheScreen) {
   t.keyboard.type("co\rq");
   EXPECT_TRUE(run());
   EXPECT_FALSE(radioLinkOpen(u.link));
-  EXPECT_FALSE(u.store.file.fileOpen);
+  EXPECT_FALSE(u.store.file.isOpen());
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(t.row(r), std::string(80, ' ')) << r;
 }
 

@@ -1,0 +1,106 @@
+#include "platform/record_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cerrno>
+
+#include "platform/fault.h"
+#include "platform/owned_fd.h"
+
+namespace paragon {
+
+int OwnedFd::reset() {
+  int err = 0;
+  if (fd_ >= 0 && ::close(fd_) != 0) err = errno;
+  fd_ = -1;
+  return err;
+}
+
+namespace {
+
+class PosixRecordFile : public RecordFile {
+ public:
+  PosixRecordFile(OwnedFd fd, std::string subject)
+      : fd_(std::move(fd)), subject_(std::move(subject)) {}
+
+  std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out) override {
+    std::size_t got = 0;
+    while (got < out.size()) {
+      const ssize_t r = ::pread(fd_.get(), out.data() + got, out.size() - got,
+                                static_cast<off_t>(offset + got));
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) throwErrno(errno, subject_);
+      if (r == 0) break;
+      got += static_cast<std::size_t>(r);
+    }
+    return got;
+  }
+
+  void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t w = ::pwrite(fd_.get(), bytes.data() + done, bytes.size() - done,
+                                 static_cast<off_t>(offset + done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) throwErrno(w < 0 ? errno : ENOSPC, subject_);
+      done += static_cast<std::size_t>(w);
+    }
+  }
+
+  void sync() override {
+    if (::fdatasync(fd_.get()) != 0) throwErrno(errno, subject_);
+  }
+
+  std::uint64_t size() override {
+    struct stat st {};
+    if (::fstat(fd_.get(), &st) != 0) throwErrno(errno, subject_);
+    return static_cast<std::uint64_t>(st.st_size);
+  }
+
+  void truncate(std::uint64_t size) override {
+    if (::ftruncate(fd_.get(), static_cast<off_t>(size)) != 0) throwErrno(errno, subject_);
+  }
+
+  bool lock() override {
+    for (;;) {
+      if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0) return true;
+      if (errno == EINTR) continue;
+      if (errno == EWOULDBLOCK) return false;
+      throwErrno(errno, subject_);
+    }
+  }
+
+ private:
+  OwnedFd fd_;
+  std::string subject_;
+};
+
+}  // namespace
+
+std::unique_ptr<RecordFile> openRecordFile(const std::filesystem::path& path,
+                                           const std::string& subject) {
+  OwnedFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  if (!fd) throwErrno(errno, subject);
+  return std::make_unique<PosixRecordFile>(std::move(fd), subject);
+}
+
+bool fileExists(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool isRegularFile(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void renameFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                const std::string& subject) {
+  if (::rename(from.c_str(), to.c_str()) != 0) throwErrno(errno, subject);
+}
+
+}  // namespace paragon

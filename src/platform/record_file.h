@@ -1,0 +1,48 @@
+#pragma once
+// A file of fixed-size records, read and written where each record stands: what a memory file
+// is kept in. The real one is a descriptor of the operating system; the tests put a fake in
+// its place that fails where they choose.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace paragon {
+
+class RecordFile {
+ public:
+  virtual ~RecordFile() = default;
+  // Reads what stands at `offset`, up to out.size() bytes; fewer at the end of the file.
+  virtual std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out) = 0;
+  // Writes all the bytes at `offset`, or raises the fault of what failed (disk full, ...).
+  virtual void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) = 0;
+  // Puts what was written on the disk.
+  virtual void sync() = 0;
+  virtual std::uint64_t size() = 0;
+  // Cuts the file back to `size` bytes.
+  virtual void truncate(std::uint64_t size) = 0;
+  // Takes the advisory lock that tells other programs the file is in use; false when another
+  // program holds it. The lock lasts as long as the file is open.
+  virtual bool lock() = 0;
+};
+
+// Opens a file for reading and writing by records, creating it empty when it is missing. The
+// faults name `subject`.
+using RecordFileOpener =
+    std::function<std::unique_ptr<RecordFile>(const std::filesystem::path&, const std::string&)>;
+std::unique_ptr<RecordFile> openRecordFile(const std::filesystem::path& path,
+                                           const std::string& subject);
+
+// True when a file or a folder of that name exists.
+bool fileExists(const std::filesystem::path& path);
+// True when the name is a plain file (not a folder, a device or a link to one).
+bool isRegularFile(const std::filesystem::path& path);
+
+// Gives the file `from` the name `to` in one step, replacing what had that name; the fault
+// names `subject`.
+void renameFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                const std::string& subject);
+
+}  // namespace paragon
