@@ -2,6 +2,7 @@
 
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
+#include "memfile/radio_values.h"
 
 namespace paragon::console {
 
@@ -18,7 +19,7 @@ ChannelAnswer askChannel(Console& c, const std::string& prompt) {
     channel = trimRight(channel);
     padZerosLeft(2, channel);
     // A number out of range is refused even on the way out, so the radio never sees it.
-    if (readNumber(channel) > 61) {
+    if (readNumber(channel) > kLastChannel) {
       errorTone(ui);
       continue;
     }

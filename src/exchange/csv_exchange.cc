@@ -8,26 +8,10 @@
 #include <set>
 
 #include "foundations/field_text.h"
+#include "memfile/radio_values.h"
 
 namespace paragon::exchange {
 namespace {
-
-struct ModeName {
-  std::string_view csv;     // as the tools spell it
-  std::string_view record;  // as a PMF record holds it
-  std::string_view usualFilter;
-};
-
-constexpr std::array<ModeName, 6> kModes = {{
-    {"USB", "USB ", "2.4"},
-    {"LSB", "LSB ", "2.4"},
-    {"CW", "CW  ", ".50"},
-    {"AM", "AM  ", "6.0"},
-    {"FM", "FM  ", "6.0"},
-    {"RTTY", "RTTY", "2.4"},
-}};
-
-constexpr std::array<std::string_view, 5> kFilters = {".25", ".50", "1.8", "2.4", "6.0"};
 
 std::string quoted(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
@@ -45,9 +29,8 @@ std::string frequencyMhz(const MemoryRecord& r) {
 }
 
 std::string csvMode(const MemoryRecord& r) {
-  for (const auto& m : kModes)
-    if (m.record == r.mode) return std::string(m.csv);
-  return trimRight(r.mode);
+  const RadioMode* m = findMode(r.mode);
+  return m ? std::string(m->csv) : trimRight(r.mode);
 }
 
 // A filter named in a comment, as a token of its own: "2.4", "Filter 0.50", "xtal=.25".
@@ -58,8 +41,7 @@ std::optional<std::string> filterIn(std::string_view comment) {
     token.clear();
     if (t.size() == 4 && t[0] == '0' && t[1] == '.') t.erase(0, 1);  // 0.50 is .50
     if (t == "0.5" || t == ".5") t = ".50";
-    for (auto f : kFilters)
-      if (t == f) return std::string(f);
+    if (const RadioFilter* f = findFilter(t)) return std::string(f->text);
     return std::nullopt;
   };
   for (char c : comment) {
@@ -148,6 +130,68 @@ std::vector<CsvRow> parseCsv(std::string_view text) {
   return rows;
 }
 
+namespace {
+
+// The columns of the header by name, and how many it has.
+struct CsvColumns {
+  std::map<std::string, std::size_t> index;
+  std::size_t count = 0;
+};
+
+// One row with the record form's checks: its record, or the reason it is refused. A channel
+// that an earlier row took is refused; a row kept takes its channel.
+struct CheckedRow {
+  std::optional<MemoryRecord> record;
+  std::string reason;
+};
+
+CheckedRow checkRow(const CsvRow& row, const CsvColumns& columns, std::set<int>& taken) {
+  const auto field = [&](const char* name) -> std::optional<std::string> {
+    const auto it = columns.index.find(name);
+    if (it == columns.index.end()) return std::string();
+    if (it->second >= row.fields.size()) return std::nullopt;
+    return trim(row.fields[it->second]);
+  };
+  const auto refuse = [](std::string reason) {
+    return CheckedRow{std::nullopt, std::move(reason)};
+  };
+  const auto location = field("Location"), name = field("Name"), frequency = field("Frequency"),
+             mode = field("Mode"), comment = field("Comment");
+  if (!location || !name || !frequency || !mode || !comment)
+    return refuse("a column is missing: the row has " + std::to_string(row.fields.size()) +
+                  " fields, the header " + std::to_string(columns.count));
+  std::string digits = *location;
+  if (digits.empty() || keepOnly(digits, kDigits).size() != location->size() || digits.size() > 2 ||
+      readNumber(digits) > kLastChannel)
+    return refuse("channel " + *location + " is not one of 00 to " + std::to_string(kLastChannel));
+  const int channel = static_cast<int>(readNumber(digits));
+  if (taken.count(channel))
+    return refuse("channel " + std::to_string(channel) + " is already taken by an earlier row");
+  std::string f = *frequency;
+  if (keepOnly(f, std::string(kDigits) + ".") != *frequency ||
+      std::count(f.begin(), f.end(), '.') > 1 || !frequencyInRange(f))
+    return refuse("frequency " + *frequency + " MHz is outside the radio's 0.1 to 29.999 MHz");
+  if (f.find('.') == std::string::npos) f += ".";
+  f = normaliseFrequency(f.substr(0, f.find('.') + 4));
+  const std::string upperMode = upperCase(*mode);
+  const auto known = std::find_if(kRadioModes.begin(), kRadioModes.end(),
+                                  [&](const RadioMode& m) { return m.csv == upperMode; });
+  if (known == kRadioModes.end())
+    return refuse("mode " + *mode + " is not one the radio has (USB, LSB, CW, AM, FM, RTTY)");
+  std::string tag = upperCase(*name);
+  keepOnly(tag, std::string(kLettersAndBlank) + std::string(kDigits));
+  MemoryRecord r;
+  r.channel = twoDigits(channel);
+  splitFrequency(f, r.mhz, r.khz);
+  r.mode = std::string(known->record);
+  r.xtal = filterIn(*comment).value_or(std::string(known->usualFilter));
+  r.alphaTag = padRight(tag, 7);
+  taken.insert(channel);
+  return {r, {}};
+}
+
+}  // namespace
+
 ImportResult importCsv(std::string_view text) {
   ImportResult result;
   const std::vector<CsvRow> rows = parseCsv(text);
@@ -155,70 +199,24 @@ ImportResult importCsv(std::string_view text) {
     result.headerError = "the file is empty: it has no header line";
     return result;
   }
-  std::map<std::string, std::size_t> column;
+  CsvColumns columns;
+  columns.count = rows[0].fields.size();
   for (std::size_t i = 0; i < rows[0].fields.size(); ++i)
-    column.emplace(trim(rows[0].fields[i]), i);
+    columns.index.emplace(trim(rows[0].fields[i]), i);
   for (const char* needed : {"Location", "Frequency", "Mode"})
-    if (!column.count(needed)) {
+    if (!columns.index.count(needed)) {
       result.headerError = std::string("the header has no ") + needed + " column";
       return result;
     }
-  std::set<int> channels;
+  std::set<int> taken;
   for (std::size_t n = 1; n < rows.size(); ++n) {
-    const CsvRow& row = rows[n];
-    const auto field = [&](const char* name) -> std::optional<std::string> {
-      const auto it = column.find(name);
-      if (it == column.end()) return std::string();
-      if (it->second >= row.fields.size()) return std::nullopt;
-      return trim(row.fields[it->second]);
-    };
-    const auto refuse = [&](std::string reason) {
-      result.refused.push_back({row.line, std::move(reason)});
-    };
-    const auto location = field("Location"), name = field("Name"), frequency = field("Frequency"),
-               mode = field("Mode"), comment = field("Comment");
-    if (!location || !name || !frequency || !mode || !comment) {
-      refuse("a column is missing: the row has " + std::to_string(row.fields.size()) +
-             " fields, the header " + std::to_string(rows[0].fields.size()));
+    CheckedRow checked = checkRow(rows[n], columns, taken);
+    if (!checked.record) {
+      result.refused.push_back({rows[n].line, std::move(checked.reason)});
       continue;
     }
-    std::string digits = *location;
-    if (digits.empty() || keepOnly(digits, kDigits).size() != location->size() ||
-        digits.size() > 2 || readNumber(digits) > 61) {
-      refuse("channel " + *location + " is not one of 00 to 61");
-      continue;
-    }
-    const int channel = static_cast<int>(readNumber(digits));
-    if (!channels.insert(channel).second) {
-      refuse("channel " + std::to_string(channel) + " is already taken by an earlier row");
-      continue;
-    }
-    std::string f = *frequency;
-    if (keepOnly(f, std::string(kDigits) + ".") != *frequency ||
-        std::count(f.begin(), f.end(), '.') > 1 || !frequencyInRange(f)) {
-      refuse("frequency " + *frequency + " MHz is outside the radio's 0.1 to 29.999 MHz");
-      continue;
-    }
-    if (f.find('.') == std::string::npos) f += ".";
-    f = normaliseFrequency(f.substr(0, f.find('.') + 4));
-    const std::string upperMode = upperCase(*mode);
-    const auto known = std::find_if(kModes.begin(), kModes.end(),
-                                    [&](const ModeName& m) { return m.csv == upperMode; });
-    if (known == kModes.end()) {
-      refuse("mode " + *mode + " is not one the radio has (USB, LSB, CW, AM, FM, RTTY)");
-      continue;
-    }
-    std::string tag = upperCase(*name);
-    keepOnly(tag, std::string(kLettersAndBlank) + std::string(kDigits));
-    MemoryRecord r;
-    r.recordNumber = static_cast<std::int16_t>(result.records.size() + 1);
-    r.channel = twoDigits(channel);
-    r.mhz = f.substr(0, 2);
-    r.khz = f.substr(3, 3) + "0";
-    r.mode = std::string(known->record);
-    r.xtal = filterIn(*comment).value_or(std::string(known->usualFilter));
-    r.alphaTag = padRight(tag, 7);
-    result.records.push_back(r);
+    checked.record->recordNumber = static_cast<std::int16_t>(result.records.size() + 1);
+    result.records.push_back(*checked.record);
   }
   return result;
 }

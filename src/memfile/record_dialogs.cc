@@ -6,21 +6,13 @@
 #include "foundations/field_editor.h"
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
+#include "memfile/radio_values.h"
 #include "memfile/record_form.h"
 
 namespace paragon {
 namespace {
 
 constexpr char kChangeMark = '\xfb';
-constexpr std::array<std::string_view, 6> kModes = {"USB ", "LSB ", "CW  ", "AM  ", "FM  ", "RTTY"};
-constexpr std::array<std::string_view, 5> kFilters = {".25", ".50", "1.8", "2.4", "6.0"};
-
-bool isValidMode(const std::string& m) {
-  return std::find(kModes.begin(), kModes.end(), m) != kModes.end();
-}
-bool isValidFilter(const std::string& f) {
-  return std::find(kFilters.begin(), kFilters.end(), f) != kFilters.end();
-}
 
 std::string cleanMode(std::string text) {
   text = upperCase(text);
@@ -111,7 +103,7 @@ struct AddRun {
       if (code == ExitCode::Esc) return code;
       keepOnly(e.channel, kDigits);
       padZerosLeft(2, e.channel);
-      if (readNumber(e.channel) > 61) {
+      if (readNumber(e.channel) > kLastChannel) {
         e.channel = "\xfb ";
         errorTone(ui);
         channelValid = false;
@@ -139,8 +131,7 @@ struct AddRun {
     const std::string f6 = normaliseFrequency(cleanFrequency(frequencyText));
     if (isFrequency(f6)) {
       frequencyText = f6;
-      e.mhz = f6.substr(0, 2);
-      e.khz = f6.substr(3, 3) + "0";
+      splitFrequency(f6, e.mhz, e.khz);
       frequencyValid = true;
     } else {
       errorTone(ui);
@@ -155,7 +146,7 @@ struct AddRun {
     EntryFields& e = s.entryFields;
     const ExitCode code = editField(ui, e.mode, 4, top + 2, 41);
     e.mode = cleanMode(e.mode);
-    if (!isValidMode(e.mode)) e.mode = "USB ";
+    if (!findMode(e.mode)) e.mode = "USB ";
     modeEntered = true;
     printAt(ui, top + 2, 42, e.mode);
     return code;
@@ -165,7 +156,7 @@ struct AddRun {
     EntryFields& e = s.entryFields;
     const ExitCode code = editField(ui, e.xtal, 3, top + 3, 41);
     e.xtal = cleanFilter(e.xtal);
-    if (!isValidFilter(e.xtal)) e.xtal = "6.0";
+    if (!findFilter(e.xtal)) e.xtal = "6.0";
     filterEntered = true;
     printAt(ui, top + 3, 42, e.xtal);
     return code;
@@ -262,7 +253,7 @@ struct EditRun {
   ExitCode editChannel() {
     const ExitCode code = editField(ui, channel, 2, top, 41);
     if (code == ExitCode::Esc) return code;
-    if (channel == "  " || readNumber(channel) > 61) {
+    if (channel == "  " || readNumber(channel) > kLastChannel) {
       channel = stored.channel;
     } else {
       keepOnly(channel, kDigits);
@@ -325,7 +316,7 @@ struct EditRun {
   ExitCode editMode() {
     const ExitCode code = editField(ui, mode, 4, top + 2, 41);
     mode = cleanMode(mode);
-    checkChange(3, mode, stored.mode, isValidMode(mode));
+    checkChange(3, mode, stored.mode, findMode(mode) != nullptr);
     printAt(ui, top + 2, 42, mode);
     return code;
   }
@@ -333,7 +324,7 @@ struct EditRun {
   ExitCode editFilter() {
     const ExitCode code = editField(ui, filter, 3, top + 3, 41);
     filter = cleanFilter(filter);
-    checkChange(4, filter, stored.xtal, isValidFilter(filter));
+    checkChange(4, filter, stored.xtal, findFilter(filter) != nullptr);
     filter = padRight(filter, 3);
     printAt(ui, top + 3, 42, filter);
     return code;
@@ -382,8 +373,7 @@ struct EditRun {
       MemoryRecord& r = s.recordBuffer;
       r.recordNumber = static_cast<std::int16_t>(n);
       r.channel = channel;
-      r.mhz = frequency.substr(0, 2);
-      r.khz = frequency.substr(3, 3) + "0";
+      splitFrequency(frequency, r.mhz, r.khz);
       r.mode = mode;
       r.xtal = filter;
       r.alphaTag = tag;

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/fault.h"
 #include "platform/owned_fd.h"
@@ -30,8 +30,8 @@ class PosixRecordFile : public RecordFile {
   std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out) override {
     std::size_t got = 0;
     while (got < out.size()) {
-      const ssize_t r = ::pread(fd_.get(), out.data() + got, out.size() - got,
-                                static_cast<off_t>(offset + got));
+      const ssize_t r =
+          ::pread(fd_.get(), out.data() + got, out.size() - got, static_cast<off_t>(offset + got));
       if (r < 0 && errno == EINTR) continue;
       if (r < 0) throwErrno(errno, subject_);
       if (r == 0) break;

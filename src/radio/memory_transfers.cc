@@ -4,6 +4,7 @@
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
 #include "memfile/open_file_dialog.h"
+#include "memfile/radio_values.h"
 #include "platform/record_file.h"
 
 namespace paragon {
@@ -58,20 +59,13 @@ void selectTagDisplay(RadioSession& s) {
 }  // namespace
 
 std::string_view modeKeys(const std::string& mode) {
-  if (mode == "FM  ") return "L";
-  if (mode == "AM  ") return "M";
-  if (mode == "LSB ") return "N";
-  if (mode == "USB ") return "O";
-  if (mode == "CW  ") return "P";
-  return "PXP";
+  const RadioMode* m = findMode(mode);
+  return m ? m->keys : findMode("RTTY")->keys;
 }
 
 char filterKey(const std::string& xtal) {
-  if (xtal == "6.0") return 'R';
-  if (xtal == "2.4") return 'S';
-  if (xtal == "1.8") return 'T';
-  if (xtal == ".50") return 'U';
-  return 'V';
+  const RadioFilter* f = findFilter(xtal);
+  return f ? f->key : findFilter(".25")->key;
 }
 
 std::string recordKeys(const MemoryRecord& r) {
@@ -121,8 +115,7 @@ void saveRadioMemories(RadioSession& s, const StatusView& view) {
     EntryFields& e = s.store.entryFields;
     std::string shown = s.status.channelText;
     e.channel = padZerosLeft(2, shown);
-    e.mhz = s.status.frequencyText.substr(0, 2);
-    e.khz = s.status.frequencyText.substr(3, 3) + "0";
+    splitFrequency(s.status.frequencyText, e.mhz, e.khz);
     e.mode = s.status.modeText;
     e.xtal = s.status.filterText;
     e.alphaTag = s.status.tagText;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "foundations/field_text.h"
+#include "memfile/radio_values.h"
 
 namespace paragon {
 namespace {
@@ -86,15 +87,12 @@ void decodeStatus(const StatusDump& dump, DecodedStatus& s, const ProgramForm& f
   s.tagText.assign(dump.bytes.begin() + 18, dump.bytes.begin() + 25);
 
   const std::string mode = hexText(dump.at(8));
-  static constexpr std::array<std::array<std::string_view, 3>, 7> kModes = {{{"1", "81", "TUNE"},
-                                                                             {"2", "82", "CW  "},
-                                                                             {"4", "84", "USB "},
-                                                                             {"8", "88", "LSB "},
-                                                                             {"10", "90", "AM  "},
-                                                                             {"20", "A0", "FM  "},
-                                                                             {"40", "C0", "RTTY"}}};
-  for (const auto& m : kModes)
-    if (mode == m[0] || mode == m[1]) s.modeText = std::string(m[2]);
+  // The mode's bit, with the top bit set while the tuning rate is fast; TUNE is not a mode a
+  // memory can hold. Any other byte keeps the last mode recognised.
+  const std::uint8_t modeBits = dump.at(8) & 0x7F;
+  if (modeBits == 0x01) s.modeText = "TUNE";
+  for (const RadioMode& m : kRadioModes)
+    if (modeBits == m.statusBit) s.modeText = std::string(m.record);
 
   if (full) s.speedText = dump.at(8) >= 16 && oneOf(upperDigit(mode), "89AC") ? "FAST" : "SLOW";
 
@@ -102,13 +100,9 @@ void decodeStatus(const StatusDump& dump, DecodedStatus& s, const ProgramForm& f
   if (dump.at(9) < 16) {
     s.filterText = ".25";
   } else {
-    switch (upperDigit(filter)) {
-      case '8': s.filterText = "6.0"; break;
-      case '4': s.filterText = "2.4"; break;
-      case '2': s.filterText = "1.8"; break;
-      case '1': s.filterText = ".50"; break;
-      default: s.filterText = "2.5"; break;
-    }
+    s.filterText = "2.5";  // no filter's bit: what the radio shows for none
+    for (const RadioFilter& f : kRadioFilters)
+      if (f.statusNibble == dump.at(9) >> 4) s.filterText = std::string(f.text);
   }
 
   if (full) {

@@ -22,7 +22,8 @@ class FailingRecordFile : public RecordFile {
     return real_->readAt(offset, out);
   }
   void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
-    if (failure_.record > 0 && offset / kRecordSize + 1 == static_cast<std::uint64_t>(failure_.record)) {
+    if (failure_.record > 0 &&
+        offset / kRecordSize + 1 == static_cast<std::uint64_t>(failure_.record)) {
       // Half of the record reaches the disk before it fills, as it does on a real one.
       real_->writeAt(offset, bytes.first(bytes.size() / 2));
       throw Fault(errc::kDiskFull, subject_);

@@ -1,0 +1,56 @@
+#pragma once
+// The radio's values as every part of the suite names them: its 62 channels, its six modes and
+// five crystal filters (as a record holds them, as the exchange files and the status dump name
+// them, and the keys that select them), and the frequency a record keeps in two fields.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace paragon {
+
+inline constexpr int kLastChannel = 61;  // channels are 00 to 61
+
+struct RadioMode {
+  std::string_view record;       // 4 characters, as a record and the decoded status hold it
+  std::string_view csv;          // as memory-programming tools spell it
+  std::string_view keys;         // the command characters that select it
+  std::string_view usualFilter;  // the filter a memory of this mode is given when none is named
+  std::uint8_t statusBit;        // its bit in the status dump's mode byte
+};
+
+inline constexpr std::array<RadioMode, 6> kRadioModes = {{
+    {"USB ", "USB", "O", "2.4", 0x04},
+    {"LSB ", "LSB", "N", "2.4", 0x08},
+    {"CW  ", "CW", "P", ".50", 0x02},
+    {"AM  ", "AM", "M", "6.0", 0x10},
+    {"FM  ", "FM", "L", "6.0", 0x20},
+    // RTTY has no key of its own: CW, then the second function of it.
+    {"RTTY", "RTTY", "PXP", "2.4", 0x40},
+}};
+
+struct RadioFilter {
+  std::string_view text;  // 3 characters, as a record and the decoded status hold it
+  char key;               // the command character that selects it
+  int passbandHz;
+  std::uint8_t statusNibble;  // the upper four bits of the status dump's filter byte
+};
+
+inline constexpr std::array<RadioFilter, 5> kRadioFilters = {{
+    {".25", 'V', 250, 0x0},
+    {".50", 'U', 500, 0x1},
+    {"1.8", 'T', 1800, 0x2},
+    {"2.4", 'S', 2400, 0x4},
+    {"6.0", 'R', 6000, 0x8},
+}};
+
+// The mode or filter of that record text; nullptr for any other text.
+const RadioMode* findMode(std::string_view record);
+const RadioFilter* findFilter(std::string_view text);
+
+// The two fields of a record's frequency from its six-character form "14.250" (or the status
+// dump's "14.250.00"): MHz "14" and kHz "2500", whose last digit is the hundreds of hertz,
+// which an entry never sets.
+void splitFrequency(std::string_view sixCharacters, std::string& mhz, std::string& khz);
+
+}  // namespace paragon
