@@ -28,9 +28,9 @@ ChannelAnswer askChannel(Console& c, const std::string& prompt) {
       return {channel, code};
     }
     printAt(ui, 15, after - 1, channel);
-    const char answer = confirm(ui, c.settings.verifyOn(), {15, after + 2}, "Y/N?");
-    if (answer == 27) return {channel, ExitCode::Esc};
-    if (answer == 'N') continue;
+    const Answer answer = confirm(ui, c.settings.verifyOn(), {15, after + 2}, "Y/N?");
+    if (answer == Answer::Esc) return {channel, ExitCode::Esc};
+    if (answer == Answer::No) continue;
     return {channel, code};
   }
 }

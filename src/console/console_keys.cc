@@ -14,64 +14,7 @@ namespace {
 
 enum class After { Nothing, FastDelay, VoiceDelay };
 
-// A key that sends a fixed sequence: its characters go out with fastDelay between them, then
-// the pause named here.
-struct FixedCommand {
-  int key;  // the character, or the scan code of an extended key
-  std::string_view sequence;
-  After after = After::Nothing;
-};
-
-constexpr std::array<FixedCommand, 16> kPlainCommands = {{
-    {'T', "Q"},
-    {'C', "P"},
-    {'U', "O"},
-    {'L', "N"},
-    {'A', "M"},
-    {'F', "L"},
-    {'R', "XP"},
-    {'1', "R"},
-    {'2', "S"},
-    {'3', "T"},
-    {'4', "U"},
-    {'5', "V"},
-    {'6', ">", After::VoiceDelay},
-    {3, ":@"},   // Ctrl-C: RCLM
-    {16, "::"},  // Ctrl-P: SPRC
-    {25, "B"},   // Ctrl-Y: DISP
-}};
-
-constexpr std::array<FixedCommand, 12> kExtendedCommands = {{
-    {25, "<<"},  // Alt-P: SPAD
-    {scan::kF1, "F"},
-    {scan::kF2, "E"},
-    {scan::kF4, "G"},
-    {scan::kF5, "?"},
-    {scan::kHome, "="},
-    {scan::kUp, "["},
-    {scan::kDown, "]"},
-    {scan::kLeft, "Y"},
-    {scan::kRight, "Z"},
-    {scan::kPgUp, "XZ", After::FastDelay},
-    {scan::kPgDn, "XY", After::FastDelay},
-}};
-
-constexpr std::uint8_t kAltT = 20, kAltS = 31, kAltG = 34, kAltL = 38, kAltM = 50;
-
 void pauseFast(Console& c) { waitSeconds(c.ui, c.settings.fastDelay); }
-
-void run(Console& c, const FixedCommand& cmd) {
-  sendSequence(c.link, cmd.sequence);
-  if (cmd.after == After::FastDelay) pauseFast(c);
-  if (cmd.after == After::VoiceDelay) waitSeconds(c.ui, c.settings.voiceDelay);
-}
-
-template <std::size_t N>
-const FixedCommand* find(const std::array<FixedCommand, N>& table, int key) {
-  for (const auto& cmd : table)
-    if (cmd.key == key) return &cmd;
-  return nullptr;
-}
 
 void lockToggle(Console& c) {
   Ui& ui = c.ui;
@@ -124,13 +67,92 @@ void exitPrompt(Console& c) {
 
 void eraseAll(Console& c) { eraseAllMemories(c, panelView(c), true); }
 
+// What a console key does: sends a fixed sequence (its characters with fastDelay between them,
+// then the pause named here), or runs its handler.
+struct ConsoleKey {
+  int key;  // the character (letters in capitals), or the scan code of an extended key
+  std::string_view sequence;
+  void (*handler)(Console&) = nullptr;
+  After after = After::Nothing;
+};
+
+// The plain and control keys that end the key reader, in the order of commandKeys().
+constexpr std::array<ConsoleKey, 27> kPlainKeys = {{
+    {'T', "Q"},
+    {'C', "P"},
+    {'U', "O"},
+    {'L', "N"},
+    {'A', "M"},
+    {'F', "L"},
+    {'R', "XP"},
+    {'Q', {}, exitPrompt},
+    {'1', "R"},
+    {'2', "S"},
+    {'3', "T"},
+    {'4', "U"},
+    {'5', "V"},
+    {'6', ">", nullptr, After::VoiceDelay},
+    {'7', {}, lockToggle},
+    {ctrl('C'), ":@"},                // RCLM
+    {ctrl('D'), {}, setRadioDate},    // DATE
+    {ctrl('E'), {}, setAlphaTag},     // ALPHA TAG
+    {ctrl('F'), {}, fileMenu},        // FILES
+    {ctrl('G'), {}, globalUnlock},    // GLC
+    {ctrl('L'), {}, unlockMemory},    // MLC
+    {ctrl('P'), "::"},                // SPRC
+    {ctrl('R'), {}, recallMemory},    // RCL
+    {ctrl('S'), {}, storeInChannel},  // STOC
+    {ctrl('U'), {}, setRadioTime},    // UTC
+    {ctrl('Y'), "B"},                 // DISP
+    {ctrl('Z'), {}, eraseAll},
+}};
+
+// The extended keys, carried out inside the key reader; any other sends nothing.
+constexpr std::array<ConsoleKey, 21> kExtendedKeys = {{
+    {alt('P'), "<<"},  // SPAD
+    {alt('T'), {}, memoryTuneToggle},
+    {alt('S'), {}, storeInNextChannel},
+    {alt('G'), {}, globalLock},
+    {alt('L'), {}, lockMemory},
+    {alt('M'), {}, clearMemory},
+    {scan::kF1, "F"},
+    {scan::kF2, "E"},
+    {scan::kF3, {}, splitKey},
+    {scan::kF4, "G"},
+    {scan::kF5, "?"},
+    {scan::kF6, {}, receiveOffsetKey},
+    {scan::kF7, {}, transmitOffsetKey},
+    {scan::kHome, "="},
+    {scan::kUp, "["},
+    {scan::kDown, "]"},
+    {scan::kLeft, "Y"},
+    {scan::kRight, "Z"},
+    {scan::kPgUp, "XZ", nullptr, After::FastDelay},
+    {scan::kPgDn, "XY", nullptr, After::FastDelay},
+    {scan::kIns, {}, setFrequency},
+}};
+
+template <std::size_t N>
+void carryOut(Console& c, const std::array<ConsoleKey, N>& table, int key) {
+  for (const ConsoleKey& k : table) {
+    if (k.key != key) continue;
+    if (k.handler) return k.handler(c);
+    sendSequence(c.link, k.sequence);
+    if (k.after == After::FastDelay) pauseFast(c);
+    if (k.after == After::VoiceDelay) waitSeconds(c.ui, c.settings.voiceDelay);
+    return;
+  }
+}
+
 }  // namespace
 
 const std::string& commandKeys() {
   static const std::string keys = [] {
-    std::string k = "TtCcUuLlAaFfRrQq1234567";
-    for (const int code : {3, 4, 5, 6, 7, 12, 16, 18, 19, 21, 25, 26})
-      k.push_back(static_cast<char>(code));
+    std::string k;
+    for (const ConsoleKey& key : kPlainKeys) {
+      k.push_back(static_cast<char>(key.key));
+      if (key.key >= 'A' && key.key <= 'Z') k.push_back(static_cast<char>(key.key - 'A' + 'a'));
+    }
     return k;
   }();
   return keys;
@@ -163,38 +185,10 @@ char readConsoleKey(Console& c) {
   }
 }
 
-void dispatchKey(Console& c, char key) {
-  if (const FixedCommand* cmd = find(kPlainCommands, key)) return run(c, *cmd);
-  switch (key) {
-    case '7': return lockToggle(c);
-    case 'Q': return exitPrompt(c);
-    case 7: return globalUnlock(c);     // Ctrl-G: GLC
-    case 6: return fileMenu(c);         // Ctrl-F: FILES
-    case 4: return setRadioDate(c);     // Ctrl-D: DATE
-    case 5: return setAlphaTag(c);      // Ctrl-E: ALPHA TAG
-    case 12: return unlockMemory(c);    // Ctrl-L: MLC
-    case 18: return recallMemory(c);    // Ctrl-R: RCL
-    case 19: return storeInChannel(c);  // Ctrl-S: STOC
-    case 21: return setRadioTime(c);    // Ctrl-U: UTC
-    case 26: return eraseAll(c);        // Ctrl-Z
-    default: return;
-  }
-}
+void dispatchKey(Console& c, char key) { carryOut(c, kPlainKeys, key); }
 
 void dispatchExtendedKey(Console& c, std::uint8_t scanCode) {
-  if (const FixedCommand* cmd = find(kExtendedCommands, scanCode)) return run(c, *cmd);
-  switch (scanCode) {
-    case kAltT: return memoryTuneToggle(c);
-    case kAltS: return storeInNextChannel(c);
-    case kAltG: return globalLock(c);
-    case scan::kF3: return splitKey(c);
-    case scan::kF6: return receiveOffsetKey(c);
-    case scan::kF7: return transmitOffsetKey(c);
-    case kAltL: return lockMemory(c);
-    case kAltM: return clearMemory(c);
-    case scan::kIns: return setFrequency(c);
-    default: return;  // any other extended key sends nothing
-  }
+  carryOut(c, kExtendedKeys, scanCode);
 }
 
 }  // namespace paragon::console

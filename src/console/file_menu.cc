@@ -4,6 +4,7 @@
 #include "foundations/screen_ops.h"
 #include "memfile/open_file_dialog.h"
 #include "memfile/record_dialogs.h"
+#include "platform/key_decoder.h"
 
 namespace paragon::console {
 
@@ -27,7 +28,7 @@ void fileMenu(Console& c) {
   for (;;) {
     const char key =
         askKeyAt(ui, 15, 11, true, "A)dd D)isp E)dit L)oad O)pen S)ave :?", "AaDdEeLlOoSs\x1b");
-    if (key == 27) {
+    if (key == kEsc) {
       showSelectPrompt(ui);
       return;
     }

@@ -7,7 +7,7 @@ namespace paragon::console {
 namespace {
 
 void confirmedSequence(Console& c, const std::string& question, std::string_view sequence) {
-  if (confirm(c.ui, c.settings.verifyOn(), {15, 11}, question) == 'Y')
+  if (confirm(c.ui, c.settings.verifyOn(), {15, 11}, question) == Answer::Yes)
     sendSequence(c.link, sequence);
 }
 

@@ -13,7 +13,7 @@ namespace paragon::console {
 namespace {
 
 // Whether the operator agrees; with the verify flag off every question counts as "Y".
-char confirmAt(Console& c, int column, const std::string& question) {
+Answer confirmAt(Console& c, int column, const std::string& question) {
   return confirm(c.ui, c.settings.verifyOn(), {15, column}, question);
 }
 
@@ -56,9 +56,9 @@ std::optional<std::pair<std::string, std::string>> clockEntry(Console& c, std::s
     if (!a) return std::nullopt;
     const auto b = twoDigitEntry(c, second.column, second.low, second.high);
     if (!b) return std::nullopt;
-    const char ok = confirmAt(c, okColumn, "OK Y/N?");
-    if (ok == 27) return std::nullopt;
-    if (ok == 'Y') return std::pair{*a, *b};
+    const Answer ok = confirmAt(c, okColumn, "OK Y/N?");
+    if (ok == Answer::Esc) return std::nullopt;
+    if (ok == Answer::Yes) return std::pair{*a, *b};
   }
 }
 
@@ -84,7 +84,7 @@ void sendSteps(Console& c, int from, int to) {
 void setRadioDate(Console& c) {
   Ui& ui = c.ui;
   // Asked whatever the verify flag says.
-  if (confirm(ui, true, {15, 11}, "DATE: " + c.status.dateText + " Change Y/N?") != 'Y')
+  if (confirm(ui, true, {15, 11}, "DATE: " + c.status.dateText + " Change Y/N?") != Answer::Yes)
     return showSelectPrompt(ui);
   c.status.dateShown = false;
   readStatus(c);
@@ -104,7 +104,7 @@ void setRadioDate(Console& c) {
 void setRadioTime(Console& c) {
   Ui& ui = c.ui;
   if (confirmAt(c, 11, "TIME: " + c.status.hourText + ":" + c.status.minuteText + " Change Y/N?") !=
-      'Y')
+      Answer::Yes)
     return showSelectPrompt(ui);
   readStatus(c);
   const auto time = clockEntry(c, "TIME: Hour [  ] Minutes [  ]", {22, 0, 23}, {35, 0, 59}, 40);
@@ -135,9 +135,9 @@ void setAlphaTag(Console& c) {
     tag = upperCase(tag);
     keepOnly(tag, std::string(kLettersAndBlank) + std::string(kDigits));
     tag = padRight(tag, 7);
-    const char ok = confirmAt(c, 11, "Tag \"" + tag + "\" correct Y/N?");
-    if (ok == 27) return sendKey(c.link, '=');
-    if (ok == 'Y') break;
+    const Answer ok = confirmAt(c, 11, "Tag \"" + tag + "\" correct Y/N?");
+    if (ok == Answer::Esc) return sendKey(c.link, '=');
+    if (ok == Answer::Yes) break;
   }
   ui.screen.showCursor(false);
   for (char ch : tag) sendKey(c.link, letterKey(ch));
@@ -165,9 +165,9 @@ void setFrequency(Console& c) {
     }
     text = normaliseFrequency(text);
     showSelectPrompt(ui);
-    const char ok = confirmAt(c, 11, "Change Frequency to " + text + " MHz Y/N?");
-    if (ok == 27) return showSelectPrompt(ui);
-    if (ok == 'Y') break;
+    const Answer ok = confirmAt(c, 11, "Change Frequency to " + text + " MHz Y/N?");
+    if (ok == Answer::Esc) return showSelectPrompt(ui);
+    if (ok == Answer::Yes) break;
   }
   for (char ch : text) sendKey(c.link, ch == '.' ? 'W' : ch);
   sendLineEnd(c.link);

@@ -117,7 +117,7 @@ ExitCode editField(Ui& ui, std::string& text, int maxLength, int row, int column
       case 9: return finish(ExitCode::Tab);
       case 13: return finish(ExitCode::Enter);
       case 24: return finish(ExitCode::Down);
-      case 27: return finish(ExitCode::Esc);
+      case kEsc: return finish(ExitCode::Esc);
       default: break;  // other control characters and 123 to 255 leave the field as it is
     }
   }

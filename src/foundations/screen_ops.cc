@@ -93,8 +93,13 @@ char askKeyAt(Ui& ui, Place at, bool cursorShown, std::string_view prompt,
   return askKey(ui, at.row, at.column, cursorShown, prompt, allowed);
 }
 
-char confirm(Ui& ui, bool verify, Place at, std::string_view question) {
-  return verify ? askKeyAt(ui, at, true, question, "YyNn\x1b") : 'Y';
+Answer confirm(Ui& ui, bool verify, Place at, std::string_view question) {
+  if (!verify) return Answer::Yes;
+  switch (askKeyAt(ui, at, true, question, "YyNn\x1b")) {
+    case 'Y': return Answer::Yes;
+    case 'N': return Answer::No;
+    default: return Answer::Esc;
+  }
 }
 
 void printAtPlace(Ui& ui, Place at, std::string_view text) {

@@ -27,8 +27,9 @@ char askKeyAt(Ui& ui, int row, int column, bool cursorShown, std::string_view pr
               std::string_view allowed);
 
 // A question answered Y, N or Esc, asked only while the verify flag is on: with it off the
-// answer is "Y" and nothing is shown. Returns 'Y', 'N' or 27.
-char confirm(Ui& ui, bool verify, Place at, std::string_view question);
+// answer is Yes and nothing is shown.
+enum class Answer { Yes, No, Esc };
+Answer confirm(Ui& ui, bool verify, Place at, std::string_view question);
 
 // The same at a place of the program's form.
 char askKeyAt(Ui& ui, Place at, bool cursorShown, std::string_view prompt,

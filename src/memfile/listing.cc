@@ -2,6 +2,7 @@
 
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
+#include "platform/key_decoder.h"
 
 namespace paragon {
 namespace {
@@ -35,7 +36,7 @@ void listRecords(Ui& ui, const MemoryStore& s) {
       if (++lines < f.linesPerPage) continue;
       ui.screen.setTextRegion(f.listTop, 23);
       const int row = ui.screen.cursorRow(), column = ui.screen.cursorColumn();
-      if (askKeyAt(ui, 25, 80, false, f.pagePrompt, "\r\x1b") == 27) return leaveListing(ui);
+      if (askKeyAt(ui, 25, 80, false, f.pagePrompt, "\r\x1b") == kEsc) return leaveListing(ui);
       lines = 0;
       ui.screen.setTextRegion(f.listTop, 24);
       ui.screen.moveCursor(row, column);

@@ -32,9 +32,9 @@ void openFileDialog(Ui& ui, MemoryStore& s, bool verify) {
     printAt(ui, prompt.row, prompt.column, "Enter Filename :");
     if (editField(ui, typed, 8, f.nameEntry.row, f.nameEntry.column) == ExitCode::Esc) return;
     const std::string candidate = candidateFileName(ui.form, typed);
-    const char ok = confirm(ui, verify, prompt, "'" + candidate + "' OK Y/N?");
-    if (ok == 27) break;
-    if (ok == 'N') continue;
+    const Answer ok = confirm(ui, verify, prompt, "'" + candidate + "' OK Y/N?");
+    if (ok == Answer::Esc) break;
+    if (ok == Answer::No) continue;
     if (fileExists(s.dir / trimRight(candidate))) {
       openMemoryFile(s, candidate);
       break;

@@ -4,6 +4,7 @@
 
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
+#include "platform/key_decoder.h"
 
 namespace paragon {
 namespace {
@@ -112,7 +113,7 @@ void printTables(Ui& ui, MemoryStore& s, bool verify, const PrintJob& job) {
   char answer = 'C';
   if (f.alwaysAsksOrder || verify)
     answer = askKeyAt(ui, prompt, true, f.orderQuestion, "CcFfRr\x1b");
-  if (answer == 27) return;
+  if (answer == kEsc) return;
   const PrintOrder order = answer == 'F'   ? PrintOrder::Frequency
                            : answer == 'R' ? PrintOrder::Record
                                            : PrintOrder::Channel;

@@ -13,22 +13,6 @@ constexpr int kSequenceGapMs = 30;
 
 }  // namespace
 
-std::uint8_t altScanCode(char c) {
-  static constexpr std::string_view kTop = "QWERTYUIOP";     // scan 16-25
-  static constexpr std::string_view kMiddle = "ASDFGHJKL";   // scan 30-38
-  static constexpr std::string_view kBottom = "ZXCVBNM";     // scan 44-50
-  static constexpr std::string_view kDigits = "1234567890";  // scan 120-129
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (auto i = kTop.find(c); i != std::string_view::npos) return static_cast<std::uint8_t>(16 + i);
-  if (auto i = kMiddle.find(c); i != std::string_view::npos)
-    return static_cast<std::uint8_t>(30 + i);
-  if (auto i = kBottom.find(c); i != std::string_view::npos)
-    return static_cast<std::uint8_t>(44 + i);
-  if (auto i = kDigits.find(c); i != std::string_view::npos)
-    return static_cast<std::uint8_t>(120 + i);
-  return 0;
-}
-
 const std::vector<EscapeSequence>& escapeSequences() {
   static const std::vector<EscapeSequence> table = {
       // Cursor keys, normal and application mode.
@@ -104,7 +88,7 @@ bool KeyDecoder::decode(KeySource& source, int timeoutMs, std::deque<std::uint8_
       }
     return true;
   }
-  if (c == 27) {
+  if (c == kEsc) {
     decodeEscape(source, out);
   } else if (c == 127) {
     out.push_back(8);  // most terminals send DEL for Backspace
@@ -141,7 +125,7 @@ void KeyDecoder::decodeEscape(KeySource& source, std::deque<std::uint8_t>& out) 
       if (seq.size() > 16) break;
     }
     if (seq.size() == 1) {  // Esc then "[" or "O" alone: Alt with that key
-      if (const auto scanCode = altScanCode(seq[0])) emit({true, scanCode}, out);
+      if (const auto scanCode = alt(seq[0])) emit({true, scanCode}, out);
       return;
     }
     for (const auto& e : escapeSequences())
@@ -152,7 +136,7 @@ void KeyDecoder::decodeEscape(KeySource& source, std::deque<std::uint8_t>& out) 
     return;  // a sequence for a key the PC keyboard does not have
   }
   if (next < 256) {
-    if (const auto scanCode = altScanCode(static_cast<char>(next))) {
+    if (const auto scanCode = alt(static_cast<char>(next))) {
       emit({true, scanCode}, out);
       return;
     }

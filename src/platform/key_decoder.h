@@ -17,8 +17,27 @@ inline constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRig
 inline constexpr std::uint8_t kCtrlLeft = 115, kCtrlRight = 116;
 }  // namespace scan
 
-// The PC scan code of Alt with a letter (Alt-T 20, Alt-P 25, ...) or a digit; 0 for others.
-std::uint8_t altScanCode(char c);
+// The keys by name, as the programs and the tests write them: Esc, Ctrl with a letter (its code
+// 1 to 26), and the PC scan code of Alt with a letter or digit (Alt-T 20, Alt-P 25, ...; 0 for
+// any other character).
+inline constexpr char kEsc = 27;
+inline constexpr char kEnter = 13;
+constexpr char ctrl(char letter) { return static_cast<char>(letter & 0x1F); }
+constexpr std::uint8_t alt(char c) {
+  constexpr std::string_view kTop = "QWERTYUIOP";     // scan 16-25
+  constexpr std::string_view kMiddle = "ASDFGHJKL";   // scan 30-38
+  constexpr std::string_view kBottom = "ZXCVBNM";     // scan 44-50
+  constexpr std::string_view kDigits = "1234567890";  // scan 120-129
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (auto i = kTop.find(c); i != std::string_view::npos) return static_cast<std::uint8_t>(16 + i);
+  if (auto i = kMiddle.find(c); i != std::string_view::npos)
+    return static_cast<std::uint8_t>(30 + i);
+  if (auto i = kBottom.find(c); i != std::string_view::npos)
+    return static_cast<std::uint8_t>(44 + i);
+  if (auto i = kDigits.find(c); i != std::string_view::npos)
+    return static_cast<std::uint8_t>(120 + i);
+  return 0;
+}
 
 // One DOS key: plain (code 1-255) or extended (scan code).
 struct DosKey {

@@ -32,15 +32,15 @@ bool openNewFile(RadioSession& s) {
     clearToPromptEnd(ui);
     if (editField(ui, typed, 8, f.nameEntry.row, f.nameEntry.column) == ExitCode::Esc) return false;
     const std::string candidate = candidateFileName(ui.form, typed);
-    const char ok = confirm(
+    const Answer ok = confirm(
         ui, verify, prompt,
         f.quotedFileQuestion ? "'" + candidate + "' OK  Y/N?" : "FILE: '" + candidate + "'  Y/N?");
-    if (ok == 27) return false;
-    if (ok == 'N') continue;
+    if (ok == Answer::Esc) return false;
+    if (ok == Answer::No) continue;
     if (fileExists(s.store.dir / trimRight(candidate))) {
       errorTone(ui);
       if (confirm(ui, f.overwriteAlwaysAsked || verify, prompt,
-                  candidate + " already exists. Overwrite Y/N?") != 'Y')
+                  candidate + " already exists. Overwrite Y/N?") != Answer::Yes)
         continue;
       // The replaced file is kept as NAME.BAK rather than deleted, so a save that fails
       // half-way never costs the operator the records it replaced.
@@ -88,7 +88,7 @@ void saveRadioMemories(RadioSession& s, const StatusView& view) {
   Ui& ui = s.ui;
   const TransferForm& f = ui.form.transfer;
   const Place prompt = promptPlace(ui);
-  if (confirm(ui, s.settings.verifyOn(), prompt, "Recall and save memories Y/N?") != 'Y')
+  if (confirm(ui, s.settings.verifyOn(), prompt, "Recall and save memories Y/N?") != Answer::Yes)
     return restPromptLine(ui);
   if (!openNewFile(s)) return restPromptLine(ui);
 
@@ -137,7 +137,7 @@ void loadRadioMemories(RadioSession& session, const StatusView& view) {
   }
   const std::string question =
       "Load " + std::to_string(s.file.recordCount) + " memories in " + s.file.fileName + " Y/N?";
-  if (confirm(ui, true, prompt, question) != 'Y')
+  if (confirm(ui, true, prompt, question) != Answer::Yes)
     return restPromptLine(ui);  // asked whatever the flag says
 
   readStatus(session, view);
@@ -168,7 +168,7 @@ void eraseAllMemories(RadioSession& s, const StatusView& view, bool radioConnect
     pauseFast(s);
     return;
   }
-  if (confirm(ui, true, prompt, "Erase ALL PARAGON memories Y/N?") != 'Y') return;
+  if (confirm(ui, true, prompt, "Erase ALL PARAGON memories Y/N?") != Answer::Yes) return;
   alertTones(ui);
   if (askKeyAt(ui, prompt, true, f.eraseSecondQuestion, "YyNn") != 'Y') return;
   for (int n = 0; n < kMaxRecords; ++n) {

@@ -5,6 +5,7 @@
 #include "memfile/open_file_dialog.h"
 #include "memfile/record_dialogs.h"
 #include "platform/fault.h"
+#include "platform/key_decoder.h"
 #include "platform/terminal_guard.h"
 #include "utility/utility_screen.h"
 
@@ -38,7 +39,8 @@ void connectRadio(Utility& u) {
     waitSeconds(ui, 1.0f);
     return;
   }
-  if (confirm(ui, u.settings.verifyOn(), {12, 20}, "Connect to PARAGON Y/N?") != 'Y') return;
+  if (confirm(ui, u.settings.verifyOn(), {12, 20}, "Connect to PARAGON Y/N?") != Answer::Yes)
+    return;
   ui.screen.showCursor(false);
   ui.present();
   openRadio(u);
@@ -52,7 +54,7 @@ void dispatchMenuKey(Utility& u, char key) {
   const bool verify = u.settings.verifyOn();
   switch (key) {
     case 'Q': u.quitRequested = true; return;
-    case 26: {  // Ctrl-Z: erase makes its own connection test
+    case ctrl('Z'): {  // erase makes its own connection test
       return eraseAllMemories(u, vfoLineView(u), u.radioConnected);
     }
     case 'C': return connectRadio(u);

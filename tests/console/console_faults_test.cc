@@ -43,7 +43,7 @@ struct FaultFixture : ::testing::Test, FaultWorld {};
 TEST_F(FaultFixture, ADroppedLineWaitsForTheAdapterAndComesBack) {
   verifyOff();
   scriptOpens({Open::Dead, Open::Missing, Open::Missing, Open::Works});
-  t.keyboard.key(27).key(27).key(27).type("q");
+  t.keyboard.key(kEsc).key(kEsc).key(kEsc).type("q");
   EXPECT_EQ(runConsole(c), 0);
   EXPECT_EQ(opens, 4);
   EXPECT_TRUE(t.keyboard.everShowed("BAD ERROR! Starting Over. Press ESC"));
@@ -87,7 +87,7 @@ TEST_F(FaultFixture, QLeavesALineThatKeepsFailingAndAPortThatStaysAway) {
 TEST_F(FaultFixture, ADeviceErrorSaysWhatFailedUntilEsc) {
   verifyOff();
   silent = true;
-  t.keyboard.key(27);
+  t.keyboard.key(kEsc);
   t.keyboard.type("q");
   EXPECT_EQ(runConsole(c), 0);
   const auto& atError = t.keyboard.waits[0];
@@ -111,7 +111,7 @@ TEST_F(FaultFixture, APrinterThatFailsIsNamedBesideTheDeviceError) {
     };
     return std::unique_ptr<Printer>(std::make_unique<Failing>());
   };
-  t.keyboard.key(6).type("o\rdpc").key(27).type("q");
+  t.keyboard.key(ctrl('F')).type("o\rdpc").key(kEsc).type("q");
   EXPECT_EQ(runConsole(c), 0);
   EXPECT_TRUE(
       t.keyboard.everShowed("|lp -o raw: device fault (the print command ended with status 1)"));

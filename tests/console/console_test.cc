@@ -128,7 +128,7 @@ TEST_F(ConsoleFixture, ConfirmedCommandsAskWithVerifyOn) {
   refreshPanel(c);
   t.keyboard.type("n");
   dispatchExtendedKey(c, 34);  // Alt-G, answered N
-  t.keyboard.key(27);
+  t.keyboard.key(kEsc);
   dispatchKey(c, 7);  // Ctrl-G, Esc
   EXPECT_EQ(wire, "\\");
   t.keyboard.type("y");
@@ -256,7 +256,7 @@ TEST_F(ConsoleFixture, StartUpShowsTheTitleForTwoSecondsAndPausesAfterCommands) 
 
 TEST_F(ConsoleFixture, ExtendedKeyRefreshesTheStatusWithoutLeavingTheReader) {
   verifyOff();
-  t.keyboard.extended(59).extended(99).type("q");  // F1, an unknown key, Q
+  t.keyboard.extended(scan::kF1).extended(99).type("q");  // F1, an unknown key, Q
   runConsole(c);
   EXPECT_EQ(wire, "\\F\\\\");
 }
@@ -265,7 +265,7 @@ TEST_F(ConsoleFixture, SilentRadioGivesTheDeviceErrorAndEscResumesAtThePrompt) {
   verifyOff();
   silent = true;
   t.keyboard.key('x');  // refused at the error message
-  t.keyboard.key(27);
+  t.keyboard.key(kEsc);
   t.keyboard.type("q");
   EXPECT_EQ(runConsole(c), 0);
   EXPECT_EQ(t.speaker.groups[0].size(), 9u);  // the alert tones
@@ -283,7 +283,7 @@ TEST_F(ConsoleFixture, DroppedLineStartsOverFromTheSettings) {
     if (++opens == 1) return std::make_unique<DroppingPort>(t.clock);
     return openPort();
   };
-  t.keyboard.key(27).type("q");
+  t.keyboard.key(kEsc).type("q");
   EXPECT_EQ(runConsole(c), 0);
   EXPECT_EQ(opens, 3);  // counted once by the lambda, once by openPort
 }

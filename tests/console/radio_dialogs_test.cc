@@ -11,8 +11,9 @@ namespace {
 
 using testing::ScriptExhausted;
 
-constexpr std::uint8_t kCtrlD = 4, kCtrlE = 5, kCtrlL = 12, kCtrlR = 18, kCtrlS = 19, kCtrlU = 21;
-constexpr std::uint8_t kAltL = 38, kAltM = 50, kIns = 82;
+constexpr std::uint8_t kCtrlD = ctrl('D'), kCtrlE = ctrl('E'), kCtrlL = ctrl('L'),
+                       kCtrlR = ctrl('R'), kCtrlS = ctrl('S'), kCtrlU = ctrl('U');
+constexpr std::uint8_t kAltL = alt('L'), kAltM = alt('M'), kIns = scan::kIns;
 constexpr int kErrorTone = 100;
 
 struct DialogFixture : ConsoleFixture {

@@ -82,7 +82,7 @@ TEST(EditField, KeysOfBothTables) {
 TEST(EditField, DrawsBlackOnWhiteAndLeavesNormalColours) {
   FakeUi t(torvekForm());
   t.keyboard.type("12");
-  t.keyboard.key(13);
+  t.keyboard.key(kEnter);
   std::string text = "    ";
   editField(t.ui, text, 4, 19, 41);
   EXPECT_EQ(t.screen.cell(19, 42).attr, Attribute::make(0, 7));
@@ -95,7 +95,7 @@ TEST(EditField, DrawsBlackOnWhiteAndLeavesNormalColours) {
 TEST(EditField, CursorStandsAfterTheFieldWhenFull) {
   FakeUi t(torvekForm());
   t.keyboard.type("abcd");
-  t.keyboard.key(13);
+  t.keyboard.key(kEnter);
   std::string text = "    ";
   editField(t.ui, text, 4, 19, 41);
   EXPECT_EQ(t.display.cursorColumn, 46);  // the wait for Enter, after the field

@@ -60,7 +60,7 @@ TEST(ScreenOps, AskKeyWaitsOnTheQuestionMark) {
 
 TEST(ScreenOps, AskKeyTestsBothCharactersOfAnExtendedKey) {
   FakeUi t(torvekForm());
-  t.keyboard.extended(68);  // F10: 0 is refused, then 68 is the letter D
+  t.keyboard.extended(scan::kF10);  // F10: 0 is refused, then 68 is the letter D
   EXPECT_EQ(askKeyAt(t.ui, 15, 11, false, "D?", "Dd"), 'D');
   EXPECT_EQ(t.speaker.count(100), 1);
 }

@@ -103,7 +103,7 @@ TEST(PrintTables, DialogAsksTheOrderAndPrints) {
   printTables(f.t.ui, f.store, false, job(&out));
   EXPECT_EQ(out, golden("by-frequency.prn"));
   EXPECT_EQ(f.t.at(15, 11, 21), "Printing PARAGON.PMF ");
-  f.t.keyboard.key(27);
+  f.t.keyboard.key(kEsc);
   out.clear();
   printTables(f.t.ui, f.store, false, job(&out));
   EXPECT_EQ(out, "");
@@ -170,7 +170,7 @@ TEST(ListRecords, EscAtThePagePromptEndsAtOnce) {
         recordBytes(record(i, "0" + std::to_string(i), "14", "0000", "USB ", "2.4", "       "));
   f.writeFile("T.PMF", bytes);
   f.open("T.PMF");
-  f.t.keyboard.key(27);
+  f.t.keyboard.key(kEsc);
   listRecords(f.t.ui, f.store);
   EXPECT_EQ(f.t.keyboard.waits.size(), 1u);
   EXPECT_EQ(f.t.at(15, 11, 8), "SELECT:?");

@@ -57,9 +57,9 @@ TEST(OpenFileDialog, QuestionsWithVerifyOn) {
   EXPECT_FALSE(std::filesystem::exists(f.path("Y.PMF")));
   EXPECT_FALSE(std::filesystem::exists(f.path("Z.PMF")));
   // Esc at the name confirmation, and Esc in the name field, change nothing either.
-  f.t.keyboard.type("new\r").key(27);
+  f.t.keyboard.type("new\r").key(kEsc);
   openFileDialog(f.t.ui, f.store, true);
-  f.t.keyboard.key(27);
+  f.t.keyboard.key(kEsc);
   openFileDialog(f.t.ui, f.store, true);
   EXPECT_EQ(f.store.file.fileName, "OLD.PMF     ");
   // Y twice creates it.

@@ -16,7 +16,7 @@ using testing::record;
 using testing::recordBytes;
 using testing::ScriptExhausted;
 
-constexpr std::uint8_t kF10 = 68;
+using scan::kF10;
 
 struct AddFixture : MemfileFixture {
   using MemfileFixture::MemfileFixture;
@@ -43,7 +43,7 @@ struct AddFixture : MemfileFixture {
 TEST(AddRecords, ARecordIsWrittenByteForByte) {
   AddFixture f;
   f.open("NEW.PMF");
-  f.t.keyboard.type("7\t14.2\tcw\t2.4\tab-12\t").extended(kF10).key(27);
+  f.t.keyboard.type("7\t14.2\tcw\t2.4\tab-12\t").extended(kF10).key(kEsc);
   EXPECT_TRUE(f.add());
   EXPECT_EQ(f.readFile("NEW.PMF"),
             recordBytes(record(1, "07", "14", "2000", "CW  ", "2.4", "AB12   ")));
@@ -57,7 +57,7 @@ TEST(AddRecords, ZerosBeforeTheMhzDigitsAreNotStored) {
        {std::tuple{"001.5", "01", "5000"}, std::tuple{"014.2", "14", "2000"}}) {
     AddFixture f;
     f.open("NEW.PMF");
-    f.t.keyboard.type(std::string("7\t") + typed + "\tcw\t2.4\t\t").extended(kF10).key(27);
+    f.t.keyboard.type(std::string("7\t") + typed + "\tcw\t2.4\t\t").extended(kF10).key(kEsc);
     EXPECT_TRUE(f.add());
     readRecord(f.store, 1);
     EXPECT_EQ(f.store.recordBuffer.mhz, mhz) << typed;
@@ -130,7 +130,7 @@ TEST(AddRecords, TheNextRecordStartsWithThePreviousFrequency) {
   AddFixture f;
   f.open("NEW.PMF");
   f.t.keyboard.type("1\t7.1\t\t\t\t").extended(kF10);
-  f.t.keyboard.type("2\t\t\t\t\t").extended(kF10).key(27);  // Tab accepts 07.100 again
+  f.t.keyboard.type("2\t\t\t\t\t").extended(kF10).key(kEsc);  // Tab accepts 07.100 again
   EXPECT_TRUE(f.add());
   EXPECT_EQ(f.store.file.recordCount, 2);
   readRecord(f.store, 2);
@@ -168,7 +168,7 @@ TEST(AddRecords, VerifyOnAsksAndShowsTheHint) {
   EXPECT_EQ(g.readFile("NEW.PMF"), "");  // E went on editing, A aborted
   AddFixture h;
   h.open("NEW.PMF");
-  h.t.keyboard.type("1\t7.1\t\t\t\t").extended(kF10).type("s").key(27);
+  h.t.keyboard.type("1\t7.1\t\t\t\t").extended(kF10).type("s").key(kEsc);
   EXPECT_TRUE(h.add(true));
   EXPECT_EQ(h.store.file.recordCount, 1);
 }
@@ -180,7 +180,7 @@ TEST(AddRecords, AFullFileIsRefusedAtOnce) {
     bytes += recordBytes(record(i, "00", "14", "0000", "USB ", "2.4", "       "));
   f.writeFile("FULL.PMF", bytes);
   f.open("FULL.PMF");
-  f.t.keyboard.key(27);
+  f.t.keyboard.key(kEsc);
   EXPECT_TRUE(f.add());
   EXPECT_EQ(f.t.speaker.groups.size(), 1u);
   EXPECT_EQ(f.t.speaker.groups[0].size(), 9u);  // the alert tones
@@ -196,7 +196,7 @@ TEST(AddRecords, TheSaveThatFillsTheFileEndsTheRun) {
                                 "2.4", "       "));
   f.writeFile("T.PMF", bytes);
   f.open("T.PMF");
-  f.t.keyboard.type("00\t7.1\t\t\t\t").extended(kF10).key(27);
+  f.t.keyboard.type("00\t7.1\t\t\t\t").extended(kF10).key(kEsc);
   EXPECT_TRUE(f.add());
   EXPECT_EQ(f.store.file.recordCount, 62);
   EXPECT_EQ(f.store.channelTable[1].channel, "00");  // tables reloaded
@@ -225,7 +225,7 @@ TEST(EditRecords, RecordNumberPrompt) {
   EXPECT_EQ(f.t.keyboard.waits.size(), 3u);  // 9, Enter, Enter: no message in between
   EXPECT_EQ(f.t.speaker.groups.size(), 0u);
   EditFixture g;
-  g.t.keyboard.type("2").key(27);  // the key that ends the number does not matter
+  g.t.keyboard.type("2").key(kEsc);  // the key that ends the number does not matter
   EXPECT_FALSE(g.edit());
   EXPECT_EQ(g.t.at(18, 42, 2), "01");  // record 2 is shown
   EXPECT_EQ(g.t.at(17, 67, 2), " 2");
