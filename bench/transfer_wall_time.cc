@@ -118,7 +118,7 @@ int main() {
     for (char c : typed) keys.keys.push_back(static_cast<std::uint8_t>(c));
     Measured m{};
     try {
-      m = measure([&] { operation(session, StatusView{}); });
+      m = measure([&] { operation(session, StatusRefresh{}); });
     } catch (const std::exception& e) {
       std::fprintf(stderr, "transfer: %s\n", e.what());
     }

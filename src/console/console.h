@@ -9,6 +9,7 @@ struct ConsoleState {
   bool lockMarked = false;     // the LCK "*" at row 4, column 62
   bool memoryTune = false;     // the "*" at row 4, column 18 and the arrows at row 11
   bool quitRequested = false;  // the operator confirmed the exit
+  bool dateShown = false;      // the panel has drawn the date once; the date dialog clears it
 };
 
 // The radio session of every radio program, plus the console's flags.

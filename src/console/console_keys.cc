@@ -65,7 +65,7 @@ void exitPrompt(Console& c) {
   if (answer == 'Y') c.flags.quitRequested = true;
 }
 
-void eraseAll(Console& c) { eraseAllMemories(c, panelView(c), true); }
+void eraseAll(Console& c) { eraseAllMemories(c, panelRefresh(c), true); }
 
 // What a console key does: sends a fixed sequence (its characters with fastDelay between them,
 // then the pause named here), or runs its handler.

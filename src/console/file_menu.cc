@@ -8,11 +8,8 @@
 
 namespace paragon::console {
 
-StatusView panelView(Console& c) {
-  return [&c] {
-    drawVfo(c);
-    drawPanelFields(c);
-  };
+StatusRefresh panelRefresh(Console& c) {
+  return [&c] { refreshPanel(c); };
 }
 
 void showNoFile(Console& c) {
@@ -35,10 +32,10 @@ void fileMenu(Console& c) {
     const bool open = c.store.file.isOpen();
     switch (key) {
       case 'O': openFileDialog(ui, c.store, verify); break;
-      case 'S': saveRadioMemories(c, panelView(c)); break;
+      case 'S': saveRadioMemories(c, panelRefresh(c)); break;
       case 'A': open ? addRecords(ui, c.store, verify) : showNoFile(c); break;
       case 'E': open ? editRecords(ui, c.store, verify) : showNoFile(c); break;
-      case 'L': open ? loadRadioMemories(c, panelView(c)) : showNoFile(c); break;
+      case 'L': open ? loadRadioMemories(c, panelRefresh(c)) : showNoFile(c); break;
       case 'D': open ? listOrPrint(c, true) : showNoFile(c); break;
     }
   }

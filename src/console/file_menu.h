@@ -6,8 +6,8 @@
 namespace paragon::console {
 
 void fileMenu(Console& c);
-// How the console shows a status during a transfer: its VFO and panel fields redrawn.
-StatusView panelView(Console& c);
+// How the console reads and shows a status during a transfer: its panel refreshed.
+StatusRefresh panelRefresh(Console& c);
 // The refusal of a file function while no file is open.
 void showNoFile(Console& c);
 

@@ -128,7 +128,7 @@ void drawVfo(Console& c) {
 
 void drawPanelFields(Console& c) {
   Ui& ui = c.ui;
-  DecodedStatus& s = c.status;
+  const DecodedStatus& s = c.status;
   ui.screen.showCursor(false);
   if (s.modeText == "TUNE") {
     setColours(ui, 30, 0);
@@ -139,15 +139,13 @@ void drawPanelFields(Console& c) {
   }
   setColours(ui, 11, 0);
   printAt(ui, 2, 30, s.filterText);
-  printAt(ui, 2, 35, s.splitText == "SPLIT" ? s.splitText : s.rxTxText);
+  printAt(ui, 2, 35, s.split ? s.splitText : s.rxTxText);
   printAt(ui, 4, 45, s.offsetText);
   printAt(ui, 2, 41, s.speedText);
   printNumberAt(ui, 2, 47, "###hz", s.stepText);
-  if (s.channelText == "63") {
-    s.tagText = std::string(7, ' ');
+  if (s.channel == kNoChannel) {
     printAt(ui, 2, 53, " NUL ");
-  } else if (s.channelText == "62") {
-    s.tagText = std::string(" ") + '\xfb' + " PAD ";  // the tag mark and "PAD"
+  } else if (s.channel == kScratchPadChannel) {
     printAt(ui, 2, 53, "MC 62");
   } else {
     printNumberAt(ui, 2, 53, "MC ##", s.channelText);
@@ -155,15 +153,16 @@ void drawPanelFields(Console& c) {
   printAt(ui, 2, 59, s.displayText);
   printAt(ui, 4, 54, s.tagText);
   setColours(ui, 7, 0);
-  if (!s.dateShown) printAt(ui, 4, 8, s.dateText);
-  s.dateShown = true;
+  if (!c.flags.dateShown) printAt(ui, 4, 8, s.dateText);
+  c.flags.dateShown = true;
   printAt(ui, 4, 71, s.hourText + ":" + s.minuteText + ":" + s.secondText + " ");
   ui.screen.moveCursor(15, 18);
   ui.screen.showCursor(true);
 }
 
 void readStatus(Console& c) {
-  readRadioStatus(c);
+  requestStatus(c.link, c.dump);
+  decodeStatus(c.dump, c.status, c.ui.form, c.flags.dateShown);
   drawVfo(c);
 }
 

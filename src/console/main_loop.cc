@@ -38,7 +38,6 @@ void restartConsole(Console& c, bool again) {
   else
     openRadio(c);
   c.flags = ConsoleState{};
-  c.status.dateShown = false;
   showTitle(c);
   drawStaticPanel(c);
 }

@@ -13,7 +13,7 @@ void confirmedSequence(Console& c, const std::string& question, std::string_view
 
 // The offset keys leave split, or the other offset, first.
 void offsetKey(Console& c, char mine, const char* otherSide, char other) {
-  if (c.status.splitText == "SPLIT")
+  if (c.status.split)
     sendKey(c.link, 'J');
   else if (c.status.rxTxText == otherSide)
     sendKey(c.link, other);

@@ -86,7 +86,7 @@ void setRadioDate(Console& c) {
   // Asked whatever the verify flag says.
   if (confirm(ui, true, {15, 11}, "DATE: " + c.status.dateText + " Change Y/N?") != Answer::Yes)
     return showSelectPrompt(ui);
-  c.status.dateShown = false;
+  c.flags.dateShown = false;
   readStatus(c);
   const auto date = clockEntry(c, "DATE: Month [  ] Day [  ]", {23, 1, 12}, {32, 1, 31}, 37);
   if (!date) return showSelectPrompt(ui);
@@ -141,7 +141,7 @@ void setAlphaTag(Console& c) {
   }
   ui.screen.showCursor(false);
   for (char ch : tag) sendKey(c.link, letterKey(ch));
-  if (c.status.channelText == "63") {
+  if (c.status.channel == kNoChannel) {
     // No channel is shown: the radio waits for the channel the tag goes to.
     const ChannelAnswer answer = askChannel(c, "Channel for \"" + tag + "\"");
     if (answer.code == ExitCode::Esc) return;

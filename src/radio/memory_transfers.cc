@@ -14,9 +14,11 @@ Place promptPlace(const Ui& ui) { return {ui.form.promptRow, ui.form.promptColum
 
 void pauseFast(RadioSession& s) { waitSeconds(s.ui, s.settings.fastDelay); }
 
-void readStatus(RadioSession& s, const StatusView& view) {
-  readRadioStatus(s);
-  if (view) view();
+void readStatus(RadioSession& s, const StatusRefresh& refresh) {
+  if (refresh)
+    refresh();
+  else
+    readRadioStatus(s);
 }
 
 // Asks for the name of the new file until one is settled and open; false when the operator
@@ -84,7 +86,7 @@ std::string recordKeys(const MemoryRecord& r) {
   return keys;
 }
 
-void saveRadioMemories(RadioSession& s, const StatusView& view) {
+void saveRadioMemories(RadioSession& s, const StatusRefresh& view) {
   Ui& ui = s.ui;
   const TransferForm& f = ui.form.transfer;
   const Place prompt = promptPlace(ui);
@@ -106,7 +108,7 @@ void saveRadioMemories(RadioSession& s, const StatusView& view) {
     sendKey(s.link, channel[0]);
     sendKey(s.link, channel[1]);
     readStatus(s, view);
-    if (s.status.channelText == "63") {
+    if (s.status.channel == kNoChannel) {
       printAt(ui, prompt.row, prompt.column, "Reading");
       continue;
     }
@@ -126,7 +128,7 @@ void saveRadioMemories(RadioSession& s, const StatusView& view) {
   restPromptLine(ui);
 }
 
-void loadRadioMemories(RadioSession& session, const StatusView& view) {
+void loadRadioMemories(RadioSession& session, const StatusRefresh& view) {
   Ui& ui = session.ui;
   const TransferForm& f = ui.form.transfer;
   const Place prompt = promptPlace(ui);
@@ -158,7 +160,7 @@ void loadRadioMemories(RadioSession& session, const StatusView& view) {
   restPromptLine(ui);
 }
 
-void eraseAllMemories(RadioSession& s, const StatusView& view, bool radioConnected) {
+void eraseAllMemories(RadioSession& s, const StatusRefresh& view, bool radioConnected) {
   Ui& ui = s.ui;
   const TransferForm& f = ui.form.transfer;
   const Place prompt = promptPlace(ui);

@@ -33,9 +33,9 @@ struct RadioSession {
   MemoryStore store;  // the open memory file, its tables and the record buffer
 };
 
-// How a program shows a status just decoded: the console redraws its panel fields, the
-// utility its one-line VFO view.
-using StatusView = std::function<void()>;
+// How a program asks the radio for its status, decodes it and shows it: the console keeps the
+// date it has drawn and redraws its panel fields, the utility redraws its one-line VFO view.
+using StatusRefresh = std::function<void()>;
 
 // Opens the serial port named by the session (a port already open is closed first).
 void openRadio(RadioSession& s);

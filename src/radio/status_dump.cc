@@ -53,7 +53,8 @@ void requestStatus(RadioLink& link, StatusDump& dump) {
   for (auto& b : dump.bytes) b = readByte(link);
 }
 
-void decodeStatus(const StatusDump& dump, DecodedStatus& s, const ProgramForm& form) {
+void decodeStatus(const StatusDump& dump, DecodedStatus& s, const ProgramForm& form,
+                  bool dateShown) {
   const bool full = form.fullStatusDecoding;
   std::array<std::string, 7> digits;
   for (int i = 0; i < 7; ++i) digits[static_cast<std::size_t>(i)] = frequencyDigit(dump.at(i + 1));
@@ -62,7 +63,10 @@ void decodeStatus(const StatusDump& dump, DecodedStatus& s, const ProgramForm& f
   const std::string display = hexText(dump.at(10));
   const char low = lowerDigit(display);
   s.vfoName = oneOf(low, "89AB") ? "A" : "B";
-  if (full) s.splitText = oneOf(low, "67AB") ? "SPLIT" : " NUL ";
+  if (full) {
+    s.split = oneOf(low, "67AB");
+    s.splitText = s.split ? "SPLIT" : " NUL ";
+  }
   bool offsetShown = false;
   if (display.size() < 2) {
     s.displayText = " TAG ";
@@ -73,8 +77,16 @@ void decodeStatus(const StatusDump& dump, DecodedStatus& s, const ProgramForm& f
   }
 
   s.channelText = hexText(dump.at(12));
+  // The channel byte is two decimal digits written as hexadecimal ones: 0x61 is channel 61.
+  const std::uint8_t channelByte = dump.at(12);
+  s.channel = (channelByte >> 4) <= 9 && (channelByte & 0x0F) <= 9
+                  ? (channelByte >> 4) * 10 + (channelByte & 0x0F)
+                  : kUnreadableChannel;
 
   if (full) {
+    s.offset = !offsetShown      ? OffsetSide::None
+               : dump.at(14) > 1 ? OffsetSide::Minus
+                                 : OffsetSide::Plus;
     if (offsetShown) {
       s.offsetText = std::string(dump.at(14) > 1 ? "-" : "+") + offsetDigit(dump.at(15)) +
                      offsetDigit(dump.at(16)) + "." + offsetDigit(dump.at(17)) +
@@ -85,6 +97,9 @@ void decodeStatus(const StatusDump& dump, DecodedStatus& s, const ProgramForm& f
   }
 
   s.tagText.assign(dump.bytes.begin() + 18, dump.bytes.begin() + 25);
+  // The console shows no tag without a channel, and marks the scratch pad's.
+  if (full && s.channel == kNoChannel) s.tagText = std::string(7, ' ');
+  if (full && s.channel == kScratchPadChannel) s.tagText = std::string(" ") + '\xfb' + " PAD ";
 
   const std::string mode = hexText(dump.at(8));
   // The mode's bit, with the top bit set while the tuning rate is fast; TUNE is not a mode a
@@ -111,7 +126,7 @@ void decodeStatus(const StatusDump& dump, DecodedStatus& s, const ProgramForm& f
     s.stepText = dump.at(13) < 4 ? std::string(kSteps[dump.at(13)]) : "500";
   }
 
-  if (!full || !s.dateShown) {
+  if (!full || !dateShown) {
     const std::string month = hexText(dump.at(26));
     s.monthNumber = static_cast<int>(readNumber(month));
     s.dateText = monthName(month, twoDigitHex(dump.at(27)), form.monthNamesTakeLeadingZero);

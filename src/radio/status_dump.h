@@ -17,6 +17,13 @@ struct StatusDump {
   std::uint8_t at(int n) const { return bytes[static_cast<std::size_t>(n - 1)]; }
 };
 
+// The memory channel the radio shows: 00 to 61, or one of these.
+inline constexpr int kScratchPadChannel = 62;  // the scratch pad
+inline constexpr int kNoChannel = 63;          // no memory channel is shown
+inline constexpr int kUnreadableChannel = -1;  // a channel byte that is no channel number
+
+enum class OffsetSide { None, Plus, Minus };
+
 struct DecodedStatus {
   std::string frequencyText;  // 14.250.00
   std::string vfoName;        // "A" or "B"
@@ -25,9 +32,13 @@ struct DecodedStatus {
   std::string rxTxText;       // " RX  ", " TX  " or " NUL "
   std::string displayText;    // " TAG ", "TIME" or "DATE"
   std::string channelText;    // hex text of the channel byte: "63" none, "62" the scratch pad
-  std::string tagText;        // 7 characters
-  std::string modeText;       // keeps its last recognised value
-  std::string speedText;      // "FAST" or "SLOW"
+  int channel = kNoChannel;   // the same as a number
+  bool split = false;         // the console only
+  OffsetSide offset = OffsetSide::None;  // the console only
+  // 7 characters; in the console, blank with no channel and " PAD " marked on the scratch pad.
+  std::string tagText;
+  std::string modeText;   // keeps its last recognised value
+  std::string speedText;  // "FAST" or "SLOW"
   std::string filterText;
   std::string stepText;
   std::string dateText;  // day text and month name: "05 Jan  "
@@ -35,13 +46,14 @@ struct DecodedStatus {
   std::string hourText;
   std::string minuteText;
   std::string secondText;
-  bool dateShown = false;  // the console has drawn the date once
 };
 
 // Sends "\" and reads the 30 bytes of the reply.
 void requestStatus(RadioLink& link, StatusDump& dump);
-// Derives the decoded texts in the program's form (the utility's is reduced).
-void decodeStatus(const StatusDump& dump, DecodedStatus& status, const ProgramForm& form);
+// Derives the decoded texts in the program's form (the utility's is reduced). While
+// `dateShown` is set (the console has drawn the date once) the date is left as it was.
+void decodeStatus(const StatusDump& dump, DecodedStatus& status, const ProgramForm& form,
+                  bool dateShown = false);
 
 // The display keys that bring the radio's clock display from `shown` to `target` (" TAG ",
 // "DATE" or "TIME" as decoded): each "B" steps TAG, DATE, TIME and round again.

@@ -11,8 +11,11 @@
 
 namespace paragon::utility {
 
-StatusView vfoLineView(Utility& u) {
-  return [&u] { showVfoLine(u); };
+StatusRefresh vfoLineRefresh(Utility& u) {
+  return [&u] {
+    readRadioStatus(u);
+    showVfoLine(u);
+  };
 }
 
 void showNothingLoaded(Utility& u) {
@@ -55,7 +58,7 @@ void dispatchMenuKey(Utility& u, char key) {
   switch (key) {
     case 'Q': u.quitRequested = true; return;
     case ctrl('Z'): {  // erase makes its own connection test
-      return eraseAllMemories(u, vfoLineView(u), u.radioConnected);
+      return eraseAllMemories(u, vfoLineRefresh(u), u.radioConnected);
     }
     case 'C': return connectRadio(u);
     case 'N':
@@ -66,11 +69,11 @@ void dispatchMenuKey(Utility& u, char key) {
     case 'L': {
       if (!u.radioConnected) return showNotConnected(u);
       if (!open) return showNothingLoaded(u);
-      return loadRadioMemories(u, vfoLineView(u));
+      return loadRadioMemories(u, vfoLineRefresh(u));
     }
     case 'S': {
       if (!u.radioConnected) return showNotConnected(u);
-      return saveRadioMemories(u, vfoLineView(u));
+      return saveRadioMemories(u, vfoLineRefresh(u));
     }
     default: return;
   }

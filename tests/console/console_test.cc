@@ -90,6 +90,7 @@ TEST_F(ConsoleFixture, SplitAndOffsetKeysFollowTheDecodedStatus) {
                         Case{" NUL ", " NUL ", 64, "H"}, Case{" NUL ", " RX  ", 65, "HI"},
                         Case{" NUL ", " RX  ", 61, "JJ"}, Case{" NUL ", " NUL ", 61, "J"}}) {
     c.status.splitText = k.split;
+    c.status.split = std::string_view(k.split) == "SPLIT";
     c.status.rxTxText = k.side;
     wire.clear();
     dispatchExtendedKey(c, k.key);
@@ -191,6 +192,7 @@ TEST_F(ConsoleFixture, PanelFieldsForATableOfDumps) {
       0, 6, 0, ' ', ' ', ' ', ' ', ' ',  ' ',  ' ',  0x12, 0x21, 0x09, 0x05, 0x07};
   for (const auto& k : cases) {
     c.status = DecodedStatus{};
+    c.flags.dateShown = false;
     drawStaticPanel(c);
     c.dump.bytes = base;
     decodeStatus(c.dump, c.status, torvekForm());

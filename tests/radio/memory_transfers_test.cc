@@ -25,7 +25,7 @@ sim::Memory memory(sim::Frequency f, sim::Mode mode, sim::Filter filter, const s
   return m;
 }
 
-void erase(RadioSession& s, const StatusView& view) { eraseAllMemories(s, view, true); }
+void erase(RadioSession& s, const StatusRefresh& view) { eraseAllMemories(s, view, true); }
 
 // A program's session over the fake platform, with the simulator's radio model at the other
 // end of the line.
@@ -52,9 +52,11 @@ struct TransferFixture : testing::MemfileFixture {
     return port;
   }
   void open(const std::string& name) { testing::openWithTables(t.ui, store, name); }
-  StatusView view() {
-    return
-        [this] { promptAtView.push_back(t.at(t.ui.form.promptRow, t.ui.form.promptColumn, 41)); };
+  StatusRefresh view() {
+    return [this] {
+      readRadioStatus(session);
+      promptAtView.push_back(t.at(t.ui.form.promptRow, t.ui.form.promptColumn, 41));
+    };
   }
   template <typename F>
   bool run(F transfer, bool verify) {

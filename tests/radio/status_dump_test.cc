@@ -119,11 +119,45 @@ TEST(StatusDump, ModeTextKeepsItsLastValue) {
 TEST(StatusDump, ConsoleDecodesTheDateOnlyUntilItIsShown) {
   StatusDump d = baseDump();
   DecodedStatus s;
-  s.dateShown = true;
-  decodeStatus(d, s, torvekForm());
+  decodeStatus(d, s, torvekForm(), true);
   EXPECT_EQ(s.dateText, "");
-  decodeStatus(d, s, veltranForm());  // the utility has no such flag
+  decodeStatus(d, s, veltranForm(), true);  // the utility has no such flag
   EXPECT_EQ(s.dateText, "21 Dec  ");
+}
+
+TEST(StatusDump, TypedChannelSplitAndOffset) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, std::uint8_t>> bytes;
+    int channel;
+    bool split;
+    OffsetSide offset;
+  };
+  const std::vector<Case> cases = {
+      {"channel 0x07", {{12, 0x07}}, 7, false, OffsetSide::None},
+      {"channel 0x61", {{12, 0x61}}, 61, false, OffsetSide::None},
+      {"the scratch pad", {{12, 0x62}}, kScratchPadChannel, false, OffsetSide::None},
+      {"no channel", {{12, 0x63}}, kNoChannel, false, OffsetSide::None},
+      {"a byte that is no channel", {{12, 0x1A}}, kUnreadableChannel, false, OffsetSide::None},
+      {"split", {{10, 0x0A}}, kNoChannel, true, OffsetSide::None},
+      {"offset plus", {{10, 0x28}, {14, 1}}, kNoChannel, false, OffsetSide::Plus},
+      {"offset minus", {{10, 0x28}, {14, 2}}, kNoChannel, false, OffsetSide::Minus},
+  };
+  for (const auto& c : cases) {
+    const DecodedStatus s = decodeWith(c.bytes, torvekForm());
+    EXPECT_EQ(s.channel, c.channel) << c.what;
+    EXPECT_EQ(s.split, c.split) << c.what;
+    EXPECT_EQ(s.offset, c.offset) << c.what;
+  }
+}
+
+// Without a channel the console shows no tag; the scratch pad's is marked " PAD ". The
+// utility shows the tag bytes as they come.
+TEST(StatusDump, TheConsoleBlanksOrMarksTheTagByItsChannel) {
+  EXPECT_EQ(decodeWith({{12, 0x63}, {19, 'C'}, {20, 'Q'}}, torvekForm()).tagText, "       ");
+  EXPECT_EQ(decodeWith({{12, 0x62}, {19, 'C'}, {20, 'Q'}}, torvekForm()).tagText, " \xfb PAD ");
+  EXPECT_EQ(decodeWith({{12, 0x62}, {19, 'C'}, {20, 'Q'}}, veltranForm()).tagText, "CQ     ");
+  EXPECT_EQ(decodeWith({{12, 0x05}, {19, 'C'}, {20, 'Q'}}, torvekForm()).tagText, "CQ     ");
 }
 
 TEST(StatusDump, UtilityLeavesTheOffsetSplitStepAndSpeedAlone) {
