@@ -26,7 +26,7 @@ int main() {
     try {
       paragon::RealPlatform p;
       p.terminal.read();
-    } catch (const paragon::SessionEnded&) {
+    } catch (const paragon::ProgramEnd&) {
     }
     _exit(0);
   }

@@ -1,6 +1,5 @@
 #include "console/error_recovery.h"
 
-#include "foundations/program_exit.h"
 #include "foundations/screen_ops.h"
 
 namespace paragon::console {
@@ -14,7 +13,7 @@ void endConsole(Console& c) {
 
 void leaveConsole(Console& c, const std::string& why) {
   endConsole(c);
-  throw ProgramExit{1, "TORVEK: " + why + "\n"};
+  throw ProgramEnd{1, why};
 }
 
 Recovery handleError(Console& c, int code, const std::string& report) {
@@ -41,7 +40,7 @@ Recovery handleError(Console& c, int code, const std::string& report) {
       setColours(ui, 7, 0);
       printAt(ui, 15, 11, "FATAL ERROR OM ! ! ! " + std::to_string(code));
       ui.present();
-      throw FatalError(code, report);
+      throw ProgramEnd{1, report, 0, code};
   }
 }
 

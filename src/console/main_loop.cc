@@ -88,10 +88,6 @@ int runConsole(Console& c) {
       return 0;
     } catch (const Fault& f) {
       entry = handleError(c, f.code(), f.what());
-    } catch (const SessionEnded&) {
-      throw;
-    } catch (const FatalError&) {
-      throw;
     } catch (const std::exception& e) {
       handleError(c, 51, std::string("internal error: ") + e.what());
     }

@@ -5,8 +5,7 @@
 namespace paragon::console {
 
 // Runs the console until the operator confirms the exit; returns the exit status. Throws
-// FatalError when an error stops the program, ProgramExit when the operator leaves the entry
-// screen.
+// ProgramEnd when an error stops the program or the operator leaves the entry screen.
 int runConsole(Console& c);
 
 void showTitle(Console& c);

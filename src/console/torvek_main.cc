@@ -1,7 +1,6 @@
 // TORVEK: the terminal becomes the PARAGON's front panel, and keys become radio commands.
 #include <string>
 
-#include "console/error_recovery.h"
 #include "console/main_loop.h"
 #include "foundations/command_line.h"
 #include "foundations/program_main.h"
@@ -15,13 +14,8 @@ int main(int argc, char** argv) {
           "radio commands. It takes no arguments.\n\n") +
       std::string(kProgramEnvironmentHelp);
   if (const auto status = handleCommandLine(argc, argv, "torvek", help)) return *status;
-  return runOnTerminal("TORVEK", torvekForm(), [](RealPlatform& p, Ui& ui) -> ProgramEnd {
+  return runOnTerminal("TORVEK", torvekForm(), [](RealPlatform& p, Ui& ui) {
     console::Console c{ui, ".", p.openSerial, p.serialPath, p.openPrinter};
-    try {
-      return {console::runConsole(c), {}};
-    } catch (const console::FatalError& e) {
-      return {1,
-              "FATAL ERROR OM ! ! ! " + std::to_string(e.code()) + "\nTORVEK: " + e.what() + "\n"};
-    }
+    return console::runConsole(c);
   });
 }

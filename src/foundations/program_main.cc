@@ -3,34 +3,30 @@
 #include <clocale>
 #include <cstdio>
 
-#include "foundations/program_exit.h"
 #include "platform/fault.h"
 #include "platform/terminal_guard.h"
 
 namespace paragon {
 
 int runOnTerminal(std::string_view name, const ProgramForm& form,
-                  const std::function<ProgramEnd(RealPlatform&, Ui&)>& body) {
+                  const std::function<int(RealPlatform&, Ui&)>& body) {
   std::setlocale(LC_ALL, "");
   installTerminalGuard();
-  const std::string prefix = std::string(name) + ": ";
   ProgramEnd end;
   try {
     RealPlatform p;
     Ui ui{p.screen, p.terminal, p.terminal, p.clock, p.speaker, form};
-    try {
-      end = body(p, ui);
-    } catch (const ProgramExit& e) {
-      end = {e.status, e.report};
-    }
-  } catch (const SessionEnded& e) {
-    end.status = e.signal() ? 128 + e.signal() : 1;
-    if (!e.signal()) end.report = prefix + e.what() + "\n";
+    end.status = body(p, ui);
+  } catch (const ProgramEnd& e) {
+    end = e;  // the platform, and with it the terminal, is restored by now
   } catch (const std::exception& e) {
     restoreTerminal();
-    end = {1, prefix + e.what() + "\n"};
+    end = {1, e.what()};
   }
-  if (!end.report.empty()) std::fputs(end.report.c_str(), stderr);
+  if (end.code) std::fprintf(stderr, "FATAL ERROR OM ! ! ! %d\n", end.code);
+  if (!end.reason.empty())
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(),
+                 end.reason.c_str());
   return end.status;
 }
 

@@ -20,15 +20,10 @@ inline constexpr std::string_view kProgramEnvironmentHelp =
     "  PARAGON.USR      the settings in the current folder (the first start asks for them)\n"
     "  *.PMF            the memory files in the current folder\n";
 
-struct ProgramEnd {
-  int status = 0;
-  std::string report;  // written to stderr once the terminal is restored
-};
-
-// Runs `body` on the real terminal in the program's form; returns the exit status. The end of
-// the entry screen, a stop signal, a fault that reaches this far and any other failure all end
-// here, after the screen has been handed back.
+// Runs `body` on the real terminal in the program's form; returns the exit status that `body`
+// returns. Every ProgramEnd, a fault that reaches this far and any other failure end here,
+// after the screen has been handed back.
 int runOnTerminal(std::string_view name, const ProgramForm& form,
-                  const std::function<ProgramEnd(RealPlatform&, Ui&)>& body);
+                  const std::function<int(RealPlatform&, Ui&)>& body);
 
 }  // namespace paragon

@@ -95,11 +95,11 @@ class CursesTerminal::Source : public KeySource {
       const int r = ::poll(&p, 1, owner_.tooSmall_ ? -1 : timeoutMs);
       if (r < 0) {
         if (errno == EINTR) continue;  // a resize or a stop signal: look again
-        throw SessionEnded("the terminal cannot be read");
+        throw ProgramEnd{1, "the terminal cannot be read"};
       }
       if (r == 0) return -1;
-      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) throw SessionEnded("the terminal went away");
-      if (++emptyReads_ > kEmptyReadsForHangup) throw SessionEnded("the terminal went away");
+      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) throw ProgramEnd{1, "the terminal went away"};
+      if (++emptyReads_ > kEmptyReadsForHangup) throw ProgramEnd{1, "the terminal went away"};
     }
   }
 

@@ -58,7 +58,7 @@ void installTerminalGuard() {
 }
 
 void checkForStop() {
-  if (const int sig = stopSignal) throw SessionEnded("stopped by a signal", sig);
+  if (const int sig = stopSignal) throw ProgramEnd{128 + sig, {}, sig};
 }
 
 bool takeResize() {

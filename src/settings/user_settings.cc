@@ -4,9 +4,9 @@
 
 #include "foundations/field_editor.h"
 #include "foundations/field_text.h"
-#include "foundations/program_exit.h"
 #include "foundations/screen_ops.h"
 #include "platform/fault.h"
+#include "platform/program_end.h"
 #include "platform/record_file.h"
 #include "platform/whole_file.h"
 
@@ -184,7 +184,7 @@ void userDataEntry(Ui& ui, const std::filesystem::path& dir, UserSettings& setti
     if (answer == 'X') {
       if (f.normalColoursBeforeQuestion) setColours(ui, 7, 0);
       ui.screen.clear();
-      throw ProgramExit{0, {}};
+      throw ProgramEnd{0, {}};
     }
     if (answer == 'N') continue;
     if (f.hidesCursorBeforeWriting) ui.screen.showCursor(false);

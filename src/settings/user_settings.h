@@ -36,7 +36,7 @@ std::string formatUserSettings(const UserSettings& s);
 
 // Reads "PARAGON.USR" in `dir`, or runs the entry screen when it is missing; then trims the
 // call sign and sets the two delays from their texts. eXit on the entry screen raises
-// ProgramExit.
+// ProgramEnd.
 void loadUserSettings(Ui& ui, const std::filesystem::path& dir, UserSettings& settings);
 
 // The entry screen: asks for the four values and writes the file.

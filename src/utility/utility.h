@@ -13,7 +13,7 @@ struct Utility : RadioSession {
 };
 
 // Reads the settings (or runs the entry screen), draws the menu screen and runs the menu
-// until Q; returns the exit status. Throws ProgramExit when the operator leaves the entry
+// until Q; returns the exit status. Throws ProgramEnd when the operator leaves the entry
 // screen, Fault when the settings cannot be read.
 int runUtility(Utility& u);
 

@@ -103,8 +103,6 @@ void runMenu(Utility& u) {
         dispatchMenuKey(u, askKeyAt(ui, 12, 20, true, "CHOOSE: ?", "AaCcDdEeLlNnOoQqSs\x1a"));
       }
       return;
-    } catch (const SessionEnded&) {
-      throw;
     } catch (const std::exception& e) {  // a Fault, or a failure of the program itself
       handleError(u, e.what());
     }

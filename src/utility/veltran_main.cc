@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
       std::string(kProgramEnvironmentHelp);
   if (const auto status = handleCommandLine(argc, argv, "veltran", help)) return *status;
   // A fault that reaches this far came from reading the settings, before the menu existed.
-  return runOnTerminal("VELTRAN", veltranForm(), [](RealPlatform& p, Ui& ui) -> ProgramEnd {
+  return runOnTerminal("VELTRAN", veltranForm(), [](RealPlatform& p, Ui& ui) {
     utility::Utility u{ui, ".", p.openSerial, p.serialPath, p.openPrinter};
-    return {utility::runUtility(u), {}};
+    return utility::runUtility(u);
   });
 }

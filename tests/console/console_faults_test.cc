@@ -5,8 +5,8 @@
 #include "console/console_fixture.h"
 #include "console/error_recovery.h"
 #include "console/main_loop.h"
-#include "foundations/program_exit.h"
 #include "platform/fault.h"
+#include "platform/program_end.h"
 
 namespace paragon::console {
 namespace {
@@ -72,9 +72,9 @@ TEST_F(FaultFixture, QLeavesALineThatKeepsFailingAndAPortThatStaysAway) {
     try {
       runConsole(f.c);
       ADD_FAILURE() << k.what;
-    } catch (const ProgramExit& e) {
+    } catch (const ProgramEnd& e) {
       EXPECT_EQ(e.status, 1) << k.what;
-      EXPECT_NE(e.report.find("/dev/ttyUSB0"), std::string::npos) << e.report;
+      EXPECT_NE(e.reason.find("/dev/ttyUSB0"), std::string::npos) << e.reason;
     }
     EXPECT_FALSE(radioLinkOpen(f.c.link)) << k.what;
     EXPECT_EQ(f.t.row(15), std::string(80, ' ')) << k.what;  // the screen is cleared

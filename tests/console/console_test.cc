@@ -295,9 +295,10 @@ TEST_F(ConsoleFixture, OtherErrorsShowTheFatalLineAndStop) {
   try {
     runConsole(c);
     FAIL() << "no fatal error";
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.code(), 62);
-    EXPECT_NE(std::string(e.what()).find("PARAGON.USR"), std::string::npos);
+  } catch (const ProgramEnd& e) {
+    EXPECT_EQ(e.code, 62);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(e.reason.find("PARAGON.USR"), std::string::npos);
   }
   EXPECT_EQ(t.at(15, 11, 23), "FATAL ERROR OM ! ! ! 62");
 }

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
       }
       if (b == 'q') break;
     }
-  } catch (const paragon::SessionEnded&) {
+  } catch (const paragon::ProgramEnd&) {
     std::fclose(log);
     return 3;
   }

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundations/program_exit.h"
 #include "platform/fault.h"
+#include "platform/program_end.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 
@@ -214,7 +214,7 @@ TEST_F(SettingsTest, ExitWritesNothingAndNoAsksAgain) {
   t.keyboard.type("ab\r\r\r\rn");  // N: everything again
   t.keyboard.type("cd\r\r\r\rx");  // X: leave
   UserSettings s;
-  EXPECT_THROW(userDataEntry(t.ui, dir.path, s), ProgramExit);
+  EXPECT_THROW(userDataEntry(t.ui, dir.path, s), ProgramEnd);
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir.path) / "PARAGON.USR"));
 }
 
