@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "console/torvek_form.h"
 #include "cpu_time.h"
 #include "foundations/screen_ops.h"
 #include "platform/system_clock.h"

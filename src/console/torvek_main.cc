@@ -2,6 +2,7 @@
 #include <string>
 
 #include "console/main_loop.h"
+#include "console/torvek_form.h"
 #include "foundations/command_line.h"
 #include "foundations/program_main.h"
 

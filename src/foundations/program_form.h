@@ -1,7 +1,7 @@
 #pragma once
 // What the two programs' copies of a shared operation differ in: positions, wording, a step
-// more or less. Each program passes its own form; the shared code reads it and never asks
-// which program it is.
+// more or less. Each program passes its own form (torvek_form.cc, veltran_form.cc); the shared
+// code reads it and never asks which program it is.
 #include <string>
 
 #include "platform/interfaces.h"
@@ -116,8 +116,5 @@ struct ProgramForm {
   MemfileForm memfile;
   TransferForm transfer;
 };
-
-const ProgramForm& torvekForm();
-const ProgramForm& veltranForm();
 
 }  // namespace paragon

@@ -4,6 +4,7 @@
 #include "foundations/command_line.h"
 #include "foundations/program_main.h"
 #include "utility/utility.h"
+#include "utility/veltran_form.h"
 
 int main(int argc, char** argv) {
   using namespace paragon;

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/front_panel.h"
+#include "console/torvek_form.h"
 #include "foundations/screen_ops.h"
 #include "sim/radio_model.h"
 #include "support/buffer_printer.h"

@@ -7,6 +7,7 @@
 #include "console/error_recovery.h"
 #include "console/front_panel.h"
 #include "console/main_loop.h"
+#include "console/torvek_form.h"
 #include "foundations/screen_ops.h"
 #include "platform/cp437.h"
 #include "sim/radio_model.h"

@@ -1,6 +1,7 @@
 // The real RadioLink on termios against the real simulator on a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include "console/torvek_form.h"
 #include "e2e/sim_process.h"
 #include "e2e/vterm_session.h"
 #include "foundations/program_form.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/torvek_form.h"
 #include "support/fake_platform.h"
 
 namespace paragon {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "console/torvek_form.h"
 #include "support/fake_platform.h"
+#include "utility/veltran_form.h"
 
 namespace paragon {
 namespace {

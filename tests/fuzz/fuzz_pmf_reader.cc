@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "console/torvek_form.h"
 #include "foundations/field_text.h"
 #include "fuzz/fuzz_target.h"
 #include "memfile/listing.h"

@@ -1,8 +1,10 @@
 // The status decoder on any 30 bytes the line may bring, in both programs' forms.
 #include <algorithm>
 
+#include "console/torvek_form.h"
 #include "fuzz/fuzz_target.h"
 #include "radio/status_dump.h"
+#include "utility/veltran_form.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace paragon;

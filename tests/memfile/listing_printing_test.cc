@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "console/torvek_form.h"
 #include "memfile/listing.h"
 #include "memfile/memfile_fixture.h"
 #include "memfile/printing.h"
@@ -7,6 +8,7 @@
 #include "platform/printer_spool.h"
 #include "support/buffer_printer.h"
 #include "support/temp_dir.h"
+#include "utility/veltran_form.h"
 
 namespace paragon {
 namespace {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "console/torvek_form.h"
 #include "memfile/memory_file.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"

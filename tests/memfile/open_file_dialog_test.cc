@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "console/torvek_form.h"
 #include "memfile/memfile_fixture.h"
 #include "platform/fault.h"
+#include "utility/veltran_form.h"
 
 namespace paragon {
 namespace {

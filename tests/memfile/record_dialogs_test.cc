@@ -7,6 +7,7 @@
 
 #include "memfile/memfile_fixture.h"
 #include "platform/cp437.h"
+#include "utility/veltran_form.h"
 
 namespace paragon {
 namespace {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "console/torvek_form.h"
 #include "foundations/screen_ops.h"
 #include "memfile/memfile_fixture.h"
 #include "platform/fault.h"
 #include "sim/radio_model.h"
+#include "utility/veltran_form.h"
 
 namespace paragon {
 namespace {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "console/torvek_form.h"
+#include "utility/veltran_form.h"
+
 namespace paragon {
 namespace {
 

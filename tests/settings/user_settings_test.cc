@@ -5,10 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "console/torvek_form.h"
 #include "platform/fault.h"
 #include "platform/program_end.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
+#include "utility/veltran_form.h"
 
 namespace paragon {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/torvek_form.h"
 #include "radio/radio_link.h"
 #include "radio/status_dump.h"
 

@@ -14,6 +14,7 @@
 #include "support/temp_dir.h"
 #include "utility/utility_menu.h"
 #include "utility/utility_screen.h"
+#include "utility/veltran_form.h"
 
 namespace paragon::utility {
 namespace {
