@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "platform/fault.h"
+#include "platform/owned_fd.h"
 #include "platform/terminal_guard.h"
 
 extern char** environ;
@@ -52,24 +53,19 @@ void writeAll(int fd, std::string_view bytes, const std::string& name) {
 class FilePrinter : public Printer {
  public:
   explicit FilePrinter(std::string path) : path_(std::move(path)) {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
-    if (fd_ < 0)
-      printerFault(path_, std::string("cannot open the printer: ") + std::strerror(errno));
+    fd_ =
+        OwnedFd(::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644));
+    if (!fd_) printerFault(path_, std::string("cannot open the printer: ") + std::strerror(errno));
   }
-  ~FilePrinter() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  void write(std::string_view bytes) override { writeAll(fd_, bytes, path_); }
+  void write(std::string_view bytes) override { writeAll(fd_.get(), bytes, path_); }
   void close() override {
-    const int fd = fd_;
-    fd_ = -1;
-    if (fd >= 0 && ::close(fd) != 0)
-      printerFault(path_, std::string("cannot print: ") + std::strerror(errno));
+    if (const int err = fd_.reset())
+      printerFault(path_, std::string("cannot print: ") + std::strerror(err));
   }
 
  private:
   std::string path_;
-  int fd_ = -1;
+  OwnedFd fd_;
 };
 
 // A command that takes the bytes on its standard input; it runs as the operator set it, in a
@@ -83,6 +79,8 @@ class CommandPrinter : public Printer {
     signal(SIGPIPE, SIG_IGN);
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) printerFault(command_, std::strerror(errno));
+    OwnedFd readEnd(fds[0]);
+    fd_ = OwnedFd(fds[1]);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
@@ -97,27 +95,26 @@ class CommandPrinter : public Printer {
                                 const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    ::close(fds[0]);
+    readEnd.reset();
     if (err != 0) {
-      ::close(fds[1]);
+      fd_.reset();
       pid_ = -1;
       printerFault(command_, std::string("cannot start the print command: ") + std::strerror(err));
     }
-    fd_ = fds[1];
-    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    fcntl(fd_.get(), F_SETFL, fcntl(fd_.get(), F_GETFL) | O_NONBLOCK);
   }
   ~CommandPrinter() override {
-    if (fd_ >= 0) ::close(fd_);
+    fd_.reset();
     stopCommand();
   }
   void write(std::string_view bytes) override {
     std::size_t done = 0;
     while (done < bytes.size()) {
-      const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+      const ssize_t n = ::write(fd_.get(), bytes.data() + done, bytes.size() - done);
       if (n > 0) {
         done += static_cast<std::size_t>(n);
       } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-        pollfd p{fd_, POLLOUT, 0};
+        pollfd p{fd_.get(), POLLOUT, 0};
         poll(&p, 1, 200);
         checkForStop();
         if (now() > deadline_) notTaken();
@@ -132,8 +129,7 @@ class CommandPrinter : public Printer {
     }
   }
   void close() override {
-    ::close(fd_);
-    fd_ = -1;
+    fd_.reset();
     const int status = waitForCommand();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
       printerFault(command_, "the print command " + howItEnded(status) + "; " + kCheck);
@@ -195,7 +191,7 @@ class CommandPrinter : public Printer {
   double deadline_;
   double takeSeconds_;
   pid_t pid_ = -1;
-  int fd_ = -1;
+  OwnedFd fd_;
 };
 
 }  // namespace

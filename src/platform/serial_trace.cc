@@ -14,12 +14,8 @@
 namespace paragon {
 
 TraceFile::TraceFile(std::string path) : path_(std::move(path)) {
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
-  if (fd_ < 0) throwErrno(errno, path_, "PARAGON_TRACE names a file that cannot be written");
-}
-
-TraceFile::~TraceFile() {
-  if (fd_ >= 0) ::close(fd_);
+  fd_ = OwnedFd(::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644));
+  if (!fd_) throwErrno(errno, path_, "PARAGON_TRACE names a file that cannot be written");
 }
 
 void TraceFile::line(std::string_view text) {
@@ -33,7 +29,7 @@ void TraceFile::line(std::string_view text) {
                 now.tv_nsec / 1'000'000);
   const std::string out = stamp + std::string(text) + "\n";
   // One write a line: with O_APPEND the lines of two programs never mix.
-  const ssize_t n = ::write(fd_, out.data(), out.size());
+  const ssize_t n = ::write(fd_.get(), out.data(), out.size());
   if (n != static_cast<ssize_t>(out.size()))
     throwErrno(n < 0 ? errno : ENOSPC, path_, "the serial trace (PARAGON_TRACE) cannot be written");
 }

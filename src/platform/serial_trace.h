@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/interfaces.h"
+#include "platform/owned_fd.h"
 
 namespace paragon {
 
@@ -15,15 +16,12 @@ namespace paragon {
 class TraceFile {
  public:
   explicit TraceFile(std::string path);
-  ~TraceFile();
-  TraceFile(const TraceFile&) = delete;
-  TraceFile& operator=(const TraceFile&) = delete;
   // Appends the local time, a blank, the text and a line end.
   void line(std::string_view text);
 
  private:
   std::string path_;
-  int fd_ = -1;
+  OwnedFd fd_;
 };
 
 // The trace file named by PARAGON_TRACE, or none.

@@ -42,26 +42,23 @@ std::string openHint(int err) {
 }  // namespace
 
 TermiosSerialPort::TermiosSerialPort(std::string path) : path_(std::move(path)) {
-  fd_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd_ < 0) {
+  fd_ = OwnedFd(::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd_) {
     const int err = errno;
     throwErrno(err, path_, openHint(err));
   }
-  if (ioctl(fd_, TIOCEXCL) != 0 && errno != ENOTTY && errno != EINVAL) {
+  if (ioctl(fd_.get(), TIOCEXCL) != 0 && errno != ENOTTY && errno != EINVAL) {
     const int err = errno;
-    ::close(fd_);
     throwErrno(err, path_, openHint(err));
   }
   // The exclusive-open flag does not bind root; an advisory lock, as other serial tools on
   // Linux take, keeps a second program off the port whoever runs it.
-  if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+  if (flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
     const int err = errno == EWOULDBLOCK ? EBUSY : errno;
-    ::close(fd_);
     throwErrno(err, path_, openHint(err));
   }
   termios t{};
-  if (tcgetattr(fd_, &t) != 0) {
-    ::close(fd_);
+  if (tcgetattr(fd_.get(), &t) != 0) {
     throw Fault(errc::kDeviceUnavailable, path_, "this is not a serial port; set PARAGON_PORT");
   }
   cfmakeraw(&t);
@@ -72,20 +69,16 @@ TermiosSerialPort::TermiosSerialPort(std::string path) : path_(std::move(path)) 
   t.c_iflag &= ~(IXON | IXOFF | IXANY);
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
-  if (tcsetattr(fd_, TCSANOW, &t) != 0) {
+  if (tcsetattr(fd_.get(), TCSANOW, &t) != 0) {
     const int err = errno;
-    ::close(fd_);
     throwErrno(err, path_, openHint(err));
   }
   int rts = TIOCM_RTS;
-  ioctl(fd_, TIOCMBIC, &rts);  // a pseudo-terminal has no modem lines; that is fine
+  ioctl(fd_.get(), TIOCMBIC, &rts);  // a pseudo-terminal has no modem lines; that is fine
 }
 
 TermiosSerialPort::~TermiosSerialPort() {
-  if (fd_ >= 0) {
-    ioctl(fd_, TIOCNXCL);
-    ::close(fd_);
-  }
+  if (fd_) ioctl(fd_.get(), TIOCNXCL);
 }
 
 void TermiosSerialPort::lineFailed(int err) {
@@ -98,7 +91,7 @@ void TermiosSerialPort::lineFailed(int err) {
 void TermiosSerialPort::write(std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(fd_.get(), bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
       continue;
@@ -108,7 +101,7 @@ void TermiosSerialPort::write(std::string_view bytes) {
       continue;
     }
     if (n < 0 && errno == EAGAIN) {  // the output queue is full: wait until it drains
-      pollfd p{fd_, POLLOUT, 0};
+      pollfd p{fd_.get(), POLLOUT, 0};
       if (::poll(&p, 1, 2000) == 0)
         throw Fault(errc::kDeviceTimeout, path_, "the port does not take output");
       if (p.revents & (POLLHUP | POLLERR)) lineFailed(EIO);
@@ -121,7 +114,7 @@ void TermiosSerialPort::write(std::string_view bytes) {
 std::optional<std::uint8_t> TermiosSerialPort::readByte(double timeoutSeconds) {
   for (;;) {
     std::uint8_t b = 0;
-    const ssize_t n = ::read(fd_, &b, 1);
+    const ssize_t n = ::read(fd_.get(), &b, 1);
     if (n == 1) return b;
     if (n == 0) lineFailed(0);  // end of file on a tty: the other side hung up
     if (errno == EINTR) {
@@ -129,7 +122,7 @@ std::optional<std::uint8_t> TermiosSerialPort::readByte(double timeoutSeconds) {
       continue;
     }
     if (errno != EAGAIN) lineFailed(errno);
-    pollfd p{fd_, POLLIN, 0};
+    pollfd p{fd_.get(), POLLIN, 0};
     const int ms = static_cast<int>(std::ceil(timeoutSeconds * 1000));
     const int r = ::poll(&p, 1, ms);
     if (r < 0 && errno == EINTR) {
@@ -144,9 +137,9 @@ std::optional<std::uint8_t> TermiosSerialPort::readByte(double timeoutSeconds) {
 }
 
 void TermiosSerialPort::discardInput() {
-  tcflush(fd_, TCIFLUSH);
+  tcflush(fd_.get(), TCIFLUSH);
   std::uint8_t buf[256];
-  while (::read(fd_, buf, sizeof buf) > 0) {
+  while (::read(fd_.get(), buf, sizeof buf) > 0) {
   }
 }
 

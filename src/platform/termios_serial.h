@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/interfaces.h"
+#include "platform/owned_fd.h"
 
 namespace paragon {
 
@@ -24,7 +25,7 @@ class TermiosSerialPort : public SerialPort {
  private:
   [[noreturn]] void lineFailed(int err);
   std::string path_;
-  int fd_ = -1;
+  OwnedFd fd_;
 };
 
 }  // namespace paragon
