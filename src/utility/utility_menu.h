@@ -6,7 +6,8 @@
 
 namespace paragon::utility {
 
-// One menu key, upper-cased, carried out as the menu's table says.
+// One menu key, upper-cased: its function, or the refusal while what it needs (a connection to
+// the radio, an open memory file) is missing.
 void dispatchMenuKey(Utility& u, char key);
 // The C key: opens the port and reads the radio's first status.
 void connectRadio(Utility& u);

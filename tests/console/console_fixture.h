@@ -12,6 +12,7 @@
 #include "sim/radio_model.h"
 #include "support/buffer_printer.h"
 #include "support/fake_platform.h"
+#include "support/simulated_radio.h"
 #include "support/temp_dir.h"
 
 namespace paragon::console {
@@ -22,25 +23,16 @@ using testing::FakeUi;
 struct ConsoleWorld {
   testing::TempDir dir;
   FakeUi t{torvekForm()};
-  sim::RadioModel radio{[this] { return t.clock.now; }, sim::RadioClockReading{12, 21, 9, 5, 7}};
-  FakeSerialPort* port = nullptr;
-  int opens = 0;
-  std::string wire;  // every command character sent, on every port opened
-  bool silent = false;
-  bool dropped = false;
+  testing::SimulatedRadio line{t.clock, sim::RadioClockReading{12, 21, 9, 5, 7}};
+  sim::RadioModel& radio = line.model;
+  std::string& wire = line.wire;  // every command character sent, on every port opened
+  int& opens = line.opens;
+  bool& silent = line.silent;
+  FakeSerialPort*& port = line.port;
   std::string printed;
   Console c{t.ui, dir.path, [this] { return openPort(); }, "COM1", testing::bufferPrinter(printed)};
 
-  std::unique_ptr<SerialPort> openPort() {
-    ++opens;
-    auto p = std::make_unique<FakeSerialPort>(t.clock);
-    p->radio = [this](std::uint8_t b) {
-      if (b != '\r') wire.push_back(static_cast<char>(b));
-      return silent ? std::string() : radio.receive(b);
-    };
-    port = p.get();
-    return p;
-  }
+  std::unique_ptr<SerialPort> openPort() { return line.open(); }
 
   void writeSettings(const std::string& line) {
     std::ofstream(std::filesystem::path(dir.path) / "PARAGON.USR", std::ios::binary) << line;

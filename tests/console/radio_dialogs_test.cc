@@ -29,12 +29,8 @@ struct DialogFixture : ConsoleFixture {
   }
   // Runs a key of the console until it is done or the typed keys run out.
   bool press(std::uint8_t key, bool extended = false) {
-    try {
-      extended ? dispatchExtendedKey(c, key) : dispatchKey(c, static_cast<char>(key));
-      return true;
-    } catch (const ScriptExhausted&) {
-      return false;
-    }
+    return testing::runScript(
+        [&] { extended ? dispatchExtendedKey(c, key) : dispatchKey(c, static_cast<char>(key)); });
   }
 };
 

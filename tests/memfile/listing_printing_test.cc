@@ -139,10 +139,7 @@ TEST(ListRecords, PagesOfSevenAndTheAgainQuestion) {
                                 "TAG" + std::to_string(i) + "   "));
   f.writeFile("T.PMF", bytes);
   f.open("T.PMF");
-  try {
-    listRecords(f.t.ui, f.store);
-  } catch (const ScriptExhausted&) {
-  }
+  testing::runScript([&] { listRecords(f.t.ui, f.store); });
   EXPECT_EQ(f.t.at(15, 11, 41), "Rec#  Ch   MHzKHz   Xtl   Mode   AlphaTag");
   EXPECT_EQ(f.t.at(17, 1, 50), "            1   01   14.000   2.4   USB    TAG1   ");
   EXPECT_EQ(f.t.at(23, 1, 18), "            7   07");
@@ -151,10 +148,7 @@ TEST(ListRecords, PagesOfSevenAndTheAgainQuestion) {
   f.t.keyboard.keys.clear();
   f.t.keyboard.waits.clear();
   f.t.keyboard.type("\r");
-  try {
-    listRecords(f.t.ui, f.store);
-  } catch (const ScriptExhausted&) {
-  }
+  testing::runScript([&] { listRecords(f.t.ui, f.store); });
   EXPECT_EQ(f.t.at(17, 1, 18), "            8   08");
   EXPECT_EQ(f.t.at(18, 1, 50), std::string(50, ' '));  // the rest of the page is blanked
   EXPECT_NE(f.t.row(25).find(" 8 Memories used.  Again Y/N?"), std::string::npos);

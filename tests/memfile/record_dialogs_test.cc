@@ -24,20 +24,10 @@ struct AddFixture : MemfileFixture {
   // Runs the add dialog until it returns or the typed keys run out (the screen then shows
   // the moment of the last wait).
   bool add(bool verify = false) {
-    try {
-      addRecords(t.ui, store, verify);
-      return true;
-    } catch (const ScriptExhausted&) {
-      return false;
-    }
+    return testing::runScript([&] { addRecords(t.ui, store, verify); });
   }
   bool edit(bool verify = false) {
-    try {
-      editRecords(t.ui, store, verify);
-      return true;
-    } catch (const ScriptExhausted&) {
-      return false;
-    }
+    return testing::runScript([&] { editRecords(t.ui, store, verify); });
   }
 };
 

@@ -7,6 +7,7 @@
 #include "memfile/memfile_fixture.h"
 #include "platform/fault.h"
 #include "sim/radio_model.h"
+#include "support/simulated_radio.h"
 #include "utility/veltran_form.h"
 
 namespace paragon {
@@ -36,23 +37,14 @@ struct TransferFixture : testing::MemfileFixture {
     session.settings.fastDelay = 0.5f;
     openRadio(session);
   }
-  sim::RadioModel radio{[this] { return t.clock.now; }, sim::RadioClockReading{3, 20, 9, 5, 7}};
-  RadioSession session{t.ui, dir.path, [this] { return openPort(); }, "COM1", {}};
+  testing::SimulatedRadio line{t.clock, sim::RadioClockReading{3, 20, 9, 5, 7}};
+  sim::RadioModel& radio = line.model;
+  RadioSession session{t.ui, dir.path, line.opener(), "COM1", {}};
   MemoryStore& store = session.store;
-  std::string wire;  // the command characters received, without their line ends
-  int requests = 0;
-  int answeredRequests = 1 << 30;         // the radio falls silent after this many status requests
+  std::string& wire = line.wire;  // the command characters received, without their line ends
+  int& answeredRequests = line.answeredRequests;  // the radio falls silent after this many
   std::vector<std::string> promptAtView;  // the prompt line each time a fresh status is shown
 
-  std::unique_ptr<SerialPort> openPort() {
-    auto port = std::make_unique<FakeSerialPort>(t.clock);
-    port->radio = [this](std::uint8_t b) {
-      if (b != '\r') wire.push_back(static_cast<char>(b));
-      if (b == '\\' && ++requests > answeredRequests) return std::string();
-      return radio.receive(b);
-    };
-    return port;
-  }
   void open(const std::string& name) { testing::openWithTables(t.ui, store, name); }
   StatusRefresh view() {
     return [this] {
@@ -63,12 +55,7 @@ struct TransferFixture : testing::MemfileFixture {
   template <typename F>
   bool run(F transfer, bool verify) {
     session.settings.verify = verify ? -1 : 0;
-    try {
-      transfer(session, view());
-      return true;
-    } catch (const ScriptExhausted&) {
-      return false;
-    }
+    return testing::runScript([&] { transfer(session, view()); });
   }
   void fillRadio() {
     radio.setMemory(3, memory(1423000, sim::Mode::Usb, sim::Filter::F24, "CQ DX  "));

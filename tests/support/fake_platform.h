@@ -34,6 +34,18 @@ struct ScriptExhausted {
   const char* what() const { return "the test typed no more keys"; }
 };
 
+// Runs `body` until it returns or the typed keys run out (the screen then shows the moment of
+// the last wait); false when they ran out.
+template <typename Body>
+bool runScript(Body&& body) {
+  try {
+    body();
+    return true;
+  } catch (const ScriptExhausted&) {
+    return false;
+  }
+}
+
 class FakeKeyboard : public Keyboard {
  public:
   std::deque<std::uint8_t> keys;

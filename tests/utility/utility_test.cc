@@ -11,6 +11,7 @@
 #include "support/buffer_printer.h"
 #include "support/expected_menu.h"
 #include "support/fake_platform.h"
+#include "support/simulated_radio.h"
 #include "support/temp_dir.h"
 #include "utility/utility_menu.h"
 #include "utility/utility_screen.h"
@@ -30,28 +31,23 @@ constexpr int kAlertNote = 1109;
 struct UtilityWorld {
   testing::TempDir dir;
   FakeUi t{veltranForm()};
-  sim::RadioModel radio{[this] { return t.clock.now; }, sim::RadioClockReading{12, 21, 9, 5, 7}};
-  std::string wire;
-  int opens = 0;
-  int missingOpens = 0;    // the first opens of the port fail: no such device
-  int silentRequests = 0;  // the first status requests get no answer
+  testing::SimulatedRadio line{t.clock, sim::RadioClockReading{12, 21, 9, 5, 7}};
+  sim::RadioModel& radio = line.model;
+  std::string& wire = line.wire;
+  int& opens = line.opens;
+  int missingOpens = 0;                        // the first opens of the port fail: no such device
+  int& silentRequests = line.unansweredFirst;  // the first status requests get no answer
   std::string printed;
   bool printerFails = false;
   Utility u{t.ui, dir.path, [this] { return openPort(); }, "/dev/ttyUSB0",
             testing::bufferPrinter(printed, &printerFails)};
 
   std::unique_ptr<SerialPort> openPort() {
-    if (++opens <= missingOpens) throw Fault(errc::kFileNotFound, "/dev/ttyUSB0");
-    auto p = std::make_unique<FakeSerialPort>(t.clock);
-    p->radio = [this](std::uint8_t b) {
-      if (b != '\r') wire.push_back(static_cast<char>(b));
-      if (b == '\\' && silentRequests > 0) {
-        --silentRequests;
-        return std::string();
-      }
-      return radio.receive(b);
-    };
-    return p;
+    if (opens < missingOpens) {
+      ++opens;
+      throw Fault(errc::kFileNotFound, "/dev/ttyUSB0");
+    }
+    return line.open();
   }
   void settings(bool verify) {
     std::ofstream(std::filesystem::path(dir.path) / "PARAGON.USR", std::ios::binary)
@@ -60,11 +56,8 @@ struct UtilityWorld {
   }
   // Runs the whole program on the typed keys; false when the keys ran out before Q.
   bool run() {
-    try {
-      return runUtility(u) == 0;
-    } catch (const ScriptExhausted&) {
-      return false;
-    }
+    int status = 1;
+    return testing::runScript([&] { status = runUtility(u); }) && status == 0;
   }
   std::string prompt() const { return t.at(12, 20, 41); }
 };
@@ -133,12 +126,7 @@ TEST(UtilityMenu, ConditionTable) {
     f.wire.clear();
     f.t.speaker.groups.clear();
     const double start = f.t.clock.now;
-    bool returned = true;
-    try {
-      dispatchMenuKey(f.u, k.key);
-    } catch (const ScriptExhausted&) {
-      returned = false;
-    }
+    const bool returned = testing::runScript([&] { dispatchMenuKey(f.u, k.key); });
     const std::string what = std::string(1, k.key < 32 ? '^' : k.key) +
                              (k.connected ? " connected" : "") + (k.open ? " with a file" : "");
     EXPECT_EQ(returned, k.outcome != Outcome::Runs) << what;

@@ -1,0 +1,59 @@
+#pragma once
+// The simulator's radio model at the other end of a fake serial line: every port a program
+// opens reaches the same radio, what it is sent is recorded, and it can fall silent as a
+// switched-off radio does.
+#include <climits>
+#include <memory>
+#include <string>
+
+#include "sim/radio_model.h"
+#include "support/fake_platform.h"
+
+namespace paragon::testing {
+
+struct SimulatedRadio {
+  SimulatedRadio(FakeClock& clock, sim::RadioClockReading reading)
+      : clock_(clock), model([&clock] { return clock.now; }, reading) {}
+
+  // Opens one more line to the radio.
+  std::unique_ptr<SerialPort> open() {
+    ++opens;
+    auto p = std::make_unique<FakeSerialPort>(clock_);
+    p->radio = [this](std::uint8_t b) {
+      if (b != '\r') wire.push_back(static_cast<char>(b));
+      if (silent) return std::string();  // switched off: nothing it is sent takes effect
+      if (b == '\\' && unanswered()) return std::string();
+      return model.receive(b);
+    };
+    port = p.get();
+    return p;
+  }
+  SerialOpener opener() {
+    return [this] { return open(); };
+  }
+
+ private:
+  FakeClock& clock_;
+
+ public:
+  sim::RadioModel model;
+  std::string wire;                // every command character received, without line ends
+  int opens = 0;                   // the lines opened
+  FakeSerialPort* port = nullptr;  // the last line opened
+  bool silent = false;             // switched off: takes nothing, answers nothing
+  int unansweredFirst = 0;         // the next status requests get no answer
+  int answeredRequests = INT_MAX;  // the radio falls silent after this many status requests
+  int requests = 0;                // status requests received
+
+ private:
+  bool unanswered() {
+    ++requests;
+    if (unansweredFirst > 0) {
+      --unansweredFirst;
+      return true;
+    }
+    return requests > answeredRequests;
+  }
+};
+
+}  // namespace paragon::testing
