@@ -172,9 +172,9 @@ char readConsoleKey(Console& c) {
   placeCursor();
   for (;;) {
     ui.present();
-    auto key = static_cast<char>(ui.keyboard.read());
+    auto key = static_cast<char>(readKey(ui));
     if (key == 0) {
-      dispatchExtendedKey(c, ui.keyboard.read());
+      dispatchExtendedKey(c, readKey(ui));
       showSelectPrompt(c);
       pauseFast(c);
       refreshPanel(c);

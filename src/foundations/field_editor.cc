@@ -61,9 +61,9 @@ ExitCode editField(Ui& ui, std::string& text, int maxLength, int row, int column
   for (;;) {
     ui.screen.moveCursor(row, column + e.pos + 1);
     ui.present();
-    const std::uint8_t key = ui.keyboard.read();
+    const std::uint8_t key = readKey(ui);
     if (key == 0) {
-      switch (ui.keyboard.read()) {
+      switch (readKey(ui)) {
         case scan::kF10: return finish(ExitCode::F10);
         case scan::kPgUp: return finish(ExitCode::PgUp);
         case scan::kPgDn: return finish(ExitCode::PgDn);

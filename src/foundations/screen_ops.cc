@@ -1,7 +1,10 @@
 #include "foundations/screen_ops.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "foundations/field_text.h"
 #include "foundations/pause.h"
@@ -47,6 +50,7 @@ void clearToPromptEnd(Ui& ui) {
 
 char askKey(Ui& ui, int row, int& column, bool cursorShown, std::string_view prompt,
             std::string_view allowed) {
+  std::vector<std::pair<int, Cell>> covered;
   const int length = static_cast<int>(prompt.size());
   if (column == 80) {
     printAt(ui, row, 1, std::string(80, ' '));
@@ -55,6 +59,10 @@ char askKey(Ui& ui, int row, int& column, bool cursorShown, std::string_view pro
     ui.screen.showCursor(cursorShown);
     ui.screen.write(prompt);
   } else {
+    if (row == ui.form.promptRow)
+      for (int at = std::max(column, ui.form.promptEndColumn + 1);
+           at <= std::min(column + length - 1, kColumns); ++at)
+        covered.emplace_back(at, ui.screen.cell(row, at));
     ui.screen.moveCursor(row, column);
     ui.screen.showCursor(cursorShown);
     ui.screen.write(prompt);
@@ -65,7 +73,7 @@ char askKey(Ui& ui, int row, int& column, bool cursorShown, std::string_view pro
   char answer = 0;
   for (;;) {
     ui.present();
-    auto ch = static_cast<char>(ui.keyboard.read());
+    auto ch = static_cast<char>(readKey(ui));
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     if (ch != 0 && allowed.find(ch) != std::string_view::npos) {
       answer = ch;
@@ -80,6 +88,9 @@ char askKey(Ui& ui, int row, int& column, bool cursorShown, std::string_view pro
   } else {
     printAt(ui, row, column, blanks);
   }
+  // A question longer than the prompt area covered what stands beyond it (the console's panel
+  // frame): that is drawn again.
+  for (const auto& [at, cell] : covered) ui.screen.restoreCell(row, at, cell);
   return answer;
 }
 
@@ -165,6 +176,35 @@ void showFaultDetail(Ui& ui, std::string_view text) {
     text.remove_prefix(cut);
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   }
+}
+
+std::uint8_t readKey(Ui& ui) {
+  const std::uint8_t key = ui.keyboard.read();
+  if (ui.noticeRows > 0) {
+    // Blanked where it stands, the cursor and colours left as the dialog has them.
+    const Cell blank{' ', Attribute::make(7, 0)};
+    for (int row = 0; row < ui.noticeRows; ++row)
+      for (int column = 1; column <= kColumns; ++column)
+        ui.screen.restoreCell(ui.form.messageTop + row, column, blank);
+    ui.noticeRows = 0;
+  }
+  return key;
+}
+
+void showNotice(Ui& ui, std::string_view text) {
+  const int row = ui.screen.cursorRow(), column = ui.screen.cursorColumn();
+  const bool visible = ui.screen.cursorVisible();
+  const Attribute colours = ui.screen.colours();
+  setColours(ui, 7, 0);
+  showFaultDetail(ui, text);
+  int rows = 0;
+  for (int r = 0; r < kDetailRows; ++r)
+    if (ui.screen.text(ui.form.messageTop + r, 1, kColumns) != std::string(kColumns, ' '))
+      rows = r + 1;
+  ui.noticeRows = std::max(ui.noticeRows, rows);
+  ui.screen.setColours(colours.foreground() | (colours.blink() ? 16 : 0), colours.background());
+  ui.screen.moveCursor(row, column);
+  ui.screen.showCursor(visible);
 }
 
 void clearFaultDetail(Ui& ui) {

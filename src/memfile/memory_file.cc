@@ -1,6 +1,7 @@
 #include "memfile/memory_file.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
@@ -22,17 +23,39 @@ void requireOpen(const MemoryStore& s) {
 
 }  // namespace
 
-void closeMemoryFile(MemoryStore& s) { s.file.records.reset(); }
+MemoryStore::~MemoryStore() { closeMemoryFile(*this); }
 
-void openMemoryFile(MemoryStore& s, const std::string& name) {
+void closeMemoryFile(MemoryStore& s) {
+  s.file.records.reset();
+  s.file.replacing.reset();
+  if (!s.file.temporaryPath.empty()) removeFile(std::exchange(s.file.temporaryPath, {}));
+}
+
+namespace {
+
+std::string checkedName(const std::string& name) {
   const std::string plain = trimRight(name);
   if (plain.empty() || plain.find('/') != std::string::npos)
     throw Fault(errc::kBadFileName, plain, "a memory file name may not name another folder");
-  const std::filesystem::path path = s.dir / plain;
+  return plain;
+}
+
+// The file of that name, locked for this program; a file that another program holds open is
+// refused. The open memory file of that name is handed over as it is, its lock with it.
+std::unique_ptr<RecordFile> lockedFile(MemoryStore& s, const std::filesystem::path& path,
+                                       const std::string& plain) {
+  if (s.file.isOpen() && s.file.temporaryPath.empty() && s.file.path == path)
+    return std::move(s.file.records);
   std::unique_ptr<RecordFile> records = s.openFile(path, plain);
+  if (!records->lock())
+    throw Fault(errc::kFileAlreadyOpen, plain, plain + " is open in another program");
+  return records;
+}
+
+void useFile(MemoryStore& s, std::unique_ptr<RecordFile> records, const std::filesystem::path& path,
+             const std::string& plain) {
   const std::uint64_t size = records->size();
-  // The file in use is closed only once the new one is open: a name that cannot be opened
-  // leaves the previous file, its name and its tables as they were.
+  closeMemoryFile(s);
   s.file.records = std::move(records);
   s.file.path = path;
   s.file.fileName = padRight(plain, 12);
@@ -40,6 +63,71 @@ void openMemoryFile(MemoryStore& s, const std::string& name) {
   // file then counts as full, nothing is ever written over the rest.
   s.file.recordCount = static_cast<int>(std::min<std::uint64_t>(size / kRecordSize, kMaxRecords));
   s.file.nextRecord = s.file.recordCount + 1;
+}
+
+}  // namespace
+
+void openMemoryFile(MemoryStore& s, const std::string& name) {
+  const std::string plain = checkedName(name);
+  const std::filesystem::path path = s.dir / plain;
+  // The file in use is closed only once the new one is open: a name that cannot be opened
+  // leaves the previous file, its name and its tables as they were.
+  std::unique_ptr<RecordFile> records = lockedFile(s, path, plain);
+  useFile(s, std::move(records), path, plain);
+}
+
+void beginNewFile(MemoryStore& s, const std::string& name) {
+  const std::string plain = checkedName(name);
+  const std::filesystem::path path = s.dir / plain;
+  // Only a memory file is replaced; anything else of that name is left for the rename to refuse.
+  std::unique_ptr<RecordFile> replacing;
+  if (isRegularFile(path)) replacing = lockedFile(s, path, plain);
+  std::filesystem::path temporary;
+  std::unique_ptr<RecordFile> records = s.createTemporary(s.dir, plain, temporary);
+  useFile(s, std::move(records), path, plain);
+  s.file.temporaryPath = temporary;
+  s.file.replacing = std::move(replacing);
+}
+
+bool newFileReplaces(const MemoryStore& s) { return s.file.replacing != nullptr; }
+
+void finishNewFile(MemoryStore& s) {
+  const std::string plain = trimRight(s.file.fileName);
+  s.file.records->sync();
+  if (s.file.replacing) {
+    // The rename replaces an older backup in one step: there is always one whole copy.
+    renameFile(s.file.path, s.dir / backupName(plain), plain);
+  }
+  renameFile(s.file.temporaryPath, s.file.path, plain);
+  s.file.temporaryPath.clear();
+  s.file.replacing.reset();
+  syncFolder(s.dir);
+}
+
+std::string abandonNewFile(MemoryStore& s) {
+  const std::string plain = trimRight(s.file.fileName);
+  if (s.file.replacing) {
+    removeFile(std::exchange(s.file.temporaryPath, {}));
+    std::unique_ptr<RecordFile> old = std::move(s.file.replacing);
+    useFile(s, std::move(old), s.file.path, plain);
+    try {
+      buildTables(s);
+    } catch (const Fault&) {
+      // The file is as it was; its tables are read again when it is next opened.
+    }
+    return plain + " is as it was before the save";
+  }
+  const int kept = s.file.recordCount;
+  try {
+    s.file.records->sync();
+    renameFile(s.file.temporaryPath, s.file.path, plain);
+    s.file.temporaryPath.clear();
+    syncFolder(s.dir);
+  } catch (const Fault&) {
+    closeMemoryFile(s);  // the temporary file goes with it
+    return "nothing was kept in " + plain;
+  }
+  return "the " + std::to_string(kept) + " channels read before it are kept in " + plain;
 }
 
 void readRecord(MemoryStore& s, int n) {
@@ -96,8 +184,7 @@ void sortTable(MemoryTable& table, int count, SortKey key) {
   }
 }
 
-void loadTables(Ui& ui, MemoryStore& s) {
-  showWait(ui);
+void buildTables(MemoryStore& s) {
   const int count = s.file.recordCount;
   for (int n = 1; n <= count; ++n) {
     readRecord(s, n);
@@ -109,6 +196,11 @@ void loadTables(Ui& ui, MemoryStore& s) {
     s.frequencyTable[static_cast<std::size_t>(n)] = s.recordBuffer;
   }
   sortTable(s.frequencyTable, count, SortKey::Frequency);
+}
+
+void loadTables(Ui& ui, MemoryStore& s) {
+  showWait(ui);
+  buildTables(s);
   if (ui.form.memfile.loadTablesClearsPromptLine) clearPromptLine(ui);
 }
 
@@ -155,16 +247,6 @@ std::string backupName(const std::string& name) {
   const std::string plain = trimRight(name);
   const auto dot = plain.rfind('.');
   return (dot == std::string::npos ? plain : plain.substr(0, dot)) + ".BAK";
-}
-
-void keepBackup(MemoryStore& s, const std::string& name) {
-  const std::string plain = trimRight(name);
-  if (plain.find('/') != std::string::npos) throw Fault(errc::kBadFileName, plain);
-  const std::filesystem::path path = s.dir / plain;
-  // Only a memory file is kept; anything else of that name is left for the open to refuse.
-  if (!isRegularFile(path)) return;
-  // The rename replaces an older backup in one step: there is always one whole copy.
-  renameFile(path, s.dir / backupName(plain), plain);
 }
 
 bool hasOneDot(std::string_view text) { return std::count(text.begin(), text.end(), '.') == 1; }

@@ -22,12 +22,17 @@ struct MemoryFile {
   std::filesystem::path path;
   std::unique_ptr<RecordFile> records;  // the open file; none while no file is open
   bool isOpen() const { return records != nullptr; }
+  // While a save runs, `records` is a temporary file beside the name, which takes the name only
+  // once the last channel is read; the file it will replace stays open and locked meanwhile.
+  std::filesystem::path temporaryPath;    // empty when no save runs
+  std::unique_ptr<RecordFile> replacing;  // the file of that name, or none
 };
 
 // Everything one program keeps of its memory file.
 struct MemoryStore {
   std::filesystem::path dir;  // the current directory of the program
   RecordFileOpener openFile = openRecordFile;
+  TemporaryRecordFileCreator createTemporary = createTemporaryRecordFile;
   MemoryFile file;
   MemoryTable channelTable{};
   MemoryTable frequencyTable{};
@@ -36,6 +41,7 @@ struct MemoryStore {
 
   MemoryStore() = default;
   explicit MemoryStore(std::filesystem::path d) : dir(std::move(d)) {}
+  ~MemoryStore();  // closes the file; a save that did not end leaves no temporary file
   MemoryStore(const MemoryStore&) = delete;
   MemoryStore& operator=(const MemoryStore&) = delete;
 };
@@ -43,10 +49,14 @@ struct MemoryStore {
 enum class SortKey { Channel, Frequency };
 
 // Closes the open file, then opens (creating it empty if missing) the named one in the store's
-// folder. A name holding "/" would leave that folder and is refused as a bad file name.
+// folder. A name holding "/" would leave that folder and is refused as a bad file name; a file
+// that another program holds open is refused (kFileAlreadyOpen, the reason as its hint) and
+// the open file stays in use.
 void openMemoryFile(MemoryStore& s, const std::string& name);
 void closeMemoryFile(MemoryStore& s);
 void loadTables(Ui& ui, MemoryStore& s);
+// The two tables read from the file and sorted, without a word on the screen.
+void buildTables(MemoryStore& s);
 void sortTable(MemoryTable& table, int count, SortKey key);
 bool findChannel(MemoryStore& s, const std::string& channel);
 void appendRecord(MemoryStore& s);
@@ -55,8 +65,19 @@ void writeRecord(MemoryStore& s, int n);
 void clearEntry(MemoryStore& s);
 // The name a replaced memory file is kept under: "PARAGON.PMF" is kept as "PARAGON.BAK".
 std::string backupName(const std::string& name);
-// Moves the named memory file aside to its backup name, replacing an older backup at once.
-void keepBackup(MemoryStore& s, const std::string& name);
+
+// A new file written whole before it takes its name. beginNewFile closes the open file and makes
+// an empty temporary file the open one, under the new name; a file of that name that another
+// program holds open is refused (kFileAlreadyOpen) before anything changes. finishNewFile puts
+// the records on the disk, keeps the file it replaces as its backup name and gives the new one
+// the name: the new file is then the open memory file. abandonNewFile ends a save that failed:
+// a file it would have replaced is the open file again, exactly as it was, and the records of a
+// save under a new name are kept under that name; it says which in words for the operator.
+void beginNewFile(MemoryStore& s, const std::string& name);
+void finishNewFile(MemoryStore& s);
+std::string abandonNewFile(MemoryStore& s);
+// True when finishNewFile kept a replaced file under its backup name.
+bool newFileReplaces(const MemoryStore& s);
 bool hasOneDot(std::string_view text);
 
 }  // namespace paragon

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/fault.h"
 #include "platform/owned_fd.h"
@@ -86,6 +87,27 @@ std::unique_ptr<RecordFile> openRecordFile(const std::filesystem::path& path,
   OwnedFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
   if (!fd) throwErrno(errno, subject);
   return std::make_unique<PosixRecordFile>(std::move(fd), subject);
+}
+
+std::unique_ptr<RecordFile> createTemporaryRecordFile(const std::filesystem::path& folder,
+                                                      const std::string& name,
+                                                      std::filesystem::path& path) {
+  std::string templ = (folder / ("." + name + ".XXXXXX")).string();
+  OwnedFd fd(::mkostemp(templ.data(), O_CLOEXEC));
+  if (!fd) throwErrno(errno, name);
+  path = templ;
+  ::fchmod(fd.get(), 0644);
+  auto file = std::make_unique<PosixRecordFile>(std::move(fd), name);
+  file->lock();  // a name of its own: nobody else holds it
+  return file;
+}
+
+void removeFile(const std::filesystem::path& path) { ::unlink(path.c_str()); }
+
+void syncFolder(const std::filesystem::path& folder) {
+  OwnedFd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // A folder that cannot be synced (some file systems refuse) has still taken the rename.
+  if (dir) ::fsync(dir.get());
 }
 
 bool fileExists(const std::filesystem::path& path) {

@@ -35,10 +35,23 @@ using RecordFileOpener =
 std::unique_ptr<RecordFile> openRecordFile(const std::filesystem::path& path,
                                            const std::string& subject);
 
+// A new, empty record file beside `name` in `folder`, created exclusively under a name of its
+// own (never a fixed name, never through a link) and already locked; its path goes to `path`.
+using TemporaryRecordFileCreator = std::function<std::unique_ptr<RecordFile>(
+    const std::filesystem::path&, const std::string&, std::filesystem::path&)>;
+std::unique_ptr<RecordFile> createTemporaryRecordFile(const std::filesystem::path& folder,
+                                                      const std::string& name,
+                                                      std::filesystem::path& path);
+
 // True when a file or a folder of that name exists.
 bool fileExists(const std::filesystem::path& path);
 // True when the name is a plain file (not a folder, a device or a link to one).
 bool isRegularFile(const std::filesystem::path& path);
+
+// Removes the name; a name that is not there is no failure.
+void removeFile(const std::filesystem::path& path);
+// Puts the renames made in the folder on the disk.
+void syncFolder(const std::filesystem::path& folder);
 
 // Gives the file `from` the name `to` in one step, replacing what had that name; the fault
 // names `subject`.

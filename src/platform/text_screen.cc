@@ -26,6 +26,14 @@ void TextScreen::put(int row, int column, std::uint8_t ch) {
   }
 }
 
+void TextScreen::restoreCell(int row, int column, const Cell& cell) {
+  Cell& c = cells_[index(row, column)];
+  if (c != cell) {
+    c = cell;
+    ++revision_;
+  }
+}
+
 void TextScreen::write(std::string_view text) {
   for (unsigned char ch : text) {
     if (cursorColumn_ > kColumns) {

@@ -68,6 +68,8 @@ class TextScreen {
   void printLine(std::string_view text);
 
   const Cell& cell(int row, int column) const { return cells_[index(row, column)]; }
+  // Puts a cell back as it was read; the cursor stays where it is.
+  void restoreCell(int row, int column, const Cell& cell);
   // The code-page-437 bytes of columns [column, column + length) of a row.
   std::string text(int row, int column, int length) const;
   // A row as 80 characters of UTF-8 text.

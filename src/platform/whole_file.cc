@@ -10,6 +10,7 @@
 
 #include "platform/fault.h"
 #include "platform/owned_fd.h"
+#include "platform/record_file.h"
 
 namespace paragon {
 namespace {
@@ -23,13 +24,6 @@ int writeAll(int fd, std::string_view bytes) {
     done += static_cast<std::size_t>(n);
   }
   return 0;
-}
-
-// Puts a rename in the folder on the disk too. A folder that cannot be synced (some file
-// systems refuse) has still taken the rename.
-void syncFolder(const std::filesystem::path& folder) {
-  OwnedFd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir) ::fsync(dir.get());
 }
 
 }  // namespace

@@ -1,14 +1,34 @@
 #include "radio/memory_transfers.h"
 
+#include <vector>
+
 #include "foundations/field_editor.h"
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
 #include "memfile/open_file_dialog.h"
 #include "memfile/radio_values.h"
+#include "memfile/record_check.h"
+#include "platform/fault.h"
 #include "platform/record_file.h"
 
 namespace paragon {
 namespace {
+
+// What the notice rows hold: three rows of 80 columns, broken between words.
+constexpr std::size_t kNoticeLength = 220;
+
+// The items joined by "; ", as many as fit in `length`, and how many more there are.
+std::string listWithin(const std::vector<std::string>& items, std::size_t length) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string next = (i ? "; " : "") + items[i];
+    const std::string more = "; and " + std::to_string(items.size() - i) + " more";
+    if (text.size() + next.size() + (i + 1 < items.size() ? more.size() : 0) > length && i > 0)
+      return text + more;
+    text += next;
+  }
+  return text;
+}
 
 Place promptPlace(const Ui& ui) { return {ui.form.promptRow, ui.form.promptColumn}; }
 
@@ -21,8 +41,9 @@ void readStatus(RadioSession& s, const StatusRefresh& refresh) {
     readRadioStatus(s);
 }
 
-// Asks for the name of the new file until one is settled and open; false when the operator
-// backed out, with the previous file still in use.
+// Asks for the name of the new file until one is settled; it is then the open memory file, a
+// temporary file that takes the name when the save ends. False when the operator backed out,
+// with the previous file still in use.
 bool openNewFile(RadioSession& s) {
   Ui& ui = s.ui;
   const TransferForm& f = ui.form.transfer;
@@ -33,6 +54,12 @@ bool openNewFile(RadioSession& s) {
     printAt(ui, prompt.row, prompt.column, "Enter Filename :");
     clearToPromptEnd(ui);
     if (editField(ui, typed, 8, f.nameEntry.row, f.nameEntry.column) == ExitCode::Esc) return false;
+    // A name that would leave the folder is a typing slip to be corrected, not an error.
+    if (typed.find('/') != std::string::npos) {
+      errorTone(ui);
+      showNotice(ui, "a file name may not hold \"/\": the files are kept in this folder");
+      continue;
+    }
     const std::string candidate = candidateFileName(ui.form, typed);
     const Answer ok = confirm(
         ui, verify, prompt,
@@ -44,12 +71,53 @@ bool openNewFile(RadioSession& s) {
       if (confirm(ui, f.overwriteAlwaysAsked || verify, prompt,
                   candidate + " already exists. Overwrite Y/N?") != Answer::Yes)
         continue;
-      // The replaced file is kept as NAME.BAK rather than deleted, so a save that fails
-      // half-way never costs the operator the records it replaced.
-      keepBackup(s.store, candidate);
     }
-    openMemoryFile(s.store, candidate);
+    try {
+      beginNewFile(s.store, candidate);
+    } catch (const Fault& e) {
+      if (e.code() != errc::kFileAlreadyOpen) throw;
+      errorTone(ui);
+      showNotice(ui, e.hint());
+      continue;
+    }
     return true;
+  }
+}
+
+// The records of the channels that hold a memory, into the new file.
+void readChannels(RadioSession& s, const StatusRefresh& view) {
+  Ui& ui = s.ui;
+  const TransferForm& f = ui.form.transfer;
+  const Place prompt = promptPlace(ui);
+  int progressColumn = prompt.column;
+  if (!f.progressInFull) {
+    printAt(ui, prompt.row, prompt.column, "Reading memory channel ");
+    progressColumn = ui.screen.cursorColumn();
+    clearToPromptEnd(ui);
+  }
+  for (int n = 0; n <= kLastChannel; ++n) {
+    const std::string channel = twoDigits(n);
+    printNumberAt(ui, prompt.row, progressColumn,
+                  f.progressInFull ? "Reading memory channel [##]" : "[##]", std::to_string(n));
+    sendKey(s.link, ':');
+    sendKey(s.link, channel[0]);
+    sendKey(s.link, channel[1]);
+    readStatus(s, view);
+    if (s.status.channel == kNoChannel) {
+      printAt(ui, prompt.row, prompt.column, "Reading");
+      continue;
+    }
+    printAt(ui, prompt.row, prompt.column, "Writing");
+    if (f.pauseBeforeRecord) pauseFast(s);
+    EntryFields& e = s.store.entryFields;
+    std::string shown = s.status.channelText;
+    e.channel = padZerosLeft(2, shown);
+    splitFrequency(s.status.frequencyText, e.mhz, e.khz);
+    e.mode = s.status.modeText;
+    e.xtal = s.status.filterText;
+    e.alphaTag = s.status.tagText;
+    appendRecord(s.store);
+    if (!f.pauseBeforeRecord) pauseFast(s);
   }
 }
 
@@ -88,42 +156,22 @@ std::string recordKeys(const MemoryRecord& r) {
 
 void saveRadioMemories(RadioSession& s, const StatusRefresh& view) {
   Ui& ui = s.ui;
-  const TransferForm& f = ui.form.transfer;
   const Place prompt = promptPlace(ui);
   if (confirm(ui, s.settings.verifyOn(), prompt, "Recall and save memories Y/N?") != Answer::Yes)
     return restPromptLine(ui);
   if (!openNewFile(s)) return restPromptLine(ui);
-
-  int progressColumn = prompt.column;
-  if (!f.progressInFull) {
-    printAt(ui, prompt.row, prompt.column, "Reading memory channel ");
-    progressColumn = ui.screen.cursorColumn();
-    clearToPromptEnd(ui);
+  // Whatever ends the save before its last channel (the line, the disk, a signal, the
+  // terminal), the file it would replace is kept as it was.
+  try {
+    readChannels(s, view);
+  } catch (const Fault& e) {
+    const std::string kept = abandonNewFile(s.store);
+    throw Fault(e.code(), e.subject(), e.hint().empty() ? kept : e.hint() + "; " + kept);
+  } catch (...) {
+    abandonNewFile(s.store);
+    throw;
   }
-  for (int n = 0; n < kMaxRecords; ++n) {
-    const std::string channel = twoDigits(n);
-    printNumberAt(ui, prompt.row, progressColumn,
-                  f.progressInFull ? "Reading memory channel [##]" : "[##]", std::to_string(n));
-    sendKey(s.link, ':');
-    sendKey(s.link, channel[0]);
-    sendKey(s.link, channel[1]);
-    readStatus(s, view);
-    if (s.status.channel == kNoChannel) {
-      printAt(ui, prompt.row, prompt.column, "Reading");
-      continue;
-    }
-    printAt(ui, prompt.row, prompt.column, "Writing");
-    if (f.pauseBeforeRecord) pauseFast(s);
-    EntryFields& e = s.store.entryFields;
-    std::string shown = s.status.channelText;
-    e.channel = padZerosLeft(2, shown);
-    splitFrequency(s.status.frequencyText, e.mhz, e.khz);
-    e.mode = s.status.modeText;
-    e.xtal = s.status.filterText;
-    e.alphaTag = s.status.tagText;
-    appendRecord(s.store);
-    if (!f.pauseBeforeRecord) pauseFast(s);
-  }
+  finishNewFile(s.store);
   loadTables(ui, s.store);
   restPromptLine(ui);
 }
@@ -146,9 +194,15 @@ void loadRadioMemories(RadioSession& session, const StatusRefresh& view) {
   selectTagDisplay(session);
   if (f.clearsPromptAfterDisplaySelection) clearPromptLine(ui);
 
+  std::vector<std::string> leftOut;
   for (int n = 1; n <= s.file.recordCount; ++n) {
     readRecord(s, n);
     const MemoryRecord& r = s.recordBuffer;
+    // A damaged record is not typed at all: its bytes would be keys to the radio.
+    if (const auto problem = recordProblem(r)) {
+      leftOut.push_back("record " + std::to_string(n) + ": " + *problem);
+      continue;
+    }
     if (f.loadProgressNamesRecord)
       printAt(ui, prompt.row, prompt.column,
               "Loading record [" + rightAligned(n, 2) + "], Memory channel [" + r.channel + "]");
@@ -158,6 +212,7 @@ void loadRadioMemories(RadioSession& session, const StatusRefresh& view) {
     readStatus(session, view);
   }
   restPromptLine(ui);
+  if (!leftOut.empty()) showNotice(ui, "Not loaded: " + listWithin(leftOut, kNoticeLength));
 }
 
 void eraseAllMemories(RadioSession& s, const StatusRefresh& view, bool radioConnected) {

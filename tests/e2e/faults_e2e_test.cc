@@ -80,7 +80,9 @@ TEST_F(FaultFixture, AFileSizeLimitIsTheDiskFullErrorWithNoPartOfARecord) {
   EXPECT_EQ(std::filesystem::file_size(dir.path + "/LOG.PMF"), 0u);
 }
 
-TEST_F(FaultFixture, ASignalDuringASaveLeavesWholeRecordsAndTheReplacedFile) {
+// SIGTERM in the middle of a save that replaces a file, twice over: the file and its backup
+// are exactly as they were, and no temporary file is left in the folder.
+TEST_F(FaultFixture, ASignalDuringASaveLeavesTheFileItWouldReplace) {
   sim->stop();
   std::ofstream(dir.path + "/radio.txt") << "01 07.040.00 CW   .50 free \"A      \"\n"
                                             "02 07.050.00 CW   .50 free \"B      \"\n"
@@ -88,6 +90,33 @@ TEST_F(FaultFixture, ASignalDuringASaveLeavesWholeRecordsAndTheReplacedFile) {
                                             "40 14.060.00 CW   .50 free \"D      \"\n";
   sim = std::make_unique<SimProcess>(
       dir.path, std::vector<std::string>{"--memories", dir.path + "/radio.txt"});
+  const std::string old(24, 'x'), backup(48, 'b');
+  std::ofstream(dir.path + "/MINE.PMF", std::ios::binary) << old;
+  std::ofstream(dir.path + "/MINE.BAK", std::ios::binary) << backup;
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    start("exec ");
+    ASSERT_TRUE(panelShown()) << term->screen();
+    term->typeChar('f', VTERM_MOD_CTRL);
+    term->typeText("smine\r");
+    ASSERT_TRUE(shows("already exists. Overwrite Y/N?")) << term->screen();
+    term->typeText("y");
+    ASSERT_TRUE(
+        term->waitUntil([&] { return term->row(15).find("[10]") != std::string::npos; }, 10))
+        << term->screen();
+    kill(term->pid(), SIGTERM);
+    EXPECT_EQ(term->waitExit(5), 128 + SIGTERM);
+    expectRestored();
+    EXPECT_EQ(readFile(dir.path + "/MINE.PMF"), old) << attempt;
+    EXPECT_EQ(readFile(dir.path + "/MINE.BAK"), backup) << attempt;
+    int temporary = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path))
+      temporary += e.path().filename().string().rfind(".MINE.PMF.", 0) == 0;
+    EXPECT_EQ(temporary, 0) << attempt;
+  }
+}
+
+// A line that drops in the middle of a save: the error says the file is as it was, and it is.
+TEST_F(FaultFixture, ADroppedLineDuringASaveLeavesTheFileItWouldReplace) {
   const std::string old(24, 'x');
   std::ofstream(dir.path + "/MINE.PMF", std::ios::binary) << old;
   start("exec ");
@@ -96,13 +125,15 @@ TEST_F(FaultFixture, ASignalDuringASaveLeavesWholeRecordsAndTheReplacedFile) {
   term->typeText("smine\r");
   ASSERT_TRUE(shows("already exists. Overwrite Y/N?")) << term->screen();
   term->typeText("y");
-  ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find("[10]") != std::string::npos; }, 10))
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find("[ 5]") != std::string::npos; }, 10))
       << term->screen();
-  kill(term->pid(), SIGTERM);
-  EXPECT_EQ(term->waitExit(5), 128 + SIGTERM);
-  expectRestored();
-  EXPECT_EQ(readFile(dir.path + "/MINE.PMF").size(), 3u * 24);
-  EXPECT_EQ(readFile(dir.path + "/MINE.BAK"), old);
+  sim->control("drop");
+  ASSERT_TRUE(shows("BAD ERROR! Starting Over. Press ESC", 10)) << term->screen();
+  EXPECT_TRUE(shows("MINE.PMF is as it was before the save")) << term->screen();
+  EXPECT_EQ(readFile(dir.path + "/MINE.PMF"), old);
+  EXPECT_FALSE(std::filesystem::exists(dir.path + "/MINE.BAK"));
+  term->typeText("q");
+  EXPECT_EQ(term->waitExit(5), 1);
 }
 
 TEST_F(FaultFixture, APortThatGoesAwayIsWaitedForAndTheConsoleComesBack) {

@@ -152,7 +152,7 @@ TEST(MemoryFile, AFailedOpenKeepsThePreviousFile) {
 TEST(MemoryFile, AnAppendThatFailsLeavesNoHalfRecord) {
   MemfileFixture f;
   testing::WriteFailure failure{4};
-  f.store.openFile = testing::failingFiles(failure);
+  testing::useFailingFiles(f.store, failure);
   f.writeFile("T.PMF", testing::threeRecords());
   openMemoryFile(f.store, "T.PMF");
   f.store.entryFields.channel = "09";

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "console/torvek_form.h"
 #include "foundations/screen_ops.h"
 #include "memfile/memfile_fixture.h"
 #include "platform/fault.h"
 #include "sim/radio_model.h"
+#include "support/failing_record_file.h"
 #include "support/simulated_radio.h"
 #include "utility/veltran_form.h"
 
@@ -176,17 +179,19 @@ TEST(SaveRadioMemories, QuestionsAndNames) {
   }
 }
 
-TEST(SaveRadioMemories, ANameThatNamesAnotherFolderIsABadFileName) {
-  TransferFixture f(veltranForm());
-  f.t.keyboard.type("../x\r");
-  try {
-    f.run(saveRadioMemories, false);
-    FAIL() << "no fault";
-  } catch (const Fault& e) {
-    EXPECT_EQ(e.code(), errc::kBadFileName);
+// A "/" in the name is a slip to correct: the error tone, why, and the name asked again, in
+// both programs; nothing leaves the folder and nothing ends.
+TEST(SaveRadioMemories, ANameThatNamesAnotherFolderIsAskedAgain) {
+  for (const ProgramForm* form : {&torvekForm(), &veltranForm()}) {
+    TransferFixture f(*form);
+    f.t.keyboard.type("../x\r");
+    EXPECT_FALSE(f.run(saveRadioMemories, false)) << form->name;  // waits for the name again
+    EXPECT_EQ(f.t.speaker.count(form->errorTone.frequency), 1) << form->name;
+    EXPECT_TRUE(f.t.keyboard.waits.back().shows("Enter Filename :")) << form->name;
+    EXPECT_TRUE(f.t.keyboard.waits.back().shows("may not hold \"/\"")) << form->name;
+    EXPECT_TRUE(f.wire.empty());
+    EXPECT_FALSE(std::filesystem::exists(f.path("../x.PMF")));
   }
-  EXPECT_TRUE(f.wire.empty());
-  EXPECT_FALSE(std::filesystem::exists(f.path("../x.PMF")));
 }
 
 TEST(SaveRadioMemories, OverwriteRule) {
@@ -238,23 +243,119 @@ TEST(SaveRadioMemories, OverwriteRule) {
   EXPECT_EQ(f.t.at(15, 11, 43), "OLD.PMF      already exists. Overwrite Y/N?");
 }
 
-TEST(SaveRadioMemories, AFaultHalfWayLeavesWholeRecordsAndTheOldFile) {
+// The names in the folder but for the fixture's own: a failed save leaves no temporary file.
+std::vector<std::string> filesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A save that ends before its last channel, at the first, a middle or the last one, and twice
+// over: the file it would replace is exactly as it was, its backup untouched, the error says
+// so, and the old file is the open one again.
+TEST(SaveRadioMemories, AFailedSaveKeepsTheFileItWouldReplace) {
+  struct Case {
+    const char* what;
+    int answered;  // status requests answered before the radio falls silent
+  };
+  for (const Case& c :
+       {Case{"at the first channel", 0}, Case{"half-way", 8}, Case{"at the last channel", 61}}) {
+    TransferFixture f;
+    f.fillRadio();
+    const std::string old = recordBytes(record(1, "09", "14", "2000", "CW  ", "2.4", "OLD    "));
+    const std::string backup = recordBytes(record(1, "01", "07", "0400", "CW  ", ".50", "BAK    "));
+    f.writeFile("PARAGON.PMF", old);
+    f.writeFile("PARAGON.BAK", backup);
+    f.answeredRequests = c.answered;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      f.t.keyboard.type("\ry");
+      try {
+        f.run(saveRadioMemories, false);
+        ADD_FAILURE() << c.what << ": no fault";
+      } catch (const Fault& e) {
+        EXPECT_EQ(e.code(), errc::kDeviceTimeout) << c.what;
+        EXPECT_NE(std::string(e.what()).find("PARAGON.PMF is as it was before the save"),
+                  std::string::npos)
+            << e.what();
+      }
+      EXPECT_EQ(f.readFile("PARAGON.PMF"), old) << c.what << ", attempt " << attempt;
+      EXPECT_EQ(f.readFile("PARAGON.BAK"), backup) << c.what << ", attempt " << attempt;
+      EXPECT_EQ(filesIn(f.dir.path), (std::vector<std::string>{"PARAGON.BAK", "PARAGON.PMF"}))
+          << c.what;
+      EXPECT_EQ(f.store.file.fileName, "PARAGON.PMF ") << c.what;
+      EXPECT_EQ(f.store.file.recordCount, 1) << c.what;
+      EXPECT_EQ(f.store.channelTable[1].alphaTag, "OLD    ") << c.what;
+      f.answeredRequests = f.line.requests + c.answered;
+    }
+  }
+}
+
+// Under a new name the whole records read before the failure are kept under that name.
+TEST(SaveRadioMemories, AFailedSaveUnderANewNameKeepsTheRecordsReadSoFar) {
   TransferFixture f;
   f.fillRadio();
-  const std::string old = recordBytes(record(1, "09", "14", "2000", "CW  ", "2.4", "OLD    "));
-  f.writeFile("PARAGON.PMF", old);
   f.answeredRequests = 8;  // the radio goes silent after channel 07
-  f.t.keyboard.type("\ry");
+  f.t.keyboard.type("new\r");
   try {
     f.run(saveRadioMemories, false);
     FAIL() << "no fault";
   } catch (const Fault& e) {
     EXPECT_EQ(e.code(), errc::kDeviceTimeout);
+    EXPECT_NE(std::string(e.what()).find("the 2 channels read before it are kept in NEW.PMF"),
+              std::string::npos)
+        << e.what();
   }
-  EXPECT_EQ(f.readFile("PARAGON.PMF"),
+  EXPECT_EQ(f.readFile("NEW.PMF"),
             recordBytes(record(1, "03", "14", "2300", "USB ", "2.4", "CQ DX  ")) +
                 recordBytes(record(2, "07", "07", "1500", "LSB ", "1.8", "       ")));
+  EXPECT_EQ(filesIn(f.dir.path), std::vector<std::string>{"NEW.PMF"});
+  EXPECT_TRUE(f.store.file.isOpen());
+}
+
+// A full disk in the middle of a save: the old file stays, no half file anywhere.
+TEST(SaveRadioMemories, AFullDiskKeepsTheOldFile) {
+  TransferFixture f;
+  f.fillRadio();
+  testing::WriteFailure failure{3};
+  testing::useFailingFiles(f.store, failure);
+  const std::string old = recordBytes(record(1, "09", "14", "2000", "CW  ", "2.4", "OLD    "));
+  f.writeFile("PARAGON.PMF", old);
+  f.t.keyboard.type("\ry");
+  EXPECT_THROW(f.run(saveRadioMemories, false), Fault);
+  EXPECT_EQ(f.readFile("PARAGON.PMF"), old);
+  EXPECT_EQ(filesIn(f.dir.path), std::vector<std::string>{"PARAGON.PMF"});
+}
+
+// A save that ends replaces the file and keeps the old one under its backup name, the lock
+// going with the new file.
+TEST(SaveRadioMemories, ASaveThatEndsKeepsTheOldFileAsItsBackup) {
+  TransferFixture f;
+  f.fillRadio();
+  const std::string old = recordBytes(record(1, "09", "14", "2000", "CW  ", "2.4", "OLD    "));
+  f.writeFile("PARAGON.PMF", old);
+  f.t.keyboard.type("\ry");
+  ASSERT_TRUE(f.run(saveRadioMemories, false));
   EXPECT_EQ(f.readFile("PARAGON.BAK"), old);
+  EXPECT_EQ(f.readFile("PARAGON.PMF").size(), 4u * kRecordSize);
+  EXPECT_EQ(filesIn(f.dir.path), (std::vector<std::string>{"PARAGON.BAK", "PARAGON.PMF"}));
+  EXPECT_FALSE(openRecordFile(f.path("PARAGON.PMF"), "PARAGON.PMF")->lock());
+}
+
+// A file that another program holds open is not saved over: the refusal says why, the name is
+// asked again, and nothing is sent to the radio.
+TEST(SaveRadioMemories, AFileOpenInAnotherProgramIsNotSavedOver) {
+  TransferFixture f;
+  f.writeFile("RADIO.PMF", "");
+  auto other = openRecordFile(f.path("RADIO.PMF"), "RADIO.PMF");
+  ASSERT_TRUE(other->lock());
+  f.t.keyboard.type("radio\ry");
+  EXPECT_FALSE(f.run(saveRadioMemories, false));
+  EXPECT_TRUE(f.t.keyboard.waits.back().shows("Enter Filename :"));
+  EXPECT_TRUE(f.t.keyboard.waits.back().shows("RADIO.PMF is open in another program"));
+  EXPECT_TRUE(f.wire.empty());
+  EXPECT_EQ(filesIn(f.dir.path), std::vector<std::string>{"RADIO.PMF"});
 }
 
 struct LoadFixture : TransferFixture {

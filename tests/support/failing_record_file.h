@@ -3,6 +3,7 @@
 // record n raises the disk-full fault, as a full disk would.
 #include <memory>
 
+#include "memfile/memory_file.h"
 #include "memfile/memory_record.h"
 #include "platform/fault.h"
 #include "platform/record_file.h"
@@ -41,10 +42,15 @@ class FailingRecordFile : public RecordFile {
   std::string subject_;
 };
 
-// A memory store's opener whose files fail as `failure` says at the time of the write.
-inline RecordFileOpener failingFiles(const WriteFailure& failure) {
-  return [&failure](const std::filesystem::path& path, const std::string& subject) {
+// Makes every file the store opens or creates fail as `failure` says at the time of the write.
+inline void useFailingFiles(MemoryStore& store, const WriteFailure& failure) {
+  store.openFile = [&failure](const std::filesystem::path& path, const std::string& subject) {
     return std::make_unique<FailingRecordFile>(openRecordFile(path, subject), failure, subject);
+  };
+  store.createTemporary = [&failure](const std::filesystem::path& folder, const std::string& name,
+                                     std::filesystem::path& path) {
+    return std::make_unique<FailingRecordFile>(createTemporaryRecordFile(folder, name, path),
+                                               failure, name);
   };
 }
 
