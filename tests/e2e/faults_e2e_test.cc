@@ -40,6 +40,14 @@ struct FaultFixture : ::testing::Test {
         },
         8);
   }
+  // Ctrl-F S: a save over the existing file of that name, answered Y to the overwrite question.
+  bool saveOver(const std::string& name) {
+    term->typeChar('f', VTERM_MOD_CTRL);
+    term->typeText("s" + name + "\r");
+    if (!shows("already exists. Overwrite Y/N?")) return false;
+    term->typeText("y");
+    return true;
+  }
   // The terminal as the shell had it: line mode, echo, the cursor shown, the main screen.
   void expectRestored() {
     termios t{};
@@ -96,10 +104,7 @@ TEST_F(FaultFixture, ASignalDuringASaveLeavesTheFileItWouldReplace) {
   for (int attempt = 1; attempt <= 2; ++attempt) {
     start("exec ");
     ASSERT_TRUE(panelShown()) << term->screen();
-    term->typeChar('f', VTERM_MOD_CTRL);
-    term->typeText("smine\r");
-    ASSERT_TRUE(shows("already exists. Overwrite Y/N?")) << term->screen();
-    term->typeText("y");
+    ASSERT_TRUE(saveOver("mine"));
     ASSERT_TRUE(
         term->waitUntil([&] { return term->row(15).find("[10]") != std::string::npos; }, 10))
         << term->screen();
@@ -121,10 +126,7 @@ TEST_F(FaultFixture, ADroppedLineDuringASaveLeavesTheFileItWouldReplace) {
   std::ofstream(dir.path + "/MINE.PMF", std::ios::binary) << old;
   start("exec ");
   ASSERT_TRUE(panelShown()) << term->screen();
-  term->typeChar('f', VTERM_MOD_CTRL);
-  term->typeText("smine\r");
-  ASSERT_TRUE(shows("already exists. Overwrite Y/N?")) << term->screen();
-  term->typeText("y");
+  ASSERT_TRUE(saveOver("mine"));
   ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find("[ 5]") != std::string::npos; }, 10))
       << term->screen();
   sim->control("drop");
