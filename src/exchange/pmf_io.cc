@@ -25,8 +25,18 @@ std::vector<MemoryRecord> readPmf(const std::filesystem::path& path) {
 
 void writePmf(const std::filesystem::path& path, const std::vector<MemoryRecord>& records,
               bool replace) {
-  if (!replace && fileExists(path))
-    throw Fault(errc::kFileAlreadyExists, path.string(), "give --force to replace it");
+  std::unique_ptr<RecordFile> held;
+  if (fileExists(path)) {
+    if (!replace)
+      throw Fault(errc::kFileAlreadyExists, path.string(), "give --force to replace it");
+    // A file that a program holds open is not replaced under it; the lock is held meanwhile.
+    if (isRegularFile(path)) {
+      held = openRecordFile(path, path.string());
+      if (!held->lock())
+        throw Fault(errc::kFileAlreadyOpen, path.string(),
+                    path.filename().string() + " is open in another program");
+    }
+  }
   std::string bytes;
   for (const MemoryRecord& r : records) {
     const auto b = r.bytes();

@@ -23,6 +23,24 @@ std::string candidateFileName(const ProgramForm& form, const std::string& typed)
   return memoryFileName(name);
 }
 
+namespace {
+
+// Opens the file unless another program holds it open: that is said, with the error tone, and
+// the file in use stays in use.
+bool openUnlessHeld(Ui& ui, MemoryStore& s, const std::string& name) {
+  try {
+    openMemoryFile(s, name);
+    return true;
+  } catch (const Fault& e) {
+    if (e.code() != errc::kFileAlreadyOpen) throw;
+    errorTone(ui);
+    showNotice(ui, e.hint());
+    return false;
+  }
+}
+
+}  // namespace
+
 void openFileDialog(Ui& ui, MemoryStore& s, bool verify) {
   const MemfileForm& f = ui.form.memfile;
   const Place prompt{ui.form.promptRow, ui.form.promptColumn};
@@ -36,7 +54,7 @@ void openFileDialog(Ui& ui, MemoryStore& s, bool verify) {
     if (ok == Answer::Esc) break;
     if (ok == Answer::No) continue;
     if (fileExists(s.dir / trimRight(candidate))) {
-      openMemoryFile(s, candidate);
+      if (!openUnlessHeld(ui, s, candidate)) continue;
       break;
     }
     const std::string question = f.quotedMissingQuestion
@@ -44,7 +62,7 @@ void openFileDialog(Ui& ui, MemoryStore& s, bool verify) {
                                      : "File " + candidate + " missing. Create Y/N? ";
     const char create = verify ? askKeyAt(ui, prompt, true, question, "YyNnQq\x1b") : 'Y';
     if (create == 'N') continue;
-    if (create == 'Y') openMemoryFile(s, candidate);
+    if (create == 'Y' && !openUnlessHeld(ui, s, candidate)) continue;
     break;
   }
   if (s.file.recordCount > 0) loadTables(ui, s);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "e2e/vterm_session.h"
+#include "platform/record_file.h"
 
 namespace paragon::e2e {
 namespace {
@@ -26,6 +27,21 @@ Outcome run(const std::string& dir, const std::string& args) {
   const int st = pclose(p);
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
+}
+
+// A memory file that a program holds open is not replaced under it, --force or not.
+TEST(ParagonPmf, AnImportOntoAFileInUseIsRefused) {
+  TempDir dir;
+  std::ofstream(dir.path + "/in.csv") << "Location,Name,Frequency,Mode,Comment\n"
+                                         "7,CQ DX,14.230000,USB,\n";
+  const std::string before(24, 'x');
+  std::ofstream(dir.path + "/RADIO.PMF", std::ios::binary) << before;
+  auto held = openRecordFile(dir.path + "/RADIO.PMF", "RADIO.PMF");  // as torvek holds it
+  ASSERT_TRUE(held->lock());
+  const Outcome r = run(dir.path, "import --force in.csv RADIO.PMF");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("RADIO.PMF is open in another program"), std::string::npos) << r.out;
+  EXPECT_EQ(readFile(dir.path + "/RADIO.PMF"), before);
 }
 
 TEST(ParagonPmf, ImportListExportAndTheRefusals) {

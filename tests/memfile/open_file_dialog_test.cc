@@ -5,6 +5,7 @@
 #include "console/torvek_form.h"
 #include "memfile/memfile_fixture.h"
 #include "platform/fault.h"
+#include "platform/record_file.h"
 #include "utility/veltran_form.h"
 
 namespace paragon {
@@ -31,6 +32,29 @@ TEST(OpenFileDialog, CandidateNames) {
   } catch (const Fault& f) {
     EXPECT_EQ(f.code(), 64);
   }
+}
+
+// A file that another program holds open is refused with the reason and the error tone; the
+// file in use stays in use, and the name is asked again.
+TEST(OpenFileDialog, AFileOpenInAnotherProgramIsRefused) {
+  MemfileFixture f;
+  f.writeFile("OLD.PMF", testing::threeRecords());
+  f.writeFile("RADIO.PMF", "");
+  f.open("OLD.PMF");
+  auto other = openRecordFile(f.path("RADIO.PMF"), "RADIO.PMF");
+  ASSERT_TRUE(other->lock());
+  f.t.keyboard.type("radio\r").key(kEsc);
+  openFileDialog(f.t.ui, f.store, false);
+  EXPECT_EQ(f.store.file.fileName, "OLD.PMF     ");
+  EXPECT_EQ(f.store.file.recordCount, 3);
+  EXPECT_EQ(f.t.speaker.count(100), 1);
+  EXPECT_TRUE(f.t.keyboard.waits.back().shows("RADIO.PMF is open in another program"));
+  EXPECT_TRUE(f.t.keyboard.waits.back().shows("Enter Filename :"));
+  EXPECT_EQ(f.t.row(17), std::string(80, ' '));  // the notice went with the next key
+  // The same file opened again by the program that holds it is no refusal.
+  f.t.keyboard.type("old\r");
+  openFileDialog(f.t.ui, f.store, false);
+  EXPECT_EQ(f.store.file.recordCount, 3);
 }
 
 TEST(OpenFileDialog, VerifyOffOpensOrCreatesWithoutAsking) {
