@@ -437,6 +437,57 @@ TEST(LoadRadioMemories, QuestionProgressAndEmptyFiles) {
   }
 }
 
+// A damaged record is not typed at all: the good ones are, and after the load the message area
+// names each one left out, until the next key.
+TEST(LoadRadioMemories, ADamagedRecordIsNotTypedAndIsNamed) {
+  struct Case {
+    const char* what;
+    MemoryRecord r;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"a channel of other bytes", record(2, "\xdb\x1b", "14", "2300", "USB ", "2.4", "X      "),
+       "record 2: channel \\xdb\\x1b is not 00 to 61"},
+      {"channel 62", record(2, "62", "14", "2300", "USB ", "2.4", "X      "),
+       "record 2: channel 62 is not 00 to 61"},
+      {"a frequency of other bytes", record(2, "05", "1A", "2300", "USB ", "2.4", "X      "),
+       "record 2: frequency 1A.2300 is not a frequency"},
+      {"below 0.1 MHz", record(2, "05", "00", "0900", "USB ", "2.4", "X      "),
+       "record 2: frequency 00.0900 MHz is not 0.1 to 29.999 MHz"},
+      {"above 29.999 MHz", record(2, "05", "30", "0000", "USB ", "2.4", "X      "),
+       "record 2: frequency 30.0000 MHz is not 0.1 to 29.999 MHz"},
+  };
+  const MemoryRecord good = record(1, "07", "14", "2300", "USB ", "2.4", "CQ DX  ");
+  for (const auto& c : cases) {
+    LoadFixture f;
+    f.openWith(recordBytes(good) + recordBytes(c.r) +
+               recordBytes(record(3, "09", "07", "1500", "LSB ", "2.4", "       ")));
+    f.t.keyboard.type("y");
+    f.run(loadRadioMemories, false);
+    EXPECT_EQ(f.wire, "\\" + recordKeys(good) + "\\" +
+                          recordKeys(record(3, "09", "07", "1500", "LSB ", "2.4", "       ")) +
+                          "\\")
+        << c.what;
+    EXPECT_EQ(f.t.row(17).substr(0, 12 + std::string_view(c.reason).size()),
+              std::string("Not loaded: ") + c.reason + "")
+        << c.what;
+  }
+}
+
+TEST(LoadRadioMemories, ManyDamagedRecordsAreCountedWhereTheyDoNotFit) {
+  LoadFixture f;
+  std::string bytes;
+  for (int n = 1; n <= 20; ++n)
+    bytes += recordBytes(record(n, "99", "14", "2300", "USB ", "2.4", "       "));
+  f.openWith(bytes);
+  f.t.keyboard.type("y");
+  f.run(loadRadioMemories, false);
+  const std::string notice = f.t.row(17) + f.t.row(18) + f.t.row(19);
+  EXPECT_NE(notice.find("Not loaded: record 1: channel 99 is not 00 to 61;"), std::string::npos);
+  EXPECT_NE(notice.find("more"), std::string::npos) << notice;
+  EXPECT_EQ(f.wire, "\\");  // only the status before the load
+}
+
 TEST(EraseAllMemories, TwoQuestionsThenEveryChannel) {
   struct Case {
     const char* what;
