@@ -1,5 +1,6 @@
 // A PMF file of any bytes: it opens with its whole records, its tables sort, every channel is
-// found where it stands, and it lists and prints without a fault that is not a file's.
+// found where it stands, it lists and prints without a fault that is not a file's, and the
+// load types none of its bytes but as the radio's keys.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,7 +14,9 @@
 #include "memfile/listing.h"
 #include "memfile/memory_file.h"
 #include "memfile/printing.h"
+#include "memfile/record_check.h"
 #include "platform/fault.h"
+#include "radio/memory_transfers.h"
 #include "support/fake_platform.h"
 
 namespace {
@@ -61,5 +64,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!printedTable(torvekForm(), s, order, job).empty());
   for (int i = 1; i <= s.file.recordCount; ++i)
     listingLine(torvekForm(), s.channelTable[static_cast<std::size_t>(i)]);
+  // A record the load's check passes is typed with the radio's command characters alone; one
+  // it refuses is named in printable text.
+  static const std::string kKeys = [] {
+    std::string k = "0123456789W<@GRSTUVLMNOPX";
+    k.append(letterKeyTable.begin(), letterKeyTable.end());
+    return k;
+  }();
+  for (int n = 1; n <= s.file.recordCount; ++n) {
+    readRecord(s, n);
+    if (const auto problem = recordProblem(s.recordBuffer)) {
+      for (unsigned char c : *problem) FUZZ_CHECK(c >= 0x20 && c < 0x7f);
+    } else {
+      for (char c : recordKeys(s.recordBuffer)) FUZZ_CHECK(kKeys.find(c) != std::string::npos);
+    }
+  }
   return 0;
 }
