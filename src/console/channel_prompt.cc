@@ -15,8 +15,9 @@ ChannelAnswer askChannel(Console& c, const std::string& prompt) {
     printAt(ui, 15, 11, text);
     // The field covers the question mark and the column after it.
     const ExitCode code = editField(ui, channel, 2, 15, after - 2);
-    keepOnly(channel, std::string(kDigits) + " ");
-    channel = trimRight(channel);
+    // Blanks typed before or after the digits are no part of the channel: " 5" is 05, and no
+    // blank ever reaches the radio as a key.
+    keepOnly(channel, kDigits);
     padZerosLeft(2, channel);
     // A number out of range is refused even on the way out, so the radio never sees it.
     if (readNumber(channel) > kLastChannel) {

@@ -1,5 +1,6 @@
 #include "console/radio_dialogs.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -42,7 +43,15 @@ std::optional<std::string> twoDigitEntry(Console& c, int column, int low, int hi
 
 struct TwoDigits {
   int column, low, high;
+  // The highest value given the first field's (the days of a month), or none.
+  int (*highAfter)(int first) = nullptr;
 };
+
+// The days a month can have; 29 in February, the year being unknown.
+int daysIn(int month) {
+  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month >= 1 && month <= 12 ? kDays[month - 1] : 31;
+}
 
 // The date or the time: a line with two two-digit fields, then "OK Y/N?" with the verify flag
 // on (N asks for both again); nothing when the operator leaves with Esc.
@@ -54,7 +63,9 @@ std::optional<std::pair<std::string, std::string>> clockEntry(Console& c, std::s
     clearToPromptEnd(c.ui);
     const auto a = twoDigitEntry(c, first.column, first.low, first.high);
     if (!a) return std::nullopt;
-    const auto b = twoDigitEntry(c, second.column, second.low, second.high);
+    const int high =
+        second.highAfter ? second.highAfter(static_cast<int>(readNumber(*a))) : second.high;
+    const auto b = twoDigitEntry(c, second.column, second.low, high);
     if (!b) return std::nullopt;
     const Answer ok = confirmAt(c, okColumn, "OK Y/N?");
     if (ok == Answer::Esc) return std::nullopt;
@@ -88,7 +99,8 @@ void setRadioDate(Console& c) {
     return showSelectPrompt(ui);
   c.flags.dateShown = false;
   readStatus(c);
-  const auto date = clockEntry(c, "DATE: Month [  ] Day [  ]", {23, 1, 12}, {32, 1, 31}, 37);
+  const auto date =
+      clockEntry(c, "DATE: Month [  ] Day [  ]", {23, 1, 12}, {32, 1, 31, daysIn}, 37);
   if (!date) return showSelectPrompt(ui);
   const auto& [month, day] = *date;
   showWait(ui);
@@ -159,7 +171,7 @@ void setFrequency(Console& c) {
     clearToPromptEnd(ui);
     if (editField(ui, text, 6, 15, 42) == ExitCode::Esc) return showSelectPrompt(ui);
     keepOnly(text, std::string(kDigits) + ".");
-    if (!frequencyInRange(text)) {
+    if (std::count(text.begin(), text.end(), '.') > 1 || !frequencyInRange(text)) {
       errorTone(ui);
       continue;
     }

@@ -101,9 +101,13 @@ struct AddRun {
     for (;;) {
       const ExitCode code = editField(ui, e.channel, 2, top, 41);
       if (code == ExitCode::Esc) return code;
+      // Passing through a refused channel leaves it refused: its mark is no channel 00.
+      std::string digits = e.channel;
+      const bool stillRefused =
+          e.channel.find(kChangeMark) != std::string::npos && keepOnly(digits, kDigits).empty();
       keepOnly(e.channel, kDigits);
       padZerosLeft(2, e.channel);
-      if (readNumber(e.channel) > kLastChannel) {
+      if (stillRefused || readNumber(e.channel) > kLastChannel) {
         e.channel = "\xfb ";
         errorTone(ui);
         channelValid = false;

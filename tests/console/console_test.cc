@@ -211,6 +211,20 @@ TEST_F(ConsoleFixture, PanelFieldsForATableOfDumps) {
   EXPECT_EQ(t.screen.cursorColumn(), 18);
 }
 
+// The overwrite question is longer than the prompt area and covers the panel's frame at row
+// 15, column 53: once it is answered the frame is drawn there again.
+TEST_F(ConsoleFixture, TheFrameBesideTheOverwriteQuestionIsDrawnAgain) {
+  startedWithVerify(false);
+  const TextScreen before = t.screen;
+  testing::writeFile(std::filesystem::path(dir.path) / "MINE.PMF", "");
+  t.keyboard.type("smine\rn").key(kEsc).key(kEsc);
+  testing::runScript([&] { dispatchKey(c, ctrl('F')); });
+  EXPECT_TRUE(t.keyboard.everShowed("MINE.PMF     already exists. Overwrite Y/N?"));
+  EXPECT_NE(before.cell(15, 53).ch, ' ');
+  for (int column = 52; column <= 53; ++column)
+    EXPECT_EQ(t.screen.cell(15, column), before.cell(15, column)) << column;
+}
+
 TEST_F(ConsoleFixture, TuneShowsBlinkingYellow) {
   startedWithVerify(false);
   c.dump.bytes[7] = 0x81;

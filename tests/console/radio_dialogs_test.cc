@@ -47,6 +47,7 @@ TEST_F(DialogFixture, ChannelPrompt) {
   const std::vector<Case> cases = {
       {"two digits", false, "07\r", "07", false, "", 0},
       {"one digit gets its zero", false, "5\r", "05", false, "", 0},
+      {"a blank before the digit is no part of it", false, " 5\r", "05", false, "", 0},
       {"an untouched field is 00", false, "\r", "00", false, "", 0},
       {"62 is refused and asked again", false, "62\r3\r", "03", false, "", 1},
       {"Esc with an empty field sends the clear key", false, "\x1b", "00", true, "=", 0},
@@ -148,6 +149,22 @@ TEST_F(DialogFixture, DateDialogQuestionsAndRanges) {
     EXPECT_EQ(wire, k.wire) << k.keys;
     EXPECT_EQ(t.at(15, 11, 8), "SELECT:?") << k.keys;
   }
+  // A day the month does not have is refused and asked again; 29 February may be (the year is
+  // not known).
+  for (const Case& k : {Case{"y2\r30\r\x1b", 1, "\\"}, Case{"y2\r31\r\x1b", 1, "\\"},
+                        Case{"y4\r31\r\x1b", 1, "\\"}, Case{"y6\r31\r\x1b", 1, "\\"},
+                        Case{"y9\r31\r\x1b", 1, "\\"}, Case{"y11\r31\r\x1b", 1, "\\"}}) {
+    begin(false);
+    t.speaker.groups.clear();
+    t.keyboard.type(k.keys);
+    ASSERT_TRUE(press(kCtrlD)) << k.keys;
+    EXPECT_EQ(t.speaker.count(kErrorTone), k.tones) << k.keys;
+    EXPECT_EQ(wire, k.wire) << k.keys;
+  }
+  begin(false);
+  t.keyboard.type("y2\r29\r");
+  ASSERT_TRUE(press(kCtrlD));
+  EXPECT_EQ(wire.substr(wire.find(';')), ";Y@" + std::string(9, 'Z') + "@");  // 20 Mar to 29 Feb
   // With verify on, N at "OK Y/N?" asks for the date again.
   begin(true);
   t.keyboard.type("y4\r1\rn");
@@ -233,7 +250,9 @@ TEST_F(DialogFixture, FrequencyDialog) {
        {Case{false, "7.125\r", "07W125@", 0}, Case{false, "30\r\x1b", "", 1},
         Case{false, "014.2\r", "14W200@", 0}, Case{false, "001.5\r", "01W500@", 0},
         Case{true, "7.125\ry", "07W125@", 0}, Case{true, "7.125\rn14.25\ry", "14W250@", 0},
-        Case{true, "7.125\r\x1b", "", 0}}) {
+        Case{true, "7.125\r\x1b", "", 0},
+        // More than one point is no frequency: refused and asked again, nothing sent.
+        Case{false, "1.4.2\r7.1\r", "07W100@", 1}}) {
     begin(k.verify);
     t.speaker.groups.clear();
     t.keyboard.type(k.keys);

@@ -56,6 +56,18 @@ TEST(AddRecords, ZerosBeforeTheMhzDigitsAreNotStored) {
   }
 }
 
+// Going back through a refused channel leaves it refused: the record cannot be saved as
+// channel 00 (a load would then overwrite channel 0).
+TEST(AddRecords, ARefusedChannelStaysRefused) {
+  AddFixture f;
+  f.open("NEW.PMF");
+  f.t.keyboard.type("99\t7.1\tcw\t2.4\t\t").extended(scan::kPgUp).type("\t\t\t\t\t");
+  f.t.keyboard.extended(kF10).key(kEsc);
+  f.add();
+  EXPECT_EQ(f.store.file.recordCount, 0);
+  EXPECT_EQ(f.readFile("NEW.PMF"), "");
+}
+
 TEST(AddRecords, FieldChecks) {
   struct Case {
     const char* what;
