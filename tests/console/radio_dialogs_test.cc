@@ -139,8 +139,13 @@ TEST_F(DialogFixture, DateDialogQuestionsAndRanges) {
     int tones;
     const char* wire;
   };
-  for (const Case& k : {Case{"n", 0, ""}, Case{"y13\r0\r\x1b", 2, "\\"},
-                        Case{"y1\r32\r\x1b", 1, "\\"}, Case{"y\x1b", 0, "\\"}}) {
+  // A day the month does not have is refused and asked again, as any number out of range; 29
+  // February may be (the year is not known).
+  for (const Case& k :
+       {Case{"n", 0, ""}, Case{"y13\r0\r\x1b", 2, "\\"}, Case{"y1\r32\r\x1b", 1, "\\"},
+        Case{"y\x1b", 0, "\\"}, Case{"y2\r30\r\x1b", 1, "\\"}, Case{"y2\r31\r\x1b", 1, "\\"},
+        Case{"y4\r31\r\x1b", 1, "\\"}, Case{"y6\r31\r\x1b", 1, "\\"}, Case{"y9\r31\r\x1b", 1, "\\"},
+        Case{"y11\r31\r\x1b", 1, "\\"}}) {
     begin(false);
     t.speaker.groups.clear();
     t.keyboard.type(k.keys);
@@ -148,18 +153,6 @@ TEST_F(DialogFixture, DateDialogQuestionsAndRanges) {
     EXPECT_EQ(t.speaker.count(kErrorTone), k.tones) << k.keys;
     EXPECT_EQ(wire, k.wire) << k.keys;
     EXPECT_EQ(t.at(15, 11, 8), "SELECT:?") << k.keys;
-  }
-  // A day the month does not have is refused and asked again; 29 February may be (the year is
-  // not known).
-  for (const Case& k : {Case{"y2\r30\r\x1b", 1, "\\"}, Case{"y2\r31\r\x1b", 1, "\\"},
-                        Case{"y4\r31\r\x1b", 1, "\\"}, Case{"y6\r31\r\x1b", 1, "\\"},
-                        Case{"y9\r31\r\x1b", 1, "\\"}, Case{"y11\r31\r\x1b", 1, "\\"}}) {
-    begin(false);
-    t.speaker.groups.clear();
-    t.keyboard.type(k.keys);
-    ASSERT_TRUE(press(kCtrlD)) << k.keys;
-    EXPECT_EQ(t.speaker.count(kErrorTone), k.tones) << k.keys;
-    EXPECT_EQ(wire, k.wire) << k.keys;
   }
   begin(false);
   t.keyboard.type("y2\r29\r");
