@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -38,33 +39,76 @@ bool onPath(const std::string& program) {
   throw Fault(errc::kDeviceFault, what, hint);
 }
 
-void writeAll(int fd, std::string_view bytes, const std::string& name) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      printerFault(name, std::string("cannot print: ") + std::strerror(n < 0 ? errno : EIO));
-    done += static_cast<std::size_t>(n);
-  }
+double monotonicNow() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
 }
 
-// A file or a device, appended to.
+// "30 s", "0.3 s": the job's time in a message.
+std::string secondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g s", seconds);
+  return text;
+}
+
+// A short sleep in a wait on the printer; a stop signal ends it.
+void napForPrinter() {
+  timespec nap{0, 50'000'000};
+  nanosleep(&nap, nullptr);
+  checkForStop();
+}
+
+// A file or a device, appended to. It is opened and written without blocking, so that a FIFO
+// nobody reads or a device that does not answer is a printer that failed once the job's time
+// is up, never a wait without a way out.
 class FilePrinter : public Printer {
  public:
-  explicit FilePrinter(std::string path) : path_(std::move(path)) {
-    fd_ =
-        OwnedFd(::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644));
-    if (!fd_) printerFault(path_, std::string("cannot open the printer: ") + std::strerror(errno));
+  FilePrinter(std::string path, double takeSeconds)
+      : path_(std::move(path)), deadline_(monotonicNow() + takeSeconds), takeSeconds_(takeSeconds) {
+    for (;;) {
+      fd_ = OwnedFd(::open(
+          path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644));
+      if (fd_) break;
+      // A FIFO that nobody reads yet: its reader may still come within the job's time.
+      if (errno == ENXIO && monotonicNow() < deadline_) {
+        napForPrinter();
+        continue;
+      }
+      if (errno == ENXIO) notTaken("nothing reads it (a FIFO without a reader)");
+      printerFault(path_, std::string("cannot open the printer: ") + std::strerror(errno));
+    }
   }
-  void write(std::string_view bytes) override { writeAll(fd_.get(), bytes, path_); }
+  void write(std::string_view bytes) override {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd_.get(), bytes.data() + done, bytes.size() - done);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+      } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+        if (monotonicNow() > deadline_) notTaken("it does not take what is sent");
+        pollfd p{fd_.get(), POLLOUT, 0};
+        poll(&p, 1, 200);
+        checkForStop();
+      } else {
+        printerFault(path_, std::string("cannot print: ") + std::strerror(n < 0 ? errno : EIO));
+      }
+    }
+  }
   void close() override {
     if (const int err = fd_.reset())
       printerFault(path_, std::string("cannot print: ") + std::strerror(err));
   }
 
  private:
+  [[noreturn]] void notTaken(const std::string& why) {
+    printerFault(path_, "the printer did not take the job within " + secondsText(takeSeconds_) +
+                            ": " + why + "; check PARAGON_PRINTER and the printer");
+  }
+
   std::string path_;
+  double deadline_;
+  double takeSeconds_;
   OwnedFd fd_;
 };
 
@@ -73,7 +117,9 @@ class FilePrinter : public Printer {
 class CommandPrinter : public Printer {
  public:
   CommandPrinter(std::string command, double takeSeconds)
-      : command_(std::move(command)), deadline_(now() + takeSeconds), takeSeconds_(takeSeconds) {
+      : command_(std::move(command)),
+        deadline_(monotonicNow() + takeSeconds),
+        takeSeconds_(takeSeconds) {
     // A command that ends before it has read everything must come back as a failed write,
     // never as a signal that ends the program.
     signal(SIGPIPE, SIG_IGN);
@@ -117,7 +163,7 @@ class CommandPrinter : public Printer {
         pollfd p{fd_.get(), POLLOUT, 0};
         poll(&p, 1, 200);
         checkForStop();
-        if (now() > deadline_) notTaken();
+        if (monotonicNow() > deadline_) notTaken();
       } else if (n < 0 && errno == EPIPE) {
         // The command ended before it took the whole job: what it ended with says why.
         const int status = waitForCommand();
@@ -136,11 +182,6 @@ class CommandPrinter : public Printer {
   }
 
  private:
-  static double now() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
-  }
   static constexpr const char* kCheck = "check PARAGON_PRINTER and the printer";
 
   static std::string howItEnded(int status) {
@@ -154,7 +195,7 @@ class CommandPrinter : public Printer {
       const pid_t done = waitpid(pid_, &status, WNOHANG);
       if (done == pid_) break;
       if (done < 0 && errno != EINTR) printerFault(command_, std::strerror(errno));
-      if (now() > deadline_) notTaken();
+      if (monotonicNow() > deadline_) notTaken();
       timespec nap{0, 50'000'000};
       nanosleep(&nap, nullptr);
       checkForStop();
@@ -165,8 +206,7 @@ class CommandPrinter : public Printer {
   [[noreturn]] void notTaken() {
     stopCommand();
     printerFault(command_, "the print command did not take the job within " +
-                               std::to_string(static_cast<int>(takeSeconds_)) +
-                               " s; check the printer");
+                               secondsText(takeSeconds_) + "; check the printer");
   }
   // Ends the command and everything it started, and collects it. The leader is collected
   // last: until then its group cannot be taken by another process.
@@ -206,7 +246,7 @@ std::unique_ptr<Printer> openPrinter(const std::string& setting, double takeSeco
   if (setting.empty())
     printerFault("printer", "no printer: set PARAGON_PRINTER to a file, a device or |command");
   if (setting[0] == '|') return std::make_unique<CommandPrinter>(setting.substr(1), takeSeconds);
-  return std::make_unique<FilePrinter>(setting);
+  return std::make_unique<FilePrinter>(setting, takeSeconds);
 }
 
 }  // namespace paragon

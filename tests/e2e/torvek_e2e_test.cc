@@ -1,5 +1,6 @@
 // The real torvek binary in a real terminal emulator against the real paragon-sim.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <termios.h>
 
 #include <filesystem>
@@ -205,6 +206,27 @@ TEST_F(TorvekFixture, AFailingPrinterIsADeviceErrorAndTheFileStaysOpen) {
   term->typeText("e");  // the file is still open: the edit dialog says it is empty
   ASSERT_TRUE(promptShows("File empty. Press spacebar.")) << term->screen();
   term->typeText(" ");
+  term->typeKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(promptShows("SELECT:?"));
+  quit();
+}
+
+// A printer that blocks when it is opened (a FIFO nobody reads) is a device error once the
+// job's 30 s are up, with the reason beside it, and Esc goes on.
+TEST_F(TorvekFixture, APrinterThatNeverTakesTheJobIsADeviceErrorInTime) {
+  writeSettings("\"K1ABC     \",\".05\",\"8.1 \",0\r\n");
+  const std::string fifo = dir.path + "/lp0";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  term = std::make_unique<VtermSession>(
+      std::vector<std::string>{binary("torvek")},
+      std::vector<std::string>{"PARAGON_PORT=" + sim.link(), "PARAGON_PRINTER=" + fifo}, dir.path);
+  ASSERT_TRUE(panelShown()) << term->screen();
+  term->typeChar('f', VTERM_MOD_CTRL);
+  term->typeText("o\r");
+  ASSERT_TRUE(promptShows("A)dd D)isp E)dit L)oad O)pen S)ave :?"));
+  term->typeText("dpc");
+  ASSERT_TRUE(term->waitForText("Device/Printer/Paper ERROR!  Press ESC", 45)) << term->screen();
+  EXPECT_TRUE(term->waitForText("FIFO without a reader", 1)) << term->screen();
   term->typeKey(VTERM_KEY_ESCAPE);
   ASSERT_TRUE(promptShows("SELECT:?"));
   quit();

@@ -1,6 +1,8 @@
 #include "platform/printer_spool.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -68,6 +70,30 @@ TEST(CommandPrinter, ACommandThatHangsEndsWithTheJobAndTakesNothingWithIt) {
     EXPECT_FALSE(running(child)) << closed;
     std::remove(pidFile.c_str());
   }
+}
+
+// A FIFO that nobody reads is a printer that failed once the job's time is up, with the
+// reason; one that is read takes the job.
+TEST(FilePrinter, AFifoNobodyReadsIsADeviceFaultInTime) {
+  testing::TempDir dir;
+  const std::string fifo = dir.path + "/lp";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  try {
+    openPrinter(fifo, 0.3)->write("LINE\r\n");
+    FAIL() << "no fault";
+  } catch (const Fault& f) {
+    EXPECT_EQ(f.code(), errc::kDeviceFault);
+    EXPECT_NE(std::string(f.what()).find("did not take the job within 0.3 s: nothing reads it"),
+              std::string::npos)
+        << f.what();
+    EXPECT_NE(std::string(f.what()).find("FIFO without a reader"), std::string::npos) << f.what();
+  }
+  // With a reader that stops reading, the writes that no longer go count against the same time.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  auto p = openPrinter(fifo, 0.3);
+  EXPECT_THROW(p->write(std::string(1 << 20, 'x')), Fault);
+  ::close(reader);
 }
 
 }  // namespace
