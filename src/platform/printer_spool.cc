@@ -59,6 +59,27 @@ void napForPrinter() {
   checkForStop();
 }
 
+// Writes all of `bytes` to a descriptor that does not block, waiting for room until `deadline`
+// (a stop signal ends the wait); 0 when all went, ETIMEDOUT when the time ran out, or the errno
+// of the failure.
+int writeWithin(int fd, std::string_view bytes, double deadline) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      if (monotonicNow() > deadline) return ETIMEDOUT;
+      pollfd p{fd, POLLOUT, 0};
+      poll(&p, 1, 200);
+      checkForStop();
+    } else {
+      return n < 0 ? errno : EIO;
+    }
+  }
+  return 0;
+}
+
 // A file or a device, appended to. It is opened and written without blocking, so that a FIFO
 // nobody reads or a device that does not answer is a printer that failed once the job's time
 // is up, never a wait without a way out.
@@ -80,20 +101,9 @@ class FilePrinter : public Printer {
     }
   }
   void write(std::string_view bytes) override {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(fd_.get(), bytes.data() + done, bytes.size() - done);
-      if (n > 0) {
-        done += static_cast<std::size_t>(n);
-      } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-        if (monotonicNow() > deadline_) notTaken("it does not take what is sent");
-        pollfd p{fd_.get(), POLLOUT, 0};
-        poll(&p, 1, 200);
-        checkForStop();
-      } else {
-        printerFault(path_, std::string("cannot print: ") + std::strerror(n < 0 ? errno : EIO));
-      }
-    }
+    const int err = writeWithin(fd_.get(), bytes, deadline_);
+    if (err == ETIMEDOUT) notTaken("it does not take what is sent");
+    if (err) printerFault(path_, std::string("cannot print: ") + std::strerror(err));
   }
   void close() override {
     if (const int err = fd_.reset())
@@ -154,25 +164,15 @@ class CommandPrinter : public Printer {
     stopCommand();
   }
   void write(std::string_view bytes) override {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(fd_.get(), bytes.data() + done, bytes.size() - done);
-      if (n > 0) {
-        done += static_cast<std::size_t>(n);
-      } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-        pollfd p{fd_.get(), POLLOUT, 0};
-        poll(&p, 1, 200);
-        checkForStop();
-        if (monotonicNow() > deadline_) notTaken();
-      } else if (n < 0 && errno == EPIPE) {
-        // The command ended before it took the whole job: what it ended with says why.
-        const int status = waitForCommand();
-        printerFault(command_, "the print command " + howItEnded(status) +
-                                   " before it took the whole job; " + kCheck);
-      } else {
-        printerFault(command_, std::string("cannot print: ") + std::strerror(n < 0 ? errno : EIO));
-      }
+    const int err = writeWithin(fd_.get(), bytes, deadline_);
+    if (err == ETIMEDOUT) notTaken();
+    if (err == EPIPE) {
+      // The command ended before it took the whole job: what it ended with says why.
+      const int status = waitForCommand();
+      printerFault(command_, "the print command " + howItEnded(status) +
+                                 " before it took the whole job; " + kCheck);
     }
+    if (err) printerFault(command_, std::string("cannot print: ") + std::strerror(err));
   }
   void close() override {
     fd_.reset();
