@@ -161,8 +161,7 @@ void drawPanelFields(Console& c) {
 }
 
 void readStatus(Console& c) {
-  requestStatus(c.link, c.dump);
-  decodeStatus(c.dump, c.status, c.ui.form, c.flags.dateShown);
+  readRadioStatus(c, c.flags.dateShown);
   drawVfo(c);
 }
 

@@ -75,6 +75,8 @@ class SerialPort {
   virtual std::optional<std::uint8_t> readByte(double timeoutSeconds) = 0;
   // Throws away whatever has arrived and not been read.
   virtual void discardInput() = 0;
+  // What the line has to tell the operator once (the serial trace stopped), or nothing.
+  virtual std::string takeNotice() { return {}; }
 };
 
 // Where printed tables go: a file, a device, or a command's standard input.

@@ -1,6 +1,7 @@
 #include "platform/serial_trace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -14,9 +15,21 @@
 namespace paragon {
 
 TraceFile::TraceFile(std::string path) : path_(std::move(path)) {
-  fd_ = OwnedFd(::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644));
+  // Opened without blocking: a FIFO nobody reads must not hold the program before it starts.
+  fd_ = OwnedFd(::open(path_.c_str(),
+                       O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644));
+  const char* kPlainFile =
+      "PARAGON_TRACE must name a plain file; a FIFO or a socket would hold "
+      "the program whenever nobody reads it";
+  if (!fd_ && errno == ENXIO) throw Fault(errc::kBadFileMode, path_, kPlainFile);
   if (!fd_) throwErrno(errno, path_, "PARAGON_TRACE names a file that cannot be written");
+  struct stat st {};
+  if (::fstat(fd_.get(), &st) != 0) throwErrno(errno, path_);
+  if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode))
+    throw Fault(errc::kBadFileMode, path_, kPlainFile);
 }
+
+std::string TraceFile::takeNotice() { return std::exchange(notice_, std::string()); }
 
 void TraceFile::line(std::string_view text) {
   timespec now{};
@@ -28,10 +41,15 @@ void TraceFile::line(std::string_view text) {
                 local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
                 now.tv_nsec / 1'000'000);
   const std::string out = stamp + std::string(text) + "\n";
+  if (stopped_) return;
   // One write a line: with O_APPEND the lines of two programs never mix.
   const ssize_t n = ::write(fd_.get(), out.data(), out.size());
-  if (n != static_cast<ssize_t>(out.size()))
-    throwErrno(n < 0 ? errno : ENOSPC, path_, "the serial trace (PARAGON_TRACE) cannot be written");
+  if (n == static_cast<ssize_t>(out.size())) return;
+  // A trace that cannot be written (a full disk) stops; the radio and the program go on, and
+  // the operator is told once.
+  stopped_ = true;
+  notice_ = "the serial trace stopped: " +
+            std::string(errorMessage(errnoToCode(n < 0 ? errno : ENOSPC))) + " (" + path_ + ")";
 }
 
 std::shared_ptr<TraceFile> traceFromEnvironment() {
@@ -106,6 +124,11 @@ std::optional<std::uint8_t> TracingSerialPort::readByte(double timeoutSeconds) {
   reply_.push_back(static_cast<char>(*b));
   if (reply_.size() >= replyLength_) flushReply();
   return b;
+}
+
+std::string TracingSerialPort::takeNotice() {
+  const std::string inner = inner_->takeNotice();
+  return inner.empty() ? trace_->takeNotice() : inner;
 }
 
 void TracingSerialPort::discardInput() {

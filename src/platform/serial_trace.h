@@ -12,16 +12,21 @@
 namespace paragon {
 
 // The file the trace is appended to; opened at start, so that a trace that cannot be written
-// is an error then and never a silent loss later.
+// is an error then. A file that would block (a FIFO, a socket) is refused then too. A write that
+// fails later (a full disk) stops the trace, never the program: its notice says so once.
 class TraceFile {
  public:
   explicit TraceFile(std::string path);
   // Appends the local time, a blank, the text and a line end.
   void line(std::string_view text);
+  // Why the trace stopped, once; empty otherwise.
+  std::string takeNotice();
 
  private:
   std::string path_;
   OwnedFd fd_;
+  bool stopped_ = false;
+  std::string notice_;
 };
 
 // The trace file named by PARAGON_TRACE, or none.
@@ -42,6 +47,7 @@ class TracingSerialPort : public SerialPort {
   void write(std::string_view bytes) override;
   std::optional<std::uint8_t> readByte(double timeoutSeconds) override;
   void discardInput() override;
+  std::string takeNotice() override;
 
  private:
   void flushReply();

@@ -20,9 +20,12 @@ RadioSession::RadioSession(Ui& u, std::filesystem::path d, SerialOpener serial, 
 
 void openRadio(RadioSession& s) { openRadioLink(s.link, s.openSerial, s.portName); }
 
-void readRadioStatus(RadioSession& s) {
+void readRadioStatus(RadioSession& s, bool dateShown) {
   requestStatus(s.link, s.dump);
-  decodeStatus(s.dump, s.status, s.ui.form);
+  decodeStatus(s.dump, s.status, s.ui.form, dateShown);
+  if (s.link.port)
+    if (const std::string notice = s.link.port->takeNotice(); !notice.empty())
+      showNotice(s.ui, notice);
 }
 
 void closeAll(RadioSession& s) {

@@ -39,8 +39,10 @@ using StatusRefresh = std::function<void()>;
 
 // Opens the serial port named by the session (a port already open is closed first).
 void openRadio(RadioSession& s);
-// Asks the radio for its status and decodes it in the program's form.
-void readRadioStatus(RadioSession& s);
+// Asks the radio for its status and decodes it in the program's form (`dateShown`: the
+// console keeps the date it has drawn); what the line has to tell the operator is shown as a
+// notice.
+void readRadioStatus(RadioSession& s, bool dateShown = false);
 // Closes the link and the memory file, as every way out of a program does.
 void closeAll(RadioSession& s);
 

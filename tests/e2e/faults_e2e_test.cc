@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -136,6 +137,49 @@ TEST_F(FaultFixture, ADroppedLineDuringASaveLeavesTheFileItWouldReplace) {
   EXPECT_FALSE(std::filesystem::exists(dir.path + "/MINE.BAK"));
   term->typeText("q");
   EXPECT_EQ(term->waitExit(5), 1);
+}
+
+// A small file system mounted for one test, unmounted with it.
+struct SmallFileSystem {
+  explicit SmallFileSystem(const std::string& at) : path(at) {
+    std::filesystem::create_directory(path);
+    mounted =
+        std::system(("mount -t tmpfs -o size=16k tmpfs '" + path + "' 2>/dev/null").c_str()) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted) std::system(("umount -l '" + path + "'").c_str());
+  }
+  std::string path;
+  bool mounted = false;
+};
+
+// The serial trace on a file system that fills while the console runs: the trace stops, the
+// message area says so once, and the console goes on.
+TEST_F(FaultFixture, ATraceThatFillsItsDiskStopsAndTheConsoleGoesOn) {
+  SmallFileSystem small(dir.path + "/small");
+  if (!small.mounted)
+    GTEST_SKIP() << "mounting a small tmpfs is not allowed here (it needs root); the full trace "
+                    "is tested on /dev/full in the unit tests";
+  // Three of its four pages taken: the trace has room for some forty lines.
+  std::ofstream(small.path + "/filler", std::ios::binary) << std::string(2 * 4096 + 2048, 'f');
+  term = std::make_unique<VtermSession>(
+      std::vector<std::string>{binary("torvek")},
+      std::vector<std::string>{"PARAGON_PORT=" + sim->link(),
+                               "PARAGON_TRACE=" + small.path + "/trace.txt"},
+      dir.path);
+  ASSERT_TRUE(panelShown()) << term->screen();
+  bool stopped = term->waitForText("the serial trace stopped: disk full", 0.3);
+  for (int i = 0; i < 60 && !stopped; ++i) {
+    term->typeText(i % 2 ? "u" : "l");
+    stopped = term->waitForText("the serial trace stopped: disk full", 0.3);
+  }
+  ASSERT_TRUE(stopped) << term->screen();
+  term->typeText("a");  // the notice goes with the next key, the console goes on
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(2).find("AM") != std::string::npos; }, 5))
+      << term->screen();
+  EXPECT_EQ(term->screen().find("serial trace stopped"), std::string::npos) << term->screen();
+  term->typeText("q");
+  EXPECT_EQ(term->waitExit(5), 0) << term->screen();
 }
 
 TEST_F(FaultFixture, APortThatGoesAwayIsWaitedForAndTheConsoleComesBack) {

@@ -1,6 +1,9 @@
 #include "platform/serial_trace.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <regex>
@@ -75,6 +78,40 @@ TEST(SerialTrace, ATraceThatCannotBeWrittenIsAnErrorAtOnce) {
     EXPECT_NE(std::string(e.what()).find("PARAGON_TRACE names a file that cannot be written"),
               std::string::npos);
   }
+}
+
+// A FIFO would hold the program whenever nobody reads it: refused at start, with the reason.
+TEST(SerialTrace, AFifoIsRefusedAtStart) {
+  testing::TempDir dir;
+  const std::string fifo = dir.path + "/trace";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (bool withReader : {false, true}) {
+    const int reader = withReader ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    try {
+      TraceFile f(fifo);
+      ADD_FAILURE() << "no fault";
+    } catch (const Fault& e) {
+      EXPECT_NE(std::string(e.what()).find("PARAGON_TRACE must name a plain file"),
+                std::string::npos)
+          << e.what();
+    }
+    if (reader >= 0) ::close(reader);
+  }
+}
+
+// A trace that fails later (a full disk) stops without a fault: the line goes on, and the
+// operator is told once.
+TEST(SerialTrace, AFullDiskStopsTheTraceNotTheLine) {
+  testing::FakeClock clock;
+  auto inner = std::make_unique<testing::FakeSerialPort>(clock);
+  inner->incoming = {'A', 'B'};
+  auto trace = std::make_shared<TraceFile>("/dev/full");
+  TracingSerialPort port(std::move(inner), trace, 2);
+  port.write("U\r");
+  EXPECT_EQ(port.readByte(1.0), 'A');
+  EXPECT_EQ(port.takeNotice(), "the serial trace stopped: disk full (/dev/full)");
+  EXPECT_EQ(port.readByte(1.0), 'B');
+  EXPECT_EQ(port.takeNotice(), "");  // once
 }
 
 }  // namespace
