@@ -14,6 +14,7 @@
 
 #include "platform/colours.h"
 #include "platform/cp437.h"
+#include "platform/terminal_check.h"
 #include "platform/terminal_guard.h"
 
 namespace paragon {
@@ -113,7 +114,10 @@ CursesTerminal::CursesTerminal(const TextScreen& screen) : screen_(screen) {
   // and use_env(FALSE) alone would take the terminfo entry's fixed size.
   use_env(FALSE);
   use_tioctl(TRUE);
+  if (const std::string unfit = terminalUnfitReason(); !unfit.empty())
+    throw std::runtime_error(unfit);
   if (!initscr()) throw std::runtime_error("cannot start the terminal screen");
+  noteScreenTaken();
   active_ = true;
   raw();   // Ctrl-C, Ctrl-S, Ctrl-Q, Ctrl-Z and Ctrl-Y arrive as keys
   nonl();  // Enter arrives as 13

@@ -13,12 +13,16 @@ volatile std::sig_atomic_t stopSignal = 0;
 volatile std::sig_atomic_t resized = 0;
 termios savedTermios{};
 bool haveSaved = false;
+// The screen was taken in this run: only then is there a screen mode to leave. A terminal
+// refused before (TERM=dumb) gets no escape sequences it cannot show.
+volatile std::sig_atomic_t screenTaken = 0;
 
 // Leaves the alternate screen, resets colours, shows the cursor, ends keypad mode.
 constexpr char kResetSequence[] = "\x1b[0m\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l\r\n";
 
 void restoreRaw() {
   if (haveSaved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTermios);
+  if (!screenTaken) return;
   [[maybe_unused]] auto n = write(STDOUT_FILENO, kResetSequence, sizeof kResetSequence - 1);
 }
 
@@ -68,6 +72,8 @@ bool takeResize() {
 }
 
 void restoreTerminal() { restoreRaw(); }
+
+void noteScreenTaken() { screenTaken = 1; }
 
 bool standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 

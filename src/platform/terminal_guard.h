@@ -18,6 +18,10 @@ bool takeResize();
 // True when the program's standard output is a terminal rather than a file or a pipe.
 bool standardOutputIsTerminal();
 
+// Called once the screen is taken over, so that the restoring knows there is a screen mode to
+// leave.
+void noteScreenTaken();
+
 // Puts the terminal back as it was saved (termios, normal screen, visible cursor).
 void restoreTerminal();
 

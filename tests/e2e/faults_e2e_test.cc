@@ -182,6 +182,27 @@ TEST_F(FaultFixture, ATraceThatFillsItsDiskStopsAndTheConsoleGoesOn) {
   EXPECT_EQ(term->waitExit(5), 0) << term->screen();
 }
 
+// A terminal that cannot place the cursor is refused at start with the reason, status 1, and
+// gets no escape sequences it cannot show.
+TEST_F(FaultFixture, ATerminalThatCannotPlaceTheCursorIsRefused) {
+  for (const char* program : {"torvek", "veltran"}) {
+    term = std::make_unique<VtermSession>(
+        std::vector<std::string>{"/bin/bash", "-c",
+                                 "TERM=dumb exec " + binary(program) + " 2>&1 | od -c | head -2"},
+        std::vector<std::string>{"PARAGON_PORT=" + sim->link()}, dir.path);
+    term->waitExit(5);
+    term->pump(0.2);
+    EXPECT_EQ(term->screen().find("033"), std::string::npos) << term->screen();
+    term = std::make_unique<VtermSession>(
+        std::vector<std::string>{"/bin/bash", "-c", "TERM=dumb exec " + binary(program)},
+        std::vector<std::string>{"PARAGON_PORT=" + sim->link()}, dir.path);
+    EXPECT_EQ(term->waitExit(5), 1) << program;
+    term->pump(0.2);
+    EXPECT_NE(term->screen().find("TERM=dumb cannot place the cursor"), std::string::npos)
+        << term->screen();
+  }
+}
+
 TEST_F(FaultFixture, APortThatGoesAwayIsWaitedForAndTheConsoleComesBack) {
   start("exec ");
   ASSERT_TRUE(panelShown()) << term->screen();
