@@ -80,6 +80,9 @@ void beginNewFile(MemoryStore& s, const std::string& name) {
   const std::string plain = checkedName(name);
   const std::filesystem::path path = s.dir / plain;
   // Only a memory file is replaced; anything else of that name is left for the rename to refuse.
+  if (isLink(path))
+    throw Fault(errc::kBadFileMode, plain,
+                plain + " is a link to another file; a memory file is saved only as itself");
   std::unique_ptr<RecordFile> replacing;
   if (isRegularFile(path)) replacing = lockedFile(s, path, plain);
   std::filesystem::path temporary;
@@ -87,6 +90,10 @@ void beginNewFile(MemoryStore& s, const std::string& name) {
   useFile(s, std::move(records), path, plain);
   s.file.temporaryPath = temporary;
   s.file.replacing = std::move(replacing);
+}
+
+bool isFileRefusal(const Fault& f) {
+  return f.code() == errc::kFileAlreadyOpen || f.code() == errc::kBadFileMode;
 }
 
 bool newFileReplaces(const MemoryStore& s) { return s.file.replacing != nullptr; }

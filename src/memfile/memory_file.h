@@ -8,6 +8,7 @@
 
 #include "foundations/ui.h"
 #include "memfile/memory_record.h"
+#include "platform/fault.h"
 #include "platform/record_file.h"
 
 namespace paragon {
@@ -76,6 +77,9 @@ std::string backupName(const std::string& name);
 void beginNewFile(MemoryStore& s, const std::string& name);
 void finishNewFile(MemoryStore& s);
 std::string abandonNewFile(MemoryStore& s);
+// A refusal a dialog answers with its reason and the name asked again, rather than an error:
+// the file is held by another program, or is a link.
+bool isFileRefusal(const Fault& f);
 // True when finishNewFile kept a replaced file under its backup name.
 bool newFileReplaces(const MemoryStore& s);
 bool hasOneDot(std::string_view text);

@@ -32,7 +32,7 @@ bool openUnlessHeld(Ui& ui, MemoryStore& s, const std::string& name) {
     openMemoryFile(s, name);
     return true;
   } catch (const Fault& e) {
-    if (e.code() != errc::kFileAlreadyOpen) throw;
+    if (!isFileRefusal(e)) throw;
     errorTone(ui);
     showNotice(ui, e.hint());
     return false;

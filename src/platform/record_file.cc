@@ -84,7 +84,11 @@ class PosixRecordFile : public RecordFile {
 
 std::unique_ptr<RecordFile> openRecordFile(const std::filesystem::path& path,
                                            const std::string& subject) {
-  OwnedFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  // Never through a link: one planted at the name would send the records into another file.
+  OwnedFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
+  if (!fd && errno == ELOOP)
+    throw Fault(errc::kBadFileMode, subject,
+                subject + " is a link to another file; a memory file is opened only as itself");
   if (!fd) throwErrno(errno, subject);
   return std::make_unique<PosixRecordFile>(std::move(fd), subject);
 }
@@ -113,6 +117,11 @@ void syncFolder(const std::filesystem::path& folder) {
 bool fileExists(const std::filesystem::path& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
+}
+
+bool isLink(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool isRegularFile(const std::filesystem::path& path) {

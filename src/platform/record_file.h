@@ -28,8 +28,8 @@ class RecordFile {
   virtual bool lock() = 0;
 };
 
-// Opens a file for reading and writing by records, creating it empty when it is missing. The
-// faults name `subject`.
+// Opens a file for reading and writing by records, creating it empty when it is missing; a link
+// at the name is refused (kBadFileMode, the reason as its hint). The faults name `subject`.
 using RecordFileOpener =
     std::function<std::unique_ptr<RecordFile>(const std::filesystem::path&, const std::string&)>;
 std::unique_ptr<RecordFile> openRecordFile(const std::filesystem::path& path,
@@ -47,6 +47,8 @@ std::unique_ptr<RecordFile> createTemporaryRecordFile(const std::filesystem::pat
 bool fileExists(const std::filesystem::path& path);
 // True when the name is a plain file (not a folder, a device or a link to one).
 bool isRegularFile(const std::filesystem::path& path);
+// True when the name itself is a symbolic link.
+bool isLink(const std::filesystem::path& path);
 
 // Removes the name; a name that is not there is no failure.
 void removeFile(const std::filesystem::path& path);

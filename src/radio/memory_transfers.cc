@@ -75,7 +75,7 @@ bool openNewFile(RadioSession& s) {
     try {
       beginNewFile(s.store, candidate);
     } catch (const Fault& e) {
-      if (e.code() != errc::kFileAlreadyOpen) throw;
+      if (!isFileRefusal(e)) throw;
       errorTone(ui);
       showNotice(ui, e.hint());
       continue;

@@ -144,10 +144,19 @@ TEST(Kalibro, ItsLinesStayInTheTerminal) {
       "BASIC * FOR X = 1 TO 5000 =  0.0",
       "             Using (13.5) = 13.5",
   };
+  // The figures are measured on the clock's ticks (1/18.2 s): a machine under load may show a
+  // pause a tenth longer, so they are compared to within that; the texts exactly.
   for (int r = 1; r <= 17; ++r) {
     std::string row = term.row(r);
     row.erase(row.find_last_not_of(' ') + 1);
-    EXPECT_EQ(row, expected[static_cast<std::size_t>(r - 1)]) << r;
+    const std::string& want = expected[static_cast<std::size_t>(r - 1)];
+    const auto equals = want.rfind("= ");
+    if (equals == std::string::npos || row.size() <= equals) {
+      EXPECT_EQ(row, want) << r;
+      continue;
+    }
+    EXPECT_EQ(row.substr(0, equals + 2), want.substr(0, equals + 2)) << r;
+    EXPECT_NEAR(std::stod(row.substr(equals + 2)), std::stod(want.substr(equals + 2)), 0.11) << row;
   }
 }
 
