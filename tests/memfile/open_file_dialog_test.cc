@@ -57,6 +57,18 @@ TEST(OpenFileDialog, AFileOpenInAnotherProgramIsRefused) {
   EXPECT_EQ(f.store.file.recordCount, 3);
 }
 
+// A link planted at a memory file's name redirects nothing: it is refused with the reason.
+TEST(OpenFileDialog, ALinkAtTheNameIsRefused) {
+  MemfileFixture f;
+  f.writeFile("victim", "KEEP");
+  std::filesystem::create_symlink(f.path("victim"), f.path("RADIO.PMF"));
+  f.t.keyboard.type("radio\r").key(kEsc);
+  openFileDialog(f.t.ui, f.store, false);
+  EXPECT_FALSE(f.store.file.isOpen());
+  EXPECT_TRUE(f.t.keyboard.waits.back().shows("RADIO.PMF is a link to another file"));
+  EXPECT_EQ(f.readFile("victim"), "KEEP");
+}
+
 TEST(OpenFileDialog, VerifyOffOpensOrCreatesWithoutAsking) {
   MemfileFixture f;
   f.writeFile("OLD.PMF", testing::threeRecords());

@@ -345,6 +345,31 @@ TEST(SaveRadioMemories, ASaveThatEndsKeepsTheOldFileAsItsBackup) {
 
 // A file that another program holds open is not saved over: the refusal says why, the name is
 // asked again, and nothing is sent to the radio.
+// Links planted at the name, at its backup name or where a temporary file might go redirect
+// nothing: a link at the name is refused, the others are replaced as names, never followed.
+TEST(SaveRadioMemories, APlantedLinkRedirectsNothing) {
+  TransferFixture f;
+  f.fillRadio();
+  f.writeFile("victim", "KEEP");
+  std::filesystem::create_symlink(f.path("victim"), f.path("LINKED.PMF"));
+  f.t.keyboard.type("linked\ry");
+  EXPECT_FALSE(f.run(saveRadioMemories, false));
+  EXPECT_TRUE(f.t.keyboard.waits.back().shows("LINKED.PMF is a link to another file"));
+  EXPECT_TRUE(f.wire.empty());
+
+  TransferFixture g;
+  g.fillRadio();
+  g.writeFile("victim", "KEEP");
+  g.writeFile("MINE.PMF", "");
+  std::filesystem::create_symlink(g.path("victim"), g.path("MINE.BAK"));
+  std::filesystem::create_symlink(g.path("victim"), g.path("MINE.PMF.new"));
+  g.t.keyboard.type("mine\ry");
+  ASSERT_TRUE(g.run(saveRadioMemories, false));
+  EXPECT_EQ(g.readFile("victim"), "KEEP");
+  EXPECT_FALSE(std::filesystem::is_symlink(g.path("MINE.BAK")));
+  EXPECT_EQ(g.readFile("MINE.PMF").size(), 4u * kRecordSize);
+}
+
 TEST(SaveRadioMemories, AFileOpenInAnotherProgramIsNotSavedOver) {
   TransferFixture f;
   f.writeFile("RADIO.PMF", "");
