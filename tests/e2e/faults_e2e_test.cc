@@ -203,6 +203,30 @@ TEST_F(FaultFixture, ATerminalThatCannotPlaceTheCursorIsRefused) {
   }
 }
 
+// Links planted beside PARAGON.USR and beside a memory file redirect none of the writes: the
+// settings and the save write their own files, the files linked to stay as they were.
+TEST_F(FaultFixture, PlantedLinksBesideTheFilesRedirectNothing) {
+  std::filesystem::remove(dir.path + "/PARAGON.USR");
+  std::ofstream(dir.path + "/victim") << "KEEP";
+  for (const char* name : {"PARAGON.USR.new", "MINE.BAK", "MINE.PMF.new"})
+    std::filesystem::create_symlink(dir.path + "/victim", dir.path + "/" + name);
+  std::ofstream(dir.path + "/MINE.PMF", std::ios::binary) << std::string(24, 'x');
+  start("exec ");
+  ASSERT_TRUE(shows("PARAGON * User Data Entry *")) << term->screen();
+  term->typeText("w1aw\r.05\r\rn\ry");
+  ASSERT_TRUE(panelShown()) << term->screen();
+  ASSERT_TRUE(saveOver("mine"));
+  ASSERT_TRUE(shows("A)dd D)isp E)dit L)oad O)pen S)ave :?", 30)) << term->screen();
+  term->typeKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(shows("SELECT:?")) << term->screen();
+  term->typeText("q");
+  EXPECT_EQ(term->waitExit(5), 0) << term->screen();
+  EXPECT_EQ(readFile(dir.path + "/victim"), "KEEP");
+  EXPECT_EQ(readFile(dir.path + "/PARAGON.USR"), "\"W1AW      \",\".05\",\"8.1 \",0\r\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.path + "/MINE.BAK"));
+  EXPECT_EQ(readFile(dir.path + "/MINE.BAK"), std::string(24, 'x'));
+}
+
 TEST_F(FaultFixture, APortThatGoesAwayIsWaitedForAndTheConsoleComesBack) {
   start("exec ");
   ASSERT_TRUE(panelShown()) << term->screen();
