@@ -1,20 +1,20 @@
 #include "exchange/csv_exchange.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <map>
-#include <optional>
 #include <set>
 
+#include "exchange/tag_text.h"
 #include "foundations/field_text.h"
 #include "memfile/radio_values.h"
+#include "memfile/record_check.h"
 
 namespace paragon::exchange {
 namespace {
 
+// RFC 4180: a field that holds a comma, a quote or a line end is quoted, its quotes doubled.
 std::string quoted(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  if (text.find_first_of(",\";\r\n") == std::string_view::npos) return std::string(text);
   std::string out = "\"";
   for (char c : text) {
     if (c == '"') out += '"';
@@ -23,45 +23,211 @@ std::string quoted(std::string_view text) {
   return out + "\"";
 }
 
-std::string frequencyMhz(const MemoryRecord& r) {
-  const std::string mhz = trim(r.mhz).empty() ? "0" : trimLeft(r.mhz);
-  return std::to_string(static_cast<int>(readNumber(mhz))) + "." + r.khz.substr(0, 3) + "000";
+bool allDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string csvMode(const MemoryRecord& r) {
-  const RadioMode* m = findMode(r.mode);
-  return m ? std::string(m->csv) : trimRight(r.mode);
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
 }
 
-// A filter named in a comment, as a token of its own: "2.4", "Filter 0.50", "xtal=.25".
-std::optional<std::string> filterIn(std::string_view comment) {
-  std::string token;
-  const auto check = [&]() -> std::optional<std::string> {
-    std::string t = token;
-    token.clear();
-    if (t.size() == 4 && t[0] == '0' && t[1] == '.') t.erase(0, 1);  // 0.50 is .50
-    if (t == "0.5" || t == ".5") t = ".50";
-    if (const RadioFilter* f = findFilter(t)) return std::string(f->text);
-    return std::nullopt;
-  };
-  for (char c : comment) {
-    if ((c >= '0' && c <= '9') || c == '.') {
-      token += c;
-    } else if (auto f = check()) {
-      return f;
+// A filter value as the tools and operators write it: "2.4", "0.50", ".5", "6".
+std::optional<std::string> filterValue(std::string_view text) {
+  std::string t(text);
+  if (t.size() >= 2 && t[0] == '0' && t[1] == '.') t.erase(0, 1);
+  if (t == ".5") t = ".50";
+  if (t == "6") t = "6.0";
+  if (const RadioFilter* f = findFilter(t)) return std::string(f->text);
+  return std::nullopt;
+}
+
+struct CommentFilter {
+  std::optional<std::string> filter;
+  bool moreThanFilter = false;  // the comment says more than the filter: the memory loses it
+};
+
+// The filter a comment names: the comment is a filter value by itself, or holds "filter"
+// followed by one ("filter 1.8", "Filter: .50"). A comment that merely mentions "1.8 MHz"
+// names no filter.
+CommentFilter filterIn(std::string_view comment) {
+  const std::string c = trim(comment);
+  if (c.empty()) return {};
+  if (auto f = filterValue(c)) return {f, false};
+  const std::string l = lower(c);
+  const auto at = l.find("filter");
+  if (at != std::string::npos) {
+    std::size_t start = at + 6;
+    while (start < c.size() && (c[start] == ' ' || c[start] == ':' || c[start] == '=')) ++start;
+    std::size_t end = start;
+    while (end < c.size() && ((c[end] >= '0' && c[end] <= '9') || c[end] == '.')) ++end;
+    if (auto f = filterValue(c.substr(start, end - start))) {
+      const bool alone = at == 0 && trim(c.substr(end)).empty();
+      return {f, !alone};
     }
   }
-  return check();
+  return {std::nullopt, true};
+}
+
+struct Columns {
+  std::map<std::string, std::size_t> index;
+  std::size_t count = 0;
+};
+
+struct CheckedRow {
+  std::optional<MemoryRecord> record;
+  std::vector<std::string> reasons;
+  std::vector<std::string> notices;
+  int channel = -1;
+};
+
+// The frequency of a row in hundreds of hertz, or why it is none.
+std::optional<int> hundredsOfHertz(std::string text, char separator,
+                                   std::vector<std::string>& reasons) {
+  const std::string original = text;
+  if (separator == ';') std::replace(text.begin(), text.end(), ',', '.');
+  if (text.empty()) {
+    reasons.push_back("Frequency: empty");
+    return std::nullopt;
+  }
+  const auto point = text.find('.');
+  const std::string whole = text.substr(0, point);
+  const std::string decimals = point == std::string::npos ? "" : text.substr(point + 1);
+  if ((whole.empty() && decimals.empty()) || (!whole.empty() && !allDigits(whole)) ||
+      (!decimals.empty() && !allDigits(decimals)) || whole.size() > 6) {
+    reasons.push_back("Frequency: '" + shownControls(original) + "' is not a number");
+    return std::nullopt;
+  }
+  if (decimals.size() > 4 && decimals.find_first_not_of('0', 4) != std::string::npos) {
+    reasons.push_back("Frequency: " + shownControls(original) +
+                      " MHz is finer than the 100 Hz a memory holds");
+    return std::nullopt;
+  }
+  const std::string four = (decimals + "0000").substr(0, 4);
+  const int hundreds = (whole.empty() ? 0 : std::stoi(whole)) * 10000 + std::stoi(four);
+  if (hundreds < 1000 || hundreds > 299990) {
+    reasons.push_back("Frequency: " + shownControls(original) +
+                      " MHz is outside the radio's 0.1 to 29.999 MHz");
+    return std::nullopt;
+  }
+  return hundreds;
+}
+
+CheckedRow checkRow(const CsvRow& row, const Columns& columns, char separator,
+                    const std::map<int, int>& taken) {
+  CheckedRow out;
+  const auto field = [&](const char* name) -> std::string {
+    const auto it = columns.index.find(name);
+    if (it == columns.index.end() || it->second >= row.fields.size()) return {};
+    return trim(row.fields[it->second]);
+  };
+  if (row.fields.size() < columns.count) {
+    out.reasons.push_back("a column is missing: the row has " + std::to_string(row.fields.size()) +
+                          " fields, the header " + std::to_string(columns.count));
+    return out;
+  }
+  // Location: the channel.
+  const std::string location = field("Location");
+  if (location.empty()) {
+    out.reasons.push_back("Location: empty");
+  } else if (!allDigits(location) && !(location[0] == '-' && allDigits(location.substr(1)))) {
+    out.reasons.push_back("Location: '" + shownControls(location) + "' is not a number");
+  } else if (location[0] == '-' || location.size() > 2 || std::stoi(location) > kLastChannel) {
+    out.reasons.push_back("Location: " + location + " is outside the channels 0 to " +
+                          std::to_string(kLastChannel));
+  } else {
+    out.channel = std::stoi(location);
+    if (const auto earlier = taken.find(out.channel); earlier != taken.end())
+      out.reasons.push_back("Location: channel " + std::to_string(out.channel) +
+                            " is already taken by line " + std::to_string(earlier->second));
+  }
+  const std::optional<int> hundreds = hundredsOfHertz(field("Frequency"), separator, out.reasons);
+  // Mode.
+  const std::string mode = field("Mode");
+  const std::string upperMode = upperCase(mode);
+  const auto known = std::find_if(kRadioModes.begin(), kRadioModes.end(),
+                                  [&](const RadioMode& m) { return m.csv == upperMode; });
+  if (mode.empty())
+    out.reasons.push_back("Mode: empty");
+  else if (known == kRadioModes.end())
+    out.reasons.push_back("Mode: '" + shownControls(mode) +
+                          "' is not one the radio has (USB, LSB, CW, AM, FM, RTTY)");
+  // What a memory cannot hold: a transmit offset, split or inhibit, a tone, a skip.
+  const std::string duplex = lower(field("Duplex"));
+  if (duplex == "+" || duplex == "-" || duplex == "split" || duplex == "off")
+    out.reasons.push_back("Duplex: '" + shownControls(field("Duplex")) +
+                          "' cannot be kept: a memory holds no transmit offset, split or "
+                          "transmit inhibit");
+  else if (!duplex.empty())
+    out.reasons.push_back("Duplex: '" + shownControls(field("Duplex")) + "' is not a duplex value");
+  const std::string tone = field("Tone");
+  if (!tone.empty())
+    out.reasons.push_back("Tone: '" + shownControls(tone) +
+                          "' cannot be kept: the radio has no tones");
+  const std::string skip = field("Skip");
+  if (!skip.empty())
+    out.reasons.push_back("Skip: '" + shownControls(skip) +
+                          "' cannot be kept: a memory is never skipped");
+  if (!out.reasons.empty()) return out;
+
+  MemoryRecord r;
+  r.channel = twoDigits(out.channel);
+  std::string digits = std::to_string(*hundreds);
+  padZerosLeft(6, digits);
+  r.mhz = digits.substr(0, 2);
+  r.khz = digits.substr(2, 4);
+  r.mode = std::string(known->record);
+  const std::string comment = field("Comment");
+  const CommentFilter filter = filterIn(comment);
+  r.xtal = filter.filter.value_or(std::string(known->usualFilter));
+  if (filter.moreThanFilter)
+    out.notices.push_back(
+        "the comment '" + shownControls(comment) + "' is not kept (a memory holds " +
+        (filter.filter ? "only its filter, " + *filter.filter + ")"
+                       : "no comment; the filter is the mode's usual " + r.xtal + ")"));
+  const std::string name = field("Name");
+  r.alphaTag = tagFromName(name);
+  if (trimRight(r.alphaTag) != upperCase(name))
+    out.notices.push_back("the name '" + shownControls(name) + "' is kept as the tag '" +
+                          trimRight(r.alphaTag) + "'");
+  out.record = r;
+  return out;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& p : parts) out += (out.empty() ? "" : "; ") + p;
+  return out;
 }
 
 }  // namespace
 
+std::optional<std::string> exportProblem(const MemoryRecord& r) {
+  if (auto problem = recordProblem(r)) return problem;
+  if (!findMode(r.mode)) return "mode '" + shownText(r.mode) + "' is not one the radio has";
+  if (!findFilter(r.xtal)) return "filter '" + shownText(r.xtal) + "' is not one the radio has";
+  for (char c : r.alphaTag)
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' '))
+      return "tag '" + shownText(r.alphaTag) + "' holds characters a tag cannot show";
+  return std::nullopt;
+}
+
+std::string csvFrequency(const MemoryRecord& r) {
+  return std::to_string(std::stoi(r.mhz)) + "." + r.khz + "00";
+}
+
 std::string exportCsv(const std::vector<MemoryRecord>& records) {
   std::string out = std::string(kCsvHeader) + "\r\n";
   for (const MemoryRecord& r : records) {
-    const std::vector<std::string> row = {std::to_string(static_cast<int>(readNumber(r.channel))),
+    // What a memory does not have, as the tools write it for a memory without it: no duplex,
+    // no offset, no tone (88.5 Hz and DTCS 023 are their neutral codes), a 5 kHz step, no skip,
+    // and 50 W, the power the tools write when a radio has no power setting.
+    const std::vector<std::string> row = {std::to_string(std::stoi(r.channel)),
                                           quoted(trimRight(r.alphaTag)),
-                                          frequencyMhz(r),
+                                          csvFrequency(r),
                                           "",
                                           "0.000000",
                                           "",
@@ -71,11 +237,11 @@ std::string exportCsv(const std::vector<MemoryRecord>& records) {
                                           "NN",
                                           "023",
                                           "Tone->Tone",
-                                          csvMode(r),
+                                          std::string(findMode(r.mode)->csv),
                                           "5.00",
                                           "",
-                                          "",
-                                          quoted(trimRight(r.xtal)),
+                                          "50W",
+                                          quoted("filter " + r.xtal),
                                           "",
                                           "",
                                           "",
@@ -87,15 +253,36 @@ std::string exportCsv(const std::vector<MemoryRecord>& records) {
   return out;
 }
 
-std::vector<CsvRow> parseCsv(std::string_view text) {
+CsvText parseCsv(std::string_view text) {
+  CsvText out;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  std::vector<CsvRow> rows;
   int line = 1;
   std::size_t i = 0;
+  bool headerSeen = false;
   while (i < text.size()) {
+    // A line of "#" is a remark the tools write and read past.
+    if (text[i] == '#') {
+      while (i < text.size() && text[i] != '\n') ++i;
+      ++i;
+      ++line;
+      continue;
+    }
+    if (!headerSeen) {
+      // The separator from the header: the one of the two it holds more of, outside quotes.
+      int commas = 0, semicolons = 0;
+      bool q = false;
+      for (std::size_t j = i; j < text.size() && (q || (text[j] != '\n' && text[j] != '\r')); ++j) {
+        if (text[j] == '"') q = !q;
+        if (!q && text[j] == ',') ++commas;
+        if (!q && text[j] == ';') ++semicolons;
+      }
+      out.separator = semicolons > commas ? ';' : ',';
+      headerSeen = true;
+    }
     CsvRow row{line, {}};
     std::string field;
     bool inQuotes = false, ended = false;
+    int quoteLine = line;
     while (i < text.size() && !ended) {
       const char c = text[i++];
       if (inQuotes) {
@@ -110,7 +297,8 @@ std::vector<CsvRow> parseCsv(std::string_view text) {
         }
       } else if (c == '"') {
         inQuotes = true;
-      } else if (c == ',') {
+        quoteLine = line;
+      } else if (c == out.separator) {
         row.fields.push_back(std::move(field));
         field.clear();
       } else if (c == '\r' && i < text.size() && text[i] == '\n') {
@@ -122,84 +310,32 @@ std::vector<CsvRow> parseCsv(std::string_view text) {
         field += c;
       }
     }
+    if (inQuotes) {
+      out.error = "line " + std::to_string(quoteLine) +
+                  ": a quote opened here is not closed before the end of the file";
+      return out;
+    }
     ++line;
     row.fields.push_back(std::move(field));
     const bool blank = row.fields.size() == 1 && trim(row.fields[0]).empty();
-    if (!blank) rows.push_back(std::move(row));
+    if (!blank) out.rows.push_back(std::move(row));
   }
-  return rows;
+  return out;
 }
-
-namespace {
-
-// The columns of the header by name, and how many it has.
-struct CsvColumns {
-  std::map<std::string, std::size_t> index;
-  std::size_t count = 0;
-};
-
-// One row with the record form's checks: its record, or the reason it is refused. A channel
-// that an earlier row took is refused; a row kept takes its channel.
-struct CheckedRow {
-  std::optional<MemoryRecord> record;
-  std::string reason;
-};
-
-CheckedRow checkRow(const CsvRow& row, const CsvColumns& columns, std::set<int>& taken) {
-  const auto field = [&](const char* name) -> std::optional<std::string> {
-    const auto it = columns.index.find(name);
-    if (it == columns.index.end()) return std::string();
-    if (it->second >= row.fields.size()) return std::nullopt;
-    return trim(row.fields[it->second]);
-  };
-  const auto refuse = [](std::string reason) {
-    return CheckedRow{std::nullopt, std::move(reason)};
-  };
-  const auto location = field("Location"), name = field("Name"), frequency = field("Frequency"),
-             mode = field("Mode"), comment = field("Comment");
-  if (!location || !name || !frequency || !mode || !comment)
-    return refuse("a column is missing: the row has " + std::to_string(row.fields.size()) +
-                  " fields, the header " + std::to_string(columns.count));
-  std::string digits = *location;
-  if (digits.empty() || keepOnly(digits, kDigits).size() != location->size() || digits.size() > 2 ||
-      readNumber(digits) > kLastChannel)
-    return refuse("channel " + *location + " is not one of 00 to " + std::to_string(kLastChannel));
-  const int channel = static_cast<int>(readNumber(digits));
-  if (taken.count(channel))
-    return refuse("channel " + std::to_string(channel) + " is already taken by an earlier row");
-  std::string f = *frequency;
-  if (keepOnly(f, std::string(kDigits) + ".") != *frequency ||
-      std::count(f.begin(), f.end(), '.') > 1 || !frequencyInRange(f))
-    return refuse("frequency " + *frequency + " MHz is outside the radio's 0.1 to 29.999 MHz");
-  if (f.find('.') == std::string::npos) f += ".";
-  f = normaliseFrequency(f.substr(0, f.find('.') + 4));
-  const std::string upperMode = upperCase(*mode);
-  const auto known = std::find_if(kRadioModes.begin(), kRadioModes.end(),
-                                  [&](const RadioMode& m) { return m.csv == upperMode; });
-  if (known == kRadioModes.end())
-    return refuse("mode " + *mode + " is not one the radio has (USB, LSB, CW, AM, FM, RTTY)");
-  std::string tag = upperCase(*name);
-  keepOnly(tag, std::string(kLettersAndBlank) + std::string(kDigits));
-  MemoryRecord r;
-  r.channel = twoDigits(channel);
-  splitFrequency(f, r.mhz, r.khz);
-  r.mode = std::string(known->record);
-  r.xtal = filterIn(*comment).value_or(std::string(known->usualFilter));
-  r.alphaTag = padRight(tag, 7);
-  taken.insert(channel);
-  return {r, {}};
-}
-
-}  // namespace
 
 ImportResult importCsv(std::string_view text) {
   ImportResult result;
-  const std::vector<CsvRow> rows = parseCsv(text);
+  const CsvText csv = parseCsv(text);
+  if (!csv.error.empty()) {
+    result.headerError = csv.error;
+    return result;
+  }
+  const std::vector<CsvRow>& rows = csv.rows;
   if (rows.empty()) {
     result.headerError = "the file is empty: it has no header line";
     return result;
   }
-  CsvColumns columns;
+  Columns columns;
   columns.count = rows[0].fields.size();
   for (std::size_t i = 0; i < rows[0].fields.size(); ++i)
     columns.index.emplace(trim(rows[0].fields[i]), i);
@@ -208,13 +344,16 @@ ImportResult importCsv(std::string_view text) {
       result.headerError = std::string("the header has no ") + needed + " column";
       return result;
     }
-  std::set<int> taken;
+  std::map<int, int> taken;  // channel, and the line that took it
   for (std::size_t n = 1; n < rows.size(); ++n) {
-    CheckedRow checked = checkRow(rows[n], columns, taken);
+    CheckedRow checked = checkRow(rows[n], columns, csv.separator, taken);
     if (!checked.record) {
-      result.refused.push_back({rows[n].line, std::move(checked.reason)});
+      result.refused.push_back({rows[n].line, joined(checked.reasons)});
       continue;
     }
+    for (std::string& notice : checked.notices)
+      result.notices.push_back({rows[n].line, std::move(notice)});
+    taken.emplace(checked.channel, rows[n].line);  // a row kept takes its channel
     checked.record->recordNumber = static_cast<std::int16_t>(result.records.size() + 1);
     result.records.push_back(*checked.record);
   }

@@ -1,6 +1,8 @@
 #pragma once
-// Memory channels as the CSV files that memory-programming tools exchange: one row a channel,
-// the columns by their header names.
+// Memory channels as the CSV files that memory-programming tools and spreadsheets exchange: one
+// row a channel, the columns by their header names. Every value either arrives exactly or is
+// refused with its line and reason; what a memory cannot keep is said in a notice.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,32 +17,55 @@ inline constexpr std::string_view kCsvHeader =
     "RxDtcsCode,"
     "CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE";
 
-// The records as CSV with that header, one row each in the order given, CR LF line ends.
+// Why a record cannot be exported (or typed into the radio), or nothing: the load's checks,
+// and a mode, filter and tag of the radio's own.
+std::optional<std::string> exportProblem(const MemoryRecord& r);
+
+// The records as CSV with that header, one row each in the order given, CR LF line ends; every
+// record must pass exportProblem. Columns a memory has no value for carry the value the tools
+// write for a memory without it, so that they read every row.
 std::string exportCsv(const std::vector<MemoryRecord>& records);
 
+// The frequency of a record in MHz to the hertz, as the tools write it: "5.330500".
+std::string csvFrequency(const MemoryRecord& r);
+
+// Splits CSV text into rows of fields (RFC 4180): quoted fields may hold the separator, quotes
+// ("") and line ends; CR LF and LF both end a row; a UTF-8 byte-order mark at the start is
+// skipped, and so are lines starting with "#". The separator is the comma, or the semicolon
+// when the header has more of them than commas (as spreadsheets write CSV in many countries).
+// Each row carries the line it starts on.
+struct CsvRow {
+  int line;
+  std::vector<std::string> fields;
+};
+struct CsvText {
+  std::vector<CsvRow> rows;
+  char separator = ',';
+  std::string error;  // a quote left open at the end, with the line where it began
+};
+CsvText parseCsv(std::string_view text);
+
 struct RefusedRow {
-  int line;  // the line of the CSV text, from 1
-  std::string reason;
+  int line;            // the line of the CSV text, from 1
+  std::string reason;  // every reason of the row, "; " between them
+};
+
+struct ImportNotice {
+  int line;
+  std::string text;  // what the memory keeps of the row where it cannot keep it all
 };
 
 struct ImportResult {
   std::vector<MemoryRecord> records;  // numbered 1 to n in the order of the rows kept
   std::vector<RefusedRow> refused;
-  std::string headerError;  // the file cannot be read at all: a column is missing
+  std::vector<ImportNotice> notices;
+  std::string headerError;  // the file cannot be read at all: no header, a column missing
 };
 
-// Reads the rows with the record form's checks: channel 00 to 61 and unique, frequency in the
-// radio's range, a mode the radio has, the filter from Comment or the mode's usual one, the
-// tag upper-cased and cut to seven of the characters the radio shows.
+// Reads the rows with the record form's checks: channel 00 to 61 and unique, the frequency in
+// the radio's range to the 100 Hz a memory holds, a mode the radio has, nothing the memory
+// cannot hold (a duplex, a tone, a skip), the filter from Comment or the mode's usual one, the
+// tag from the name.
 ImportResult importCsv(std::string_view text);
-
-// Splits CSV text into rows of fields: quoted fields may hold commas, quotes ("") and line
-// ends; CR LF and LF both end a row; a UTF-8 byte-order mark at the start is skipped. Each row
-// carries the line it starts on.
-struct CsvRow {
-  int line;
-  std::vector<std::string> fields;
-};
-std::vector<CsvRow> parseCsv(std::string_view text);
 
 }  // namespace paragon::exchange

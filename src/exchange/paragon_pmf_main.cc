@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -14,7 +12,9 @@
 #include "exchange/pmf_io.h"
 #include "foundations/field_text.h"
 #include "memfile/memory_file.h"
+#include "memfile/record_check.h"
 #include "platform/fault.h"
+#include "platform/whole_file.h"
 
 #ifndef PARAGON_VERSION
 #define PARAGON_VERSION "unknown"
@@ -28,7 +28,7 @@ using namespace paragon::exchange;
 constexpr const char* kHelp = R"(Usage:
   paragon-pmf list FILE.PMF [--by channel|frequency|record]
   paragon-pmf export FILE.PMF [-o OUT.csv]
-  paragon-pmf import IN.csv FILE.PMF [--skip-bad] [--force]
+  paragon-pmf import IN.csv FILE.PMF [--skip-bad] [--force] [--quiet]
   paragon-pmf --help | --version
 
 PARAGON memory files (PMF, the files of torvek and veltran) on the command line.
@@ -36,11 +36,21 @@ PARAGON memory files (PMF, the files of torvek and veltran) on the command line.
           (the orders of the printed tables)
   export  writes the records as CSV in the columns memory-programming tools read
           (to standard output without -o)
-  import  builds a PMF file from such a CSV: any column order, by the header; every
+  import  builds a PMF file from such a CSV: any column order, by the header, commas
+          or semicolons (a decimal comma then in Frequency), "#" lines skipped; every
           row is checked as the record form checks it, and every refused row is
-          named with its line and reason. Nothing is written unless every row is
-          good (--skip-bad writes the good ones); an existing FILE.PMF is replaced
-          only with --force, and then in one step.
+          named with its line and all its reasons. Nothing is written unless every
+          row is good (--skip-bad writes the good ones, and still exits 1); an
+          existing FILE.PMF is replaced only with --force, never while a program
+          holds it open, and then in one step. What a memory cannot keep of a row
+          kept (a name's accents and signs, a comment) is said in a notice on
+          standard error (--quiet leaves them out).
+
+A memory keeps its frequency to 100 Hz, one of the modes USB, LSB, CW, AM, FM,
+RTTY and one of the filters 6.0, 2.4, 1.8, .50, .25 (the CSV's Comment: "filter
+2.4"), and no duplex, tone or skip. Exit status: 0 when all went, 1 when a record
+or row was left out or refused or a file could not be read or written, 2 for a
+wrong argument.
 )";
 
 int usage(const std::string& why) {
@@ -48,19 +58,43 @@ int usage(const std::string& why) {
   return 2;
 }
 
+// A CSV of 62 memories is a few kilobytes: a larger input is no such CSV.
+constexpr std::size_t kMostCsvBytes = 16u << 20;
+
+void say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+bool endsWith(const std::string& text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  return upperCase(text.substr(text.size() - end.size())) == upperCase(std::string(end));
+}
+
 std::string readText(const std::string& path) {
+  std::string text;
   if (path == "-") {
-    std::stringstream s;
-    s << std::cin.rdbuf();
-    return s.str();
+    char buffer[65536];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+      text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+      if (text.size() > kMostCsvBytes) break;
+    }
+  } else {
+    text = readWholeFile(path, kMostCsvBytes + 1);
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throwErrno(errno ? errno : ENOENT, path);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (text.size() > kMostCsvBytes)
+    throw Fault(errc::kBadFileMode, path, "larger than 16 MB: no CSV of 62 memories is that large");
+  return text;
+}
+
+// The records the file holds, each damaged one named and left out.
+PmfContents readChecked(const std::string& file) {
+  PmfContents contents = readPmf(file);
+  for (const RefusedRow& d : contents.damaged)
+    say(shownControls(file) + ": record " + std::to_string(d.line) + " left out: " + d.reason);
+  return contents;
 }
 
 int list(const std::string& file, const std::string& by) {
-  std::vector<MemoryRecord> records = readPmf(file);
+  PmfContents contents = readChecked(file);
+  std::vector<MemoryRecord>& records = contents.records;
   if (by != "record") {
     // The same sort as the programs' tables, so that ties come out as they do there.
     MemoryTable table{};
@@ -69,46 +103,65 @@ int list(const std::string& file, const std::string& by) {
     sortTable(table, count, by == "frequency" ? SortKey::Frequency : SortKey::Channel);
     for (std::size_t i = 0; i < records.size(); ++i) records[i] = table[i + 1];
   }
-  std::printf("Rec  Ch  Frequency  Mode  Filter  Tag\n");
-  for (const MemoryRecord& r : records)
-    std::printf("%3d  %-2s  %9s  %-4s  %-6s  %s\n", r.recordNumber, r.channel.c_str(),
-                (r.mhz + "." + r.khz.substr(0, 3)).c_str(), trimRight(r.mode).c_str(),
-                r.xtal.c_str(), trimRight(r.alphaTag).c_str());
-  std::printf("%zu of 62 memories used\n", records.size());
-  return 0;
+  std::string out = "Rec  Ch  Frequency  Mode  Filter  Tag\n";
+  for (const MemoryRecord& r : records) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%3d  %-2s  %9s  %-4s  %-6s  %s\n", r.recordNumber,
+                  r.channel.c_str(), (r.mhz + "." + r.khz).c_str(), trimRight(r.mode).c_str(),
+                  r.xtal.c_str(), trimRight(r.alphaTag).c_str());
+    out += line;
+  }
+  out += std::to_string(records.size()) + " of 62 memories used\n";
+  writeStandardOutput(out);
+  return contents.damaged.empty() ? 0 : 1;
 }
 
 int exportFile(const std::string& file, const std::string& out) {
-  const std::string csv = exportCsv(readPmf(file));
-  if (out.empty()) {
-    std::fwrite(csv.data(), 1, csv.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
-  std::ofstream o(out, std::ios::binary | std::ios::trunc);
-  o << csv;
-  o.close();
-  if (!o) throwErrno(errno ? errno : EIO, out);
-  return 0;
+  const PmfContents contents = readChecked(file);
+  const std::string csv = exportCsv(contents.records);
+  if (out.empty() || out == "-")
+    writeStandardOutput(csv);
+  else
+    writeOutputFile(out, csv);
+  return contents.damaged.empty() ? 0 : 1;
 }
 
-int importFile(const std::string& csv, const std::string& file, bool skipBad, bool force) {
-  const ImportResult result = importCsv(readText(csv));
+int importFile(const std::string& csv, const std::string& file, bool skipBad, bool force,
+               bool quiet) {
+  if (endsWith(csv, ".PMF") || endsWith(file, ".csv")) {
+    say("paragon-pmf: " + shownControls(csv) + " and " + shownControls(file) +
+        " look swapped: the CSV comes first (paragon-pmf import IN.csv FILE.PMF)");
+    return 1;
+  }
+  const std::string text = readText(csv);
+  if (text.find('\0') != std::string::npos) {
+    say("paragon-pmf: " + shownControls(csv) +
+        " is no CSV: it holds NUL bytes (is it a memory file? the CSV comes first)");
+    return 1;
+  }
+  const ImportResult result = importCsv(text);
   if (!result.headerError.empty()) {
-    std::fprintf(stderr, "paragon-pmf: %s: %s\n", csv.c_str(), result.headerError.c_str());
+    say("paragon-pmf: " + shownControls(csv) + ": " + result.headerError);
     return 1;
   }
   for (const RefusedRow& row : result.refused)
-    std::fprintf(stderr, "%s:%d: %s\n", csv.c_str(), row.line, row.reason.c_str());
+    say(shownControls(csv) + ":" + std::to_string(row.line) + ": " + row.reason);
+  if (!quiet)
+    for (const ImportNotice& n : result.notices)
+      say(shownControls(csv) + ":" + std::to_string(n.line) + ": " + n.text);
   if (!result.refused.empty() && !skipBad) {
-    std::fprintf(
-        stderr,
-        "paragon-pmf: %zu row(s) refused; nothing written (--skip-bad writes the good rows)\n",
-        result.refused.size());
+    say("paragon-pmf: " + std::to_string(result.refused.size()) +
+        " row(s) refused; nothing written (--skip-bad writes the good rows)");
+    return 1;
+  }
+  if (result.records.empty()) {
+    say("paragon-pmf: no row is left to write; nothing written");
     return 1;
   }
   writePmf(file, result.records, force);
-  std::printf("%s: %zu records written\n", file.c_str(), result.records.size());
-  return 0;
+  writeStandardOutput(shownControls(file) + ": " + std::to_string(result.records.size()) +
+                      " records written\n");
+  return result.refused.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -127,7 +180,7 @@ int main(int argc, char** argv) {
   const std::string command = args[0];
   std::vector<std::string> files;
   std::string by = "channel", out;
-  bool skipBad = false, force = false;
+  bool skipBad = false, force = false, quiet = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (command == "list" && a == "--by" && i + 1 < args.size()) {
@@ -140,6 +193,8 @@ int main(int argc, char** argv) {
       skipBad = true;
     } else if (command == "import" && a == "--force") {
       force = true;
+    } else if (command == "import" && a == "--quiet") {
+      quiet = true;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       return usage("unknown option " + a + " for " + command);
     } else {
@@ -150,9 +205,12 @@ int main(int argc, char** argv) {
     if (command == "list" && files.size() == 1) return list(files[0], by);
     if (command == "export" && files.size() == 1) return exportFile(files[0], out);
     if (command == "import" && files.size() == 2)
-      return importFile(files[0], files[1], skipBad, force);
+      return importFile(files[0], files[1], skipBad, force, quiet);
   } catch (const Fault& f) {
-    std::fprintf(stderr, "paragon-pmf: %s\n", f.what());
+    say("paragon-pmf: " + shownControls(f.what()));
+    return 1;
+  } catch (const std::bad_alloc&) {
+    say("paragon-pmf: out of memory");
     return 1;
   }
   if (command != "list" && command != "export" && command != "import")

@@ -9,18 +9,33 @@
 
 namespace paragon::exchange {
 
-std::vector<MemoryRecord> readPmf(const std::filesystem::path& path) {
-  // Nothing past the 62 records a memory file can hold is read.
-  const std::string bytes = readWholeFile(path, kMaxRecords * kRecordSize);
-  std::vector<MemoryRecord> records;
-  for (std::size_t at = 0; at + kRecordSize <= bytes.size(); at += kRecordSize) {
+PmfContents readPmf(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  // Nothing past what 62 records need is read, and one byte more to see there is more.
+  const std::string bytes = readWholeFile(path, kMaxRecords * kRecordSize + 1);
+  if (bytes.size() > static_cast<std::size_t>(kMaxRecords * kRecordSize))
+    throw Fault(errc::kBadFileMode, path.string(),
+                name + " is no PMF file: it is larger than the 62 records a memory file holds");
+  if (bytes.size() % kRecordSize != 0)
+    throw Fault(errc::kBadFileMode, path.string(),
+                name + " is no PMF file: its " + std::to_string(bytes.size()) +
+                    " bytes are no whole number of 24-byte records");
+  PmfContents contents;
+  for (std::size_t at = 0; at < bytes.size(); at += kRecordSize) {
     std::array<std::uint8_t, kRecordSize> b{};
     std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), kRecordSize, b.begin());
     MemoryRecord r = MemoryRecord::fromBytes(b);
-    r.recordNumber = static_cast<std::int16_t>(records.size() + 1);
-    records.push_back(r);
+    r.recordNumber = static_cast<std::int16_t>(at / kRecordSize + 1);
+    if (const auto problem = exportProblem(r))
+      contents.damaged.push_back({r.recordNumber, *problem});
+    else
+      contents.records.push_back(r);
   }
-  return records;
+  if (contents.records.empty() && !contents.damaged.empty())
+    throw Fault(errc::kBadFileMode, path.string(),
+                name + " is no PMF file: none of its " + std::to_string(contents.damaged.size()) +
+                    " records is a memory record (the first: " + contents.damaged[0].reason + ")");
+  return contents;
 }
 
 void writePmf(const std::filesystem::path& path, const std::vector<MemoryRecord>& records,

@@ -1,18 +1,27 @@
 #pragma once
-// PMF files read and written whole, for the command-line tool: no dialog, no open-file state.
+// PMF files read and written whole, for the command-line tool: no dialog, no open-file state,
+// and no trust in the file.
 #include <filesystem>
+#include <string>
 #include <vector>
 
+#include "exchange/csv_exchange.h"
 #include "memfile/memory_record.h"
 
 namespace paragon::exchange {
 
-// The whole records of a PMF file, at most 62, as the programs open it; each record is
-// numbered where it stands. A missing or unreadable file raises its fault.
-std::vector<MemoryRecord> readPmf(const std::filesystem::path& path);
+struct PmfContents {
+  std::vector<MemoryRecord> records;  // the good ones, each numbered where it stands
+  std::vector<RefusedRow> damaged;    // the records left out: their number and reason
+};
+
+// Reads a PMF file, never more of it than 62 records and one byte. A file that is no PMF file
+// (a size that is no whole number of records, more than 62 records, no record that is one) is
+// refused (kBadFileMode, the reason as its hint); a missing or unreadable file raises its fault.
+PmfContents readPmf(const std::filesystem::path& path);
 
 // Writes the records as a new PMF file, whole or not at all; an existing file is replaced
-// only when `replace` is set.
+// only when `replace` is set, and never while another program holds it open.
 void writePmf(const std::filesystem::path& path, const std::vector<MemoryRecord>& records,
               bool replace);
 

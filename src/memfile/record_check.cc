@@ -49,4 +49,12 @@ std::string shownText(std::string_view bytes) {
   return out;
 }
 
+std::string shownControls(std::string_view text) {
+  std::string out;
+  for (unsigned char c : text)
+    out += c < 0x20 || c == 0x7f ? shownText(std::string(1, static_cast<char>(c)))
+                                 : std::string(1, static_cast<char>(c));
+  return out;
+}
+
 }  // namespace paragon

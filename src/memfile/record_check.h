@@ -19,4 +19,8 @@ std::optional<std::string> recordProblem(const MemoryRecord& r);
 // message short.
 std::string shownText(std::string_view bytes);
 
+// The same for text that may hold UTF-8 (a CSV's names, a file's name): only the control bytes
+// are escaped.
+std::string shownControls(std::string_view text);
+
 }  // namespace paragon

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -27,6 +28,23 @@ int writeAll(int fd, std::string_view bytes) {
 }
 
 }  // namespace
+
+void writeOutputFile(const std::filesystem::path& path, std::string_view bytes) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return writeWholeFile(path, bytes);
+  OwnedFd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+  if (!fd) throwErrno(errno, path.string());
+  if (const int err = writeAll(fd.get(), bytes)) throwErrno(err, path.string());
+  if (const int err = fd.reset()) throwErrno(err, path.string());
+}
+
+void writeStandardOutput(std::string_view bytes) {
+  // A reader that went away is a failed write, never a signal that ends the program unheard.
+  std::signal(SIGPIPE, SIG_IGN);
+  if (const int err = writeAll(STDOUT_FILENO, bytes))
+    throwErrno(err, "standard output",
+               err == EPIPE ? "the program reading the output ended before it took it all" : "");
+}
 
 std::string readWholeFile(const std::filesystem::path& path, std::size_t limit) {
   OwnedFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));

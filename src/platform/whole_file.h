@@ -20,4 +20,12 @@ std::string readWholeFile(const std::filesystem::path& path,
 // was and no temporary file behind.
 void writeWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
+// Writes an output the operator named: a plain or a new file whole, as writeWholeFile does, so
+// that a failed write leaves no half file; anything else (a device such as /dev/full, a FIFO)
+// is written as it stands, never renamed over.
+void writeOutputFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Writes to the standard output; a full disk or a reader that went away raises its fault.
+void writeStandardOutput(std::string_view bytes);
+
 }  // namespace paragon

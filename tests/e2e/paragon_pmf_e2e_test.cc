@@ -3,7 +3,12 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "e2e/vterm_session.h"
@@ -60,8 +65,8 @@ TEST(ParagonPmf, ImportListExportAndTheRefusals) {
   r = run(dir.path, "list A.PMF");
   EXPECT_EQ(r.out,
             "Rec  Ch  Frequency  Mode  Filter  Tag\n"
-            "  2  03     07.040  CW    1.8     NET\n"
-            "  1  07     14.230  USB   2.4     CQ DX\n"
+            "  2  03    07.0400  CW    1.8     NET\n"
+            "  1  07    14.2300  USB   2.4     CQ DX\n"
             "2 of 62 memories used\n");
   r = run(dir.path, "list A.PMF --by record");
   EXPECT_NE(r.out.find("Tag\n  1  07"), std::string::npos) << r.out;
@@ -80,13 +85,142 @@ TEST(ParagonPmf, ImportListExportAndTheRefusals) {
   r = run(dir.path, "import bad.csv B.PMF");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
-            "bad.csv:3: channel 62 is not one of 00 to 61\n"
-            "bad.csv:4: frequency 30 MHz is outside the radio's 0.1 to 29.999 MHz\n"
+            "bad.csv:3: Location: 62 is outside the channels 0 to 61\n"
+            "bad.csv:4: Frequency: 30 MHz is outside the radio's 0.1 to 29.999 MHz\n"
             "paragon-pmf: 2 row(s) refused; nothing written (--skip-bad writes the good rows)\n");
   EXPECT_FALSE(std::ifstream(dir.path + "/B.PMF").good());
+  // The good rows are written, and the status still says rows were refused.
   r = run(dir.path, "import bad.csv B.PMF --skip-bad");
-  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_EQ(readFile(dir.path + "/B.PMF").size(), 24u);
+  // No row left: no file.
+  std::ofstream(dir.path + "/none.csv") << "Location,Name,Frequency,Mode,Comment\n62,X,7.1,CW,\n";
+  r = run(dir.path, "import none.csv C.PMF --skip-bad");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.path + "/C.PMF"));
+  // Swapped arguments say so.
+  r = run(dir.path, "import A.PMF out.csv");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("look swapped: the CSV comes first"), std::string::npos) << r.out;
+}
+
+// Our own reader of the tools' generic CSV, written from its published column rules: 21
+// columns in the header's order; Location a whole number; Frequency in MHz with six decimals;
+// Duplex empty, +, - or split; Tone empty or a tone mode; the tone codes numbers; Mode one of
+// the tools' names; TStep a number in kHz; Power a number and a unit; the D-STAR columns empty.
+std::vector<std::vector<std::string>> readToolCsv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::string field;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted && c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+      field += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted && c == ',') {
+      rows.back().push_back(field);
+      field.clear();
+    } else if (!quoted && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      rows.back().push_back(field);
+      field.clear();
+      rows.emplace_back();
+      ++i;
+    } else {
+      field += c;
+    }
+  }
+  if (rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+TEST(ParagonPmf, AnExportReadsAsTheToolsReadIt) {
+  TempDir dir;
+  std::ofstream(dir.path + "/in.csv") << "Location,Name,Frequency,Mode,Comment\n"
+                                         "7,CQ DX,14.2305,USB,\n"
+                                         "3,\"Net, 40\",7.040000,CW,filter 1.8\n"
+                                         "61,Beacon,28.9990,RTTY,filter .25\n";
+  ASSERT_EQ(run(dir.path, "import --quiet in.csv A.PMF").status, 0);
+  const Outcome r = run(dir.path, "export A.PMF");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto rows = readToolCsv(r.out);
+  ASSERT_EQ(rows.size(), 4u);
+  ASSERT_EQ(rows[0].size(), 21u);
+  std::map<std::string, std::size_t> column;
+  for (std::size_t i = 0; i < rows[0].size(); ++i) column[rows[0][i]] = i;
+  const std::set<std::string> modes = {"USB", "LSB", "CW", "AM", "FM", "RTTY"};
+  for (std::size_t n = 1; n < rows.size(); ++n) {
+    const auto& row = rows[n];
+    ASSERT_EQ(row.size(), 21u) << n;
+    const auto at = [&](const char* name) { return row[column.at(name)]; };
+    EXPECT_TRUE(std::regex_match(at("Location"), std::regex("[0-9]+"))) << n;
+    EXPECT_TRUE(std::regex_match(at("Frequency"), std::regex("[0-9]+\\.[0-9]{6}"))) << n;
+    EXPECT_EQ(at("Duplex"), "");
+    EXPECT_EQ(at("Tone"), "");
+    for (const char* tone : {"rToneFreq", "cToneFreq"})
+      EXPECT_TRUE(std::regex_match(at(tone), std::regex("[0-9]+\\.[0-9]"))) << tone;
+    for (const char* code : {"DtcsCode", "RxDtcsCode"})
+      EXPECT_TRUE(std::regex_match(at(code), std::regex("[0-9]{3}"))) << code;
+    EXPECT_TRUE(std::regex_match(at("DtcsPolarity"), std::regex("[NR]{2}")));
+    EXPECT_EQ(at("CrossMode"), "Tone->Tone");
+    EXPECT_TRUE(modes.count(at("Mode"))) << at("Mode");
+    EXPECT_TRUE(std::regex_match(at("TStep"), std::regex("[0-9]+\\.[0-9]+")));
+    EXPECT_EQ(at("Skip"), "");
+    EXPECT_TRUE(std::regex_match(at("Power"), std::regex("[0-9.]+W"))) << at("Power");
+    for (const char* dstar : {"URCALL", "RPT1CALL", "RPT2CALL", "DVCODE"}) EXPECT_EQ(at(dstar), "");
+  }
+  EXPECT_EQ(rows[2][column["Name"]], "NET  40");  // in the file's order: 7, 3, 61
+  EXPECT_EQ(rows[1][column["Frequency"]], "14.230500");
+  EXPECT_EQ(rows[3][column["Comment"]], "filter .25");
+}
+
+// A file in the form the tools save (CRLF, "#" lines, every column, 50W) imports whole.
+TEST(ParagonPmf, AFileAsTheToolsSaveItImports) {
+  TempDir dir;
+  std::ofstream(dir.path + "/tool.csv", std::ios::binary)
+      << "# channels for the PARAGON\r\n"
+         "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+         "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n"
+         "0,WWV,10.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,5.00,,50W,,,,,\r\n"
+         "1,80M SSB,3.750000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,LSB,5.00,,50W,,,,,\r\n";
+  const Outcome r = run(dir.path, "import tool.csv T.PMF");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(readFile(dir.path + "/T.PMF"), std::string("\x01\x00"
+                                                       "00100000AM  6.0WWV    "
+                                                       "\x02\x00"
+                                                       "01037500LSB 2.480M SSB",
+                                                       48));
+}
+
+// Outputs that fail, inputs that are no such files: a message and status 1, never a success,
+// and no half file.
+TEST(ParagonPmf, FailuresAreNeverASuccess) {
+  TempDir dir;
+  std::ofstream(dir.path + "/in.csv") << "Location,Name,Frequency,Mode,Comment\n7,A,7.1,CW,\n";
+  ASSERT_EQ(run(dir.path, "import in.csv A.PMF").status, 0);
+  Outcome r = run(dir.path, "export A.PMF -o /dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("disk full"), std::string::npos) << r.out;
+  r = run(dir.path, "export A.PMF > /dev/full");
+  EXPECT_EQ(r.status, 1) << r.out;
+  r = run(dir.path, "list A.PMF | true");
+  EXPECT_EQ(r.status, 0);  // the pipe's status is the reader's: the writer's is asked below
+  const std::string command = "cd '" + dir.path + "' && (sleep 0.2; '" + binary("paragon-pmf") +
+                              "' export A.PMF; echo $? > status) | true";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(readFile(dir.path + "/status"), "1\n");
+  std::ofstream(dir.path + "/text.PMF") << "this is no memory file at all, but text.\n";
+  r = run(dir.path, "list text.PMF");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("is no PMF file"), std::string::npos) << r.out;
+  r = run(dir.path, "list /dev/zero");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("larger than the 62 records"), std::string::npos) << r.out;
+  std::ofstream(dir.path + "/nul.csv", std::ios::binary) << std::string("Loc\0ation\n", 10);
+  r = run(dir.path, "import nul.csv N.PMF");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("holds NUL bytes"), std::string::npos) << r.out;
 }
 
 TEST(ParagonPmf, ArgumentsItDoesNotKnowAreRefusedWithStatusTwo) {

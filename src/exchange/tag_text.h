@@ -1,0 +1,13 @@
+#pragma once
+// A name from a memory-programming tool or a spreadsheet as the seven characters of an alpha
+// tag: letters with accents keep their base letter (Ü is U, é is E, ß is SS), every other
+// character a tag cannot hold becomes a blank, and the tag is cut to seven.
+#include <string>
+#include <string_view>
+
+namespace paragon::exchange {
+
+// The tag of a UTF-8 name, blank-padded to seven characters.
+std::string tagFromName(std::string_view utf8);
+
+}  // namespace paragon::exchange
