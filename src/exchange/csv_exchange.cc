@@ -97,7 +97,7 @@ std::optional<int> hundredsOfHertz(std::string text, char separator,
   const std::string whole = text.substr(0, point);
   const std::string decimals = point == std::string::npos ? "" : text.substr(point + 1);
   if ((whole.empty() && decimals.empty()) || (!whole.empty() && !allDigits(whole)) ||
-      (!decimals.empty() && !allDigits(decimals)) || whole.size() > 6) {
+      (!decimals.empty() && !allDigits(decimals))) {
     reasons.push_back("Frequency: '" + shownControls(original) + "' is not a number");
     return std::nullopt;
   }
@@ -107,8 +107,10 @@ std::optional<int> hundredsOfHertz(std::string text, char separator,
     return std::nullopt;
   }
   const std::string four = (decimals + "0000").substr(0, 4);
-  const int hundreds = (whole.empty() ? 0 : std::stoi(whole)) * 10000 + std::stoi(four);
-  if (hundreds < 1000 || hundreds > 299990) {
+  const std::size_t digits = whole.find_first_not_of('0');
+  const bool huge = digits != std::string::npos && whole.size() - digits > 2;
+  const int hundreds = huge ? 0 : (whole.empty() ? 0 : std::stoi(whole)) * 10000 + std::stoi(four);
+  if (huge || hundreds < 1000 || hundreds > 299990) {
     reasons.push_back("Frequency: " + shownControls(original) +
                       " MHz is outside the radio's 0.1 to 29.999 MHz");
     return std::nullopt;
