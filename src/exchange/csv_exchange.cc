@@ -121,11 +121,12 @@ std::optional<int> hundredsOfHertz(std::string text, char separator,
 CheckedRow checkRow(const CsvRow& row, const Columns& columns, char separator,
                     const std::map<int, int>& taken) {
   CheckedRow out;
-  const auto field = [&](const char* name) -> std::string {
+  const auto raw = [&](const char* name) -> std::string {
     const auto it = columns.index.find(name);
     if (it == columns.index.end() || it->second >= row.fields.size()) return {};
-    return trim(row.fields[it->second]);
+    return row.fields[it->second];
   };
+  const auto field = [&](const char* name) { return trim(raw(name)); };
   if (row.fields.size() < columns.count) {
     out.reasons.push_back("a column is missing: the row has " + std::to_string(row.fields.size()) +
                           " fields, the header " + std::to_string(columns.count));
@@ -190,7 +191,8 @@ CheckedRow checkRow(const CsvRow& row, const Columns& columns, char separator,
         "the comment '" + shownControls(comment) + "' is not kept (a memory holds " +
         (filter.filter ? "only its filter, " + *filter.filter + ")"
                        : "no comment; the filter is the mode's usual " + r.xtal + ")"));
-  const std::string name = field("Name");
+  // A blank before the name is part of the tag, as a record that begins with one exports it.
+  const std::string name = trimRight(raw("Name"));
   r.alphaTag = tagFromName(name);
   if (trimRight(r.alphaTag) != upperCase(name))
     out.notices.push_back("the name '" + shownControls(name) + "' is kept as the tag '" +
