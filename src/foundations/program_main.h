@@ -16,7 +16,10 @@ inline constexpr std::string_view kProgramEnvironmentHelp =
     "  PARAGON_PORT     the radio's serial device (default /dev/ttyS0), 1200 baud 8N1\n"
     "  PARAGON_PRINTER  where printed tables go: a file or device, or |command\n"
     "                   (default |lp -o raw when lp is installed)\n"
+    "  PARAGON_TRACE    a plain file to which every command sent and reply read is\n"
+    "                   appended, with the time (for a radio that misbehaves)\n"
     "  NO_COLOR         draw without colours\n"
+    "  TERM             the terminal's type; it must be able to place the cursor\n"
     "  PARAGON.USR      the settings in the current folder (the first start asks for them)\n"
     "  *.PMF            the memory files in the current folder\n";
 

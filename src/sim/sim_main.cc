@@ -41,7 +41,13 @@ first line of output; point a program at it with PARAGON_PORT, for example
 Options:
   --link PATH       also make PATH a symbolic link to the line
   --memories FILE   load the 62 memory channels from FILE, and save them there whenever
-                    they change (one line per used channel; written atomically)
+                    they change (written atomically). One line per used channel:
+                      CH MM.KKK.HH MODE FILTER free|locked "TAG"
+                    CH 00 to 61; the frequency in MHz, kHz and tens of Hz (14.230.00);
+                    MODE CW, USB, LSB, AM, FM or RTTY; FILTER 6.0, 2.4, 1.8, .50 or .25;
+                    the tag seven characters in quotes. Lines starting with # are
+                    remarks; channels not listed are empty. Example:
+                      15 14.074.00 USB  2.4 free   "FT8 20 "
   --line-rate BAUD  take every byte at the pace of a real line (10 bits a byte; at 1200
                     the 30 bytes of the status dump take 250 ms); 0, the default, is
                     as fast as the line allows
@@ -79,11 +85,16 @@ struct Options {
   long lineRate = 0;
 };
 
-bool parse(int argc, char** argv, Options& o) {
+// Reads the options; an empty text when they are good, else what is wrong with which.
+std::string parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    std::string missing;
     const auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
+      if (i + 1 >= argc) {
+        missing = a + ": a value must follow it";
+        return false;
+      }
       out = argv[++i];
       return true;
     };
@@ -95,23 +106,24 @@ bool parse(int argc, char** argv, Options& o) {
       std::cout << "paragon-sim " << PARAGON_VERSION << "\n";
       std::exit(0);
     } else if (a == "--link") {
-      if (!value(o.link)) return false;
+      if (!value(o.link)) return missing;
     } else if (a == "--memories") {
-      if (!value(o.memories)) return false;
+      if (!value(o.memories)) return missing;
     } else if (a == "--log") {
-      if (!value(o.log)) return false;
+      if (!value(o.log)) return missing;
     } else if (a == "--control") {
-      if (!value(o.control)) return false;
+      if (!value(o.control)) return missing;
     } else if (a == "--line-rate") {
-      if (!value(rate)) return false;
+      if (!value(rate)) return missing;
       char* end = nullptr;
       o.lineRate = std::strtol(rate.c_str(), &end, 10);
-      if (*end != '\0' || o.lineRate < 0) return false;
+      if (rate.empty() || *end != '\0') return "--line-rate: '" + rate + "' is not a number";
+      if (o.lineRate < 0) return "--line-rate: '" + rate + "' is below 0";
     } else {
-      return false;
+      return "'" + a + "' is not an option it knows";
     }
   }
-  return true;
+  return {};
 }
 
 void saveMemories(const RadioModel& radio, const std::string& path) {
@@ -178,8 +190,8 @@ void answer(int fd, const std::string& reply, LinePacer& pacer, bool paced) {
 
 int main(int argc, char** argv) {
   Options opt;
-  if (!parse(argc, argv, opt)) {
-    std::cerr << "paragon-sim: bad arguments (try --help)\n";
+  if (const std::string wrong = parse(argc, argv, opt); !wrong.empty()) {
+    std::cerr << "paragon-sim: " << wrong << " (try --help)\n";
     return 2;
   }
   struct sigaction sa {};

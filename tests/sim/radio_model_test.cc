@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "console/torvek_form.h"
 #include "radio/radio_link.h"
 #include "radio/status_dump.h"
+#include "support/temp_dir.h"
 
 namespace paragon::sim {
 namespace {
@@ -201,6 +204,35 @@ TEST(RadioModel, MemoriesTextRoundTrips) {
   EXPECT_EQ(other.radio.memory(12).setting.mode, Mode::Cw);
   EXPECT_EQ(other.radio.memoriesText(), text);
   EXPECT_THROW(other.radio.loadMemoriesText("12 bad line\n"), std::invalid_argument);
+}
+
+// The demo's radio: some twenty channels across 160 to 10 m, every mode and filter, a few
+// channels locked and a few empty between them.
+TEST(RadioModel, TheDemoRadioHasMemoriesOfEveryKind) {
+  Sim sim;
+  sim.radio.loadMemoriesText(testing::readFile(PARAGON_DEMO_MEMORIES));
+  std::set<Mode> modes;
+  std::set<Filter> filters;
+  int used = 0, locked = 0, gaps = 0;
+  for (int ch = 0; ch < kChannels; ++ch) {
+    const Memory& m = sim.radio.memory(ch);
+    if (!m.used) {
+      gaps += ch < 26;
+      continue;
+    }
+    ++used;
+    locked += m.locked;
+    modes.insert(m.setting.mode);
+    filters.insert(m.setting.filter);
+    EXPECT_GE(m.setting.frequency, 180000) << ch;
+    EXPECT_LE(m.setting.frequency, 2999900) << ch;
+    EXPECT_NE(m.tag, "       ") << ch;
+  }
+  EXPECT_GE(used, 18);
+  EXPECT_GE(locked, 2);
+  EXPECT_GE(gaps, 3);
+  EXPECT_EQ(modes.size(), 6u);
+  EXPECT_EQ(filters.size(), 5u);
 }
 
 }  // namespace
