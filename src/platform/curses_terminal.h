@@ -23,6 +23,7 @@ class CursesTerminal : public Display, public Keyboard {
   void bell() override;
   std::optional<std::uint8_t> poll() override;
   std::uint8_t read() override;
+  bool takeEscape() override;
 
   // Gives the terminal back (idempotent); the destructor does it too.
   void shutdown();

@@ -32,6 +32,9 @@ class Keyboard {
   virtual std::optional<std::uint8_t> poll() = 0;
   // The next byte of the stream, waiting for it (asleep, not spinning).
   virtual std::uint8_t read() = 0;
+  // Takes an Esc key typed and not yet read, if there is one, and leaves every other key where
+  // it is; never waits.
+  virtual bool takeEscape() { return false; }
 };
 
 struct Date {

@@ -1,5 +1,6 @@
 #include "radio/memory_transfers.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "foundations/field_editor.h"
@@ -10,6 +11,7 @@
 #include "memfile/record_check.h"
 #include "platform/fault.h"
 #include "platform/record_file.h"
+#include "radio/transfer_progress.h"
 
 namespace paragon {
 namespace {
@@ -84,8 +86,9 @@ bool openNewFile(RadioSession& s) {
   }
 }
 
-// The records of the channels that hold a memory, into the new file.
-void readChannels(RadioSession& s, const StatusRefresh& view) {
+// The records of the channels that hold a memory, into the new file; the last channel read, or
+// -1 when the operator stopped the save before the first.
+int readChannels(RadioSession& s, const StatusRefresh& view) {
   Ui& ui = s.ui;
   const TransferForm& f = ui.form.transfer;
   const Place prompt = promptPlace(ui);
@@ -96,6 +99,10 @@ void readChannels(RadioSession& s, const StatusRefresh& view) {
     clearToPromptEnd(ui);
   }
   for (int n = 0; n <= kLastChannel; ++n) {
+    if (n > 0 && stopRequested(ui)) return n - 1;
+    showProgress(ui, progressText("channel", n + 1, kLastChannel + 1,
+                                  saveSecondsLeft(kLastChannel + 1 - n, n, s.store.file.recordCount,
+                                                  s.settings.fastDelay)));
     const std::string channel = twoDigits(n);
     printNumberAt(ui, prompt.row, progressColumn,
                   f.progressInFull ? "Reading memory channel [##]" : "[##]", std::to_string(n));
@@ -119,6 +126,7 @@ void readChannels(RadioSession& s, const StatusRefresh& view) {
     appendRecord(s.store);
     if (!f.pauseBeforeRecord) pauseFast(s);
   }
+  return kLastChannel;
 }
 
 // Brings the radio's clock display back to the tag: TIME is one "B" away, DATE two.
@@ -162,8 +170,9 @@ void saveRadioMemories(RadioSession& s, const StatusRefresh& view) {
   if (!openNewFile(s)) return restPromptLine(ui);
   // Whatever ends the save before its last channel (the line, the disk, a signal, the
   // terminal), the file it would replace is kept as it was.
+  int last = -1;
   try {
-    readChannels(s, view);
+    last = readChannels(s, view);
   } catch (const Fault& e) {
     const std::string kept = abandonNewFile(s.store);
     throw Fault(e.code(), e.subject(), e.hint().empty() ? kept : e.hint() + "; " + kept);
@@ -171,9 +180,24 @@ void saveRadioMemories(RadioSession& s, const StatusRefresh& view) {
     abandonNewFile(s.store);
     throw;
   }
-  finishNewFile(s.store);
+  clearProgress(ui);
+  const std::string name = trimRight(s.store.file.fileName);
+  std::string said;
+  if (last < kLastChannel) {
+    // Stopped by the operator between two channels: handled as a save that failed.
+    said = "stopped after channel " + twoDigits(std::max(last, 0)) + ": " + abandonNewFile(s.store);
+  } else {
+    const bool replaces = newFileReplaces(s.store);
+    finishNewFile(s.store);
+    const int inUse = s.store.file.recordCount;
+    said = inUse == 0 ? "the radio has no memories in use; " + name + " is empty"
+                      : std::to_string(kLastChannel + 1) + " channels read, " +
+                            std::to_string(inUse) + " in use, saved to " + name +
+                            (replaces ? " (the old file is kept as " + backupName(name) + ")" : "");
+  }
   loadTables(ui, s.store);
   restPromptLine(ui);
+  showNotice(ui, said);
 }
 
 void loadRadioMemories(RadioSession& session, const StatusRefresh& view) {
@@ -194,8 +218,20 @@ void loadRadioMemories(RadioSession& session, const StatusRefresh& view) {
   selectTagDisplay(session);
   if (f.clearsPromptAfterDisplaySelection) clearPromptLine(ui);
 
-  std::vector<std::string> leftOut;
+  // The keys each record takes, for the time the rest of the load needs; none for a damaged one.
+  std::vector<int> keysOf;
   for (int n = 1; n <= s.file.recordCount; ++n) {
+    readRecord(s, n);
+    keysOf.push_back(
+        recordProblem(s.recordBuffer) ? 0 : static_cast<int>(recordKeys(s.recordBuffer).size()));
+  }
+  std::vector<std::string> leftOut;
+  int loaded = 0, n = 1;
+  for (; n <= s.file.recordCount; ++n) {
+    if (n > 1 && stopRequested(ui)) break;
+    showProgress(ui, progressText("record", n, s.file.recordCount,
+                                  loadSecondsLeft({keysOf.begin() + (n - 1), keysOf.end()},
+                                                  session.settings.fastDelay)));
     readRecord(s, n);
     const MemoryRecord& r = s.recordBuffer;
     // A damaged record is not typed at all: its bytes would be keys to the radio.
@@ -210,9 +246,18 @@ void loadRadioMemories(RadioSession& session, const StatusRefresh& view) {
       printNumberAt(ui, prompt.row, prompt.column, "Loading memory channel [##]", r.channel);
     for (char key : recordKeys(r)) sendKey(session.link, key);
     readStatus(session, view);
+    ++loaded;
   }
+  clearProgress(ui);
   restPromptLine(ui);
-  if (!leftOut.empty()) showNotice(ui, "Not loaded: " + listWithin(leftOut, kNoticeLength));
+  const std::string name = trimRight(s.file.fileName);
+  std::string said =
+      std::to_string(loaded) + (loaded == 1 ? " record" : " records") + " loaded from " + name;
+  if (n <= s.file.recordCount)
+    said = "stopped after record " + std::to_string(n - 1) + ": " + said + "; records " +
+           std::to_string(n) + " to " + std::to_string(s.file.recordCount) + " were not";
+  if (!leftOut.empty()) said += "; not loaded: " + listWithin(leftOut, kNoticeLength - said.size());
+  showNotice(ui, said);
 }
 
 void eraseAllMemories(RadioSession& s, const StatusRefresh& view, bool radioConnected) {
@@ -228,12 +273,20 @@ void eraseAllMemories(RadioSession& s, const StatusRefresh& view, bool radioConn
   if (confirm(ui, true, prompt, "Erase ALL PARAGON memories Y/N?") != Answer::Yes) return;
   alertTones(ui);
   if (askKeyAt(ui, prompt, true, f.eraseSecondQuestion, "YyNn") != 'Y') return;
-  for (int n = 0; n < kMaxRecords; ++n) {
+  int n = 0;
+  for (; n <= kLastChannel; ++n) {
+    if (n > 0 && stopRequested(ui)) break;
+    showProgress(ui, progressText("channel", n + 1, kLastChannel + 1,
+                                  eraseSecondsLeft(kLastChannel + 1 - n, s.settings.fastDelay)));
     printNumberAt(ui, prompt.row, prompt.column, "Erasing memory channel [##]", std::to_string(n));
     const std::string channel = twoDigits(n);
     for (char key : {':', channel[0], channel[1], 'X', 'D'}) sendKey(s.link, key);
   }
+  clearProgress(ui);
   if (f.eraseShowsStatusAfter) readStatus(s, view);
+  showNotice(ui, n > kLastChannel ? "all " + std::to_string(kLastChannel + 1) + " channels erased"
+                                  : "stopped: channels 00 to " + twoDigits(n - 1) + " erased, " +
+                                        twoDigits(n) + " to " + twoDigits(kLastChannel) + " not");
 }
 
 }  // namespace paragon

@@ -49,6 +49,17 @@ struct TransferFixture : testing::MemfileFixture {
   std::vector<std::string> promptAtView;  // the prompt line each time a fresh status is shown
 
   void open(const std::string& name) { testing::openWithTables(t.ui, store, name); }
+  // The notice rows of the message area as one line of text, as it was broken between words.
+  std::string noticeText() const {
+    std::string text;
+    for (int row = t.ui.form.messageTop; row < t.ui.form.messageTop + 3; ++row)
+      text += " " + t.row(row);
+    std::string out;
+    for (char c : text)
+      if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+  }
   StatusRefresh view() {
     return [this] {
       readRadioStatus(session);
@@ -493,8 +504,7 @@ TEST(LoadRadioMemories, ADamagedRecordIsNotTypedAndIsNamed) {
                           recordKeys(record(3, "09", "07", "1500", "LSB ", "2.4", "       ")) +
                           "\\")
         << c.what;
-    EXPECT_EQ(f.t.row(17).substr(0, 12 + std::string_view(c.reason).size()),
-              std::string("Not loaded: ") + c.reason + "")
+    EXPECT_EQ(f.noticeText(), std::string("2 records loaded from T.PMF; not loaded: ") + c.reason)
         << c.what;
   }
 }
@@ -508,9 +518,87 @@ TEST(LoadRadioMemories, ManyDamagedRecordsAreCountedWhereTheyDoNotFit) {
   f.t.keyboard.type("y");
   f.run(loadRadioMemories, false);
   const std::string notice = f.t.row(17) + f.t.row(18) + f.t.row(19);
-  EXPECT_NE(notice.find("Not loaded: record 1: channel 99 is not 00 to 61;"), std::string::npos);
+  EXPECT_NE(notice.find("0 records loaded from T.PMF; not loaded: record 1: channel 99 is not 00 "
+                        "to 61;"),
+            std::string::npos)
+      << notice;
   EXPECT_NE(notice.find("more"), std::string::npos) << notice;
   EXPECT_EQ(f.wire, "\\");  // only the status before the load
+}
+
+// Each transfer shows on the message area's first row how far it is and what is left, and says
+// what was done when it ends, until the next key.
+TEST(Transfers, TheProgressRowAndTheClosingLine) {
+  TransferFixture f;
+  f.fillRadio();
+  std::vector<std::string> rows;
+  f.t.keyboard.type("mine\r");
+  const auto keep = [&] { rows.push_back(f.t.row(17)); };
+  f.session.settings.verify = 0;
+  ASSERT_TRUE(testing::runScript([&] {
+    saveRadioMemories(f.session, [&] {
+      f.view()();
+      keep();
+    });
+  }));
+  ASSERT_EQ(rows.size(), 62u);
+  EXPECT_EQ(rows[0].rfind("channel 1 of 62 · about", 0), 0u) << rows[0];
+  EXPECT_EQ(rows[36].rfind("channel 37 of 62 · about", 0), 0u) << rows[36];
+  EXPECT_NE(rows[0].find("Esc stops after this channel"), std::string::npos);
+  EXPECT_EQ(f.noticeText(), "62 channels read, 4 in use, saved to MINE.PMF");
+  // Saved over: the old file's name is said; the next key takes the line away.
+  f.t.keyboard.type("mine\ry");
+  ASSERT_TRUE(f.run(saveRadioMemories, false));
+  EXPECT_EQ(f.noticeText(),
+            "62 channels read, 4 in use, saved to MINE.PMF (the old file is kept as MINE.BAK)");
+  f.t.keyboard.type("y");
+  ASSERT_TRUE(f.run(loadRadioMemories, false));
+  EXPECT_EQ(f.noticeText(), "4 records loaded from MINE.PMF");
+  f.t.keyboard.type("yy");
+  ASSERT_TRUE(f.run(erase, false));
+  EXPECT_EQ(f.noticeText(), "all 62 channels erased");
+  // A radio without memories: the save says so.
+  f.t.keyboard.type("none\r");
+  ASSERT_TRUE(f.run(saveRadioMemories, false));
+  EXPECT_EQ(f.noticeText(), "the radio has no memories in use; NONE.PMF is empty");
+}
+
+// Esc asks whether to stop; Y stops between two channels, never inside one's keys. A stopped
+// save is a failed one (the old file stays); a stopped load or erase says what was done.
+TEST(Transfers, EscStopsBetweenChannels) {
+  {
+    TransferFixture f;
+    f.fillRadio();
+    const std::string old = recordBytes(record(1, "09", "14", "2000", "CW  ", "2.4", "OLD    "));
+    f.writeFile("PARAGON.PMF", old);
+    f.t.keyboard.typedDuringTransfers = true;
+    f.t.keyboard.type("\ry").key(kEsc).type("y");
+    ASSERT_TRUE(f.run(saveRadioMemories, false));
+    EXPECT_EQ(f.wire, ":00\\");  // channel 00 whole, then it stopped
+    EXPECT_EQ(f.readFile("PARAGON.PMF"), old);
+    EXPECT_EQ(f.noticeText(), "stopped after channel 00: PARAGON.PMF is as it was before the save");
+  }
+  {
+    LoadFixture f;
+    f.openWith(recordBytes(record(1, "07", "14", "2300", "USB ", "2.4", "CQ DX  ")) +
+               recordBytes(record(2, "09", "07", "1500", "LSB ", "2.4", "       ")));
+    f.t.keyboard.typedDuringTransfers = true;
+    f.t.keyboard.type("y").key(kEsc).type("n");  // N goes on
+    ASSERT_TRUE(f.run(loadRadioMemories, false));
+    EXPECT_EQ(f.noticeText(), "2 records loaded from T.PMF");
+    f.t.keyboard.type("y").key(kEsc).type("y");
+    ASSERT_TRUE(f.run(loadRadioMemories, false));
+    EXPECT_EQ(f.noticeText(),
+              "stopped after record 1: 1 record loaded from T.PMF; records 2 to 2 were not");
+  }
+  {
+    TransferFixture f;
+    f.t.keyboard.typedDuringTransfers = true;
+    f.t.keyboard.type("yy").key(kEsc).type("y");
+    ASSERT_TRUE(f.run(erase, false));
+    EXPECT_EQ(f.wire, ":00XD");
+    EXPECT_EQ(f.noticeText(), "stopped: channels 00 to 00 erased, 01 to 61 not");
+  }
 }
 
 TEST(EraseAllMemories, TwoQuestionsThenEveryChannel) {

@@ -1,0 +1,44 @@
+#include "radio/transfer_progress.h"
+
+#include <cmath>
+#include <numeric>
+
+#include "foundations/screen_ops.h"
+
+namespace paragon {
+
+double saveSecondsLeft(int channelsLeft, int channelsDone, int inUseSoFar, double fastDelay) {
+  const double inUseShare = channelsDone > 0 ? static_cast<double>(inUseSoFar) / channelsDone : 0;
+  return channelsLeft * (3 * fastDelay + kStatusExchangeSeconds + inUseShare * fastDelay);
+}
+
+double loadSecondsLeft(const std::vector<int>& keysOfRecordsLeft, double fastDelay) {
+  const int keys = std::accumulate(keysOfRecordsLeft.begin(), keysOfRecordsLeft.end(), 0);
+  return keys * fastDelay + static_cast<double>(keysOfRecordsLeft.size()) * kStatusExchangeSeconds;
+}
+
+double eraseSecondsLeft(int channelsLeft, double fastDelay) { return channelsLeft * 5 * fastDelay; }
+
+std::string progressText(const std::string& unit, int number, int total, double secondsLeft) {
+  const int seconds = static_cast<int>(std::lround(secondsLeft));
+  const std::string left = std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
+                           std::to_string(seconds % 60);
+  // \xfa is the middle dot of code page 437.
+  return unit + " " + std::to_string(number) + " of " + std::to_string(total) + " \xfa about " +
+         left + " left \xfa Esc stops after this " + unit;
+}
+
+void showProgress(Ui& ui, const std::string& text) {
+  printAt(ui, ui.form.messageTop, 1,
+          text + std::string(80 - std::min<std::size_t>(80, text.size()), ' '));
+}
+
+void clearProgress(Ui& ui) { printAt(ui, ui.form.messageTop, 1, std::string(80, ' ')); }
+
+bool stopRequested(Ui& ui) {
+  if (!ui.keyboard.takeEscape()) return false;
+  return askKeyAt(ui, ui.form.messageTop + 1, 1, true, "Stop after this channel Y/N?", "YyNn") ==
+         'Y';
+}
+
+}  // namespace paragon
