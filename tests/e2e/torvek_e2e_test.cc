@@ -232,6 +232,50 @@ TEST_F(TorvekFixture, APrinterThatNeverTakesTheJobIsADeviceErrorInTime) {
   quit();
 }
 
+// The demo's radio: a save shows how far it is, says what it did (and the backup when it
+// replaced a file); Esc stops a load between two records, and says so.
+TEST(TorvekDemo, ProgressClosingLinesAndEscStoppingALoad) {
+  TempDir dir;
+  std::filesystem::copy_file(PARAGON_DEMO_MEMORIES, dir.path + "/radio.txt");
+  SimProcess sim(dir.path, {"--memories", dir.path + "/radio.txt"});
+  std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary)
+      << "\"W1AW      \",\".03\",\"8.1 \",0\r\n";
+  VtermSession term({binary("torvek")}, {"PARAGON_PORT=" + sim.link()}, dir.path);
+  ASSERT_TRUE(term.waitForText("SELECT:?", 8)) << term.screen();
+  // The closing line; the second, over the first file, also names the backup.
+  for (const char* closing : {"62 channels read, 21 in use, saved to DEMO.PMF",
+                              "saved to DEMO.PMF (the old file is kept as"}) {
+    term.typeChar('f', VTERM_MOD_CTRL);
+    term.typeText("sdemo\r");
+    if (std::string(closing).find("kept as") != std::string::npos) {
+      ASSERT_TRUE(term.waitForText("already exists. Overwrite Y/N?", 5)) << term.screen();
+      term.typeText("y");
+    }
+    ASSERT_TRUE(term.waitForText("of 62 · about", 5)) << term.screen();
+    EXPECT_TRUE(term.waitForText("Esc stops after this channel", 1));
+    ASSERT_TRUE(term.waitForText(closing, 30)) << term.screen();
+    term.typeKey(VTERM_KEY_ESCAPE);  // the file menu; the line goes with the key
+    ASSERT_TRUE(term.waitForText("SELECT:?", 5)) << term.screen();
+    EXPECT_EQ(term.screen().find(closing), std::string::npos) << term.screen();
+  }
+  term.typeChar('f', VTERM_MOD_CTRL);
+  term.typeText("l");
+  ASSERT_TRUE(term.waitForText("Load 21 memories in DEMO.PMF", 5)) << term.screen();
+  term.typeText("y");
+  ASSERT_TRUE(term.waitForText("record 2 of 21", 10)) << term.screen();
+  term.typeKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.waitForText("Stop after this channel Y/N?", 10)) << term.screen();
+  term.typeText("y");
+  ASSERT_TRUE(term.waitForText("stopped after record", 10)) << term.screen();
+  EXPECT_TRUE(term.waitForText("records loaded from DEMO.PMF", 1) ||
+              term.waitForText("record loaded from DEMO.PMF", 1))
+      << term.screen();
+  term.typeKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.waitForText("SELECT:?", 5)) << term.screen();
+  term.typeText("q");
+  EXPECT_EQ(term.waitExit(5), 0);
+}
+
 TEST_F(TorvekFixture, SaveEditLoadIntoAFreshRadioAndSaveAgain) {
   writeSettings("\"W1AW      \",\".01\",\"8.1 \",0\r\n");
   std::ofstream(dir.path + "/first.txt") << "00 00.500.00 AM   6.0 free \"LOW    \"\n"
