@@ -22,6 +22,7 @@ ChannelAnswer askChannel(Console& c, const std::string& prompt) {
     // A number out of range is refused even on the way out, so the radio never sees it.
     if (readNumber(channel) > kLastChannel) {
       errorTone(ui);
+      showNotice(ui, "channels are 00 to " + std::to_string(kLastChannel));
       continue;
     }
     if (code == ExitCode::Esc) {

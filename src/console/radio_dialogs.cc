@@ -20,7 +20,8 @@ Answer confirmAt(Console& c, int column, const std::string& question) {
 
 // A month, day, hour or minute typed into the two columns after `column`; nothing when the
 // operator leaves with Esc. A value out of range sounds the error tone and is asked again.
-std::optional<std::string> twoDigitEntry(Console& c, int column, int low, int high) {
+std::optional<std::string> twoDigitEntry(Console& c, int column, int low, int high,
+                                         std::string_view what) {
   Ui& ui = c.ui;
   for (;;) {
     std::string text = "  ";
@@ -31,6 +32,8 @@ std::optional<std::string> twoDigitEntry(Console& c, int column, int low, int hi
     const bool inRange = value >= low && value <= high;
     if (!inRange) {
       errorTone(ui);
+      showNotice(ui,
+                 std::string(what) + " are " + std::to_string(low) + " to " + std::to_string(high));
     } else if (text.empty()) {
       text = "00";
     } else if (value < 10 && text[0] != '0') {
@@ -43,6 +46,7 @@ std::optional<std::string> twoDigitEntry(Console& c, int column, int low, int hi
 
 struct TwoDigits {
   int column, low, high;
+  std::string_view what;  // "months", said when a value is refused
   // The highest value given the first field's (the days of a month), or none.
   int (*highAfter)(int first) = nullptr;
 };
@@ -61,11 +65,13 @@ std::optional<std::pair<std::string, std::string>> clockEntry(Console& c, std::s
   for (;;) {
     printAt(c.ui, 15, 11, line);
     clearToPromptEnd(c.ui);
-    const auto a = twoDigitEntry(c, first.column, first.low, first.high);
+    const auto a = twoDigitEntry(c, first.column, first.low, first.high, first.what);
     if (!a) return std::nullopt;
     const int high =
         second.highAfter ? second.highAfter(static_cast<int>(readNumber(*a))) : second.high;
-    const auto b = twoDigitEntry(c, second.column, second.low, high);
+    const auto b = twoDigitEntry(
+        c, second.column, second.low, high,
+        second.highAfter ? std::string("the days of month ") + *a : std::string(second.what));
     if (!b) return std::nullopt;
     const Answer ok = confirmAt(c, okColumn, "OK Y/N?");
     if (ok == Answer::Esc) return std::nullopt;
@@ -99,8 +105,8 @@ void setRadioDate(Console& c) {
     return showSelectPrompt(ui);
   c.flags.dateShown = false;
   readStatus(c);
-  const auto date =
-      clockEntry(c, "DATE: Month [  ] Day [  ]", {23, 1, 12}, {32, 1, 31, daysIn}, 37);
+  const auto date = clockEntry(c, "DATE: Month [  ] Day [  ]", {23, 1, 12, "months"},
+                               {32, 1, 31, "days", daysIn}, 37);
   if (!date) return showSelectPrompt(ui);
   const auto& [month, day] = *date;
   showWait(ui);
@@ -119,7 +125,8 @@ void setRadioTime(Console& c) {
       Answer::Yes)
     return showSelectPrompt(ui);
   readStatus(c);
-  const auto time = clockEntry(c, "TIME: Hour [  ] Minutes [  ]", {22, 0, 23}, {35, 0, 59}, 40);
+  const auto time = clockEntry(c, "TIME: Hour [  ] Minutes [  ]", {22, 0, 23, "hours"},
+                               {35, 0, 59, "minutes"}, 40);
   if (!time) return showSelectPrompt(ui);
   const auto& [hour, minutes] = *time;
   showWait(ui);
@@ -171,8 +178,11 @@ void setFrequency(Console& c) {
     clearToPromptEnd(ui);
     if (editField(ui, text, 6, 15, 42) == ExitCode::Esc) return showSelectPrompt(ui);
     keepOnly(text, std::string(kDigits) + ".");
-    if (std::count(text.begin(), text.end(), '.') > 1 || !frequencyInRange(text)) {
+    const bool points = std::count(text.begin(), text.end(), '.') > 1;
+    if (points || !frequencyInRange(text)) {
       errorTone(ui);
+      showNotice(
+          ui, points ? "a frequency has one point at most" : "frequencies are 0.1 to 29.999 MHz");
       continue;
     }
     text = normaliseFrequency(text);

@@ -183,29 +183,54 @@ std::uint8_t readKey(Ui& ui) {
   if (ui.noticeRows > 0) {
     // Blanked where it stands, the cursor and colours left as the dialog has them.
     const Cell blank{' ', Attribute::make(7, 0)};
-    for (int row = 0; row < ui.noticeRows; ++row)
-      for (int column = 1; column <= kColumns; ++column)
-        ui.screen.restoreCell(ui.form.messageTop + row, column, blank);
+    for (int row = ui.noticeTop; row < ui.noticeTop + ui.noticeRows; ++row)
+      for (int column = 1; column <= kColumns; ++column) ui.screen.restoreCell(row, column, blank);
     ui.noticeRows = 0;
   }
   return key;
 }
 
-void showNotice(Ui& ui, std::string_view text) {
-  const int row = ui.screen.cursorRow(), column = ui.screen.cursorColumn();
+namespace {
+
+// Writes the rows of a notice from `top`, broken between words, and leaves the cursor and the
+// colours as they were.
+void writeNotice(Ui& ui, int top, int rows, std::string_view text) {
+  const int cursorRow = ui.screen.cursorRow(), cursorColumn = ui.screen.cursorColumn();
   const bool visible = ui.screen.cursorVisible();
   const Attribute colours = ui.screen.colours();
+  if (ui.noticeRows > 0 && ui.noticeTop != top) {
+    for (int row = ui.noticeTop; row < ui.noticeTop + ui.noticeRows; ++row)
+      printAt(ui, row, 1, std::string(kColumns, ' '));
+    ui.noticeRows = 0;
+  }
   setColours(ui, 7, 0);
-  showFaultDetail(ui, text);
-  int rows = 0;
-  for (int r = 0; r < kDetailRows; ++r)
-    if (ui.screen.text(ui.form.messageTop + r, 1, kColumns) != std::string(kColumns, ' '))
-      rows = r + 1;
-  ui.noticeRows = std::max(ui.noticeRows, rows);
+  int used = 0;
+  for (int row = 0; row < rows; ++row) {
+    std::size_t cut = text.size();
+    if (cut > 80) {
+      cut = text.rfind(' ', 80);
+      if (cut == std::string_view::npos || cut == 0) cut = 80;
+    }
+    const std::string line(text.substr(0, cut));
+    printAt(ui, top + row, 1, line + std::string(kColumns - line.size(), ' '));
+    if (!line.empty()) used = row + 1;
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  ui.noticeTop = top;
+  ui.noticeRows = std::max(ui.noticeRows, used);
   ui.screen.setColours(colours.foreground() | (colours.blink() ? 16 : 0), colours.background());
-  ui.screen.moveCursor(row, column);
+  ui.screen.moveCursor(cursorRow, cursorColumn);
   ui.screen.showCursor(visible);
 }
+
+}  // namespace
+
+void showNotice(Ui& ui, std::string_view text) {
+  writeNotice(ui, ui.form.messageTop, kDetailRows, text);
+}
+
+void showNoticeAt(Ui& ui, int row, std::string_view text) { writeNotice(ui, row, 1, text); }
 
 void clearFaultDetail(Ui& ui) {
   for (int row = 0; row < kDetailRows; ++row)

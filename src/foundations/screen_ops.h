@@ -48,6 +48,9 @@ std::uint8_t readKey(Ui& ui);
 // What the Parts' texts leave unsaid (why an entry was refused, which records a load left out,
 // what a save kept), in plain words on the first rows of the message area, until the next key.
 void showNotice(Ui& ui, std::string_view text);
+// The same on one row of a form's own, the first the form leaves free (why an entry is
+// refused, beside the error tone).
+void showNoticeAt(Ui& ui, int row, std::string_view text);
 
 void errorTone(Ui& ui);
 void alertTones(Ui& ui);

@@ -14,7 +14,8 @@ struct Ui {
   Clock& clock;
   Speaker& speaker;
   const ProgramForm& form;
-  // Rows of the message area that hold a notice until the next key (showNotice).
+  // The rows that hold a notice until the next key (showNotice): the first and how many.
+  int noticeTop = 0;
   int noticeRows = 0;
 
   // Shows the model on the terminal; done before every pause and tone.

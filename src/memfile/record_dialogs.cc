@@ -13,6 +13,8 @@ namespace paragon {
 namespace {
 
 constexpr char kChangeMark = '\xfb';
+// The row both programs' record forms leave free: why an entry is refused goes there.
+constexpr int kNoticeRow = 23;
 
 std::string cleanMode(std::string text) {
   text = upperCase(text);
@@ -110,6 +112,7 @@ struct AddRun {
       if (stillRefused || readNumber(e.channel) > kLastChannel) {
         e.channel = "\xfb ";
         errorTone(ui);
+        showNoticeAt(ui, kNoticeRow, "channels are 00 to " + std::to_string(kLastChannel));
         channelValid = false;
       } else {
         channelValid = true;
@@ -139,6 +142,7 @@ struct AddRun {
       frequencyValid = true;
     } else {
       errorTone(ui);
+      showNoticeAt(ui, kNoticeRow, "frequencies are 0.1 to 29.999 MHz");
       frequencyText = std::string("\xfb") + "     ";
       frequencyValid = false;
     }
@@ -414,7 +418,12 @@ struct EditRun {
       const int n = static_cast<int>(readNumber(numberText));
       numberText = "  ";
       if (n == 0) return leave();
-      if (n > s.file.recordCount) continue;
+      if (n > s.file.recordCount) {
+        showNoticeAt(ui, kNoticeRow,
+                     "records are 1 to " + std::to_string(s.file.recordCount) + " in " +
+                         trimRight(s.file.fileName));
+        continue;
+      }
       readRecord(s, n);
       stored = s.recordBuffer;
       if (!f.drawsFormBeforeNumberPrompt) drawRecordForm(ui, s, "Edit");

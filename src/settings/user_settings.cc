@@ -106,6 +106,9 @@ std::string delayEntry(Ui& ui, int row, const std::string& standard, float most)
       return text;
     }
     errorTone(ui);
+    showNoticeAt(ui, 20,
+                 std::string(row == 12 ? "the fast" : "the voice") + " delay is " +
+                     rightAligned(static_cast<long long>(most), 0) + " seconds at most");
   }
 }
 
@@ -169,6 +172,7 @@ void userDataEntry(Ui& ui, const std::filesystem::path& dir, UserSettings& setti
       refused = f.refusesOnlyEmpty ? callSign.empty() : callSign == std::string(10, ' ');
       if (refused) {
         errorTone(ui);
+        showNoticeAt(ui, 20, "a call sign holds letters, digits and /");
         callSign = f.refusedMark;
       }
       printAt(ui, 11, 44, callSign);

@@ -267,6 +267,34 @@ TEST_F(DialogFixture, FrequencyDialog) {
   EXPECT_EQ(t.at(15, 11, 35), "Change Frequency to 07.125 MHz Y/N?");
 }
 
+// A refused entry says why on the message area's first row, beside the tone, until the next key.
+TEST_F(DialogFixture, ARefusalSaysWhy) {
+  struct Case {
+    std::uint8_t key;
+    bool extended;
+    const char* keys;
+    const char* reason;
+  };
+  for (const Case& k : {Case{kCtrlR, false, "62\r", "channels are 00 to 61"},
+                        Case{kCtrlD, false, "y13\r", "months are 1 to 12"},
+                        Case{kCtrlD, false, "y2\r30\r", "the days of month 02 are 1 to 29"},
+                        Case{kCtrlU, false, "24\r", "hours are 0 to 23"},
+                        Case{kIns, true, "30\r", "frequencies are 0.1 to 29.999 MHz"},
+                        Case{kIns, true, "1.4.2\r", "a frequency has one point at most"}}) {
+    begin(false);
+    t.keyboard.waits.clear();
+    t.keyboard.type(k.keys);
+    EXPECT_FALSE(press(k.key, k.extended)) << k.keys;  // waits for the entry again
+    EXPECT_EQ(t.row(17).substr(0, std::string_view(k.reason).size()), k.reason) << k.keys;
+    EXPECT_TRUE(t.keyboard.waits.back().shows(k.reason)) << k.keys;
+  }
+  // The next key takes the reason away.
+  begin(false);
+  t.keyboard.type("62\r5");
+  EXPECT_FALSE(press(kCtrlR));
+  EXPECT_EQ(t.row(17), std::string(80, ' '));
+}
+
 TEST_F(DialogFixture, EraseAllFromTheConsole) {
   begin(true);
   t.keyboard.type("yy");

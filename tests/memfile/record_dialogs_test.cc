@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "console/torvek_form.h"
 #include "memfile/memfile_fixture.h"
 #include "platform/cp437.h"
 #include "utility/veltran_form.h"
@@ -66,6 +67,22 @@ TEST(AddRecords, ARefusedChannelStaysRefused) {
   f.add();
   EXPECT_EQ(f.store.file.recordCount, 0);
   EXPECT_EQ(f.readFile("NEW.PMF"), "");
+}
+
+// The record form's refusals say why on the row both forms leave free, until the next key.
+TEST(AddRecords, ARefusalSaysWhy) {
+  for (const ProgramForm* form : {&torvekForm(), &veltranForm()}) {
+    AddFixture f(*form);
+    f.open("NEW.PMF");
+    f.t.keyboard.type("99\t");
+    f.add();
+    EXPECT_EQ(f.t.row(23).substr(0, 21), "channels are 00 to 61") << form->name;
+    AddFixture g(*form);
+    g.open("NEW.PMF");
+    g.t.keyboard.type("1\t30\t");
+    g.add();
+    EXPECT_EQ(g.t.row(23).substr(0, 33), "frequencies are 0.1 to 29.999 MHz") << form->name;
+  }
 }
 
 TEST(AddRecords, FieldChecks) {
