@@ -70,6 +70,9 @@ void resetRecordForm(Ui& ui);
 void drawBox(Ui& ui, int style, int left, int right, int top, int bottom, int foreground,
              int background, int foregroundAfter, int backgroundAfter);
 
+// The least time a message that ends by itself stays on the screen.
+inline constexpr float kReadableSeconds = 1.0f;
+
 // A pause on the clock after the screen has been shown.
 void waitSeconds(Ui& ui, float seconds);
 

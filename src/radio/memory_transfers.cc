@@ -267,7 +267,8 @@ void eraseAllMemories(RadioSession& s, const StatusRefresh& view, bool radioConn
   if (f.eraseNeedsConnection && !radioConnected) {
     printAt(ui, prompt.row, prompt.column, "PARAGON not connected . . .");
     clearToPromptEnd(ui);
-    pauseFast(s);
+    // Long enough to be read, whatever the fast delay.
+    waitSeconds(ui, std::max(kReadableSeconds, s.settings.fastDelay));
     return;
   }
   if (confirm(ui, true, prompt, "Erase ALL PARAGON memories Y/N?") != Answer::Yes) return;

@@ -1,5 +1,7 @@
 #include "utility/utility_menu.h"
 
+#include <algorithm>
+
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
 #include "memfile/open_file_dialog.h"
@@ -30,7 +32,8 @@ void showNotConnected(Utility& u) {
   printAt(u.ui, 12, 20, "PARAGON not connected . . .");
   clearToPromptEnd(u.ui);
   alertTones(u.ui);
-  waitSeconds(u.ui, u.settings.fastDelay);
+  // Long enough to be read, whatever the fast delay.
+  waitSeconds(u.ui, std::max(kReadableSeconds, u.settings.fastDelay));
 }
 
 void connectRadio(Utility& u) {

@@ -650,7 +650,7 @@ TEST(EraseAllMemories, TheUtilityWithoutAConnectionOnlySaysSo) {
   // the port may be open: a connection whose first status failed
   eraseAllMemories(f.session, f.view(), false);
   EXPECT_EQ(f.t.at(12, 20, 27), "PARAGON not connected . . .");
-  EXPECT_NEAR(f.t.clock.now - start, 0.5, 1e-3);
+  EXPECT_NEAR(f.t.clock.now - start, 1.0, 1e-3);  // a second at least, whatever the fast delay
   EXPECT_TRUE(f.t.speaker.groups.empty());
 }
 

@@ -150,12 +150,12 @@ TEST(UtilityMenu, ConditionTable) {
       case Outcome::NotConnected:
         EXPECT_EQ(f.t.speaker.count(kAlertNote), 1) << what;
         EXPECT_EQ(f.prompt().substr(0, 27), "PARAGON not connected . . .") << what;
-        EXPECT_NEAR(took, 0.5, 1e-3) << what;
+        EXPECT_NEAR(took, 1.0, 1e-3) << what;  // a second at least, whatever the fast delay
         break;
       case Outcome::OnlyNotConnectedLine:
         EXPECT_TRUE(f.t.speaker.groups.empty()) << what;
         EXPECT_EQ(f.prompt().substr(0, 27), "PARAGON not connected . . .") << what;
-        EXPECT_NEAR(took, 0.5, 1e-3) << what;
+        EXPECT_NEAR(took, 1.0, 1e-3) << what;  // a second at least, whatever the fast delay
         break;
       case Outcome::AlreadyConnected:
         EXPECT_EQ(f.t.speaker.count(kUtilityTone), 1) << what;
