@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/cp437.h"
 #include "platform/fault.h"
 #include "platform/owned_fd.h"
 #include "platform/terminal_guard.h"
@@ -239,14 +241,56 @@ class CommandPrinter : public Printer {
 std::string printerSetting() {
   const char* env = std::getenv("PARAGON_PRINTER");
   if (env && *env) return env;
-  return onPath("lp") ? "|lp -o raw" : "";
+  if (!onPath("lp")) return "";
+  // The printer's own bytes go raw; text goes through the spooler's text filter.
+  return printerCodes("") == PrinterCodes::Cp437 ? "|lp -o raw" : "|lp";
 }
+
+PrinterCodes printerCodes(const std::string& setting) {
+  const char* env = std::getenv("PARAGON_PRINTER_CODES");
+  if (env && std::string(env) == "cp437") return PrinterCodes::Cp437;
+  if (env && *env) return PrinterCodes::Utf8Text;
+  struct stat st {};
+  if (!setting.empty() && setting[0] != '|' && ::stat(setting.c_str(), &st) == 0 &&
+      S_ISCHR(st.st_mode) && setting != "/dev/null")
+    return PrinterCodes::Cp437;
+  return PrinterCodes::Utf8Text;
+}
+
+std::string printoutAsText(std::string_view bytes) {
+  std::string text;
+  for (unsigned char c : bytes) {
+    if (c == '\r' || c == 0x0f || c == 0x12) continue;  // CR, condensed print on and off
+    if (c == '\n' || c == '\f') {
+      text += static_cast<char>(c);
+      continue;
+    }
+    text += cp437ToUtf8(c);
+  }
+  return text;
+}
+
+// A printer that gets the printout as UTF-8 text.
+class TextPrinter : public Printer {
+ public:
+  explicit TextPrinter(std::unique_ptr<Printer> inner) : inner_(std::move(inner)) {}
+  void write(std::string_view bytes) override { inner_->write(printoutAsText(bytes)); }
+  void close() override { inner_->close(); }
+
+ private:
+  std::unique_ptr<Printer> inner_;
+};
 
 std::unique_ptr<Printer> openPrinter(const std::string& setting, double takeSeconds) {
   if (setting.empty())
     printerFault("printer", "no printer: set PARAGON_PRINTER to a file, a device or |command");
-  if (setting[0] == '|') return std::make_unique<CommandPrinter>(setting.substr(1), takeSeconds);
-  return std::make_unique<FilePrinter>(setting, takeSeconds);
+  std::unique_ptr<Printer> printer;
+  if (setting[0] == '|')
+    printer = std::make_unique<CommandPrinter>(setting.substr(1), takeSeconds);
+  else
+    printer = std::make_unique<FilePrinter>(setting, takeSeconds);
+  if (printerCodes(setting) == PrinterCodes::Cp437) return printer;
+  return std::make_unique<TextPrinter>(std::move(printer));
 }
 
 }  // namespace paragon

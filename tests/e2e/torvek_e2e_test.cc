@@ -18,6 +18,8 @@ struct TorvekFixture : ::testing::Test {
   TempDir dir;
   SimProcess sim{dir.path};
   std::unique_ptr<VtermSession> term;
+  // The printer's own bytes, which the golden printouts hold.
+  std::string printerCodes = "cp437";
 
   void writeSettings(const std::string& line) {
     std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary) << line;
@@ -26,7 +28,8 @@ struct TorvekFixture : ::testing::Test {
     term = std::make_unique<VtermSession>(
         std::vector<std::string>{binary("torvek")},
         std::vector<std::string>{"PARAGON_PORT=" + (port.empty() ? sim.link() : port),
-                                 "PARAGON_PRINTER=" + dir.path + "/printer.out"},
+                                 "PARAGON_PRINTER=" + dir.path + "/printer.out",
+                                 "PARAGON_PRINTER_CODES=" + printerCodes},
         dir.path);
   }
   bool promptShows(const std::string& text) {
@@ -187,6 +190,34 @@ TEST_F(TorvekFixture, MemoryFileFromTheFileMenu) {
       << printout;
   EXPECT_NE(printout.find("MEMORIES USED: [ 2]\r\n"), std::string::npos);
   EXPECT_EQ(printout.substr(printout.size() - 4), "\x12\x0c\r\n");
+}
+
+// By default a printout is UTF-8 text: the box characters as Unicode, no printer codes, the
+// page ended by a form feed; what a Linux spooler prints and an editor shows.
+TEST_F(TorvekFixture, APrintoutToAFileIsUtf8Text) {
+  printerCodes = "";
+  writeSettings("\"K1ABC     \",\".05\",\"8.1 \",0\r\n");
+  std::ofstream(dir.path + "/LOG.PMF", std::ios::binary) << std::string(
+      "\x01\x00"
+      "12142000CW  2.4W1AW   ",
+      24);
+  start();
+  ASSERT_TRUE(panelShown()) << term->screen();
+  term->typeChar('f', VTERM_MOD_CTRL);
+  term->typeText("olog\r");
+  ASSERT_TRUE(promptShows("A)dd D)isp E)dit L)oad O)pen S)ave :?")) << term->screen();
+  term->typeText("dpc");
+  ASSERT_TRUE(promptShows("A)dd D)isp E)dit L)oad O)pen S)ave :?")) << term->screen();
+  term->typeKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(promptShows("SELECT:?"));
+  quit();
+  const std::string printout = readFile(dir.path + "/printer.out");
+  EXPECT_EQ(printout.substr(0, 4), "\n\n\n\n") << printout;
+  EXPECT_NE(printout.find("═══"), std::string::npos) << printout;
+  EXPECT_NE(printout.find("FILE: LOG.PMF     \n"), std::string::npos) << printout;
+  EXPECT_NE(printout.find("12   14.200   CW     2.4    1   W1AW"), std::string::npos);
+  EXPECT_EQ(printout.find_first_of("\r\x0f\x12"), std::string::npos);
+  EXPECT_EQ(printout.substr(printout.size() - 2), "\f\n");
 }
 
 TEST_F(TorvekFixture, AFailingPrinterIsADeviceErrorAndTheFileStaysOpen) {

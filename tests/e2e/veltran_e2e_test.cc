@@ -25,7 +25,8 @@ struct VeltranFixture : ::testing::Test {
     term = std::make_unique<VtermSession>(
         std::vector<std::string>{binary("veltran")},
         std::vector<std::string>{"PARAGON_PORT=" + sim->link(),
-                                 "PARAGON_PRINTER=" + dir.path + "/printer.out"},
+                                 "PARAGON_PRINTER=" + dir.path + "/printer.out",
+                                 "PARAGON_PRINTER_CODES=cp437"},
         dir.path);
   }
   bool promptShows(const std::string& text, double seconds = 3) {

@@ -24,10 +24,17 @@ bool running(pid_t pid) {
 
 TEST(CommandPrinter, TakesTheJobOnItsInput) {
   testing::TempDir dir;
+  unsetenv("PARAGON_PRINTER_CODES");
   auto p = openPrinter("|cat > " + dir.path + "/out");
-  p->write("LINE 1\r\n");
+  p->write("LINE 1\r\n\xc9\xcd\xbb\x0f\x12\x0c");
   p->close();
-  EXPECT_EQ(readFile(dir.path + "/out"), "LINE 1\r\n");
+  EXPECT_EQ(readFile(dir.path + "/out"), "LINE 1\n╔═╗\f");  // UTF-8 text, the codes left out
+  setenv("PARAGON_PRINTER_CODES", "cp437", 1);
+  auto raw = openPrinter("|cat > " + dir.path + "/raw");
+  raw->write("LINE 1\r\n\xc9\x0f");
+  raw->close();
+  EXPECT_EQ(readFile(dir.path + "/raw"), "LINE 1\r\n\xc9\x0f");  // the printer's own bytes
+  unsetenv("PARAGON_PRINTER_CODES");
 }
 
 TEST(CommandPrinter, FailuresAreDeviceFaultsThatSayWhat) {
@@ -94,6 +101,21 @@ TEST(FilePrinter, AFifoNobodyReadsIsADeviceFaultInTime) {
   auto p = openPrinter(fifo, 0.3);
   EXPECT_THROW(p->write(std::string(1 << 20, 'x')), Fault);
   ::close(reader);
+}
+
+// A printer gets UTF-8 text, unless the setting asks for its own codes or it is a device.
+TEST(PrinterCodes, TextUnlessAskedOrADevice) {
+  unsetenv("PARAGON_PRINTER_CODES");
+  EXPECT_EQ(printerCodes("|lp"), PrinterCodes::Utf8Text);
+  EXPECT_EQ(printerCodes("/tmp/printout.txt"), PrinterCodes::Utf8Text);
+  EXPECT_EQ(printerCodes("/dev/full"), PrinterCodes::Cp437);  // a character device
+  EXPECT_EQ(printerCodes("/dev/null"), PrinterCodes::Utf8Text);
+  setenv("PARAGON_PRINTER_CODES", "cp437", 1);
+  EXPECT_EQ(printerCodes("|lp"), PrinterCodes::Cp437);
+  setenv("PARAGON_PRINTER_CODES", "utf-8", 1);
+  EXPECT_EQ(printerCodes("/dev/full"), PrinterCodes::Utf8Text);
+  unsetenv("PARAGON_PRINTER_CODES");
+  EXPECT_EQ(printoutAsText("A\r\n\xb3\xc4\xfb\x0f\x12\x0c"), "A\n│─√\f");
 }
 
 }  // namespace
