@@ -66,6 +66,11 @@ class RadioModel {
   int channelShown() const { return channelShown_; }
   bool dialLocked() const { return dialLock_; }
   bool memoryTune() const { return memoryTune_; }
+  // No entry under way and no second function pending: the next key starts a command. A
+  // recalled channel that waits for its follow-up key counts as a command done.
+  bool idle() const {
+    return (entry_ == Entry::None || entry_ == Entry::RecallFollow) && !xPrefix_;
+  }
   RadioClockReading clock() const;
   // Counts changes of the memory channels, so the program knows when to save them.
   std::uint64_t memoryRevision() const { return memoryRevision_; }

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "sim/command_log.h"
 #include "sim/pty_line.h"
 #include "sim/radio_model.h"
 
@@ -51,7 +52,8 @@ Options:
   --line-rate BAUD  take every byte at the pace of a real line (10 bits a byte; at 1200
                     the 30 bytes of the status dump take 250 ms); 0, the default, is
                     as fast as the line allows
-  --log FILE        one line per command character received, with the time
+  --log FILE        one line per command received, with the time, its keys and what it
+                    did: "O  mode USB", "1 4 W 2 3 0 0  frequency 14.230.00"
   --control FIFO    make FIFO a named pipe that takes fault commands, one per line:
                       silent   stop answering status requests (radio switched off)
                       short    answer with 20 of the 30 bytes
@@ -204,6 +206,7 @@ int main(int argc, char** argv) {
   prctl(PR_SET_TIMERSLACK, 1UL);  // wake on time when pacing the line
 
   RadioModel radio(steadySeconds, hostClock());
+  paragon::sim::CommandLog commands(radio);
   if (!opt.memories.empty()) {
     std::ifstream in(opt.memories);
     if (in) {
@@ -283,12 +286,13 @@ int main(int argc, char** argv) {
       for (ssize_t i = 0; i < n; ++i) {
         const auto byte = static_cast<std::uint8_t>(buf[i]);
         received.byte(arrival);  // the byte took its time to arrive
-        if (log && byte != '\r' && byte != '\n') {
+        std::string reply = commands.receive(byte);
+        for (const std::string& done : commands.takeLines()) {
+          if (!log) continue;
           char stamp[32];
           std::snprintf(stamp, sizeof stamp, "%10.3f ", steadySeconds() - start);
-          log << stamp << static_cast<char>(byte) << std::endl;
+          log << stamp << done << std::endl;
         }
-        std::string reply = radio.receive(byte);
         if (reply.empty()) continue;
         switch (fault) {
           case Fault::Normal: break;
