@@ -265,7 +265,7 @@ TEST_F(TorvekFixture, APrinterThatNeverTakesTheJobIsADeviceErrorInTime) {
 
 // The demo's radio: a save shows how far it is, says what it did (and the backup when it
 // replaced a file); Esc stops a load between two records, and says so.
-TEST(TorvekDemo, ProgressClosingLinesAndEscStoppingALoad) {
+TEST(TorvekDemo, ProgressClosingLinesARefusalAndEscStoppingASaveAndALoad) {
   TempDir dir;
   std::filesystem::copy_file(PARAGON_DEMO_MEMORIES, dir.path + "/radio.txt");
   SimProcess sim(dir.path, {"--memories", dir.path + "/radio.txt"});
@@ -289,6 +289,27 @@ TEST(TorvekDemo, ProgressClosingLinesAndEscStoppingALoad) {
     ASSERT_TRUE(term.waitForText("SELECT:?", 5)) << term.screen();
     EXPECT_EQ(term.screen().find(closing), std::string::npos) << term.screen();
   }
+  // Esc stops a save over the file between two channels: the file stays as it was.
+  const std::string saved = readFile(dir.path + "/DEMO.PMF");
+  term.typeChar('f', VTERM_MOD_CTRL);
+  term.typeText("sdemo\r");
+  ASSERT_TRUE(term.waitForText("already exists. Overwrite Y/N?", 5)) << term.screen();
+  term.typeText("y");
+  ASSERT_TRUE(term.waitForText("channel 3 of 62", 10)) << term.screen();
+  term.typeKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.waitForText("Stop after this channel Y/N?", 10)) << term.screen();
+  term.typeText("y");
+  ASSERT_TRUE(term.waitForText("DEMO.PMF is as it was before the save", 10)) << term.screen();
+  EXPECT_EQ(readFile(dir.path + "/DEMO.PMF"), saved);
+  term.typeKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.waitForText("SELECT:?", 5)) << term.screen();
+  // A refused entry says why.
+  term.typeChar('r', VTERM_MOD_CTRL);
+  term.typeText("62\r");
+  ASSERT_TRUE(term.waitForText("channels are 00 to 61", 5)) << term.screen();
+  term.typeKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(term.waitForText("SELECT:?", 5)) << term.screen();
+
   term.typeChar('f', VTERM_MOD_CTRL);
   term.typeText("l");
   ASSERT_TRUE(term.waitForText("Load 21 memories in DEMO.PMF", 5)) << term.screen();
