@@ -101,11 +101,18 @@ bool newFileReplaces(const MemoryStore& s) { return s.file.replacing != nullptr;
 void finishNewFile(MemoryStore& s) {
   const std::string plain = trimRight(s.file.fileName);
   s.file.records->sync();
+  const std::filesystem::path backup = s.dir / backupName(plain);
   if (s.file.replacing) {
     // The rename replaces an older backup in one step: there is always one whole copy.
-    renameFile(s.file.path, s.dir / backupName(plain), plain);
+    renameFile(s.file.path, backup, plain);
   }
-  renameFile(s.file.temporaryPath, s.file.path, plain);
+  try {
+    renameFile(s.file.temporaryPath, s.file.path, plain);
+  } catch (const Fault&) {
+    // The old file goes back to its name, so that the failed save can leave it as it was.
+    if (s.file.replacing) renameFile(backup, s.file.path, plain);
+    throw;
+  }
   s.file.temporaryPath.clear();
   s.file.replacing.reset();
   syncFolder(s.dir);

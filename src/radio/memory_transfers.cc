@@ -171,8 +171,11 @@ void saveRadioMemories(RadioSession& s, const StatusRefresh& view) {
   // Whatever ends the save before its last channel (the line, the disk, a signal, the
   // terminal), the file it would replace is kept as it was.
   int last = -1;
+  bool replaces = false;
   try {
     last = readChannels(s, view);
+    replaces = newFileReplaces(s.store);
+    if (last == kLastChannel) finishNewFile(s.store);
   } catch (const Fault& e) {
     const std::string kept = abandonNewFile(s.store);
     throw Fault(e.code(), e.subject(), e.hint().empty() ? kept : e.hint() + "; " + kept);
@@ -187,8 +190,6 @@ void saveRadioMemories(RadioSession& s, const StatusRefresh& view) {
     // Stopped by the operator between two channels: handled as a save that failed.
     said = "stopped after channel " + twoDigits(std::max(last, 0)) + ": " + abandonNewFile(s.store);
   } else {
-    const bool replaces = newFileReplaces(s.store);
-    finishNewFile(s.store);
     const int inUse = s.store.file.recordCount;
     said = inUse == 0 ? "the radio has no memories in use; " + name + " is empty"
                       : std::to_string(kLastChannel + 1) + " channels read, " +
