@@ -14,7 +14,7 @@ struct MemoryRecord {
   std::int16_t recordNumber = 0;     // its position in the file, 1 to 62
   std::string channel = "  ";        // 2: "00" to "61"
   std::string mhz = "  ";            // 2: whole MHz
-  std::string khz = "    ";          // 4: three kHz digits and "0"
+  std::string khz = "    ";          // 4: kHz to the hundreds of hertz ("2305"); entries end in "0"
   std::string mode = "    ";         // 4: "USB ", "LSB ", "CW  ", "AM  ", "FM  ", "RTTY"
   std::string xtal = "   ";          // 3: ".25", ".50", "1.8", "2.4", "6.0"
   std::string alphaTag = "       ";  // 7
