@@ -21,8 +21,7 @@ ChannelAnswer askChannel(Console& c, const std::string& prompt) {
     padZerosLeft(2, channel);
     // A number out of range is refused even on the way out, so the radio never sees it.
     if (readNumber(channel) > kLastChannel) {
-      errorTone(ui);
-      showNotice(ui, "channels are 00 to " + std::to_string(kLastChannel));
+      refuseEntry(ui, "channels are 00 to " + std::to_string(kLastChannel));
       continue;
     }
     if (code == ExitCode::Esc) {

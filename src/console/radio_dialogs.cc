@@ -31,9 +31,8 @@ std::optional<std::string> twoDigitEntry(Console& c, int column, int low, int hi
     if (code == ExitCode::Esc) return std::nullopt;
     const bool inRange = value >= low && value <= high;
     if (!inRange) {
-      errorTone(ui);
-      showNotice(ui,
-                 std::string(what) + " are " + std::to_string(low) + " to " + std::to_string(high));
+      refuseEntry(
+          ui, std::string(what) + " are " + std::to_string(low) + " to " + std::to_string(high));
     } else if (text.empty()) {
       text = "00";
     } else if (value < 10 && text[0] != '0') {
@@ -180,8 +179,7 @@ void setFrequency(Console& c) {
     keepOnly(text, std::string(kDigits) + ".");
     const bool points = std::count(text.begin(), text.end(), '.') > 1;
     if (points || !frequencyInRange(text)) {
-      errorTone(ui);
-      showNotice(
+      refuseEntry(
           ui, points ? "a frequency has one point at most" : "frequencies are 0.1 to 29.999 MHz");
       continue;
     }

@@ -23,11 +23,6 @@ std::string quoted(std::string_view text) {
   return out + "\"";
 }
 
-bool allDigits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::string lower(std::string_view text) {
   std::string out(text);
   for (char& c : out)

@@ -47,9 +47,7 @@ void writePmf(const std::filesystem::path& path, const std::vector<MemoryRecord>
     // A file that a program holds open is not replaced under it; the lock is held meanwhile.
     if (isRegularFile(path)) {
       held = openRecordFile(path, path.string());
-      if (!held->lock())
-        throw Fault(errc::kFileAlreadyOpen, path.string(),
-                    path.filename().string() + " is open in another program");
+      lockOrRefuse(*held, path.string(), path.filename().string());
     }
   }
   std::string bytes;

@@ -59,6 +59,10 @@ std::string& padZerosRight(std::size_t width, std::string& text) {
   return text;
 }
 
+bool allDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of(kDigits) == std::string_view::npos;
+}
+
 bool frequencyInRange(std::string_view text) {
   const double mhz = readNumber(text);
   return mhz >= 0.1 && mhz <= 29.999;

@@ -162,20 +162,30 @@ void showWait(Ui& ui) {
 
 namespace {
 constexpr int kDetailRows = 3;
-}  // namespace
 
-void showFaultDetail(Ui& ui, std::string_view text) {
-  clearFaultDetail(ui);
-  for (int row = 0; row < kDetailRows && !text.empty(); ++row) {
+// The text in rows of 80 columns at most, broken between words; no more than `rows` of them.
+std::vector<std::string> wrapped(std::string_view text, int rows) {
+  std::vector<std::string> lines;
+  while (static_cast<int>(lines.size()) < rows && !text.empty()) {
     std::size_t cut = text.size();
     if (cut > 80) {
       cut = text.rfind(' ', 80);
       if (cut == std::string_view::npos || cut == 0) cut = 80;
     }
-    printAt(ui, ui.form.messageTop + row, 1, text.substr(0, cut));
+    lines.emplace_back(text.substr(0, cut));
     text.remove_prefix(cut);
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   }
+  return lines;
+}
+
+}  // namespace
+
+void showFaultDetail(Ui& ui, std::string_view text) {
+  clearFaultDetail(ui);
+  const auto lines = wrapped(text, kDetailRows);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    printAt(ui, ui.form.messageTop + static_cast<int>(i), 1, lines[i]);
 }
 
 std::uint8_t readKey(Ui& ui) {
@@ -204,21 +214,13 @@ void writeNotice(Ui& ui, int top, int rows, std::string_view text) {
     ui.noticeRows = 0;
   }
   setColours(ui, 7, 0);
-  int used = 0;
+  const auto lines = wrapped(text, rows);
   for (int row = 0; row < rows; ++row) {
-    std::size_t cut = text.size();
-    if (cut > 80) {
-      cut = text.rfind(' ', 80);
-      if (cut == std::string_view::npos || cut == 0) cut = 80;
-    }
-    const std::string line(text.substr(0, cut));
+    const std::string line = row < static_cast<int>(lines.size()) ? lines[row] : std::string();
     printAt(ui, top + row, 1, line + std::string(kColumns - line.size(), ' '));
-    if (!line.empty()) used = row + 1;
-    text.remove_prefix(cut);
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   }
   ui.noticeTop = top;
-  ui.noticeRows = std::max(ui.noticeRows, used);
+  ui.noticeRows = std::max(ui.noticeRows, static_cast<int>(lines.size()));
   ui.screen.setColours(colours.foreground() | (colours.blink() ? 16 : 0), colours.background());
   ui.screen.moveCursor(cursorRow, cursorColumn);
   ui.screen.showCursor(visible);
@@ -231,6 +233,11 @@ void showNotice(Ui& ui, std::string_view text) {
 }
 
 void showNoticeAt(Ui& ui, int row, std::string_view text) { writeNotice(ui, row, 1, text); }
+
+void refuseEntry(Ui& ui, std::string_view why, int row) {
+  errorTone(ui);
+  row == 0 ? showNotice(ui, why) : showNoticeAt(ui, row, why);
+}
 
 void clearFaultDetail(Ui& ui) {
   for (int row = 0; row < kDetailRows; ++row)

@@ -47,8 +47,7 @@ std::unique_ptr<RecordFile> lockedFile(MemoryStore& s, const std::filesystem::pa
   if (s.file.isOpen() && s.file.temporaryPath.empty() && s.file.path == path)
     return std::move(s.file.records);
   std::unique_ptr<RecordFile> records = s.openFile(path, plain);
-  if (!records->lock())
-    throw Fault(errc::kFileAlreadyOpen, plain, plain + " is open in another program");
+  lockOrRefuse(*records, plain, plain);
   return records;
 }
 

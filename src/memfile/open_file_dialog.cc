@@ -33,8 +33,7 @@ bool openUnlessHeld(Ui& ui, MemoryStore& s, const std::string& name) {
     return true;
   } catch (const Fault& e) {
     if (!isFileRefusal(e)) throw;
-    errorTone(ui);
-    showNotice(ui, e.hint());
+    refuseEntry(ui, e.hint());
     return false;
   }
 }

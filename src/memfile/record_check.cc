@@ -2,17 +2,11 @@
 
 #include <cstdio>
 
+#include "foundations/field_text.h"
 #include "memfile/radio_values.h"
 
 namespace paragon {
 namespace {
-
-bool allDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
 
 int number(std::string_view digits) {
   int n = 0;

@@ -111,8 +111,7 @@ struct AddRun {
       padZerosLeft(2, e.channel);
       if (stillRefused || readNumber(e.channel) > kLastChannel) {
         e.channel = "\xfb ";
-        errorTone(ui);
-        showNoticeAt(ui, kNoticeRow, "channels are 00 to " + std::to_string(kLastChannel));
+        refuseEntry(ui, "channels are 00 to " + std::to_string(kLastChannel), kNoticeRow);
         channelValid = false;
       } else {
         channelValid = true;
@@ -141,8 +140,7 @@ struct AddRun {
       splitFrequency(f6, e.mhz, e.khz);
       frequencyValid = true;
     } else {
-      errorTone(ui);
-      showNoticeAt(ui, kNoticeRow, "frequencies are 0.1 to 29.999 MHz");
+      refuseEntry(ui, "frequencies are 0.1 to 29.999 MHz", kNoticeRow);
       frequencyText = std::string("\xfb") + "     ";
       frequencyValid = false;
     }

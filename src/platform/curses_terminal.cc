@@ -250,17 +250,7 @@ std::optional<std::uint8_t> CursesTerminal::poll() {
 bool CursesTerminal::takeEscape() {
   while (decoder_.decode(*source_, 0, pending_)) {
   }
-  for (auto it = pending_.begin(); it != pending_.end(); ++it) {
-    if (*it == 0) {  // an extended key: its scan code is no Esc
-      if (++it == pending_.end()) break;
-      continue;
-    }
-    if (*it == 27) {
-      pending_.erase(it);
-      return true;
-    }
-  }
-  return false;
+  return takeEscapeKey(pending_);
 }
 
 std::uint8_t CursesTerminal::read() {

@@ -162,4 +162,18 @@ void KeyDecoder::decodeUtf8(KeySource& source, int lead, std::deque<std::uint8_t
   if (const auto b = unicodeToCp437(c); b && *b >= 0x80) out.push_back(*b);
 }
 
+bool takeEscapeKey(std::deque<std::uint8_t>& keys) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == 0) {  // an extended key: its scan code is no Esc
+      ++i;
+      continue;
+    }
+    if (keys[i] == kEsc) {
+      keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace paragon

@@ -76,6 +76,10 @@ class KeyDecoder {
   int pending_ = -1;  // a unit read ahead that belongs to the next key
 };
 
+// Takes the first Esc key out of a stream of DOS key bytes, past the scan codes of extended
+// keys, and leaves every other key where it is; false when there is none.
+bool takeEscapeKey(std::deque<std::uint8_t>& keys);
+
 // The raw escape sequences (without the leading Esc) that xterm, GNOME Terminal, the Linux
 // console, tmux and screen send, with their keys. Exposed for the curses fallbacks.
 struct EscapeSequence {

@@ -198,9 +198,7 @@ class CommandPrinter : public Printer {
       if (done == pid_) break;
       if (done < 0 && errno != EINTR) printerFault(command_, std::strerror(errno));
       if (monotonicNow() > deadline_) notTaken();
-      timespec nap{0, 50'000'000};
-      nanosleep(&nap, nullptr);
-      checkForStop();
+      napForPrinter();
     }
     pid_ = -1;
     return status;

@@ -114,6 +114,11 @@ void syncFolder(const std::filesystem::path& folder) {
   if (dir) ::fsync(dir.get());
 }
 
+void lockOrRefuse(RecordFile& file, const std::string& subject, const std::string& name) {
+  if (!file.lock())
+    throw Fault(errc::kFileAlreadyOpen, subject, name + " is open in another program");
+}
+
 bool fileExists(const std::filesystem::path& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;

@@ -28,6 +28,11 @@ class RecordFile {
   virtual bool lock() = 0;
 };
 
+// Takes the file's lock for this program, or refuses the file (kFileAlreadyOpen, the reason as
+// its hint: "RADIO.PMF is open in another program"). `subject` names it in the fault, `name`
+// in the reason.
+void lockOrRefuse(RecordFile& file, const std::string& subject, const std::string& name);
+
 // Opens a file for reading and writing by records, creating it empty when it is missing; a link
 // at the name is refused (kBadFileMode, the reason as its hint). The faults name `subject`.
 using RecordFileOpener =

@@ -58,8 +58,7 @@ bool openNewFile(RadioSession& s) {
     if (editField(ui, typed, 8, f.nameEntry.row, f.nameEntry.column) == ExitCode::Esc) return false;
     // A name that would leave the folder is a typing slip to be corrected, not an error.
     if (typed.find('/') != std::string::npos) {
-      errorTone(ui);
-      showNotice(ui, "a file name may not hold \"/\": the files are kept in this folder");
+      refuseEntry(ui, "a file name may not hold \"/\": the files are kept in this folder");
       continue;
     }
     const std::string candidate = candidateFileName(ui.form, typed);
@@ -78,8 +77,7 @@ bool openNewFile(RadioSession& s) {
       beginNewFile(s.store, candidate);
     } catch (const Fault& e) {
       if (!isFileRefusal(e)) throw;
-      errorTone(ui);
-      showNotice(ui, e.hint());
+      refuseEntry(ui, e.hint());
       continue;
     }
     return true;

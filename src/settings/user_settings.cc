@@ -14,6 +14,8 @@ namespace paragon {
 namespace {
 
 const std::string kFile(kSettingsFileName);
+// The row under the entry box and its question: why an entry is refused goes there.
+constexpr int kEntryNoticeRow = 20;
 
 [[noreturn]] void itemMissing() {
   throw Fault(errc::kInputPastEnd, kFile,
@@ -96,7 +98,8 @@ void finish(UserSettings& s) {
 }
 
 // Edits a delay field until it holds a delay within the bound; an empty one takes the default.
-std::string delayEntry(Ui& ui, int row, const std::string& standard, float most) {
+std::string delayEntry(Ui& ui, int row, std::string_view name, const std::string& standard,
+                       float most) {
   for (;;) {
     std::string text(4, ' ');
     editField(ui, text, 4, row, 43);
@@ -105,10 +108,10 @@ std::string delayEntry(Ui& ui, int row, const std::string& standard, float most)
       printAt(ui, row, 44, text);
       return text;
     }
-    errorTone(ui);
-    showNoticeAt(ui, 20,
-                 std::string(row == 12 ? "the fast" : "the voice") + " delay is " +
-                     rightAligned(static_cast<long long>(most), 0) + " seconds at most");
+    refuseEntry(ui,
+                "the " + std::string(name) + " is " +
+                    rightAligned(static_cast<long long>(most), 0) + " seconds at most",
+                kEntryNoticeRow);
   }
 }
 
@@ -171,13 +174,12 @@ void userDataEntry(Ui& ui, const std::filesystem::path& dir, UserSettings& setti
       keepOnly(callSign, std::string(kLettersAndBlank) + std::string(kDigits) + "/");
       refused = f.refusesOnlyEmpty ? callSign.empty() : callSign == std::string(10, ' ');
       if (refused) {
-        errorTone(ui);
-        showNoticeAt(ui, 20, "a call sign holds letters, digits and /");
+        refuseEntry(ui, "a call sign holds letters, digits and /", kEntryNoticeRow);
         callSign = f.refusedMark;
       }
       printAt(ui, 11, 44, callSign);
-      fast = delayEntry(ui, 12, ".477", kMostFastDelay);
-      voice = delayEntry(ui, 13, "8.1 ", kMostVoiceDelay);
+      fast = delayEntry(ui, 12, "fast delay", ".477", kMostFastDelay);
+      voice = delayEntry(ui, 13, "voice delay", "8.1 ", kMostVoiceDelay);
       editField(ui, verify, 1, 14, 43);
       verify = upperCase(verify) == "N" ? "N" : "Y";
       printAt(ui, 14, 44, verify);

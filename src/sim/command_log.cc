@@ -16,28 +16,10 @@ std::string digits(const std::array<std::uint8_t, 30>& d, int from, int count) {
   return out;
 }
 
-std::string modeOf(std::uint8_t byte) {
-  switch (byte & 0x7F) {
-    case 0x01: return "TUNE";
-    case 0x02: return "CW";
-    case 0x04: return "USB";
-    case 0x08: return "LSB";
-    case 0x10: return "AM";
-    case 0x20: return "FM";
-    case 0x40: return "RTTY";
-    default: return "?";
-  }
-}
-
-std::string filterOf(std::uint8_t byte) {
-  switch (byte >> 4) {
-    case 0x8: return "6.0";
-    case 0x4: return "2.4";
-    case 0x2: return "1.8";
-    case 0x1: return ".50";
-    default: return ".25";
-  }
-}
+// The dump's mode byte carries the mode's bit and the fast rate in its top bit; its filter
+// byte the filter in its upper four bits.
+std::string modeOf(std::uint8_t byte) { return modeName(static_cast<Mode>(byte & 0x7F)); }
+std::string filterOf(std::uint8_t byte) { return filterName(static_cast<Filter>(byte >> 4)); }
 
 std::string hex(std::uint8_t b) {
   char text[4];
@@ -83,8 +65,7 @@ std::string describeChange(const std::array<std::uint8_t, 30>& b,
     said.push_back("frequency " + fa.substr(0, 2) + "." + fa.substr(2, 3) + "." + fa.substr(5, 2));
   if (modeOf(a[7]) != modeOf(b[7])) said.push_back("mode " + modeOf(a[7]));
   if ((a[7] & 0x80) != (b[7] & 0x80)) said.push_back(a[7] & 0x80 ? "rate fast" : "rate slow");
-  if (filterOf(a[8]) != filterOf(b[8]) || (a[8] < 16) != (b[8] < 16))
-    said.push_back("filter " + (a[8] < 16 ? std::string(".25") : filterOf(a[8])));
+  if (filterOf(a[8]) != filterOf(b[8])) said.push_back("filter " + filterOf(a[8]));
   if (a[9] != b[9]) said.push_back("display " + hex(a[9]));
   if (a[11] != b[11]) said.push_back(a[11] == 0x63 ? "no channel" : "channel " + hex(a[11]));
   if (a[12] != b[12]) said.push_back("step " + std::to_string(a[12]));

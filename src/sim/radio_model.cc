@@ -48,6 +48,8 @@ std::optional<Filter> filterKey(char c) {
   }
 }
 
+}  // namespace
+
 const char* modeName(Mode m) {
   switch (m) {
     case Mode::Tune: return "TUNE";
@@ -71,8 +73,6 @@ const char* filterName(Filter f) {
   }
   return "2.4";
 }
-
-}  // namespace
 
 char tagCharacter(char command) {
   if (isDigit(command)) return command;

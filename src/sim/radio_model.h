@@ -21,6 +21,10 @@ enum class Mode : std::uint8_t {
 // The filter as the upper four bits of the dump's filter byte.
 enum class Filter : std::uint8_t { F60 = 8, F24 = 4, F18 = 2, F050 = 1, F025 = 0 };
 enum class Offset { None, Rx, Tx };
+
+// The mode and filter as the memories file and the log name them ("USB", ".50").
+const char* modeName(Mode m);
+const char* filterName(Filter f);
 enum class ClockDisplay { Tag, Date, Time };
 
 // A frequency in units of 10 Hz: 14.250.00 MHz is 1425000.

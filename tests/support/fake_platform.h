@@ -82,20 +82,7 @@ class FakeKeyboard : public Keyboard {
   // Whether keys queued by the test count as typed during a transfer, so that an Esc among
   // them stops it; off, they are all typed after.
   bool typedDuringTransfers = false;
-  bool takeEscape() override {
-    if (!typedDuringTransfers) return false;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (keys[i] == 0) {
-        ++i;
-        continue;
-      }
-      if (keys[i] == 27) {
-        keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i));
-        return true;
-      }
-    }
-    return false;
-  }
+  bool takeEscape() override { return typedDuringTransfers && takeEscapeKey(keys); }
   std::optional<std::uint8_t> poll() override {
     if (keys.empty()) return std::nullopt;
     return read();
