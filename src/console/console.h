@@ -2,6 +2,10 @@
 // TORVEK, the console: the program-wide state its operations share.
 #include "radio/radio_session.h"
 
+namespace paragon {
+class RigService;
+}
+
 namespace paragon::console {
 
 // The console's flags; they mirror what the console last sent and are not read back.
@@ -16,6 +20,10 @@ struct ConsoleState {
 struct Console : RadioSession {
   using RadioSession::RadioSession;
   ConsoleState flags;
+  // While it waits at its prompt: the network server whose sets it carries out (none without
+  // PARAGON_RIGCTLD), and the seconds between two status requests (0: none).
+  RigService* rig = nullptr;
+  double pollSeconds = 0;
 };
 
 }  // namespace paragon::console

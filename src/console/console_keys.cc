@@ -7,6 +7,7 @@
 #include "console/memory_commands.h"
 #include "console/radio_dialogs.h"
 #include "foundations/screen_ops.h"
+#include "network/idle_service.h"
 #include "platform/key_decoder.h"
 
 namespace paragon::console {
@@ -66,6 +67,22 @@ void exitPrompt(Console& c) {
 }
 
 void eraseAll(Console& c) { eraseAllMemories(c, panelRefresh(c), true); }
+
+// Until a key is typed: the panel follows the radio, and the network's sets are carried out,
+// the cursor going back to the prompt after each redraw.
+void waitAtPrompt(Console& c) {
+  TextScreen& screen = c.ui.screen;
+  const auto redraw = [&c, &screen] {
+    const int row = screen.cursorRow(), column = screen.cursorColumn();
+    const bool visible = screen.cursorVisible();
+    refreshPanel(c);
+    screen.moveCursor(row, column);
+    screen.showCursor(visible);
+  };
+  serveWhileIdle(c, {c.rig, c.pollSeconds, redraw}, [&c](double seconds, const Wakeup* wake) {
+    return c.ui.keyboard.waitForKey(seconds, wake);
+  });
+}
 
 // What a console key does: sends a fixed sequence (its characters with fastDelay between them,
 // then the pause named here), or runs its handler.
@@ -172,6 +189,7 @@ char readConsoleKey(Console& c) {
   placeCursor();
   for (;;) {
     ui.present();
+    waitAtPrompt(c);
     auto key = static_cast<char>(readKey(ui));
     if (key == 0) {
       dispatchExtendedKey(c, readKey(ui));

@@ -2,6 +2,7 @@
 
 #include "console/channel_prompt.h"
 #include "foundations/screen_ops.h"
+#include "radio/radio_entries.h"
 
 namespace paragon::console {
 namespace {
@@ -52,11 +53,7 @@ void globalLock(Console& c) { confirmedSequence(c, "Global memory LOCK Y/N?", "X
 
 void globalUnlock(Console& c) { confirmedSequence(c, "Global memory UNLOCK Y/N?", "X:"); }
 
-void splitKey(Console& c) {
-  const std::string& side = c.status.rxTxText;
-  if (side == " TX  " || side == " RX  ") sendKey(c.link, 'J');
-  sendRaw(c.link, 'J');
-}
+void splitKey(Console& c) { pressSplit(c.link, c.status); }
 
 void receiveOffsetKey(Console& c) { offsetKey(c, 'H', " TX  ", 'I'); }
 

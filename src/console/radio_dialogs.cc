@@ -9,6 +9,7 @@
 #include "foundations/field_editor.h"
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
+#include "radio/radio_entries.h"
 
 namespace paragon::console {
 namespace {
@@ -189,10 +190,7 @@ void setFrequency(Console& c) {
     if (ok == Answer::Esc) return showSelectPrompt(ui);
     if (ok == Answer::Yes) break;
   }
-  for (char ch : text) sendKey(c.link, ch == '.' ? 'W' : ch);
-  sendLineEnd(c.link);
-  waitSeconds(ui, c.settings.fastDelay);
-  sendKey(c.link, '@');
+  enterFrequency(c.link, text);
   showSelectPrompt(ui);
 }
 

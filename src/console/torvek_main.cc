@@ -1,10 +1,15 @@
 // TORVEK: the terminal becomes the PARAGON's front panel, and keys become radio commands.
+#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "console/main_loop.h"
 #include "console/torvek_form.h"
 #include "foundations/command_line.h"
 #include "foundations/program_main.h"
+#include "network/rig_service.h"
+#include "network/server_settings.h"
+#include "platform/program_end.h"
 
 int main(int argc, char** argv) {
   using namespace paragon;
@@ -13,10 +18,30 @@ int main(int argc, char** argv) {
           "Usage: torvek\n"
           "The PARAGON console: the terminal becomes the radio's front panel, and keys become\n"
           "radio commands. It takes no arguments.\n\n") +
-      std::string(kProgramEnvironmentHelp);
+      std::string(kProgramEnvironmentHelp) +
+      "  PARAGON_RIGCTLD  [ADDRESS:]PORT: serve the radio to logging and digital-mode\n"
+      "                   programs over the rigctld protocol (loopback unless an address\n"
+      "                   is named); not set: no network at all\n"
+      "  PARAGON_POLL     seconds between status requests while nobody types, so that the\n"
+      "                   panel follows the radio (default 2; 0: only after commands)\n";
   if (const auto status = handleCommandLine(argc, argv, "torvek", help)) return *status;
-  return runOnTerminal("TORVEK", torvekForm(), [](RealPlatform& p, Ui& ui) {
+  // Both are settled before the screen is taken: a wrong setting or a port another program
+  // holds stops the start with its reason.
+  double pollSeconds = 0;
+  std::unique_ptr<RigService> rig;
+  try {
+    pollSeconds = pollSecondsFromEnvironment();
+    if (const auto address = listenAddressFromEnvironment())
+      rig = std::make_unique<RigService>(*address, nullptr);
+  } catch (const ProgramEnd& e) {
+    std::fprintf(stderr, "TORVEK: %s\n", e.reason.c_str());
+    return e.status;
+  }
+  return runOnTerminal("TORVEK", torvekForm(), [&](RealPlatform& p, Ui& ui) {
     console::Console c{ui, ".", p.openSerial, p.serialPath, p.openPrinter};
+    c.rig = rig.get();
+    c.pollSeconds = pollSeconds;
+    if (rig) c.statusSeen = [&rig](const DecodedStatus* s) { rig->publish(s); };
     return console::runConsole(c);
   });
 }

@@ -16,6 +16,7 @@
 #include "platform/cp437.h"
 #include "platform/terminal_check.h"
 #include "platform/terminal_guard.h"
+#include "platform/wakeup.h"
 
 namespace paragon {
 namespace {
@@ -92,14 +93,16 @@ class CursesTerminal::Source : public KeySource {
         if (owner_.tooSmall_) continue;  // keys typed at the "too small" notice are dropped
         return c;
       }
-      pollfd p{STDIN_FILENO, POLLIN, 0};
-      const int r = ::poll(&p, 1, owner_.tooSmall_ ? -1 : timeoutMs);
+      pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {owner_.wakeFd_, POLLIN, 0}};
+      const int r = ::poll(p, owner_.wakeFd_ >= 0 ? 2 : 1, owner_.tooSmall_ ? -1 : timeoutMs);
       if (r < 0) {
         if (errno == EINTR) continue;  // a resize or a stop signal: look again
         throw ProgramEnd{1, "the terminal cannot be read"};
       }
       if (r == 0) return -1;
-      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) throw ProgramEnd{1, "the terminal went away"};
+      if (owner_.wakeFd_ >= 0 && (p[1].revents & POLLIN) && !(p[0].revents & POLLIN)) return -1;
+      if (p[0].revents & (POLLHUP | POLLERR | POLLNVAL))
+        throw ProgramEnd{1, "the terminal went away"};
       if (++emptyReads_ > kEmptyReadsForHangup) throw ProgramEnd{1, "the terminal went away"};
     }
   }
@@ -251,6 +254,26 @@ bool CursesTerminal::takeEscape() {
   while (decoder_.decode(*source_, 0, pending_)) {
   }
   return takeEscapeKey(pending_);
+}
+
+bool CursesTerminal::waitForKey(double seconds, const Wakeup* wake) {
+  if (!pending_.empty()) return true;
+  present(screen_);
+  // Only the wait for the key's first byte ends on the wakeup; the rest of an escape sequence
+  // is read as always.
+  struct FirstByteOnly : KeySource {
+    CursesTerminal& t;
+    explicit FirstByteOnly(CursesTerminal& owner) : t(owner) {}
+    int get(int timeoutMs) override {
+      const int c = t.source_->get(timeoutMs);
+      t.wakeFd_ = -1;
+      return c;
+    }
+  } source(*this);
+  wakeFd_ = wake ? wake->fd() : -1;
+  decoder_.decode(source, pollMilliseconds(seconds), pending_);
+  wakeFd_ = -1;
+  return !pending_.empty();
 }
 
 std::uint8_t CursesTerminal::read() {

@@ -24,6 +24,7 @@ class CursesTerminal : public Display, public Keyboard {
   std::optional<std::uint8_t> poll() override;
   std::uint8_t read() override;
   bool takeEscape() override;
+  bool waitForKey(double seconds, const Wakeup* wake) override;
 
   // Gives the terminal back (idempotent); the destructor does it too.
   void shutdown();
@@ -50,6 +51,7 @@ class CursesTerminal : public Display, public Keyboard {
   std::map<int, short> pairs_;
   bool active_ = false;
   bool tooSmall_ = false;
+  int wakeFd_ = -1;  // while a wait for a key may also end on a raised Wakeup
 };
 
 }  // namespace paragon

@@ -13,6 +13,8 @@
 
 namespace paragon {
 
+class Wakeup;
+
 // Mirrors the screen model on the operator's terminal.
 class Display {
  public:
@@ -35,6 +37,13 @@ class Keyboard {
   // Takes an Esc key typed and not yet read, if there is one, and leaves every other key where
   // it is; never waits.
   virtual bool takeEscape() { return false; }
+  // Sleeps until a key is typed (true), `wake` is raised or `seconds` have passed (below 0: no
+  // limit); takes no key. A keyboard that cannot tell says true, and read() then waits.
+  virtual bool waitForKey(double seconds, const Wakeup* wake) {
+    (void)seconds;
+    (void)wake;
+    return true;
+  }
 };
 
 struct Date {

@@ -2,14 +2,18 @@
 
 namespace paragon {
 
-RealPlatform::RealPlatform() : serialPath(radioPortPath()) {
+SerialOpener radioOpener(std::string path, std::shared_ptr<TraceFile> trace) {
   // The radio's only reply is its 30-byte status dump: the trace gives it a line of its own.
   static constexpr std::size_t kReplyLength = 30;
-  openSerial = [path = serialPath, trace = trace]() -> std::unique_ptr<SerialPort> {
+  return [path = std::move(path), trace = std::move(trace)]() -> std::unique_ptr<SerialPort> {
     auto port = std::make_unique<TermiosSerialPort>(path);
     if (!trace) return port;
     return std::make_unique<TracingSerialPort>(std::move(port), trace, kReplyLength);
   };
+}
+
+RealPlatform::RealPlatform() : serialPath(radioPortPath()) {
+  openSerial = radioOpener(serialPath, trace);
   openPrinter = [] { return paragon::openPrinter(printerSetting()); };
 }
 

@@ -11,6 +11,9 @@
 
 namespace paragon {
 
+// Opens the radio's serial port at `path`, traced when there is a trace file.
+SerialOpener radioOpener(std::string path, std::shared_ptr<TraceFile> trace);
+
 struct RealPlatform {
   RealPlatform();
   // First: a trace file that cannot be opened stops the program before the screen is taken.

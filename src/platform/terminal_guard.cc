@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
+
+#include "platform/wakeup.h"
 
 namespace paragon {
 namespace {
@@ -26,7 +29,15 @@ void restoreRaw() {
   [[maybe_unused]] auto n = write(STDOUT_FILENO, kResetSequence, sizeof kResetSequence - 1);
 }
 
-extern "C" void onStopSignal(int sig) { stopSignal = sig; }
+volatile std::sig_atomic_t stopWakeFd = -1;
+
+extern "C" void onStopSignal(int sig) {
+  stopSignal = sig;
+  if (stopWakeFd >= 0) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] auto n = write(stopWakeFd, &one, sizeof one);
+  }
+}
 extern "C" void onResize(int) { resized = 1; }
 
 extern "C" void onCrashSignal(int sig) {
@@ -60,6 +71,8 @@ void installTerminalGuard() {
   signal(SIGXFSZ, SIG_IGN);  // a file-size limit is reported by the write: the disk-full error
   signal(SIGTSTP, SIG_IGN);  // Ctrl-Z is a console key, never a suspend
 }
+
+void wakeOnStop(const Wakeup& wake) { stopWakeFd = wake.fd(); }
 
 void checkForStop() {
   if (const int sig = stopSignal) throw ProgramEnd{128 + sig, {}, sig};

@@ -9,6 +9,11 @@ namespace paragon {
 // screen is taken over.
 void installTerminalGuard();
 
+class Wakeup;
+
+// A stop signal raises `wake` as well, so that a program asleep on it ends at once.
+void wakeOnStop(const Wakeup& wake);
+
 // Throws ProgramEnd when a stop signal has arrived. Every wait calls it when it wakes.
 void checkForStop();
 

@@ -39,9 +39,13 @@ void sendLineEnd(RadioLink& link) {
   link.port->write("\r");
 }
 
+void pauseAfterKey(RadioLink& link) {
+  if (link.keyPause) link.keyPause();
+}
+
 void sendKey(RadioLink& link, char c) {
   sendRaw(link, c);
-  if (link.keyPause) link.keyPause();
+  pauseAfterKey(link);
 }
 
 void sendSequence(RadioLink& link, std::string_view chars) {

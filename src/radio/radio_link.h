@@ -29,6 +29,8 @@ bool radioLinkOpen(const RadioLink& link);
 void sendRaw(RadioLink& link, char c);
 // An empty line: only the carriage return, which the radio takes as nothing; no pause.
 void sendLineEnd(RadioLink& link);
+// The pause after a key: the fast delay.
+void pauseAfterKey(RadioLink& link);
 // sendRaw, then fastDelay.
 void sendKey(RadioLink& link, char c);
 // Sends the characters of a sequence with fastDelay between them; the pause after the last

@@ -4,6 +4,7 @@
 #include "foundations/screen_ops.h"
 #include "memfile/listing.h"
 #include "memfile/printing.h"
+#include "platform/fault.h"
 
 namespace paragon {
 
@@ -21,8 +22,14 @@ RadioSession::RadioSession(Ui& u, std::filesystem::path d, SerialOpener serial, 
 void openRadio(RadioSession& s) { openRadioLink(s.link, s.openSerial, s.portName); }
 
 void readRadioStatus(RadioSession& s, bool dateShown) {
-  requestStatus(s.link, s.dump);
+  try {
+    requestStatus(s.link, s.dump);
+  } catch (const Fault&) {
+    if (s.statusSeen) s.statusSeen(nullptr);
+    throw;
+  }
   decodeStatus(s.dump, s.status, s.ui.form, dateShown);
+  if (s.statusSeen) s.statusSeen(&s.status);
   if (s.link.port)
     if (const std::string notice = s.link.port->takeNotice(); !notice.empty())
       showNotice(s.ui, notice);

@@ -31,6 +31,8 @@ struct RadioSession {
   StatusDump dump;
   DecodedStatus status;
   MemoryStore store;  // the open memory file, its tables and the record buffer
+  // Told of every status decoded, and with nullptr of every request that failed.
+  std::function<void(const DecodedStatus*)> statusSeen;
 };
 
 // How a program asks the radio for its status, decodes it and shows it: the console keeps the

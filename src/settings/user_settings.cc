@@ -140,17 +140,35 @@ void writeUserSettings(const std::filesystem::path& dir, const UserSettings& set
   writeWholeFile(dir / kFile, formatUserSettings(settings));
 }
 
-void loadUserSettings(Ui& ui, const std::filesystem::path& dir, UserSettings& settings) {
+namespace {
+
+// Whether there is a settings file to read; a folder of its name is refused.
+bool settingsFileThere(const std::filesystem::path& dir) {
   std::error_code ec;
   if (std::filesystem::is_directory(dir / kFile, ec))
     throw Fault(errc::kPathAccessError, kFile,
                 "a folder has the settings file's name; rename or remove it");
-  if (fileExists(dir / kFile)) {
+  return fileExists(dir / kFile);
+}
+
+}  // namespace
+
+void loadUserSettings(Ui& ui, const std::filesystem::path& dir, UserSettings& settings) {
+  if (settingsFileThere(dir)) {
     settings = parseUserSettings(readWholeFile(dir / kFile));
   } else {
     userDataEntry(ui, dir, settings);
   }
   finish(settings);
+}
+
+UserSettings readUserSettings(const std::filesystem::path& dir) {
+  UserSettings settings;
+  settings.fastDelayText = std::string(kDefaultFastDelay);
+  settings.voiceDelayText = std::string(kDefaultVoiceDelay);
+  if (settingsFileThere(dir)) settings = parseUserSettings(readWholeFile(dir / kFile));
+  finish(settings);
+  return settings;
 }
 
 void userDataEntry(Ui& ui, const std::filesystem::path& dir, UserSettings& settings) {
@@ -178,8 +196,8 @@ void userDataEntry(Ui& ui, const std::filesystem::path& dir, UserSettings& setti
         callSign = f.refusedMark;
       }
       printAt(ui, 11, 44, callSign);
-      fast = delayEntry(ui, 12, "fast delay", ".477", kMostFastDelay);
-      voice = delayEntry(ui, 13, "voice delay", "8.1 ", kMostVoiceDelay);
+      fast = delayEntry(ui, 12, "fast delay", std::string(kDefaultFastDelay), kMostFastDelay);
+      voice = delayEntry(ui, 13, "voice delay", std::string(kDefaultVoiceDelay), kMostVoiceDelay);
       editField(ui, verify, 1, 14, 43);
       verify = upperCase(verify) == "N" ? "N" : "Y";
       printAt(ui, 14, 44, verify);

@@ -17,6 +17,9 @@ inline constexpr std::size_t kCallSignWidth = 10;
 // waits out a spoken announcement, which lasts seconds (the longer choice is 13.5 s).
 inline constexpr float kMostFastDelay = 5.0f;
 inline constexpr float kMostVoiceDelay = 60.0f;
+// What the entry screen offers for an empty delay field.
+inline constexpr std::string_view kDefaultFastDelay = ".477";
+inline constexpr std::string_view kDefaultVoiceDelay = "8.1 ";
 
 struct UserSettings {
   std::string callSign;
@@ -38,6 +41,10 @@ std::string formatUserSettings(const UserSettings& s);
 // call sign and sets the two delays from their texts. eXit on the entry screen raises
 // ProgramEnd.
 void loadUserSettings(Ui& ui, const std::filesystem::path& dir, UserSettings& settings);
+
+// Reads "PARAGON.USR" in `dir` as loadUserSettings does, without a screen: the entry
+// screen's defaults when there is no file.
+UserSettings readUserSettings(const std::filesystem::path& dir);
 
 // The entry screen: asks for the four values and writes the file.
 void userDataEntry(Ui& ui, const std::filesystem::path& dir, UserSettings& settings);

@@ -1,0 +1,55 @@
+#include "network/idle_service.h"
+
+#include "network/rig_service.h"
+#include "network/rig_sets.h"
+
+namespace paragon {
+namespace {
+
+constexpr double kSecondsPerDay = 24 * 60 * 60;
+
+// Seconds since `start` on a clock that wraps at midnight.
+double since(Clock& clock, double start) {
+  const double d = clock.secondsSinceMidnight() - start;
+  return d < 0 ? d + kSecondsPerDay : d;
+}
+
+class ReadyWhileAlive {
+ public:
+  explicit ReadyWhileAlive(RigService* rig) : rig_(rig) {
+    if (rig_) rig_->setReady(true);
+  }
+  ~ReadyWhileAlive() {
+    if (rig_) rig_->setReady(false);
+  }
+  ReadyWhileAlive(const ReadyWhileAlive&) = delete;
+  ReadyWhileAlive& operator=(const ReadyWhileAlive&) = delete;
+
+ private:
+  RigService* rig_;
+};
+
+}  // namespace
+
+void serveWhileIdle(RadioSession& s, const IdleWork& work, const IdleWait& wait) {
+  if (!work.rig && work.pollSeconds <= 0) return;
+  Clock& clock = s.ui.clock;
+  const ReadyWhileAlive ready(work.rig);
+  double last = clock.secondsSinceMidnight();  // the last status read
+  const Wakeup* wake = work.rig ? &work.rig->wakeup() : nullptr;
+  for (;;) {
+    const double left =
+        work.pollSeconds > 0 ? std::max(0.0, work.pollSeconds - since(clock, last)) : -1;
+    if (wait(left, wake)) return;
+    if (wake && wake->wait(0)) {
+      work.rig->carryOutSets(
+          [&](const rig::RadioSet& set) { return carryOutSet(s, set, work.refresh); });
+      last = clock.secondsSinceMidnight();
+    } else if (work.pollSeconds > 0 && since(clock, last) >= work.pollSeconds) {
+      work.refresh();
+      last = clock.secondsSinceMidnight();
+    }
+  }
+}
+
+}  // namespace paragon

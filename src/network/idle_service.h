@@ -1,0 +1,30 @@
+#pragma once
+// What a program does while it waits for the operator (the console at its prompt) or for
+// nothing at all (the headless server): it carries out the network's sets and asks the radio
+// for its status every poll period, so that its view and the reads follow the radio.
+#include <functional>
+
+#include "radio/radio_session.h"
+
+namespace paragon {
+
+class RigService;
+class Wakeup;
+
+struct IdleWork {
+  RigService* rig = nullptr;  // none: no network server
+  double pollSeconds = 0;     // 0: no polling
+  // Reads and decodes the status and redraws the program's view of it.
+  StatusRefresh refresh;
+};
+
+// Sleeps up to `seconds` (below 0: no limit) or until `wake` is raised; true when the
+// program has something of its own to do (a key was typed), which ends the idle time.
+using IdleWait = std::function<bool(double seconds, const Wakeup* wake)>;
+
+// Serves until `wait` returns true. With neither a server nor polling it returns at once.
+// A Fault of the radio ends it too (the program's error handling takes over); the sets are
+// refused as busy from the moment it ends.
+void serveWhileIdle(RadioSession& s, const IdleWork& work, const IdleWait& wait);
+
+}  // namespace paragon

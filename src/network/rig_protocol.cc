@@ -1,0 +1,305 @@
+#include "network/rig_protocol.h"
+
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "foundations/field_text.h"
+
+namespace paragon::rig {
+namespace {
+
+struct CommandName {
+  char letter;  // 0: only the long name
+  std::string_view name;
+  Command command;
+};
+
+constexpr std::array<CommandName, 17> kCommands = {{
+    {'f', "get_freq", Command::GetFreq},
+    {'F', "set_freq", Command::SetFreq},
+    {'m', "get_mode", Command::GetMode},
+    {'M', "set_mode", Command::SetMode},
+    {'v', "get_vfo", Command::GetVfo},
+    {'V', "set_vfo", Command::SetVfo},
+    {'s', "get_split_vfo", Command::GetSplitVfo},
+    {'S', "set_split_vfo", Command::SetSplitVfo},
+    {'t', "get_ptt", Command::GetPtt},
+    {'T', "set_ptt", Command::SetPtt},
+    {0, "get_powerstat", Command::GetPowerstat},
+    {0, "chk_vfo", Command::ChkVfo},
+    {0, "dump_state", Command::DumpState},
+    {'_', "get_info", Command::GetInfo},
+    {'q', "quit", Command::Quit},
+    {'Q', "quit", Command::Quit},
+    {0, "exit", Command::Quit},
+}};
+
+// The radio's range: 0.1 to 29.999 MHz, which its frequency entry takes.
+constexpr long long kLowestHz = 100'000;
+constexpr long long kHighestHz = 29'999'000;
+
+// The protocol's mode bits: AM 1, CW 2, USB 4, LSB 8, RTTY 0x10, FM 0x20.
+constexpr std::string_view kAllModes = "0x3f";
+
+using Records = std::vector<std::pair<std::string_view, std::string>>;
+
+std::string answer(const Request& r, const Records& records, int code) {
+  std::string out;
+  if (r.separator == 0) {
+    if (code != kOk || records.empty()) return "RPRT " + std::to_string(code) + "\n";
+    for (const auto& [key, value] : records) out += value + "\n";
+    return out;
+  }
+  out = r.name + ":";
+  for (const std::string& a : r.args) out += " " + a;
+  out += r.separator;
+  if (code == kOk)
+    for (const auto& [key, value] : records)
+      out += (key.empty() ? value : std::string(key) + ": " + value) + r.separator;
+  return out + "RPRT " + std::to_string(code) + "\n";
+}
+
+std::string failure(const Request& r, int code) { return answer(r, {}, code); }
+
+bool sameWord(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// "VFOA", "VFOB" or "currVFO": 'A', 'B' or 0; nothing for any other word.
+std::optional<char> vfoWord(std::string_view w) {
+  if (sameWord(w, "VFOA")) return 'A';
+  if (sameWord(w, "VFOB")) return 'B';
+  if (sameWord(w, "currVFO")) return '\0';
+  return std::nullopt;
+}
+
+std::string vfoText(const DecodedStatus& s) { return s.vfoName == "A" ? "VFOA" : "VFOB"; }
+
+std::optional<long long> wholeNumber(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const long long v = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0') return std::nullopt;
+  return v;
+}
+
+// Hertz as clients write them: "14250000", "14250000.000000" or "1.425e7".
+std::optional<long long> frequencyArgument(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (*end != '\0' || !std::isfinite(v) || v < 0 || v > 1e12) return std::nullopt;
+  const double hz = std::round(v);
+  if (std::fabs(v - hz) > 1e-6) return std::nullopt;
+  return static_cast<long long>(hz);
+}
+
+const RadioMode* modeArgument(std::string_view name) {
+  // The packet modes are the sidebands with a data program behind them.
+  if (sameWord(name, "PKTUSB")) name = "USB";
+  if (sameWord(name, "PKTLSB")) name = "LSB";
+  for (const RadioMode& m : kRadioModes)
+    if (sameWord(name, m.csv)) return &m;
+  return nullptr;
+}
+
+// The filter nearest a passband; the mode's usual one for 0, none for -1 ("no change").
+std::optional<const RadioFilter*> passbandArgument(const RadioMode& mode, const std::string& text) {
+  const auto width = wholeNumber(text);
+  if (!width || *width < -1) return std::nullopt;
+  if (*width == -1) return nullptr;
+  if (*width == 0) return findFilter(mode.usualFilter);
+  const RadioFilter* nearest = &kRadioFilters[0];
+  for (const RadioFilter& f : kRadioFilters)
+    if (std::llabs(f.passbandHz - *width) < std::llabs(nearest->passbandHz - *width)) nearest = &f;
+  return nearest;
+}
+
+Outcome answered(std::string text) { return {Outcome::Kind::Answer, std::move(text), {}}; }
+
+Outcome carryOut(RadioSet set) { return {Outcome::Kind::CarryOut, {}, set}; }
+
+std::string dumpState() {
+  const std::string range = std::to_string(kLowestHz) + " " + std::to_string(kHighestHz) + " " +
+                            std::string(kAllModes) + " -1 -1 0x3 0x0\n";
+  std::string d = "1\n2\n0\n";                 // protocol version, model, region
+  d += range + "0 0 0 0 0 0 0\n";              // receive ranges
+  d += range + "0 0 0 0 0 0 0\n";              // transmit ranges
+  d += std::string(kAllModes) + " 10\n0 0\n";  // tuning steps
+  // The filters: each mode's usual one first, then every filter for every mode.
+  d += "0xc 2400\n0x2 500\n0x21 6000\n0x10 2400\n";
+  for (const RadioFilter& f : kRadioFilters)
+    d += std::string(kAllModes) + " " + std::to_string(f.passbandHz) + "\n";
+  d += "0 0\n";
+  d += "0\n0\n0\n0\n0\n0\n";              // RIT, XIT, IF shift, announces, preamps, attenuators
+  d += "0x0\n0x0\n0x0\n0x0\n0x0\n0x0\n";  // functions, levels and parameters
+  d += "vfo_ops=0x0\nptt_type=0x0\ntargetable_vfo=0x0\nhas_set_vfo=1\nhas_get_vfo=1\n";
+  d += "has_set_freq=1\nhas_get_freq=1\ndone";
+  return d;
+}
+
+// The lines of a multi-line value, each its own record.
+Records lines(const std::string& text) {
+  Records r;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const auto end = std::min(text.find('\n', start), text.size());
+    r.emplace_back("", text.substr(start, end - start));
+    start = end + 1;
+  }
+  return r;
+}
+
+std::string modeName(const DecodedStatus& s) {
+  const RadioMode* m = findMode(s.modeText);
+  return m ? std::string(m->csv) : std::string();
+}
+
+int passband(const DecodedStatus& s) {
+  const RadioFilter* f = findFilter(s.filterText);
+  return f ? f->passbandHz : 0;
+}
+
+Outcome read(const Request& r, const RadioView& view) {
+  const DecodedStatus& s = view.status;
+  const auto needsStatus = [&](Records records) {
+    return answered(view.known ? answer(r, records, kOk) : failure(r, kTimedOut));
+  };
+  switch (r.command) {
+    case Command::GetFreq: return needsStatus({{"Frequency", std::to_string(statusHz(s))}});
+    case Command::GetMode:
+      // TUNE, the carrier for an antenna tuner, is no mode of the protocol.
+      if (view.known && modeName(s).empty()) return answered(failure(r, kNotAvailable));
+      return needsStatus({{"Mode", modeName(s)}, {"Passband", std::to_string(passband(s))}});
+    case Command::GetVfo: return needsStatus({{"VFO", vfoText(s)}});
+    case Command::GetSplitVfo: {
+      const std::string other = s.vfoName == "A" ? "VFOB" : "VFOA";
+      return needsStatus(
+          {{"Split", s.split ? "1" : "0"}, {"TX VFO", s.split ? other : vfoText(s)}});
+    }
+    case Command::GetPtt: return answered(answer(r, {{"PTT", "0"}}, kOk));
+    case Command::GetPowerstat: return answered(answer(r, {{"Power Status", "1"}}, kOk));
+    case Command::ChkVfo: return answered(answer(r, {{"ChkVFO", "0"}}, kOk));
+    case Command::DumpState: return answered(answer(r, lines(dumpState()), kOk));
+    case Command::GetInfo: return answered(answer(r, {{"Info", "PARAGON HF transceiver"}}, kOk));
+    default: return answered(failure(r, kNotImplemented));
+  }
+}
+
+// The set a request asks for, or the answer that refuses it.
+Outcome set(const Request& r) {
+  const auto& a = r.args;
+  const auto invalid = [&] { return answered(failure(r, kInvalid)); };
+  RadioSet s;
+  s.command = r.command;
+  switch (r.command) {
+    case Command::SetFreq: {
+      if (a.size() != 1) return invalid();
+      const auto hz = frequencyArgument(a[0]);
+      // The radio's entry takes tens of hertz, from 0.1 to 29.999 MHz.
+      if (!hz || *hz % 10 != 0 || *hz < kLowestHz || *hz > kHighestHz) return invalid();
+      s.hz = *hz;
+      return carryOut(s);
+    }
+    case Command::SetMode: {
+      if (a.empty() || a.size() > 2) return invalid();
+      s.mode = modeArgument(a[0]);
+      if (!s.mode) return invalid();
+      if (a.size() == 2) {
+        const auto filter = passbandArgument(*s.mode, a[1]);
+        if (!filter) return invalid();
+        s.filter = *filter;
+      }
+      return carryOut(s);
+    }
+    case Command::SetVfo: {
+      const auto vfo = a.size() == 1 ? vfoWord(a[0]) : std::nullopt;
+      if (!vfo) return invalid();
+      s.vfo = *vfo;
+      return carryOut(s);
+    }
+    case Command::SetSplitVfo: {
+      if (a.empty() || a.size() > 2 || (a[0] != "0" && a[0] != "1")) return invalid();
+      s.split = a[0] == "1";
+      if (a.size() == 2) {
+        const auto vfo = vfoWord(a[1]);
+        if (!vfo) return invalid();
+        s.txVfo = *vfo;
+      }
+      return carryOut(s);
+    }
+    default:
+      // The radio has no command that keys the transmitter.
+      return answered(failure(r, kNotAvailable));
+  }
+}
+
+bool isSet(Command c) {
+  return c == Command::SetFreq || c == Command::SetMode || c == Command::SetVfo ||
+         c == Command::SetSplitVfo || c == Command::SetPtt;
+}
+
+}  // namespace
+
+long long statusHz(const DecodedStatus& status) {
+  long long hz = 0;
+  for (char c : status.frequencyText)
+    if (c >= '0' && c <= '9') hz = hz * 10 + (c - '0');
+  return hz * 10;
+}
+
+std::optional<Request> parseRequest(std::string_view line) {
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  if (line.empty()) return std::nullopt;
+  Request r;
+  if (std::string_view("+;|,").find(line.front()) != std::string_view::npos) {
+    r.separator = line.front() == '+' ? '\n' : line.front();
+    line.remove_prefix(1);
+  }
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) words.emplace_back(line.substr(start, i - start));
+  }
+  if (words.empty()) return r;  // a separator alone: unknown
+  std::string first = words.front();
+  words.erase(words.begin());
+  const bool isLong = first.front() == '\\';
+  const std::string_view name = isLong ? std::string_view(first).substr(1) : "";
+  for (const CommandName& c : kCommands) {
+    if (isLong ? name == c.name : (first.size() == 1 && c.letter != 0 && first[0] == c.letter)) {
+      r.command = c.command;
+      r.name = std::string(c.name);
+      break;
+    }
+  }
+  if (r.command == Command::Unknown) r.name = isLong ? std::string(name) : first;
+  r.args = std::move(words);
+  return r;
+}
+
+Outcome handleRequest(const Request& r, const RadioView& view) {
+  if (r.command == Command::Quit) return {Outcome::Kind::Close, {}, {}};
+  if (r.command == Command::Unknown)
+    return answered("RPRT " + std::to_string(kNotImplemented) + "\n");
+  if (isSet(r.command)) return set(r);
+  if (!r.args.empty()) return answered(failure(r, kInvalid));
+  return read(r, view);
+}
+
+std::string setAnswer(const Request& request, int code) { return answer(request, {}, code); }
+
+}  // namespace paragon::rig

@@ -1,0 +1,87 @@
+#pragma once
+// The rigctld network protocol as logging and digital-mode programs speak it: one command a
+// line, short ("f") or long ("\get_freq") names, get answers one value a line, set answers
+// "RPRT 0", errors "RPRT -n"; a leading "+", ";", "|" or "," asks for the extended answer
+// (the command echoed, "Key: value" records, the RPRT line last).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "memfile/radio_values.h"
+#include "radio/status_dump.h"
+
+namespace paragon::rig {
+
+// The error numbers of RPRT lines.
+inline constexpr int kOk = 0;
+inline constexpr int kInvalid = -1;         // bad arguments
+inline constexpr int kNotImplemented = -4;  // a command this server does not know
+inline constexpr int kTimedOut = -5;        // the radio did not answer
+inline constexpr int kIoError = -6;         // the line to the radio failed
+inline constexpr int kRejected = -9;        // the radio did not take what was typed
+inline constexpr int kNotAvailable = -11;   // the radio cannot do it
+inline constexpr int kBusy = -14;           // the operator is in a dialog or a transfer
+
+enum class Command {
+  GetFreq,
+  SetFreq,
+  GetMode,
+  SetMode,
+  GetVfo,
+  SetVfo,
+  GetSplitVfo,
+  SetSplitVfo,
+  GetPtt,
+  SetPtt,
+  GetPowerstat,
+  ChkVfo,
+  DumpState,
+  GetInfo,
+  Quit,
+  Unknown,
+};
+
+struct Request {
+  Command command = Command::Unknown;
+  std::string name;  // the long name ("set_freq"), echoed by the extended answer
+  std::vector<std::string> args;
+  char separator = 0;  // the extended answer's record separator; 0: the default protocol
+};
+
+// A line as a client sent it; nothing for an empty line.
+std::optional<Request> parseRequest(std::string_view line);
+
+// A set with its arguments checked: what the radio is to be given.
+struct RadioSet {
+  Command command = Command::Unknown;
+  long long hz = 0;                     // set_freq
+  const RadioMode* mode = nullptr;      // set_mode
+  const RadioFilter* filter = nullptr;  // set_mode: the filter to select, or none
+  char vfo = 0;                         // set_vfo: 'A', 'B', or 0 for the one in use
+  bool split = false;                   // set_split_vfo
+  char txVfo = 0;                       // set_split_vfo: 'A', 'B', or 0 when not named
+};
+
+// What the reads report: the last status decoded, while the radio answers.
+struct RadioView {
+  bool known = false;  // false before the first status and after a request that failed
+  DecodedStatus status;
+};
+
+struct Outcome {
+  enum class Kind { Answer, CarryOut, Close };
+  Kind kind = Kind::Answer;
+  std::string text;  // the answer
+  RadioSet set;      // what to carry out; its answer is setAnswer's
+};
+
+// Answers a read from `view`, refuses what cannot be done, or gives the set to carry out.
+Outcome handleRequest(const Request& request, const RadioView& view);
+// The answer to a set once carried out with `code` (kOk or an error number).
+std::string setAnswer(const Request& request, int code);
+
+// The frequency of the status in hertz: its seven digits are tens of MHz down to tens of Hz.
+long long statusHz(const DecodedStatus& status);
+
+}  // namespace paragon::rig

@@ -1,0 +1,76 @@
+#include "network/rig_service.h"
+
+#include <utility>
+
+#include "platform/fault.h"
+
+namespace paragon {
+
+RigService::RigService(const ListenAddress& address, LineServer::EventLog log)
+    : server_(std::make_unique<LineServer>(
+          address, [this](LineServer::ClientId c, std::string_view l) { return onLine(c, l); },
+          std::move(log))) {}
+
+RigService::~RigService() { server_.reset(); }
+
+void RigService::publish(const DecodedStatus* status) {
+  std::lock_guard lock(mutex_);
+  view_.known = status != nullptr;
+  if (status) view_.status = *status;
+}
+
+std::deque<RigService::Waiting> RigService::takeWaiting() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(waiting_, {});
+}
+
+void RigService::setReady(bool ready) {
+  {
+    std::lock_guard lock(mutex_);
+    ready_ = ready;
+    if (ready) return;
+  }
+  for (const Waiting& w : takeWaiting())
+    server_->answer(w.client, rig::setAnswer(w.request, rig::kBusy));
+}
+
+void RigService::carryOutSets(const std::function<int(const rig::RadioSet&)>& carryOut) {
+  wake_.clear();
+  for (;;) {
+    Waiting w;
+    {
+      std::lock_guard lock(mutex_);
+      if (waiting_.empty()) return;
+      w = std::move(waiting_.front());
+      waiting_.pop_front();
+    }
+    try {
+      server_->answer(w.client, rig::setAnswer(w.request, carryOut(w.set)));
+    } catch (const Fault& f) {
+      const int code = f.code() == errc::kDeviceTimeout ? rig::kTimedOut : rig::kIoError;
+      server_->answer(w.client, rig::setAnswer(w.request, code));
+      for (const Waiting& behind : takeWaiting())
+        server_->answer(behind.client, rig::setAnswer(behind.request, rig::kBusy));
+      throw;
+    }
+  }
+}
+
+LineServer::Reply RigService::onLine(LineServer::ClientId client, std::string_view line) {
+  const auto request = rig::parseRequest(line);
+  if (!request) return {};  // an empty line asks nothing
+  std::lock_guard lock(mutex_);
+  rig::Outcome outcome = rig::handleRequest(*request, view_);
+  switch (outcome.kind) {
+    case rig::Outcome::Kind::Close: return {LineServer::Reply::Kind::Close, {}};
+    case rig::Outcome::Kind::Answer:
+      return {LineServer::Reply::Kind::Answer, std::move(outcome.text)};
+    case rig::Outcome::Kind::CarryOut: break;
+  }
+  if (!ready_) return {LineServer::Reply::Kind::Answer, rig::setAnswer(*request, rig::kBusy)};
+  waiting_.push_back({client, *request, outcome.set});
+  wake_.signal();
+  return {LineServer::Reply::Kind::Later, {}};
+}
+
+}  // namespace paragon

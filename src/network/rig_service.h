@@ -1,0 +1,53 @@
+#pragma once
+// The rigctld server of a program that holds the radio. Reads are answered at once on the
+// server's own thread, from the last status the program decoded; a set waits for the
+// program's thread, which carries it out only between the operator's commands, and is
+// refused as busy at any other time, so that no key of a client falls into a dialog.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "network/rig_protocol.h"
+#include "platform/line_server.h"
+#include "platform/wakeup.h"
+
+namespace paragon {
+
+class RigService {
+ public:
+  // Listens on `address`; raises ProgramEnd with the reason when it cannot.
+  RigService(const ListenAddress& address, LineServer::EventLog log);
+  ~RigService();
+
+  // What the reads report from now on: the status just decoded, or nullptr when a request
+  // for it failed (the reads then answer that the radio did not answer).
+  void publish(const DecodedStatus* status);
+  // Whether sets are taken now. Leaving that state refuses the sets still waiting, as busy.
+  void setReady(bool ready);
+  // Raised while a set waits for the program's thread.
+  const Wakeup& wakeup() const { return wake_; }
+  // Carries out the waiting sets in order with `carryOut`, which returns each one's RPRT
+  // number, and answers them. A failure of the radio (a Fault) answers its set and those
+  // behind it, then goes on to the program's error handling.
+  void carryOutSets(const std::function<int(const rig::RadioSet&)>& carryOut);
+  int port() const { return server_->port(); }
+
+ private:
+  LineServer::Reply onLine(LineServer::ClientId client, std::string_view line);
+  struct Waiting {
+    LineServer::ClientId client;
+    rig::Request request;
+    rig::RadioSet set;
+  };
+  std::deque<Waiting> takeWaiting();
+
+  std::mutex mutex_;
+  rig::RadioView view_;
+  bool ready_ = false;
+  std::deque<Waiting> waiting_;
+  Wakeup wake_;
+  std::unique_ptr<LineServer> server_;  // last: its thread uses everything above
+};
+
+}  // namespace paragon

@@ -1,0 +1,48 @@
+#include "network/rig_sets.h"
+
+#include "radio/radio_entries.h"
+
+namespace paragon {
+namespace {
+
+char vfoLetter(const DecodedStatus& s) { return s.vfoName == "A" ? 'A' : 'B'; }
+
+// Whether the status read back shows what the set asked for.
+bool shows(const DecodedStatus& s, const rig::RadioSet& set) {
+  switch (set.command) {
+    case rig::Command::SetFreq: return rig::statusHz(s) == set.hz;
+    case rig::Command::SetMode:
+      return findMode(s.modeText) == set.mode &&
+             (!set.filter || findFilter(s.filterText) == set.filter);
+    case rig::Command::SetVfo: return set.vfo == 0 || vfoLetter(s) == set.vfo;
+    case rig::Command::SetSplitVfo: return s.split == set.split;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+int carryOutSet(RadioSession& s, const rig::RadioSet& set, const StatusRefresh& refresh) {
+  RadioLink& link = s.link;
+  switch (set.command) {
+    case rig::Command::SetFreq: enterFrequency(link, frequencyEntryText(set.hz)); break;
+    case rig::Command::SetMode: selectMode(link, *set.mode, set.filter); break;
+    case rig::Command::SetVfo:
+      // "F" exchanges the two VFOs: the other one comes into use.
+      if (set.vfo != 0 && set.vfo != vfoLetter(s.status)) sendKey(link, 'F');
+      break;
+    case rig::Command::SetSplitVfo:
+      // The radio transmits on the other VFO when split: it cannot be the one in use.
+      if (set.split && set.txVfo != 0 && set.txVfo == vfoLetter(s.status)) return rig::kInvalid;
+      if (set.split != s.status.split) {
+        pressSplit(link, s.status);
+        pauseAfterKey(link);
+      }
+      break;
+    default: return rig::kNotAvailable;
+  }
+  refresh();
+  return shows(s.status, set) ? rig::kOk : rig::kRejected;
+}
+
+}  // namespace paragon

@@ -1,0 +1,153 @@
+// paragon-rigd: the radio served over the rigctld protocol without a screen, for an operator
+// whose logging or digital-mode program is all the panel needed.
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/torvek_form.h"
+#include "foundations/command_line.h"
+#include "network/idle_service.h"
+#include "network/rig_service.h"
+#include "network/server_settings.h"
+#include "platform/fault.h"
+#include "platform/headless.h"
+#include "platform/real_platform.h"
+#include "platform/system_clock.h"
+#include "platform/terminal_guard.h"
+#include "settings/user_settings.h"
+
+namespace paragon {
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: paragon-rigd [--listen [ADDRESS:]PORT]\n"
+    "Serves the PARAGON over the rigctld network protocol (as Hamlib's NET rigctl model\n"
+    "speaks it) to logging and digital-mode programs, without a screen. It listens on\n"
+    "127.0.0.1:4532 unless --listen names another address or port, and ends on SIGTERM or\n"
+    "Ctrl-C. One line on stderr for each client that connects and leaves.\n\n"
+    "It reads:\n"
+    "  PARAGON_PORT     the radio's serial device (default /dev/ttyS0), 1200 baud 8N1\n"
+    "  PARAGON_TRACE    a plain file to which every command sent and reply read is\n"
+    "                   appended, with the time\n"
+    "  PARAGON_POLL     seconds between status requests, from which the reads are\n"
+    "                   answered (default 2; 0: only after a set)\n"
+    "  PARAGON.USR      the delays in the current folder (the defaults when there is none)\n";
+
+void say(std::string_view line) {
+  std::fprintf(stderr, "paragon-rigd: %.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+struct Arguments {
+  ListenAddress listen{"127.0.0.1", kRigctldPort};
+  std::optional<int> endStatus;  // --help, --version or a wrong argument
+};
+
+Arguments readArguments(int argc, char** argv) {
+  Arguments a;
+  std::vector<char*> rest{argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    std::string value;
+    if (arg == "--listen" && i + 1 < argc) {
+      value = argv[++i];
+    } else if (arg.rfind("--listen=", 0) == 0) {
+      value = arg.substr(9);
+    } else if (arg == "--listen") {
+      say("--listen needs [ADDRESS:]PORT (try --help)");
+      a.endStatus = 2;
+      return a;
+    } else {
+      rest.push_back(argv[i]);
+      continue;
+    }
+    std::string why;
+    const auto address = parseListenAddress(value, why);
+    if (!address) {
+      say("--listen: " + why);
+      a.endStatus = 2;
+      return a;
+    }
+    a.listen = *address;
+  }
+  a.endStatus =
+      handleCommandLine(static_cast<int>(rest.size()), rest.data(), "paragon-rigd", kHelp);
+  return a;
+}
+
+// Serves until a stop signal. The radio may stop answering and come back (switched off, the
+// adapter pulled): the reads say so meanwhile, and the port is tried again every period.
+int serve(RadioSession& s, RigService& rig, double pollSeconds) {
+  const double retrySeconds = pollSeconds > 0 ? pollSeconds : kDefaultPollSeconds;
+  const IdleWait wait = [](double seconds, const Wakeup* wake) {
+    wake->wait(seconds);
+    checkForStop();
+    return false;
+  };
+  std::string problem;
+  for (;;) {
+    try {
+      if (!radioLinkOpen(s.link)) openRadio(s);
+      readRadioStatus(s);
+      if (!problem.empty()) say("the radio answers again");
+      problem.clear();
+      serveWhileIdle(s, {&rig, pollSeconds, [&s] { readRadioStatus(s); }}, wait);
+    } catch (const Fault& f) {
+      rig.publish(nullptr);
+      if (f.code() != errc::kDeviceTimeout) closeRadioLink(s.link);
+      if (f.what() != problem) say(std::string(f.what()) + "; trying again while serving");
+      problem = f.what();
+      rig.wakeup().clear();
+      rig.wakeup().wait(retrySeconds);
+      checkForStop();
+    }
+  }
+}
+
+int run(const Arguments& args) {
+  installTerminalGuard();
+  const double pollSeconds = pollSecondsFromEnvironment();
+  HeadlessDevices devices;
+  TextScreen screen;
+  SystemClock clock;
+  Ui ui{screen, devices, devices, clock, devices, torvekForm()};
+  const std::string port = radioPortPath();
+  RadioSession s(ui, ".", radioOpener(port, traceFromEnvironment()), port, nullptr);
+  s.settings = readUserSettings(s.dir);
+  // The port is taken before the network is offered: a radio another program holds stops the
+  // start with the reason.
+  openRadio(s);
+  RigService rig(args.listen, say);
+  wakeOnStop(rig.wakeup());
+  s.statusSeen = [&rig](const DecodedStatus* status) { rig.publish(status); };
+  say("serving the radio on " + port + " at " + args.listen.host + ":" +
+      std::to_string(rig.port()));
+  return serve(s, rig, pollSeconds);
+}
+
+}  // namespace
+}  // namespace paragon
+
+int main(int argc, char** argv) {
+  using namespace paragon;
+  std::setlocale(LC_ALL, "");
+  const Arguments args = readArguments(argc, argv);
+  if (args.endStatus) return *args.endStatus;
+  try {
+    return run(args);
+  } catch (const ProgramEnd& e) {
+    if (e.signal == SIGTERM || e.signal == SIGINT) {
+      say("stopped");
+      return 0;
+    }
+    if (!e.reason.empty()) say(e.reason);
+    return e.status;
+  } catch (const Fault& f) {
+    say(f.what());
+    return 1;
+  } catch (const std::exception& e) {
+    say(e.what());
+    return 1;
+  }
+}

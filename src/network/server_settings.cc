@@ -1,0 +1,78 @@
+#include "network/server_settings.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/program_end.h"
+
+namespace paragon {
+
+std::optional<ListenAddress> parseListenAddress(std::string_view text, std::string& why) {
+  ListenAddress a{"127.0.0.1", 0};
+  std::string_view port = text;
+  if (const auto colon = text.rfind(':'); colon != std::string_view::npos) {
+    std::string_view host = text.substr(0, colon);
+    port = text.substr(colon + 1);
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+      host = host.substr(1, host.size() - 2);
+    if (host.empty() || host.find_first_of("[] ") != std::string_view::npos) {
+      why = "'" + std::string(text) + "' names no address before the port";
+      return std::nullopt;
+    }
+    a.host = std::string(host);
+  }
+  long value = 0;
+  bool digits = !port.empty() && port.size() <= 5;
+  for (char c : port) {
+    digits = digits && c >= '0' && c <= '9';
+    if (digits) value = value * 10 + (c - '0');
+  }
+  if (!digits || value < 1 || value > 65535) {
+    why = "'" + std::string(text) + "' is not [ADDRESS:]PORT with a port of 1 to 65535";
+    return std::nullopt;
+  }
+  a.port = static_cast<int>(value);
+  return a;
+}
+
+std::optional<double> parsePollSeconds(std::string_view text, std::string& why) {
+  if (text.empty()) return kDefaultPollSeconds;
+  const std::string s(text);
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(s.c_str(), &end);
+  if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < 0 || v > kMostPollSeconds ||
+      s.find_first_not_of("0123456789.") != std::string::npos) {
+    why = "'" + s + "' is not a number of seconds from 0 (no polling) to 3600";
+    return std::nullopt;
+  }
+  return v;
+}
+
+namespace {
+
+std::string_view environment(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+}  // namespace
+
+double pollSecondsFromEnvironment() {
+  std::string why;
+  const auto seconds = parsePollSeconds(environment("PARAGON_POLL"), why);
+  if (!seconds) throw ProgramEnd{1, "PARAGON_POLL: " + why};
+  return *seconds;
+}
+
+std::optional<ListenAddress> listenAddressFromEnvironment() {
+  const std::string_view text = environment("PARAGON_RIGCTLD");
+  if (text.empty()) return std::nullopt;
+  std::string why;
+  auto address = parseListenAddress(text, why);
+  if (!address) throw ProgramEnd{1, "PARAGON_RIGCTLD: " + why};
+  return address;
+}
+
+}  // namespace paragon

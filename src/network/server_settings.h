@@ -1,0 +1,30 @@
+#pragma once
+// The settings of the network server and the panel's polling, as the operator writes them:
+// PARAGON_RIGCTLD or --listen "[ADDRESS:]PORT", PARAGON_POLL seconds.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/line_server.h"
+
+namespace paragon {
+
+inline constexpr int kRigctldPort = 4532;  // the protocol's usual port
+inline constexpr double kDefaultPollSeconds = 2.0;
+inline constexpr double kMostPollSeconds = 3600.0;
+
+// "4532", "127.0.0.1:4532", "[::1]:4532" or "0.0.0.0:4532"; the loopback address when none is
+// named. Nothing, with `why` set, for anything else.
+std::optional<ListenAddress> parseListenAddress(std::string_view text, std::string& why);
+
+// Seconds between two status requests while nobody types: 0 (none) up to an hour; an empty
+// text is the default. Nothing, with `why` set, for anything else.
+std::optional<double> parsePollSeconds(std::string_view text, std::string& why);
+
+// PARAGON_POLL from the environment; raises ProgramEnd with the reason when it is not one.
+double pollSecondsFromEnvironment();
+// PARAGON_RIGCTLD from the environment: nothing when it is not set; raises ProgramEnd with the
+// reason when it is not an address.
+std::optional<ListenAddress> listenAddressFromEnvironment();
+
+}  // namespace paragon

@@ -1,0 +1,330 @@
+#include "platform/line_server.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/owned_fd.h"
+#include "platform/program_end.h"
+#include "platform/wakeup.h"
+
+namespace paragon {
+namespace {
+
+// What a client may leave unread before it is given up: far more than any answer.
+constexpr std::size_t kMostUnread = 1 << 20;
+
+std::string addressText(const sockaddr* sa) {
+  char host[INET6_ADDRSTRLEN] = "?";
+  int port = 0;
+  if (sa->sa_family == AF_INET) {
+    const auto* in = reinterpret_cast<const sockaddr_in*>(sa);
+    inet_ntop(AF_INET, &in->sin_addr, host, sizeof host);
+    port = ntohs(in->sin_port);
+    return std::string(host) + ":" + std::to_string(port);
+  }
+  if (sa->sa_family == AF_INET6) {
+    const auto* in = reinterpret_cast<const sockaddr_in6*>(sa);
+    inet_ntop(AF_INET6, &in->sin6_addr, host, sizeof host);
+    port = ntohs(in->sin6_port);
+  }
+  return "[" + std::string(host) + "]:" + std::to_string(port);
+}
+
+std::string shownAddress(const ListenAddress& a) {
+  const bool six = a.host.find(':') != std::string::npos;
+  return (six ? "[" + a.host + "]" : a.host) + ":" + std::to_string(a.port);
+}
+
+OwnedFd listenOn(const ListenAddress& address) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  const std::string port = std::to_string(address.port);
+  const char* host = address.host.empty() ? "127.0.0.1" : address.host.c_str();
+  if (const int e = getaddrinfo(host, port.c_str(), &hints, &found); e != 0)
+    throw ProgramEnd{1, "cannot listen on " + shownAddress(address) + ": " + gai_strerror(e)};
+  int lastError = 0;
+  OwnedFd fd;
+  for (addrinfo* a = found; a && !fd; a = a->ai_next) {
+    OwnedFd s(::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!s) {
+      lastError = errno;
+      continue;
+    }
+    const int on = 1;
+    setsockopt(s.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (::bind(s.get(), a->ai_addr, a->ai_addrlen) != 0 || ::listen(s.get(), 64) != 0) {
+      lastError = errno;
+      continue;
+    }
+    fd = std::move(s);
+  }
+  freeaddrinfo(found);
+  if (!fd)
+    throw ProgramEnd{1, "cannot listen on " + shownAddress(address) + ": " +
+                            std::strerror(lastError) +
+                            (lastError == EADDRINUSE ? " (another program has that port; name "
+                                                       "another one)"
+                                                     : "")};
+  return fd;
+}
+
+}  // namespace
+
+class LineServer::Loop {
+ public:
+  Loop(const ListenAddress& address, LineHandler handler, EventLog log)
+      : listener_(listenOn(address)), handler_(std::move(handler)), log_(std::move(log)) {
+    sockaddr_storage bound{};
+    socklen_t length = sizeof bound;
+    getsockname(listener_.get(), reinterpret_cast<sockaddr*>(&bound), &length);
+    port_ = bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
+                                        : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+    thread_ = std::thread([this] { run(); });
+  }
+
+  ~Loop() {
+    stopping_ = true;
+    wake_.signal();
+    thread_.join();
+  }
+
+  void answer(ClientId id, std::string text) {
+    {
+      std::lock_guard lock(mutex_);
+      answers_.emplace_back(id, std::move(text));
+    }
+    wake_.signal();
+  }
+
+  int port() const { return port_; }
+  std::size_t clientCount() const { return count_; }
+
+ private:
+  struct Client {
+    OwnedFd fd;
+    std::string peer;
+    std::string in;
+    std::string out;
+    bool waiting = false;  // an answer is owed Later
+    bool ended = false;    // it has sent all it will send; its last lines are still served
+    bool closing = false;  // leaves once its answers are written
+  };
+
+  void run() {
+    // Signals are the program's main thread's business.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    std::vector<pollfd> fds;
+    std::vector<ClientId> ids;
+    while (!stopping_) {
+      fds.clear();
+      ids.clear();
+      fds.push_back({wake_.fd(), POLLIN, 0});
+      fds.push_back({listener_.get(), POLLIN, 0});
+      for (auto& [id, c] : clients_) {
+        short events = 0;
+        if (!c.waiting && !c.closing && !c.ended) events |= POLLIN;
+        if (!c.out.empty()) events |= POLLOUT;
+        // A client that has hung up would report it at every poll: it is left out until its
+        // owed answer is there to be written.
+        fds.push_back({events == 0 && c.ended ? -1 : c.fd.get(), events, 0});
+        ids.push_back(id);
+      }
+      if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
+      if (fds[0].revents & POLLIN) {
+        wake_.clear();
+        takeAnswers();
+      }
+      if (fds[1].revents & POLLIN) accept();
+      for (std::size_t i = 0; i < ids.size(); ++i) {
+        auto it = clients_.find(ids[i]);
+        if (it == clients_.end() || fds[i + 2].revents == 0) continue;
+        if (fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR)) receive(it->first, it->second);
+        if (fds[i + 2].revents & POLLOUT) flush(it->second);
+        settle(it->first);
+      }
+    }
+    for (auto& [id, c] : clients_) leave(c, "left (server ending)");
+    clients_.clear();
+    count_ = 0;
+  }
+
+  void accept() {
+    for (;;) {
+      sockaddr_storage peer{};
+      socklen_t length = sizeof peer;
+      OwnedFd fd(::accept4(listener_.get(), reinterpret_cast<sockaddr*>(&peer), &length,
+                           SOCK_NONBLOCK | SOCK_CLOEXEC));
+      if (!fd) return;  // none waiting, or a connection that left before it was taken
+      const std::string name = addressText(reinterpret_cast<sockaddr*>(&peer));
+      if (clients_.size() >= kMostClients) {
+        log("client " + name + " refused: " + std::to_string(kMostClients) +
+            " clients are connected already");
+        continue;
+      }
+      const int on = 1;
+      setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      const ClientId id = nextId_++;
+      clients_.emplace(id, Client{std::move(fd), name, {}, {}, false, false});
+      count_ = clients_.size();
+      log("client " + name + " connected");
+    }
+  }
+
+  void receive(ClientId id, Client& c) {
+    char buf[4096];
+    for (;;) {
+      const ssize_t n = ::recv(c.fd.get(), buf, sizeof buf, 0);
+      if (n > 0) {
+        c.in.append(buf, static_cast<std::size_t>(n));
+        if (c.in.size() > 2 * kLongestLine) break;  // enough to judge; the rest waits
+        continue;
+      }
+      if (n == 0) {
+        c.ended = true;
+      } else if (errno == EINTR) {
+        continue;
+      } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        c.closing = true;  // reset by the peer: nothing more can reach it
+        c.in.clear();
+        c.out.clear();
+      }
+      break;
+    }
+    serveLines(id, c);
+  }
+
+  void serveLines(ClientId id, Client& c) {
+    while (!c.waiting && !c.closing) {
+      const auto end = c.in.find('\n');
+      if (end == std::string::npos) {
+        if (c.in.size() > kLongestLine) refuseLong(c);
+        if (c.ended) c.closing = true;  // what is left of a line it never ended is dropped
+        return;
+      }
+      if (end > kLongestLine) return refuseLong(c);
+      std::string line = c.in.substr(0, end);
+      c.in.erase(0, end + 1);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      Reply r = handler_(id, line);
+      if (r.kind == Reply::Kind::Close) c.closing = true;
+      if (r.kind == Reply::Kind::Later) c.waiting = true;
+      if (r.kind == Reply::Kind::Answer) send(c, std::move(r.text));
+    }
+  }
+
+  void refuseLong(Client& c) {
+    log("client " + c.peer + ": a line over " + std::to_string(kLongestLine) +
+        " bytes, connection closed");
+    c.in.clear();
+    c.out.clear();
+    c.closing = true;
+  }
+
+  void send(Client& c, std::string text) {
+    c.out += text;
+    flush(c);
+    if (c.out.size() > kMostUnread) {
+      log("client " + c.peer + " reads none of its answers, connection closed");
+      c.out.clear();
+      c.closing = true;
+    }
+  }
+
+  void flush(Client& c) {
+    while (!c.out.empty()) {
+      const ssize_t n = ::send(c.fd.get(), c.out.data(), c.out.size(), MSG_NOSIGNAL);
+      if (n > 0) {
+        c.out.erase(0, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+      if (n < 0 && errno == EINTR) continue;
+      c.out.clear();
+      c.closing = true;
+      return;
+    }
+  }
+
+  // A client that asked to leave goes once nothing is left to write to it.
+  void settle(ClientId id) {
+    auto it = clients_.find(id);
+    if (it == clients_.end()) return;
+    Client& c = it->second;
+    if (!c.closing || !c.out.empty()) return;
+    leave(c, "left");
+    clients_.erase(it);
+    count_ = clients_.size();
+  }
+
+  void leave(Client& c, std::string_view how) { log("client " + c.peer + " " + std::string(how)); }
+
+  void takeAnswers() {
+    std::vector<std::pair<ClientId, std::string>> taken;
+    {
+      std::lock_guard lock(mutex_);
+      taken.swap(answers_);
+    }
+    for (auto& [id, text] : taken) {
+      auto it = clients_.find(id);
+      if (it == clients_.end()) continue;
+      Client& c = it->second;
+      c.waiting = false;
+      if (!c.closing) send(c, std::move(text));
+      serveLines(id, c);
+      settle(id);
+    }
+  }
+
+  void log(const std::string& line) {
+    if (log_) log_(line);
+  }
+
+  OwnedFd listener_;
+  LineHandler handler_;
+  EventLog log_;
+  Wakeup wake_;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::atomic<std::size_t> count_{0};
+  std::mutex mutex_;
+  std::vector<std::pair<ClientId, std::string>> answers_;
+  std::map<ClientId, Client> clients_;
+  ClientId nextId_ = 1;
+  std::thread thread_;
+};
+
+LineServer::LineServer(const ListenAddress& address, LineHandler handler, EventLog log)
+    : loop_(std::make_unique<Loop>(address, std::move(handler), std::move(log))) {}
+
+LineServer::~LineServer() = default;
+
+void LineServer::answer(ClientId client, std::string text) {
+  loop_->answer(client, std::move(text));
+}
+
+int LineServer::port() const { return loop_->port(); }
+
+std::size_t LineServer::clientCount() const { return loop_->clientCount(); }
+
+}  // namespace paragon

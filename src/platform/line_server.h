@@ -1,0 +1,58 @@
+#pragma once
+// A TCP server of text lines. One thread of its own serves every connection without waiting
+// on any one of them: it takes the lines as they arrive, hands each to the program's handler
+// and writes each answer in one piece. A line longer than kLongestLine closes its connection;
+// a client that stays silent or leaves mid-line costs the others nothing.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace paragon {
+
+struct ListenAddress {
+  std::string host;  // a name or a numeric address; the loopback address unless named
+  int port = 0;      // 0: any free port (the tests)
+};
+
+class LineServer {
+ public:
+  using ClientId = std::uint64_t;
+  static constexpr std::size_t kLongestLine = 1024;
+  static constexpr std::size_t kMostClients = 64;
+
+  // What the handler makes of a line.
+  struct Reply {
+    enum class Kind {
+      Answer,  // `text` goes out now
+      Later,   // the answer comes through answer(); the client's next lines wait for it
+      Close,   // the client asked to leave
+    };
+    Kind kind = Kind::Answer;
+    std::string text;
+  };
+  using LineHandler = std::function<Reply(ClientId, std::string_view line)>;
+  // One line about a client coming or going ("client 127.0.0.1:40312 connected").
+  using EventLog = std::function<void(std::string_view)>;
+
+  // Listens on `address`; raises ProgramEnd with the reason when it cannot.
+  LineServer(const ListenAddress& address, LineHandler handler, EventLog log);
+  ~LineServer();
+  LineServer(const LineServer&) = delete;
+  LineServer& operator=(const LineServer&) = delete;
+
+  // The answer to a line that was given Later; from any thread. A client gone by then is
+  // simply not answered.
+  void answer(ClientId client, std::string text);
+  // The port listened on (the one the system chose for port 0).
+  int port() const;
+  // The clients connected now.
+  std::size_t clientCount() const;
+
+ private:
+  class Loop;
+  std::unique_ptr<Loop> loop_;
+};
+
+}  // namespace paragon

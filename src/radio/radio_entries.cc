@@ -1,0 +1,31 @@
+#include "radio/radio_entries.h"
+
+namespace paragon {
+
+std::string frequencyEntryText(long long hz) {
+  const long long tens = hz / 10;  // the seven digits of the radio's display
+  const long long mhz = tens / 100000;
+  std::string below = std::to_string(100000 + tens % 100000).substr(1);
+  while (below.size() > 3 && below.back() == '0') below.pop_back();
+  return (mhz < 10 ? "0" : "") + std::to_string(mhz) + "." + below;
+}
+
+void enterFrequency(RadioLink& link, std::string_view text) {
+  for (char ch : text) sendKey(link, ch == '.' ? 'W' : ch);
+  sendLineEnd(link);
+  pauseAfterKey(link);
+  sendKey(link, '@');
+}
+
+void pressSplit(RadioLink& link, const DecodedStatus& status) {
+  if (status.rxTxText == " TX  " || status.rxTxText == " RX  ") sendKey(link, 'J');
+  sendRaw(link, 'J');
+}
+
+void selectMode(RadioLink& link, const RadioMode& mode, const RadioFilter* filter) {
+  sendSequence(link, mode.keys);
+  pauseAfterKey(link);
+  if (filter) sendKey(link, filter->key);
+}
+
+}  // namespace paragon
