@@ -79,6 +79,10 @@ class RadioModel {
   // Counts changes of the memory channels, so the program knows when to save them.
   std::uint64_t memoryRevision() const { return memoryRevision_; }
 
+  // A hand on the dial: tunes the active VFO by `delta`, as the tuning keys do; a locked
+  // dial does not move.
+  void turnDial(Frequency delta) { tune(delta); }
+
   // The memories as text, one line per used channel, and back.
   std::string memoriesText() const;
   // Throws std::invalid_argument naming the line that cannot be read.

@@ -87,7 +87,19 @@ class FakeKeyboard : public Keyboard {
     if (keys.empty()) return std::nullopt;
     return read();
   }
+  // While no key is queued, the console's idle waits call this with the seconds they would
+  // sleep and the wakeup they would wake on (a test advances the clock, or plays a network
+  // client); without it, a wait with no key queued goes on to read(), as a blocking one does.
+  std::function<void(double seconds, const Wakeup* wake)> idle;
+  // Called at each read, before the key is taken.
+  std::function<void()> beforeRead;
+  bool waitForKey(double seconds, const Wakeup* wake) override {
+    if (!keys.empty() || !idle) return true;
+    idle(seconds, wake);
+    return !keys.empty();
+  }
   std::uint8_t read() override {
+    if (beforeRead) beforeRead();
     if (screen)
       waits.push_back(
           {screen->cursorRow(), screen->cursorColumn(), screen->cursorVisible(), screen->dump()});

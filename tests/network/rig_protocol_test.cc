@@ -1,0 +1,171 @@
+#include "network/rig_protocol.h"
+
+#include <gtest/gtest.h>
+
+#include "console/torvek_form.h"
+
+namespace paragon::rig {
+namespace {
+
+// A status as the console decodes it: VFO A on 14.250.00 USB 2.4, no split.
+RadioView viewOf(std::string frequency = "14.250.00", std::string mode = "USB ",
+                 std::string filter = "2.4", std::string vfo = "A", bool split = false) {
+  RadioView v;
+  v.known = true;
+  v.status.frequencyText = std::move(frequency);
+  v.status.modeText = std::move(mode);
+  v.status.filterText = std::move(filter);
+  v.status.vfoName = std::move(vfo);
+  v.status.split = split;
+  return v;
+}
+
+std::string answerTo(std::string_view line, const RadioView& view = viewOf()) {
+  const auto request = parseRequest(line);
+  if (!request) return "(nothing)";
+  const Outcome o = handleRequest(*request, view);
+  if (o.kind == Outcome::Kind::Close) return "(close)";
+  if (o.kind == Outcome::Kind::CarryOut) return "(carry out)";
+  return o.text;
+}
+
+TEST(RigProtocol, ReadsAnswerFromTheLastStatus) {
+  struct Case {
+    std::string_view line;
+    RadioView view;
+    std::string_view answer;
+  };
+  const Case cases[] = {
+      {"f", viewOf(), "14250000\n"},
+      {"\\get_freq", viewOf("07.074.01"), "7074010\n"},
+      {"m", viewOf(), "USB\n2400\n"},
+      {"m", viewOf("14.250.00", "CW  ", ".25"), "CW\n250\n"},
+      {"m", viewOf("14.250.00", "RTTY", "6.0"), "RTTY\n6000\n"},
+      // No filter's bit in the dump: the passband is unknown.
+      {"m", viewOf("14.250.00", "AM  ", "2.5"), "AM\n0\n"},
+      // TUNE is no mode of the protocol.
+      {"m", viewOf("14.250.00", "TUNE"), "RPRT -11\n"},
+      {"v", viewOf("14.250.00", "USB ", "2.4", "B"), "VFOB\n"},
+      {"s", viewOf(), "0\nVFOA\n"},
+      {"s", viewOf("14.250.00", "USB ", "2.4", "A", true), "1\nVFOB\n"},
+      {"\\get_split_vfo", viewOf("14.250.00", "USB ", "2.4", "B", true), "1\nVFOA\n"},
+      {"t", viewOf(), "0\n"},
+      {"\\get_powerstat", viewOf(), "1\n"},
+      {"\\chk_vfo", viewOf(), "0\n"},
+      {"_", viewOf(), "PARAGON HF transceiver\n"},
+      // Blanks before the command and a carriage return taken off by the server.
+      {"   f", viewOf(), "14250000\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(answerTo(c.line, c.view), c.answer) << c.line;
+}
+
+TEST(RigProtocol, TheExtendedAnswerEchoesTheCommandAndNamesEachValue) {
+  EXPECT_EQ(answerTo("+f"), "get_freq:\nFrequency: 14250000\nRPRT 0\n");
+  EXPECT_EQ(answerTo("+\\get_mode"), "get_mode:\nMode: USB\nPassband: 2400\nRPRT 0\n");
+  EXPECT_EQ(answerTo(";m"), "get_mode:;Mode: USB;Passband: 2400;RPRT 0\n");
+  EXPECT_EQ(answerTo("|v"), "get_vfo:|VFO: VFOA|RPRT 0\n");
+  EXPECT_EQ(answerTo(",s"), "get_split_vfo:,Split: 0,TX VFO: VFOA,RPRT 0\n");
+  EXPECT_EQ(answerTo("+t"), "get_ptt:\nPTT: 0\nRPRT 0\n");
+  EXPECT_EQ(answerTo("+T 1"), "set_ptt: 1\nRPRT -11\n");
+  EXPECT_EQ(answerTo("+F 1"), "set_freq: 1\nRPRT -1\n");
+  EXPECT_EQ(answerTo("+f", RadioView{}), "get_freq:\nRPRT -5\n");
+  const auto dump = answerTo("+\\dump_state");
+  EXPECT_EQ(dump.rfind("dump_state:\n1\n2\n", 0), 0u) << dump;
+  EXPECT_NE(dump.find("\ndone\nRPRT 0\n"), std::string::npos) << dump;
+}
+
+TEST(RigProtocol, ErrorsAndTheEndOfAConnection) {
+  struct Case {
+    std::string_view line, answer;
+  };
+  const Case cases[] = {
+      {"", "(nothing)"},
+      {"   ", "(nothing)"},
+      {"x", "RPRT -4\n"},
+      {"\\get_level", "RPRT -4\n"},
+      {"fm", "RPRT -4\n"},
+      {"+", "RPRT -4\n"},
+      {"f VFOA", "RPRT -1\n"},  // no VFO arguments: \chk_vfo says 0
+      {"T 1", "RPRT -11\n"},
+      {"T 0", "RPRT -11\n"},
+      {"q", "(close)"},
+      {"Q", "(close)"},
+      {"\\quit", "(close)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(answerTo(c.line), c.answer) << c.line;
+  // Before the first status, and after a request that failed, the radio has not answered.
+  for (std::string_view read : {"f", "m", "v", "s"}) EXPECT_EQ(answerTo(read, RadioView{}), "RPRT -5\n");
+}
+
+TEST(RigProtocol, SetsAreCheckedBeforeAnyKeyIsTyped) {
+  struct Case {
+    std::string_view line;
+    bool carriedOut;
+  };
+  const Case cases[] = {
+      {"F 14250000", true},
+      {"F 14250000.000000", true},
+      {"F 1.407401e7", true},
+      {"\\set_freq 100000", true},
+      {"F 29999000", true},
+      {"F 99990", false},     // below 0.1 MHz
+      {"F 29999010", false},  // above 29.999 MHz
+      {"F 7074005", false},   // finer than the 10 Hz the entry takes
+      {"F 7074000.5", false},
+      {"F -7074000", false},
+      {"F", false},
+      {"F 7074000 7074000", false},
+      {"F nan", false},
+      {"F 7e", false},
+      {"M USB", true},
+      {"M USB 2400", true},
+      {"M usb 0", true},
+      {"M PKTUSB -1", true},
+      {"M WFM 15000", false},
+      {"M CWR 500", false},
+      {"M USB wide", false},
+      {"M USB -2", false},
+      {"M", false},
+      {"V VFOA", true},
+      {"V currVFO", true},
+      {"V VFOC", false},
+      {"V", false},
+      {"S 1 VFOB", true},
+      {"S 0 VFOA", true},
+      {"S 1", true},
+      {"S 2 VFOB", false},
+      {"S 1 Main", false},
+  };
+  for (const Case& c : cases) {
+    const std::string answer = answerTo(c.line);
+    EXPECT_EQ(answer, c.carriedOut ? "(carry out)" : "RPRT -1\n") << c.line;
+  }
+}
+
+TEST(RigProtocol, ASetNamesWhatTheRadioIsToBeGiven) {
+  const auto setOf = [](std::string_view line) {
+    return handleRequest(*parseRequest(line), viewOf()).set;
+  };
+  EXPECT_EQ(setOf("F 7074000").hz, 7074000);
+  EXPECT_EQ(setOf("F 1.407401e7").hz, 14074010);
+  // The nearest filter to a passband; the mode's usual one for 0; none for -1 or none given.
+  EXPECT_EQ(setOf("M USB 2700").filter->text, "2.4");
+  EXPECT_EQ(setOf("M USB 2100").filter->text, "1.8");
+  EXPECT_EQ(setOf("M CW 300").filter->text, ".25");
+  EXPECT_EQ(setOf("M CW 0").filter->text, ".50");
+  EXPECT_EQ(setOf("M AM 9000").filter->text, "6.0");
+  EXPECT_EQ(setOf("M USB -1").filter, nullptr);
+  EXPECT_EQ(setOf("M FM").filter, nullptr);
+  EXPECT_EQ(setOf("M PKTLSB 2400").mode->csv, "LSB");
+  EXPECT_EQ(setOf("M RTTY").mode->csv, "RTTY");
+  EXPECT_EQ(setOf("V VFOB").vfo, 'B');
+  EXPECT_EQ(setOf("V currVFO").vfo, '\0');
+  const RadioSet split = setOf("S 1 VFOB");
+  EXPECT_TRUE(split.split);
+  EXPECT_EQ(split.txVfo, 'B');
+  EXPECT_EQ(setAnswer(*parseRequest("F 7074000"), kOk), "RPRT 0\n");
+  EXPECT_EQ(setAnswer(*parseRequest("+F 7074000"), kBusy), "set_freq: 7074000\nRPRT -14\n");
+}
+
+}  // namespace
+}  // namespace paragon::rig

@@ -1,0 +1,147 @@
+// The console with its network server, on the fake platform: the sets a client sends are
+// carried out only at the prompt, the reads are answered whatever the console is doing, and
+// the panel follows the radio while nobody types.
+#include "network/rig_service.h"
+
+#include <gtest/gtest.h>
+
+#include "console/console_fixture.h"
+#include "console/main_loop.h"
+#include "platform/wakeup.h"
+#include "support/rig_client.h"
+
+namespace paragon::console {
+namespace {
+
+struct ServedConsole : ConsoleFixture {
+  RigService rig{{"127.0.0.1", 0}, nullptr};
+  testing::RigClient client{rig.port()};
+  int idleWaits = 0;
+
+  ServedConsole() {
+    c.rig = &rig;
+    c.statusSeen = [this](const DecodedStatus* s) { rig.publish(s); };
+    verifyOff();
+  }
+
+  // At each idle wait of the prompt, `step` runs with the wait's number; the console quits
+  // when it returns false.
+  void atPrompt(std::function<bool(int, const Wakeup*)> step) {
+    t.keyboard.idle = [this, step](double, const Wakeup* wake) {
+      if (!step(++idleWaits, wake)) t.keyboard.type("q");
+    };
+  }
+};
+
+TEST_F(ServedConsole, ASetAtThePromptIsCarriedOutAndThePanelShowsIt) {
+  std::string answer, readBack;
+  atPrompt([&](int n, const Wakeup* wake) {
+    if (n == 1) {
+      client.send("F 7074010\n");
+      EXPECT_TRUE(wake->wait(5));  // the server has handed it over
+      return true;
+    }
+    answer = client.readOnce();
+    readBack = client.ask("f");
+    return false;
+  });
+  EXPECT_EQ(runConsole(c), 0);
+  EXPECT_EQ(answer, "RPRT 0\n");
+  EXPECT_EQ(readBack, "7074010\n");
+  EXPECT_EQ(radio.vfo(0).frequency, 707401);
+  // Typed as the frequency dialog types it, with the tens of hertz after the kHz.
+  EXPECT_NE(wire.find("07W07401@\\"), std::string::npos) << wire;
+  EXPECT_TRUE(t.keyboard.everShowed("07.074.01"));
+}
+
+TEST_F(ServedConsole, TheModeVfoAndSplitSetsTypeTheRadiosKeys) {
+  std::vector<std::string> answers;
+  const std::vector<std::string> sets = {"M CW 300", "V VFOB", "S 1 VFOA", "S 1 VFOB", "M USB"};
+  atPrompt([&](int n, const Wakeup* wake) {
+    if (n > 1) answers.push_back(client.readOnce());
+    if (n > static_cast<int>(sets.size())) return false;
+    client.send(sets[static_cast<std::size_t>(n - 1)] + "\n");
+    EXPECT_TRUE(wake->wait(5));
+    return true;
+  });
+  runConsole(c);
+  // S 1 VFOB while VFO B is in use: the radio transmits on the other one, so it is refused.
+  EXPECT_EQ(answers, (std::vector<std::string>{"RPRT 0\n", "RPRT 0\n", "RPRT 0\n", "RPRT -1\n",
+                                               "RPRT 0\n"}));
+  EXPECT_EQ(radio.activeVfo(), 1);
+  EXPECT_EQ(radio.vfo(1).mode, sim::Mode::Usb);  // VFO B was LSB
+  EXPECT_EQ(radio.vfo(0).mode, sim::Mode::Cw);   // VFO A kept the mode set before the change
+  EXPECT_EQ(radio.vfo(0).filter, sim::Filter::F025);
+  EXPECT_NE(wire.find("PV\\F\\J\\"), std::string::npos) << wire;
+}
+
+TEST_F(ServedConsole, WhileADialogRunsReadsAreAnsweredAndSetsAreBusy) {
+  std::string during, set, extendedSet;
+  t.keyboard.beforeRead = [&] {
+    if (!during.empty() || !t.keyboard.screen || t.keyboard.keys.empty()) return;
+    if (t.keyboard.waits.empty() || !t.keyboard.waits.back().shows("Enter Frequency")) return;
+    during = client.ask("f");
+    set = client.ask("F 7074000");
+    extendedSet = client.ask("+M LSB 2400");
+  };
+  t.keyboard.extended(scan::kIns).type("21.2\r");  // the frequency dialog, verify off
+  t.keyboard.type("q");
+  const std::string before = wire;
+  runConsole(c);
+  EXPECT_EQ(during, "14250000\n");
+  EXPECT_EQ(set, "RPRT -14\n");
+  EXPECT_EQ(extendedSet, "set_mode: LSB 2400\nRPRT -14\n");
+  // Only the operator's frequency reached the radio.
+  EXPECT_EQ(radio.vfo(0).frequency, 2120000);
+  EXPECT_EQ(wire.find("07W074"), std::string::npos) << wire;
+  EXPECT_EQ(radio.vfo(0).mode, sim::Mode::Usb);
+}
+
+TEST_F(ServedConsole, ARadioThatStopsAnsweringMakesTheReadsSaySo) {
+  std::string before, after;
+  atPrompt([&](int n, const Wakeup* wake) {
+    before = client.ask("f");
+    silent = true;
+    client.send("F 7074000\n");
+    EXPECT_TRUE(wake->wait(5));
+    return n == 1;
+  });
+  testing::runScript([&] { runConsole(c); });
+  after = client.readOnce();
+  EXPECT_EQ(before, "14250000\n");
+  EXPECT_EQ(after, "RPRT -5\n");  // the set's read-back timed out
+  EXPECT_EQ(client.ask("f"), "RPRT -5\n");
+}
+
+struct PolledConsole : ConsoleFixture {
+  int idleWaits = 0;
+  std::vector<double> sleeps;
+  PolledConsole() { verifyOff(); }
+};
+
+TEST_F(PolledConsole, ThePanelFollowsADialTurnedAtTheRadio) {
+  c.pollSeconds = 2;
+  t.keyboard.idle = [&](double seconds, const Wakeup*) {
+    sleeps.push_back(seconds);
+    t.clock.sleep(seconds);  // nobody types for the whole period
+    if (++idleWaits == 2) radio.turnDial(100);  // 1 kHz up by hand
+    if (idleWaits == 4) t.keyboard.type("q");
+  };
+  runConsole(c);
+  EXPECT_TRUE(t.keyboard.everShowed("14.251.00"));
+  EXPECT_GE(sleeps.size(), 3u);
+  for (double s : sleeps) EXPECT_LE(s, 2.0);
+  // One status request a period while nobody types, besides those of the commands.
+  EXPECT_EQ(wire, "\\\\\\\\");
+}
+
+TEST_F(PolledConsole, WithoutPollingOrServerTheConsoleWaitsOnlyForKeys) {
+  t.keyboard.idle = [&](double, const Wakeup*) { ++idleWaits; };
+  t.keyboard.type("q");
+  runConsole(c);
+  EXPECT_EQ(idleWaits, 0);
+  EXPECT_EQ(wire, "\\");
+}
+
+}  // namespace
+}  // namespace paragon::console
