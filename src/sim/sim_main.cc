@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -61,6 +63,8 @@ Options:
                       drop     drop the line (as an unplugged adapter does); a fresh line
                                comes up under the same --link at once
                       normal   answer normally again
+                      dial HZ  turn the dial by HZ hertz, + or -, in tens
+                               (a hand at the radio: "dial +1000", "dial -50")
   --help            this text
   --version         the version
 
@@ -81,6 +85,19 @@ paragon::sim::RadioClockReading hostClock() {
 }
 
 enum class Fault { Normal, Silent, Short, Garbage };
+
+// "dial +1000": the hertz a hand turns the dial by, a multiple of ten within the radio's range.
+std::optional<long> dialTurn(const std::string& cmd) {
+  if (cmd.rfind("dial ", 0) != 0) return std::nullopt;
+  const std::string number = cmd.substr(5);
+  char* end = nullptr;
+  errno = 0;
+  const long hz = std::strtol(number.c_str(), &end, 10);
+  if (number.empty() || *end != '\0' || errno != 0 || hz % 10 != 0 || hz < -30'000'000 ||
+      hz > 30'000'000)
+    return std::nullopt;
+  return hz;
+}
 
 struct Options {
   std::string link, memories, log, control;
@@ -273,7 +290,9 @@ int main(int argc, char** argv) {
           else if (cmd == "drop") {
             line.replug();
             fault = Fault::Normal;
-          } else
+          } else if (const auto hz = dialTurn(cmd))
+            radio.turnDial(static_cast<paragon::sim::Frequency>(*hz / 10));
+          else
             std::cerr << "paragon-sim: unknown control command '" << cmd << "'\n";
           if (log) log << "control " << cmd << std::endl;
         }

@@ -79,22 +79,18 @@ TEST(RigProtocol, ErrorsAndTheEndOfAConnection) {
     std::string_view line, answer;
   };
   const Case cases[] = {
-      {"", "(nothing)"},
-      {"   ", "(nothing)"},
-      {"x", "RPRT -4\n"},
-      {"\\get_level", "RPRT -4\n"},
-      {"fm", "RPRT -4\n"},
-      {"+", "RPRT -4\n"},
+      {"", "(nothing)"},       {"   ", "(nothing)"},
+      {"x", "RPRT -4\n"},      {"\\get_level", "RPRT -4\n"},
+      {"fm", "RPRT -4\n"},     {"+", "RPRT -4\n"},
       {"f VFOA", "RPRT -1\n"},  // no VFO arguments: \chk_vfo says 0
-      {"T 1", "RPRT -11\n"},
-      {"T 0", "RPRT -11\n"},
-      {"q", "(close)"},
-      {"Q", "(close)"},
+      {"T 1", "RPRT -11\n"},   {"T 0", "RPRT -11\n"},
+      {"q", "(close)"},        {"Q", "(close)"},
       {"\\quit", "(close)"},
   };
   for (const Case& c : cases) EXPECT_EQ(answerTo(c.line), c.answer) << c.line;
   // Before the first status, and after a request that failed, the radio has not answered.
-  for (std::string_view read : {"f", "m", "v", "s"}) EXPECT_EQ(answerTo(read, RadioView{}), "RPRT -5\n");
+  for (std::string_view read : {"f", "m", "v", "s"})
+    EXPECT_EQ(answerTo(read, RadioView{}), "RPRT -5\n");
 }
 
 TEST(RigProtocol, SetsAreCheckedBeforeAnyKeyIsTyped) {
@@ -103,38 +99,23 @@ TEST(RigProtocol, SetsAreCheckedBeforeAnyKeyIsTyped) {
     bool carriedOut;
   };
   const Case cases[] = {
-      {"F 14250000", true},
-      {"F 14250000.000000", true},
-      {"F 1.407401e7", true},
-      {"\\set_freq 100000", true},
-      {"F 29999000", true},
-      {"F 99990", false},     // below 0.1 MHz
-      {"F 29999010", false},  // above 29.999 MHz
-      {"F 7074005", false},   // finer than the 10 Hz the entry takes
-      {"F 7074000.5", false},
-      {"F -7074000", false},
-      {"F", false},
-      {"F 7074000 7074000", false},
-      {"F nan", false},
-      {"F 7e", false},
-      {"M USB", true},
-      {"M USB 2400", true},
-      {"M usb 0", true},
-      {"M PKTUSB -1", true},
-      {"M WFM 15000", false},
-      {"M CWR 500", false},
-      {"M USB wide", false},
-      {"M USB -2", false},
-      {"M", false},
-      {"V VFOA", true},
-      {"V currVFO", true},
-      {"V VFOC", false},
-      {"V", false},
-      {"S 1 VFOB", true},
-      {"S 0 VFOA", true},
-      {"S 1", true},
-      {"S 2 VFOB", false},
-      {"S 1 Main", false},
+      {"F 14250000", true},   {"F 14250000.000000", true},
+      {"F 1.407401e7", true}, {"\\set_freq 100000", true},
+      {"F 29999000", true},   {"F 99990", false},  // below 0.1 MHz
+      {"F 29999010", false},                       // above 29.999 MHz
+      {"F 7074005", false},                        // finer than the 10 Hz the entry takes
+      {"F 7074000.5", false}, {"F -7074000", false},
+      {"F", false},           {"F 7074000 7074000", false},
+      {"F nan", false},       {"F 7e", false},
+      {"M USB", true},        {"M USB 2400", true},
+      {"M usb 0", true},      {"M PKTUSB -1", true},
+      {"M WFM 15000", false}, {"M CWR 500", false},
+      {"M USB wide", false},  {"M USB -2", false},
+      {"M", false},           {"V VFOA", true},
+      {"V currVFO", true},    {"V VFOC", false},
+      {"V", false},           {"S 1 VFOB", true},
+      {"S 0 VFOA", true},     {"S 1", true},
+      {"S 2 VFOB", false},    {"S 1 Main", false},
   };
   for (const Case& c : cases) {
     const std::string answer = answerTo(c.line);

@@ -123,7 +123,7 @@ TEST_F(PolledConsole, ThePanelFollowsADialTurnedAtTheRadio) {
   c.pollSeconds = 2;
   t.keyboard.idle = [&](double seconds, const Wakeup*) {
     sleeps.push_back(seconds);
-    t.clock.sleep(seconds);  // nobody types for the whole period
+    t.clock.sleep(seconds);                     // nobody types for the whole period
     if (++idleWaits == 2) radio.turnDial(100);  // 1 kHz up by hand
     if (idleWaits == 4) t.keyboard.type("q");
   };

@@ -59,8 +59,7 @@ std::string RigClient::ask(std::string_view line, double seconds) {
 }
 
 std::string RigClient::readUntil(std::string_view end, double seconds) {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   std::string got;
   while (got.size() < end.size() || got.compare(got.size() - end.size(), end.size(), end) != 0) {
     const double left =
@@ -75,8 +74,7 @@ std::string RigClient::readUntil(std::string_view end, double seconds) {
 }
 
 bool RigClient::closedByServer(double seconds) {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   for (;;) {
     const double left =
         std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();

@@ -1,0 +1,286 @@
+// The radio served over the rigctld protocol: the real paragon-rigd and the real console
+// against the real paragon-sim, driven by the tests' own client.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "e2e/sim_process.h"
+#include "e2e/vterm_session.h"
+#include "support/rig_client.h"
+
+namespace paragon::e2e {
+namespace {
+
+using testing::RigClient;
+
+// A port nobody listens on now.
+int freePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t length = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+  close(fd);
+  return ntohs(a.sin_port);
+}
+
+// paragon-rigd run in the test's folder, its stderr in rigd.err there.
+class RigdProcess {
+ public:
+  RigdProcess(const std::string& dir, const std::vector<std::string>& args,
+              const std::vector<std::string>& env)
+      : err_(dir + "/rigd.err") {
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int fd = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, STDERR_FILENO);
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      std::vector<std::string> all = {binary("paragon-rigd")};
+      all.insert(all.end(), args.begin(), args.end());
+      std::vector<char*> argv, envp;
+      for (auto& a : all) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      std::vector<std::string> environment = env;
+      for (auto& e : environment) envp.push_back(e.data());
+      envp.push_back(nullptr);
+      execve(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
+  }
+  ~RigdProcess() {
+    if (pid_ > 0) signalAndWait(SIGKILL);
+  }
+  std::string errors() const { return readFile(err_); }
+  // Waits until stderr holds `text`.
+  bool said(const std::string& text, double seconds = 5) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (errors().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  // The exit status once it ends within `seconds`, -1 if it does not.
+  int exitStatus(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      int st = 0;
+      if (waitpid(pid_, &st, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+  int signalAndWait(int sig) {
+    kill(pid_, sig);
+    return exitStatus(5);
+  }
+
+ private:
+  std::string err_;
+  pid_t pid_ = -1;
+};
+
+struct RigdFixture : ::testing::Test {
+  TempDir dir;
+  SimProcess sim{dir.path, {"--log", dir.path + "/sim.log"}};
+  int port = freePort();
+  std::unique_ptr<RigdProcess> rigd;
+
+  RigdFixture() {
+    std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary)
+        << "\"W1AW      \",\".02\",\"8.1 \",0\r\n";
+  }
+  void start(const std::string& poll = "2") {
+    rigd = std::make_unique<RigdProcess>(
+        dir.path, std::vector<std::string>{"--listen", "127.0.0.1:" + std::to_string(port)},
+        std::vector<std::string>{"PARAGON_PORT=" + sim.link(), "PARAGON_POLL=" + poll});
+    ASSERT_TRUE(rigd->said("serving the radio")) << rigd->errors();
+  }
+};
+
+TEST_F(RigdFixture, AClientThatReadsOnceGetsEachAnswerWhole) {
+  start();
+  RigClient client(port);
+  ASSERT_TRUE(client.connected());
+  EXPECT_EQ(client.ask("f"), "14250000\n");
+  EXPECT_EQ(client.ask("m"), "USB\n2400\n");
+  EXPECT_EQ(client.ask("F 7074000"), "RPRT 0\n");
+  EXPECT_EQ(client.ask("f"), "7074000\n");
+  EXPECT_EQ(client.ask("+\\set_mode LSB 1800"), "set_mode: LSB 1800\nRPRT 0\n");
+  EXPECT_EQ(client.ask(";\\get_mode"), "get_mode:;Mode: LSB;Passband: 1800;RPRT 0\n");
+  EXPECT_EQ(client.ask("V VFOB"), "RPRT 0\n");
+  EXPECT_EQ(client.ask("|f"), "get_freq:|Frequency: 7150000|RPRT 0\n");
+  EXPECT_EQ(client.ask("F 30000000"), "RPRT -1\n");
+  EXPECT_EQ(client.ask("T 1"), "RPRT -11\n");
+  EXPECT_EQ(client.ask("\\get_level AF"), "RPRT -4\n");
+  const std::string dump = client.ask("\\dump_state");
+  EXPECT_EQ(dump.rfind("1\n2\n", 0), 0u) << dump;
+  EXPECT_NE(dump.find("\ndone\n"), std::string::npos) << dump;
+  // The radio got the keys of the frequency dialog, the mode and the VFO exchange.
+  const std::string log = readFile(dir.path + "/sim.log");
+  EXPECT_NE(log.find("0 7 W 0 7 4 @  frequency 07.074.00"), std::string::npos) << log;
+  EXPECT_NE(log.find("N  mode LSB"), std::string::npos) << log;
+  EXPECT_NE(log.find("T  filter 1.8"), std::string::npos) << log;
+  client.send("q\n");
+  EXPECT_TRUE(client.closedByServer());
+  EXPECT_TRUE(rigd->said("left"));
+  EXPECT_EQ(rigd->signalAndWait(SIGTERM), 0) << rigd->errors();
+}
+
+TEST_F(RigdFixture, SixteenClientsAtOnceWhileOthersMisbehave) {
+  start();
+  RigClient silent(port);    // says nothing at all
+  RigClient longLine(port);  // a line of 2000 bytes: closed
+  longLine.send(std::string(2000, 'f'));
+  EXPECT_TRUE(longLine.closedByServer());
+  {
+    RigClient halfLine(port);  // leaves mid-line
+    halfLine.send("\\get_fr");
+  }
+  RigClient garbage(port);
+  garbage.send(std::string("\x00\xff\x1b[A\x80", 6) + "\n");
+  EXPECT_EQ(garbage.readOnce(), "RPRT -4\n");
+  std::vector<std::thread> threads;
+  std::atomic<int> right{0};
+  for (int i = 0; i < 16; ++i) {
+    threads.emplace_back([&] {
+      RigClient c(port);
+      for (int n = 0; n < 25; ++n)
+        if (c.ask(n % 2 ? "f" : "m") == (n % 2 ? "14250000\n" : "USB\n2400\n")) ++right;
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(right, 16 * 25);
+  // One client connecting for every command, as some logging programs do.
+  for (int i = 0; i < 100; ++i) {
+    RigClient once(port);
+    ASSERT_EQ(once.ask("v"), "VFOA\n") << i;
+  }
+  // The silent one and the one with garbage are still served.
+  EXPECT_EQ(silent.ask("\\get_powerstat"), "1\n");
+  EXPECT_EQ(garbage.ask("s"), "0\nVFOA\n");
+  EXPECT_EQ(rigd->signalAndWait(SIGINT), 0) << rigd->errors();
+  EXPECT_NE(rigd->errors().find("over 1024 bytes"), std::string::npos) << rigd->errors();
+}
+
+TEST_F(RigdFixture, ARadioThatFallsSilentIsATimeoutUntilItAnswersAgain) {
+  start("0.3");
+  RigClient client(port);
+  EXPECT_EQ(client.ask("f"), "14250000\n");
+  sim.control("silent");
+  ASSERT_TRUE(rigd->said("device timeout")) << rigd->errors();
+  EXPECT_EQ(client.ask("f"), "RPRT -5\n");
+  sim.control("normal");
+  ASSERT_TRUE(rigd->said("the radio answers again", 8)) << rigd->errors();
+  EXPECT_EQ(client.ask("f"), "14250000\n");
+  sim.control("dial +1000");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  EXPECT_EQ(client.ask("f"), "14251000\n");  // a hand on the dial, seen by the next poll
+}
+
+TEST_F(RigdFixture, APortAlreadyTakenStopsTheStartWithTheReason) {
+  start();
+  RigdProcess second(dir.path, {"--listen", std::to_string(port)}, {"PARAGON_PORT=" + sim.link()});
+  EXPECT_EQ(second.exitStatus(5), 1);
+  // The serial port is held by the first: the second stops there, before listening.
+  EXPECT_NE(second.errors().find(sim.link()), std::string::npos) << second.errors();
+  RigdProcess wrong(dir.path, {"--listen", "12ab"}, {});
+  EXPECT_EQ(wrong.exitStatus(5), 2);
+  EXPECT_NE(wrong.errors().find("is not [ADDRESS:]PORT"), std::string::npos) << wrong.errors();
+}
+
+TEST_F(RigdFixture, TheNetworkPortInUseIsNamed) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(fd, 1), 0);
+  RigdProcess blocked(dir.path, {"--listen", std::to_string(port)}, {"PARAGON_PORT=" + sim.link()});
+  EXPECT_EQ(blocked.exitStatus(5), 1);
+  EXPECT_NE(blocked.errors().find("Address already in use"), std::string::npos) << blocked.errors();
+  close(fd);
+}
+
+struct ServedTorvek : ::testing::Test {
+  TempDir dir;
+  SimProcess sim{dir.path};
+  int port = freePort();
+  std::unique_ptr<VtermSession> term;
+
+  ServedTorvek() {
+    std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary)
+        << "\"W1AW      \",\".02\",\"8.1 \",0\r\n";
+  }
+  void start(const std::string& poll, const std::string& listen) {
+    std::vector<std::string> env = {"PARAGON_PORT=" + sim.link(), "PARAGON_POLL=" + poll};
+    if (!listen.empty()) env.push_back("PARAGON_RIGCTLD=" + listen);
+    term =
+        std::make_unique<VtermSession>(std::vector<std::string>{binary("torvek")}, env, dir.path);
+  }
+  bool panelShows(const std::string& text, double seconds) {
+    return term->waitUntil([&] { return term->row(4).find(text) != std::string::npos; }, seconds);
+  }
+};
+
+TEST_F(ServedTorvek, ThePanelFollowsAHandOnTheDial) {
+  start("1", "");
+  ASSERT_TRUE(panelShows("A-14.250.00", 8)) << term->screen();
+  sim.control("dial +1000");
+  EXPECT_TRUE(panelShows("A-14.251.00", 3)) << term->screen();
+  EXPECT_EQ(term->cursorRow(), 15);
+  EXPECT_EQ(term->cursorColumn(), 18);
+  term->typeText("q");
+  EXPECT_EQ(term->waitExit(5), 0);
+}
+
+TEST_F(ServedTorvek, SetsAtThePromptAndBusyInADialog) {
+  start("2", std::to_string(port));
+  ASSERT_TRUE(panelShows("A-14.250.00", 8)) << term->screen();
+  RigClient client(port);
+  ASSERT_TRUE(client.connected());
+  EXPECT_EQ(client.ask("F 7074000"), "RPRT 0\n");
+  EXPECT_TRUE(panelShows("A-07.074.00", 3)) << term->screen();
+  EXPECT_EQ(term->cursorRow(), 15);
+  EXPECT_EQ(term->cursorColumn(), 18);
+  // In the frequency dialog: the read is answered, the set refused, no key reaches the radio.
+  term->typeKey(VTERM_KEY_INS);
+  ASSERT_TRUE(term->waitForText("Enter Frequency", 3)) << term->screen();
+  EXPECT_EQ(client.ask("f"), "7074000\n");
+  EXPECT_EQ(client.ask("M CW 500"), "RPRT -14\n");
+  term->typeText("21.2\r");
+  EXPECT_TRUE(panelShows("A-21.200.00", 3)) << term->screen();
+  EXPECT_EQ(client.ask("m"), "USB\n2400\n");
+  term->typeText("q");
+  EXPECT_EQ(term->waitExit(5), 0);
+  EXPECT_TRUE(client.closedByServer());
+}
+
+TEST_F(ServedTorvek, ASettingThatCannotBeUsedStopsTheStart) {
+  start("2", "localhost:99999");
+  EXPECT_EQ(term->waitExit(5), 1);
+  EXPECT_NE(term->screen().find("PARAGON_RIGCTLD: 'localhost:99999' is not"), std::string::npos)
+      << term->screen();
+  start("fast", "");
+  EXPECT_EQ(term->waitExit(5), 1);
+  EXPECT_NE(term->screen().find("PARAGON_POLL: 'fast' is not a number"), std::string::npos)
+      << term->screen();
+}
+
+}  // namespace
+}  // namespace paragon::e2e
