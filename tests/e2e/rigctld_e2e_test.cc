@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "e2e/rigd_process.h"
 #include "e2e/sim_process.h"
 #include "e2e/vterm_session.h"
 #include "support/rig_client.h"
@@ -21,78 +22,6 @@ namespace paragon::e2e {
 namespace {
 
 using testing::RigClient;
-
-// A port nobody listens on now.
-int freePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t length = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
-  close(fd);
-  return ntohs(a.sin_port);
-}
-
-// paragon-rigd run in the test's folder, its stderr in rigd.err there.
-class RigdProcess {
- public:
-  RigdProcess(const std::string& dir, const std::vector<std::string>& args,
-              const std::vector<std::string>& env)
-      : err_(dir + "/rigd.err") {
-    pid_ = fork();
-    if (pid_ == 0) {
-      const int fd = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(fd, STDERR_FILENO);
-      if (chdir(dir.c_str()) != 0) _exit(126);
-      std::vector<std::string> all = {binary("paragon-rigd")};
-      all.insert(all.end(), args.begin(), args.end());
-      std::vector<char*> argv, envp;
-      for (auto& a : all) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      std::vector<std::string> environment = env;
-      for (auto& e : environment) envp.push_back(e.data());
-      envp.push_back(nullptr);
-      execve(argv[0], argv.data(), envp.data());
-      _exit(127);
-    }
-  }
-  ~RigdProcess() {
-    if (pid_ > 0) signalAndWait(SIGKILL);
-  }
-  std::string errors() const { return readFile(err_); }
-  // Waits until stderr holds `text`.
-  bool said(const std::string& text, double seconds = 5) const {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (errors().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-  // The exit status once it ends within `seconds`, -1 if it does not.
-  int exitStatus(double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      int st = 0;
-      if (waitpid(pid_, &st, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
-  }
-  int signalAndWait(int sig) {
-    kill(pid_, sig);
-    return exitStatus(5);
-  }
-
- private:
-  std::string err_;
-  pid_t pid_ = -1;
-};
 
 struct RigdFixture : ::testing::Test {
   TempDir dir;

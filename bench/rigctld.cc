@@ -1,0 +1,174 @@
+// The network server's figures: the console idle with the server on and a poll every 2 s for
+// 30 s (goal at most 0.5 % of a core, peak RSS at most 8 MB); a read answered (goal at most
+// 2 ms median) over 1000 requests on one connection and over 1000 connections; "F" end to
+// end against the floor of its keys and pauses at a fast delay of 0.05 s (goal a ratio of at
+// most 1.05); 10 000 connections one after another (goal no descriptor or memory growth).
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cpu_time.h"
+#include "e2e/rigd_process.h"
+#include "e2e/sim_process.h"
+#include "e2e/vterm_session.h"
+#include "support/rig_client.h"
+
+namespace {
+
+using namespace paragon::e2e;
+using paragon::bench::wallSeconds;
+using paragon::testing::RigClient;
+
+double cpuOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string f;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> f; ++i) {
+    if (i == 14) utime = std::stol(f);
+    if (i == 15) stime = std::stol(f);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// A line of /proc/PID/status in kB ("VmHWM", "VmRSS").
+long statusKb(pid_t pid, const std::string& key) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
+  return -1;
+}
+
+int openDescriptors(pid_t pid) {
+  int n = 0;
+  DIR* d = opendir(("/proc/" + std::to_string(pid) + "/fd").c_str());
+  if (!d) return -1;
+  while (readdir(d)) ++n;
+  closedir(d);
+  return n - 2;
+}
+
+struct Spread {
+  double median, p99;
+};
+
+Spread spread(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  return {ms[ms.size() / 2], ms[ms.size() * 99 / 100]};
+}
+
+void settings(const std::string& dir, const std::string& fastDelay) {
+  std::ofstream(dir + "/PARAGON.USR", std::ios::binary)
+      << "\"W1AW      \",\"" << fastDelay << "\",\"8.1 \",0\r\n";
+}
+
+void reads(const char* who, int port) {
+  std::vector<double> one, many;
+  RigClient kept(port);
+  for (int i = 0; i < 1000; ++i) {
+    const double t = wallSeconds();
+    kept.ask("f");
+    one.push_back((wallSeconds() - t) * 1000);
+  }
+  for (int i = 0; i < 1000; ++i) {
+    const double t = wallSeconds();
+    RigClient c(port);
+    c.ask("f");
+    many.push_back((wallSeconds() - t) * 1000);
+  }
+  const Spread a = spread(one), b = spread(many);
+  std::printf("%s: a read on one connection: median %.3f ms, 99th %.3f ms (1000)\n", who, a.median,
+              a.p99);
+  std::printf("%s: connect, read, close: median %.3f ms, 99th %.3f ms (1000)\n", who, b.median,
+              b.p99);
+}
+
+int console() {
+  TempDir dir;
+  settings(dir.path, ".477");
+  SimProcess sim(dir.path, {"--line-rate", "1200"});
+  const int port = freePort();
+  VtermSession term(
+      {binary("torvek")},
+      {"PARAGON_PORT=" + sim.link(), "PARAGON_POLL=2", "PARAGON_RIGCTLD=" + std::to_string(port)},
+      dir.path);
+  if (!term.waitUntil([&] { return term.row(15).find("SELECT:?") != std::string::npos; }, 10)) {
+    std::fprintf(stderr, "torvek did not show its panel\n%s", term.screen().c_str());
+    return 1;
+  }
+  term.pump(1.0);
+  const double cpu0 = cpuOf(term.pid()), t0 = wallSeconds();
+  term.pump(30.0);
+  const double wall = wallSeconds() - t0, cpu = cpuOf(term.pid()) - cpu0;
+  std::printf("console idle, server on, poll 2 s, %.1f s: %.3f s CPU = %.3f %% of a core\n", wall,
+              cpu, 100 * cpu / wall);
+  std::printf("console peak RSS: %ld kB\n", statusKb(term.pid(), "VmHWM"));
+  reads("console", port);
+  term.typeText("q");
+  term.waitExit(5);
+  return 0;
+}
+
+int server() {
+  TempDir dir;
+  settings(dir.path, ".05");
+  SimProcess sim(dir.path);
+  const int port = freePort();
+  RigdProcess rigd(dir.path, {"--listen", std::to_string(port)},
+                   {"PARAGON_PORT=" + sim.link(), "PARAGON_POLL=2"});
+  if (!rigd.said("serving the radio")) {
+    std::fprintf(stderr, "paragon-rigd did not start\n%s", rigd.errors().c_str());
+    return 1;
+  }
+  reads("paragon-rigd", port);
+
+  // "F": six keys ("07W074" or "07W075"), the empty line and "@", each followed by the fast
+  // delay, and one status exchange read back: the floor is eight pauses.
+  RigClient c(port);
+  const double floor = 8 * 0.05;
+  std::vector<double> ratios;
+  for (int i = 0; i < 20; ++i) {
+    const double t = wallSeconds();
+    const std::string answer = c.ask(i % 2 ? "F 7074000" : "F 7075000");
+    const std::string readBack = c.ask("f");
+    const double took = wallSeconds() - t;
+    if (answer != "RPRT 0\n" || readBack.empty()) {
+      std::fprintf(stderr, "F failed: %s %s\n", answer.c_str(), readBack.c_str());
+      return 1;
+    }
+    ratios.push_back(took / floor);
+  }
+  const Spread r = spread(ratios);
+  std::printf(
+      "F end to end against its %.2f s of pauses (fast delay 0.05): median ratio %.4f, "
+      "worst %.4f (20)\n",
+      floor, r.median, *std::max_element(ratios.begin(), ratios.end()));
+
+  const int fd0 = openDescriptors(rigd.pid());
+  const long rss0 = statusKb(rigd.pid(), "VmRSS");
+  const double t0 = wallSeconds();
+  for (int i = 0; i < 10000; ++i) {
+    RigClient once(port);
+    once.ask("v");
+  }
+  usleep(200'000);  // the last connections' ends reach the server
+  std::printf("10000 connections in %.1f s: descriptors %d -> %d, RSS %ld -> %ld kB\n",
+              wallSeconds() - t0, fd0, openDescriptors(rigd.pid()), rss0,
+              statusKb(rigd.pid(), "VmRSS"));
+  std::printf("paragon-rigd peak RSS: %ld kB\n", statusKb(rigd.pid(), "VmHWM"));
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  if (const int status = server()) return status;
+  return console();
+}
