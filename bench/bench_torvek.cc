@@ -13,31 +13,6 @@
 #include "e2e/sim_process.h"
 #include "e2e/vterm_session.h"
 
-namespace {
-
-// utime + stime of a process, in seconds.
-double cpuOf(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string f;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> f; ++i) {
-    if (i == 14) utime = std::stol(f);
-    if (i == 15) stime = std::stol(f);
-  }
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-std::string peakRss(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return line.substr(6);
-  return "?";
-}
-
-}  // namespace
-
 int main() {
   using namespace paragon::e2e;
   TempDir dir;
@@ -58,16 +33,16 @@ int main() {
     return 1;
   }
   term.pump(0.5);
-  const double cpu0 = cpuOf(term.pid());
+  const double cpu0 = paragon::bench::cpuOf(term.pid());
   const double idle0 = paragon::bench::wallSeconds();
   term.pump(10.0);
   const double idleWall = paragon::bench::wallSeconds() - idle0;
-  const double idleCpu = cpuOf(term.pid()) - cpu0;
+  const double idleCpu = paragon::bench::cpuOf(term.pid()) - cpu0;
 
   std::printf("start to first complete panel: %.0f ms (title excluded)\n", startup * 1000);
   std::printf("idle at the prompt for %.1f s: %.3f s CPU = %.3f %% of a core\n", idleWall, idleCpu,
               100 * idleCpu / idleWall);
-  std::printf("peak RSS: %s\n", peakRss(term.pid()).c_str());
+  std::printf("peak RSS: %ld kB\n", paragon::bench::statusKb(term.pid(), "VmHWM"));
   term.typeText("q");
   term.waitExit(5);
   return 0;

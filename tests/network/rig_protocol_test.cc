@@ -53,7 +53,7 @@ TEST(RigProtocol, ReadsAnswerFromTheLastStatus) {
       {"\\get_powerstat", viewOf(), "1\n"},
       {"\\chk_vfo", viewOf(), "0\n"},
       {"_", viewOf(), "PARAGON HF transceiver\n"},
-      // Blanks before the command and a carriage return taken off by the server.
+      // Blanks before the command.
       {"   f", viewOf(), "14250000\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(answerTo(c.line, c.view), c.answer) << c.line;
