@@ -7,6 +7,7 @@
 #include "console/memory_commands.h"
 #include "console/radio_dialogs.h"
 #include "foundations/screen_ops.h"
+#include "memfile/radio_values.h"
 #include "network/idle_service.h"
 #include "platform/key_decoder.h"
 
@@ -96,18 +97,18 @@ struct ConsoleKey {
 // The plain and control keys that end the key reader, in the order of commandKeys().
 constexpr std::array<ConsoleKey, 27> kPlainKeys = {{
     {'T', "Q"},
-    {'C', "P"},
-    {'U', "O"},
-    {'L', "N"},
-    {'A', "M"},
-    {'F', "L"},
-    {'R', "XP"},
+    {'C', panelModeKeys('C')},
+    {'U', panelModeKeys('U')},
+    {'L', panelModeKeys('L')},
+    {'A', panelModeKeys('A')},
+    {'F', panelModeKeys('F')},
+    {'R', panelModeKeys('R')},
     {'Q', {}, exitPrompt},
-    {'1', "R"},
-    {'2', "S"},
-    {'3', "T"},
-    {'4', "U"},
-    {'5', "V"},
+    {'1', panelFilterKeys('1')},
+    {'2', panelFilterKeys('2')},
+    {'3', panelFilterKeys('3')},
+    {'4', panelFilterKeys('4')},
+    {'5', panelFilterKeys('5')},
     {'6', ">", nullptr, After::VoiceDelay},
     {'7', {}, lockToggle},
     {ctrl('C'), ":@"},                // RCLM

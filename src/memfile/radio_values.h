@@ -14,35 +14,52 @@ inline constexpr int kLastChannel = 61;  // channels are 00 to 61
 struct RadioMode {
   std::string_view record;       // 4 characters, as a record and the decoded status hold it
   std::string_view csv;          // as memory-programming tools spell it
-  std::string_view keys;         // the command characters that select it
+  std::string_view keys;         // the command characters a load types to select it
   std::string_view usualFilter;  // the filter a memory of this mode is given when none is named
   std::uint8_t statusBit;        // its bit in the status dump's mode byte
+  char panelKey;                 // the console's key for it
+  std::string_view panelKeys;    // what that key, and a network client's mode, sends
 };
 
 inline constexpr std::array<RadioMode, 6> kRadioModes = {{
-    {"USB ", "USB", "O", "2.4", 0x04},
-    {"LSB ", "LSB", "N", "2.4", 0x08},
-    {"CW  ", "CW", "P", ".50", 0x02},
-    {"AM  ", "AM", "M", "6.0", 0x10},
-    {"FM  ", "FM", "L", "6.0", 0x20},
-    // RTTY has no key of its own: CW, then the second function of it.
-    {"RTTY", "RTTY", "PXP", "2.4", 0x40},
+    {"USB ", "USB", "O", "2.4", 0x04, 'U', "O"},
+    {"LSB ", "LSB", "N", "2.4", 0x08, 'L', "N"},
+    {"CW  ", "CW", "P", ".50", 0x02, 'C', "P"},
+    {"AM  ", "AM", "M", "6.0", 0x10, 'A', "M"},
+    {"FM  ", "FM", "L", "6.0", 0x20, 'F', "L"},
+    // RTTY has no key of its own: the second function of CW. A load selects CW first.
+    {"RTTY", "RTTY", "PXP", "2.4", 0x40, 'R', "XP"},
 }};
+
+// What the console's mode key `panelKey` sends.
+constexpr std::string_view panelModeKeys(char panelKey) {
+  for (const RadioMode& m : kRadioModes)
+    if (m.panelKey == panelKey) return m.panelKeys;
+  return {};
+}
 
 struct RadioFilter {
   std::string_view text;  // 3 characters, as a record and the decoded status hold it
   char key;               // the command character that selects it
   int passbandHz;
   std::uint8_t statusNibble;  // the upper four bits of the status dump's filter byte
+  char panelKey;              // the console's key for it
 };
 
 inline constexpr std::array<RadioFilter, 5> kRadioFilters = {{
-    {".25", 'V', 250, 0x0},
-    {".50", 'U', 500, 0x1},
-    {"1.8", 'T', 1800, 0x2},
-    {"2.4", 'S', 2400, 0x4},
-    {"6.0", 'R', 6000, 0x8},
+    {".25", 'V', 250, 0x0, '5'},
+    {".50", 'U', 500, 0x1, '4'},
+    {"1.8", 'T', 1800, 0x2, '3'},
+    {"2.4", 'S', 2400, 0x4, '2'},
+    {"6.0", 'R', 6000, 0x8, '1'},
 }};
+
+// What the console's filter key `panelKey` sends: the filter's command character.
+constexpr std::string_view panelFilterKeys(char panelKey) {
+  for (const RadioFilter& f : kRadioFilters)
+    if (f.panelKey == panelKey) return std::string_view(&f.key, 1);
+  return {};
+}
 
 // The mode or filter of that record text; nullptr for any other text.
 const RadioMode* findMode(std::string_view record);

@@ -67,6 +67,10 @@ LineServer::Reply RigService::onLine(LineServer::ClientId client, std::string_vi
       return {LineServer::Reply::Kind::Answer, std::move(outcome.text)};
     case rig::Outcome::Kind::CarryOut: break;
   }
+  // A radio that is not answering cannot be given anything; one that answers but is in the
+  // operator's hands is busy.
+  if (!view_.known)
+    return {LineServer::Reply::Kind::Answer, rig::setAnswer(*request, rig::kTimedOut)};
   if (!ready_) return {LineServer::Reply::Kind::Answer, rig::setAnswer(*request, rig::kBusy)};
   waiting_.push_back({client, *request, outcome.set});
   wake_.signal();

@@ -23,7 +23,7 @@ void pressSplit(RadioLink& link, const DecodedStatus& status) {
 }
 
 void selectMode(RadioLink& link, const RadioMode& mode, const RadioFilter* filter) {
-  sendSequence(link, mode.keys);
+  sendSequence(link, mode.panelKeys);
   pauseAfterKey(link);
   if (filter) sendKey(link, filter->key);
 }

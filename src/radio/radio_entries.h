@@ -23,7 +23,8 @@ void enterFrequency(RadioLink& link, std::string_view text);
 // after the last key belongs to the caller.
 void pressSplit(RadioLink& link, const DecodedStatus& status);
 
-// The mode's keys, then the filter's key when one is given; each followed by the fast delay.
+// The mode's keys as the console's mode key sends them, then the filter's key when one is
+// given; each followed by the fast delay.
 void selectMode(RadioLink& link, const RadioMode& mode, const RadioFilter* filter);
 
 }  // namespace paragon

@@ -111,6 +111,7 @@ TEST_F(ServedConsole, ARadioThatStopsAnsweringMakesTheReadsSaySo) {
   EXPECT_EQ(before, "14250000\n");
   EXPECT_EQ(after, "RPRT -5\n");  // the set's read-back timed out
   EXPECT_EQ(client.ask("f"), "RPRT -5\n");
+  EXPECT_EQ(client.ask("V VFOB"), "RPRT -5\n");  // nothing is typed to a radio that is not there
 }
 
 struct PolledConsole : ConsoleFixture {
