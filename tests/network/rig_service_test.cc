@@ -136,6 +136,18 @@ TEST_F(PolledConsole, ThePanelFollowsADialTurnedAtTheRadio) {
   EXPECT_EQ(wire, "\\\\\\\\");
 }
 
+TEST_F(PolledConsole, ARadioThatStopsAnsweringAPollIsTheDeviceTimeoutOfACommand) {
+  c.pollSeconds = 2;
+  t.keyboard.idle = [&](double seconds, const Wakeup*) {
+    t.clock.sleep(seconds);
+    if (++idleWaits == 1) silent = true;
+  };
+  testing::runScript([&] { runConsole(c); });
+  EXPECT_TRUE(t.keyboard.everShowed("Device/Printer/Paper ERROR!  Press ESC"));
+  EXPECT_TRUE(t.keyboard.everShowed("COM1: device timeout"));
+  EXPECT_EQ(idleWaits, 1);
+}
+
 TEST_F(PolledConsole, WithoutPollingOrServerTheConsoleWaitsOnlyForKeys) {
   t.keyboard.idle = [&](double, const Wakeup*) { ++idleWaits; };
   t.keyboard.type("q");
