@@ -71,6 +71,14 @@ Arguments readArguments(int argc, char** argv) {
     }
     a.listen = *address;
   }
+  if (rest.size() > 1) {
+    const std::string first = rest[1];
+    if (rest.size() > 2 || (first != "--help" && first != "-h" && first != "--version")) {
+      say("unknown argument '" + first + "'; it takes --listen [ADDRESS:]PORT (try --help)");
+      a.endStatus = 2;
+      return a;
+    }
+  }
   a.endStatus =
       handleCommandLine(static_cast<int>(rest.size()), rest.data(), "paragon-rigd", kHelp);
   return a;
