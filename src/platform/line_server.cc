@@ -140,7 +140,9 @@ class LineServer::Loop {
       fds.clear();
       ids.clear();
       fds.push_back({wake_.fd(), POLLIN, 0});
-      fds.push_back({listener_.get(), POLLIN, 0});
+      // With no descriptor left for another client, the listener is not watched until one
+      // leaves (or a second passes): a waiting connection would wake every poll at once.
+      fds.push_back({acceptPaused_ ? -1 : listener_.get(), POLLIN, 0});
       for (auto& [id, c] : clients_) {
         short events = 0;
         if (!c.waiting && !c.closing && !c.ended) events |= POLLIN;
@@ -150,7 +152,9 @@ class LineServer::Loop {
         fds.push_back({events == 0 && c.ended ? -1 : c.fd.get(), events, 0});
         ids.push_back(id);
       }
-      if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
+      const int ready = ::poll(fds.data(), fds.size(), acceptPaused_ ? 1000 : -1);
+      if (ready < 0 && errno != EINTR) break;
+      if (ready == 0) acceptPaused_ = false;
       if (fds[0].revents & POLLIN) {
         wake_.clear();
         takeAnswers();
@@ -175,7 +179,15 @@ class LineServer::Loop {
       socklen_t length = sizeof peer;
       OwnedFd fd(::accept4(listener_.get(), reinterpret_cast<sockaddr*>(&peer), &length,
                            SOCK_NONBLOCK | SOCK_CLOEXEC));
-      if (!fd) return;  // none waiting, or a connection that left before it was taken
+      if (!fd) {
+        // None waiting, or one that left before it was taken; or no descriptor to take it.
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+          if (!acceptPaused_)
+            log(std::string("no connection can be taken now: ") + std::strerror(errno));
+          acceptPaused_ = true;
+        }
+        return;
+      }
       const std::string name = addressText(reinterpret_cast<sockaddr*>(&peer));
       if (clients_.size() >= kMostClients) {
         log("client " + name + " refused: " + std::to_string(kMostClients) +
@@ -275,6 +287,7 @@ class LineServer::Loop {
     leave(c, "left");
     clients_.erase(it);
     count_ = clients_.size();
+    acceptPaused_ = false;
   }
 
   void leave(Client& c, std::string_view how) { log("client " + c.peer + " " + std::string(how)); }
@@ -311,6 +324,7 @@ class LineServer::Loop {
   std::vector<std::pair<ClientId, std::string>> answers_;
   std::map<ClientId, Client> clients_;
   ClientId nextId_ = 1;
+  bool acceptPaused_ = false;
   std::thread thread_;
 };
 
