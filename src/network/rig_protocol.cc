@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "foundations/field_text.h"
 
 namespace paragon::rig {
 namespace {
