@@ -99,6 +99,12 @@ TEST_F(RigdFixture, SixteenClientsAtOnceWhileOthersMisbehave) {
     RigClient once(port);
     ASSERT_EQ(once.ask("v"), "VFOA\n") << i;
   }
+  // One that sends its lines and says it is done still gets every answer, then the end.
+  RigClient lastWords(port);
+  lastWords.send("f\n+v\n");
+  lastWords.finishSending();
+  EXPECT_EQ(lastWords.readUntil("RPRT 0\n"), "14250000\nget_vfo:\nVFO: VFOA\nRPRT 0\n");
+  EXPECT_TRUE(lastWords.closedByServer());
   // The silent one and the one with garbage are still served.
   EXPECT_EQ(silent.ask("\\get_powerstat"), "1\n");
   EXPECT_EQ(garbage.ask("s"), "0\nVFOA\n");

@@ -46,6 +46,8 @@ void RigClient::send(std::string_view bytes) {
   }
 }
 
+void RigClient::finishSending() { ::shutdown(fd_, SHUT_WR); }
+
 std::string RigClient::readOnce(double seconds) {
   if (!readable(fd_, seconds)) return {};
   char buf[65536];

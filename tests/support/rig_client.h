@@ -15,6 +15,8 @@ class RigClient {
 
   bool connected() const { return fd_ >= 0; }
   void send(std::string_view bytes);
+  // Says it will send nothing more (as "echo f | nc -N" does), and goes on reading.
+  void finishSending();
   // What one read gives, waiting up to `seconds` for the first byte: a client that reads
   // once sees only what the server wrote in one piece.
   std::string readOnce(double seconds = 5);
