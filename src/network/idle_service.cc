@@ -1,5 +1,7 @@
 #include "network/idle_service.h"
 
+#include <algorithm>
+
 #include "network/rig_service.h"
 #include "network/rig_sets.h"
 
