@@ -11,8 +11,6 @@ RigService::RigService(const ListenAddress& address, LineServer::EventLog log)
           address, [this](LineServer::ClientId c, std::string_view l) { return onLine(c, l); },
           std::move(log))) {}
 
-RigService::~RigService() { server_.reset(); }
-
 void RigService::publish(const DecodedStatus* status) {
   std::lock_guard lock(mutex_);
   view_.known = status != nullptr;

@@ -18,7 +18,6 @@ class RigService {
  public:
   // Listens on `address`; raises ProgramEnd with the reason when it cannot.
   RigService(const ListenAddress& address, LineServer::EventLog log);
-  ~RigService();
 
   // What the reads report from now on: the status just decoded, or nullptr when a request
   // for it failed (the reads then answer that the radio did not answer).

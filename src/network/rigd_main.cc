@@ -127,7 +127,10 @@ int run(const Arguments& args) {
   // start with the reason.
   openRadio(s);
   RigService rig(args.listen, say);
-  wakeOnStop(rig.wakeup());
+  wakeOnStop(&rig.wakeup());
+  struct StopWakingFirst {
+    ~StopWakingFirst() { wakeOnStop(nullptr); }
+  } beforeTheServerGoes;
   s.statusSeen = [&rig](const DecodedStatus* status) { rig.publish(status); };
   say("serving the radio on " + port + " at " + args.listen.host + ":" +
       std::to_string(rig.port()));

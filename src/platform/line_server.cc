@@ -116,7 +116,6 @@ class LineServer::Loop {
   }
 
   int port() const { return port_; }
-  std::size_t clientCount() const { return count_; }
 
  private:
   struct Client {
@@ -170,7 +169,6 @@ class LineServer::Loop {
     }
     for (auto& [id, c] : clients_) leave(c, "left (server ending)");
     clients_.clear();
-    count_ = 0;
   }
 
   void accept() {
@@ -198,7 +196,6 @@ class LineServer::Loop {
       setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
       const ClientId id = nextId_++;
       clients_.emplace(id, Client{std::move(fd), name, {}, {}, false, false});
-      count_ = clients_.size();
       log("client " + name + " connected");
     }
   }
@@ -286,7 +283,6 @@ class LineServer::Loop {
     if (!c.closing || !c.out.empty()) return;
     leave(c, "left");
     clients_.erase(it);
-    count_ = clients_.size();
     acceptPaused_ = false;
   }
 
@@ -319,7 +315,6 @@ class LineServer::Loop {
   Wakeup wake_;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
-  std::atomic<std::size_t> count_{0};
   std::mutex mutex_;
   std::vector<std::pair<ClientId, std::string>> answers_;
   std::map<ClientId, Client> clients_;
@@ -338,7 +333,5 @@ void LineServer::answer(ClientId client, std::string text) {
 }
 
 int LineServer::port() const { return loop_->port(); }
-
-std::size_t LineServer::clientCount() const { return loop_->clientCount(); }
 
 }  // namespace paragon

@@ -47,8 +47,6 @@ class LineServer {
   void answer(ClientId client, std::string text);
   // The port listened on (the one the system chose for port 0).
   int port() const;
-  // The clients connected now.
-  std::size_t clientCount() const;
 
  private:
   class Loop;

@@ -4,8 +4,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
-#include <cstdint>
 
 #include "platform/wakeup.h"
 
@@ -29,14 +29,12 @@ void restoreRaw() {
   [[maybe_unused]] auto n = write(STDOUT_FILENO, kResetSequence, sizeof kResetSequence - 1);
 }
 
-volatile std::sig_atomic_t stopWakeFd = -1;
+// Raising a Wakeup is one write(), which a signal handler may do.
+std::atomic<const Wakeup*> stopWake{nullptr};
 
 extern "C" void onStopSignal(int sig) {
   stopSignal = sig;
-  if (stopWakeFd >= 0) {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] auto n = write(stopWakeFd, &one, sizeof one);
-  }
+  if (const Wakeup* wake = stopWake.load()) wake->signal();
 }
 extern "C" void onResize(int) { resized = 1; }
 
@@ -72,7 +70,7 @@ void installTerminalGuard() {
   signal(SIGTSTP, SIG_IGN);  // Ctrl-Z is a console key, never a suspend
 }
 
-void wakeOnStop(const Wakeup& wake) { stopWakeFd = wake.fd(); }
+void wakeOnStop(const Wakeup* wake) { stopWake = wake; }
 
 void checkForStop() {
   if (const int sig = stopSignal) throw ProgramEnd{128 + sig, {}, sig};

@@ -11,8 +11,9 @@ void installTerminalGuard();
 
 class Wakeup;
 
-// A stop signal raises `wake` as well, so that a program asleep on it ends at once.
-void wakeOnStop(const Wakeup& wake);
+// A stop signal raises `wake` as well, so that a program asleep on it ends at once; nullptr
+// ends that before the wakeup goes.
+void wakeOnStop(const Wakeup* wake);
 
 // Throws ProgramEnd when a stop signal has arrived. Every wait calls it when it wakes.
 void checkForStop();
