@@ -2,6 +2,7 @@
 
 #include "foundations/screen_ops.h"
 #include "platform/cp437.h"
+#include "radio/status_texts.h"
 
 namespace paragon::console {
 namespace {
@@ -119,10 +120,10 @@ void drawStaticPanel(Console& c) {
 
 void drawVfo(Console& c) {
   Ui& ui = c.ui;
-  const bool a = c.status.vfoName == "A";
+  const bool a = c.status.vfo == Vfo::A;
   setColours(ui, a ? 11 : 15, 0);
   printAt(ui, 2, 17, a ? "VFO A" : "VFO B");
-  printAt(ui, 4, a ? 21 : 34, c.status.frequencyText);
+  printAt(ui, 4, a ? 21 : 34, frequencyText(c.status));
   setColours(ui, 7, 0);
 }
 
@@ -130,32 +131,32 @@ void drawPanelFields(Console& c) {
   Ui& ui = c.ui;
   const DecodedStatus& s = c.status;
   ui.screen.showCursor(false);
-  if (s.modeText == "TUNE") {
+  if (s.tuning) {
     setColours(ui, 30, 0);
     printAt(ui, 2, 24, "-T- ");
   } else {
     setColours(ui, 11, 0);
-    printAt(ui, 2, 24, s.modeText);
+    printAt(ui, 2, 24, modeText(s));
   }
   setColours(ui, 11, 0);
-  printAt(ui, 2, 30, s.filterText);
-  printAt(ui, 2, 35, s.split ? s.splitText : s.rxTxText);
-  printAt(ui, 4, 45, s.offsetText);
-  printAt(ui, 2, 41, s.speedText);
-  printNumberAt(ui, 2, 47, "###hz", s.stepText);
+  printAt(ui, 2, 30, filterText(s));
+  printAt(ui, 2, 35, s.split ? splitText(s) : offsetUseText(s));
+  printAt(ui, 4, 45, offsetText(s));
+  printAt(ui, 2, 41, speedText(s));
+  printNumberAt(ui, 2, 47, "###hz", stepText(s));
   if (s.channel == kNoChannel) {
     printAt(ui, 2, 53, " NUL ");
   } else if (s.channel == kScratchPadChannel) {
     printAt(ui, 2, 53, "MC 62");
   } else {
-    printNumberAt(ui, 2, 53, "MC ##", s.channelText);
+    printNumberAt(ui, 2, 53, "MC ##", channelText(s));
   }
-  printAt(ui, 2, 59, s.displayText);
-  printAt(ui, 4, 54, s.tagText);
+  printAt(ui, 2, 59, displayText(s.display));
+  printAt(ui, 4, 54, tagText(s));
   setColours(ui, 7, 0);
-  if (!c.flags.dateShown) printAt(ui, 4, 8, s.dateText);
+  if (!c.flags.dateShown) printAt(ui, 4, 8, dateText(s));
   c.flags.dateShown = true;
-  printAt(ui, 4, 71, s.hourText + ":" + s.minuteText + ":" + s.secondText + " ");
+  printAt(ui, 4, 71, clockText(s));
   ui.screen.moveCursor(15, 18);
   ui.screen.showCursor(true);
 }

@@ -3,6 +3,7 @@
 #include "console/channel_prompt.h"
 #include "foundations/screen_ops.h"
 #include "radio/radio_entries.h"
+#include "radio/status_texts.h"
 
 namespace paragon::console {
 namespace {
@@ -13,10 +14,10 @@ void confirmedSequence(Console& c, const std::string& question, std::string_view
 }
 
 // The offset keys leave split, or the other offset, first.
-void offsetKey(Console& c, char mine, const char* otherSide, char other) {
+void offsetKey(Console& c, char mine, OffsetUse otherSide, char other) {
   if (c.status.split)
     sendKey(c.link, 'J');
-  else if (c.status.rxTxText == otherSide)
+  else if (c.status.offsetUse == otherSide)
     sendKey(c.link, other);
   sendRaw(c.link, mine);
 }
@@ -41,11 +42,11 @@ void lockMemory(Console& c) { channelCommand(c, "Select memory to LOCK", ":", "D
 void clearMemory(Console& c) { channelCommand(c, "Select memory to CLEAR", ":", "XD"); }
 
 void storeInChannel(Console& c) {
-  channelCommand(c, "Channel for " + c.status.frequencyText.substr(0, 6) + " MHz.", "<", "");
+  channelCommand(c, "Channel for " + frequencyMhzText(c.status) + " MHz.", "<", "");
 }
 
 void storeInNextChannel(Console& c) {
-  const std::string mhz = c.status.frequencyText.substr(0, 6);
+  const std::string mhz = frequencyMhzText(c.status);
   confirmedSequence(c, "STORE " + mhz + " MHz in next channel Y/N?", "<@");
 }
 
@@ -55,8 +56,8 @@ void globalUnlock(Console& c) { confirmedSequence(c, "Global memory UNLOCK Y/N?"
 
 void splitKey(Console& c) { pressSplit(c.link, c.status); }
 
-void receiveOffsetKey(Console& c) { offsetKey(c, 'H', " TX  ", 'I'); }
+void receiveOffsetKey(Console& c) { offsetKey(c, 'H', OffsetUse::Transmit, 'I'); }
 
-void transmitOffsetKey(Console& c) { offsetKey(c, 'I', " RX  ", 'H'); }
+void transmitOffsetKey(Console& c) { offsetKey(c, 'I', OffsetUse::Receive, 'H'); }
 
 }  // namespace paragon::console

@@ -10,6 +10,7 @@
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
 #include "radio/radio_entries.h"
+#include "radio/status_texts.h"
 
 namespace paragon::console {
 namespace {
@@ -101,7 +102,7 @@ void sendSteps(Console& c, int from, int to) {
 void setRadioDate(Console& c) {
   Ui& ui = c.ui;
   // Asked whatever the verify flag says.
-  if (confirm(ui, true, {15, 11}, "DATE: " + c.status.dateText + " Change Y/N?") != Answer::Yes)
+  if (confirm(ui, true, {15, 11}, "DATE: " + dateText(c.status) + " Change Y/N?") != Answer::Yes)
     return showSelectPrompt(ui);
   c.flags.dateShown = false;
   readStatus(c);
@@ -110,18 +111,18 @@ void setRadioDate(Console& c) {
   if (!date) return showSelectPrompt(ui);
   const auto& [month, day] = *date;
   showWait(ui);
-  sendKeys(c, displaySelection(c.status.displayText, "DATE") + "X;");
-  sendSteps(c, c.status.monthNumber, static_cast<int>(readNumber(month)));
+  sendKeys(c, displaySelection(c.status.display, ClockDisplay::Date) + "X;");
+  sendSteps(c, c.status.month.value(), static_cast<int>(readNumber(month)));
   sendKey(c.link, '@');
-  sendSteps(c, static_cast<int>(readNumber(c.status.dateText.substr(0, 2))),
-            static_cast<int>(readNumber(day)));
+  sendSteps(c, c.status.day.value(), static_cast<int>(readNumber(day)));
   sendSlowly(c, '@', 1);
   showSelectPrompt(ui);
 }
 
 void setRadioTime(Console& c) {
   Ui& ui = c.ui;
-  if (confirmAt(c, 11, "TIME: " + c.status.hourText + ":" + c.status.minuteText + " Change Y/N?") !=
+  if (confirmAt(c, 11,
+                "TIME: " + hourText(c.status) + ":" + minuteText(c.status) + " Change Y/N?") !=
       Answer::Yes)
     return showSelectPrompt(ui);
   readStatus(c);
@@ -130,21 +131,21 @@ void setRadioTime(Console& c) {
   if (!time) return showSelectPrompt(ui);
   const auto& [hour, minutes] = *time;
   showWait(ui);
-  sendKeys(c, displaySelection(c.status.displayText, "TIME") + "X;;" + hour + minutes);
+  sendKeys(c, displaySelection(c.status.display, ClockDisplay::Time) + "X;;" + hour + minutes);
   showSelectPrompt(ui);
 }
 
 void setAlphaTag(Console& c) {
   Ui& ui = c.ui;
   if (c.settings.verifyOn()) {
-    const std::string present =
-        c.status.tagText == std::string(7, ' ') ? "EMPTY  " : c.status.tagText;
+    const std::string tagShown = tagText(c.status);
+    const std::string present = tagShown == std::string(7, ' ') ? "EMPTY  " : tagShown;
     if (askKeyAt(ui, 15, 11, true, "Present tag: \"" + present + "\" Change Y/N?", "YyNn") == 'N')
       return;
   }
   readStatus(c);
   // The "@" starts the radio's tag entry once the tag is on its display.
-  sendKeys(c, displaySelection(c.status.displayText, " TAG ") + "@");
+  sendKeys(c, displaySelection(c.status.display, ClockDisplay::Tag) + "@");
   std::string tag;
   for (;;) {
     tag = std::string(7, ' ');

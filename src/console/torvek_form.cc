@@ -18,8 +18,7 @@ const ProgramForm& torvekForm() {
       .firstFieldRow = 18,
       .resetFormBlanksPromptLine = true,
       .resetFormBlanksRow25 = false,
-      .fullStatusDecoding = true,
-      .monthNamesTakeLeadingZero = false,
+      .statusDecoding = {.full = true, .monthLeadingZero = false},
       .settings =
           {
               .voiceLabel = "     Voice Delay: 8.1        ",

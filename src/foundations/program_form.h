@@ -75,6 +75,14 @@ struct MemfileForm {
   bool capitalisedHeadings;  // "MHzKHz" rather than "MhzKhz"
 };
 
+// How a program decodes the radio's status dump. The console decodes in full: it blanks the tag
+// without a channel, marks the scratch pad's, and keeps the date it has drawn; the utility shows
+// the tag as it comes, the date every time, and also reads months written "01" to "09".
+struct StatusDecoding {
+  bool full = true;
+  bool monthLeadingZero = false;
+};
+
 // The three memory transfers: reading the radio into a file, loading a file into the radio,
 // erasing every channel.
 struct TransferForm {
@@ -108,10 +116,7 @@ struct ProgramForm {
   int firstFieldRow;
   bool resetFormBlanksPromptLine;
   bool resetFormBlanksRow25;
-  // The status dump: the console decodes every field and draws the date once; the utility
-  // decodes a reduced set, the date every time, and also reads months written "01" to "09".
-  bool fullStatusDecoding;
-  bool monthNamesTakeLeadingZero;
+  StatusDecoding statusDecoding;
   SettingsForm settings;
   MemfileForm memfile;
   TransferForm transfer;

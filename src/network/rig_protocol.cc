@@ -80,7 +80,7 @@ std::optional<char> vfoWord(std::string_view w) {
   return std::nullopt;
 }
 
-std::string vfoText(const DecodedStatus& s) { return s.vfoName == "A" ? "VFOA" : "VFOB"; }
+std::string vfoText(Vfo vfo) { return vfo == Vfo::A ? "VFOA" : "VFOB"; }
 
 std::optional<long long> wholeNumber(const std::string& text) {
   if (text.empty()) return std::nullopt;
@@ -158,15 +158,13 @@ Records lines(const std::string& text) {
   return r;
 }
 
+// TUNE and the time before the first mode was seen are no mode of the protocol.
 std::string modeName(const DecodedStatus& s) {
-  const RadioMode* m = findMode(s.modeText);
-  return m ? std::string(m->csv) : std::string();
+  return s.mode && !s.tuning ? std::string(s.mode->csv) : std::string();
 }
 
-int passband(const DecodedStatus& s) {
-  const RadioFilter* f = findFilter(s.filterText);
-  return f ? f->passbandHz : 0;
-}
+// No filter's bit in the dump: the passband is unknown.
+int passband(const DecodedStatus& s) { return s.filter ? s.filter->passbandHz : 0; }
 
 Outcome read(const Request& r, const RadioView& view) {
   const DecodedStatus& s = view.status;
@@ -174,16 +172,16 @@ Outcome read(const Request& r, const RadioView& view) {
     return answered(view.known ? answer(r, records, kOk) : failure(r, kTimedOut));
   };
   switch (r.command) {
-    case Command::GetFreq: return needsStatus({{"Frequency", std::to_string(statusHz(s))}});
+    case Command::GetFreq: return needsStatus({{"Frequency", std::to_string(frequencyHz(s))}});
     case Command::GetMode:
       // TUNE, the carrier for an antenna tuner, is no mode of the protocol.
       if (view.known && modeName(s).empty()) return answered(failure(r, kNotAvailable));
       return needsStatus({{"Mode", modeName(s)}, {"Passband", std::to_string(passband(s))}});
-    case Command::GetVfo: return needsStatus({{"VFO", vfoText(s)}});
+    case Command::GetVfo: return needsStatus({{"VFO", vfoText(s.vfo)}});
     case Command::GetSplitVfo: {
-      const std::string other = s.vfoName == "A" ? "VFOB" : "VFOA";
+      const Vfo other = s.vfo == Vfo::A ? Vfo::B : Vfo::A;
       return needsStatus(
-          {{"Split", s.split ? "1" : "0"}, {"TX VFO", s.split ? other : vfoText(s)}});
+          {{"Split", s.split ? "1" : "0"}, {"TX VFO", vfoText(s.split ? other : s.vfo)}});
     }
     case Command::GetPtt: return answered(answer(r, {{"PTT", "0"}}, kOk));
     case Command::GetPowerstat: return answered(answer(r, {{"Power Status", "1"}}, kOk));
@@ -248,13 +246,6 @@ bool isSet(Command c) {
 }
 
 }  // namespace
-
-long long statusHz(const DecodedStatus& status) {
-  long long hz = 0;
-  for (char c : status.frequencyText)
-    if (c >= '0' && c <= '9') hz = hz * 10 + (c - '0');
-  return hz * 10;
-}
 
 std::optional<Request> parseRequest(std::string_view line) {
   while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);

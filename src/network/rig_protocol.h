@@ -81,7 +81,4 @@ Outcome handleRequest(const Request& request, const RadioView& view);
 // The answer to a set once carried out with `code` (kOk or an error number).
 std::string setAnswer(const Request& request, int code);
 
-// The frequency of the status in hertz: its seven digits are tens of MHz down to tens of Hz.
-long long statusHz(const DecodedStatus& status);
-
 }  // namespace paragon::rig

@@ -1,20 +1,18 @@
 #include "network/rig_sets.h"
 
 #include "radio/radio_entries.h"
+#include "radio/status_texts.h"
 
 namespace paragon {
 namespace {
 
-char vfoLetter(const DecodedStatus& s) { return s.vfoName == "A" ? 'A' : 'B'; }
-
 // Whether the status read back shows what the set asked for.
 bool shows(const DecodedStatus& s, const rig::RadioSet& set) {
   switch (set.command) {
-    case rig::Command::SetFreq: return rig::statusHz(s) == set.hz;
+    case rig::Command::SetFreq: return frequencyHz(s) == set.hz;
     case rig::Command::SetMode:
-      return findMode(s.modeText) == set.mode &&
-             (!set.filter || findFilter(s.filterText) == set.filter);
-    case rig::Command::SetVfo: return set.vfo == 0 || vfoLetter(s) == set.vfo;
+      return !s.tuning && s.mode == set.mode && (!set.filter || s.filter == set.filter);
+    case rig::Command::SetVfo: return set.vfo == 0 || vfoLetter(s.vfo) == set.vfo;
     case rig::Command::SetSplitVfo: return s.split == set.split;
     default: return false;
   }
@@ -29,11 +27,11 @@ int carryOutSet(RadioSession& s, const rig::RadioSet& set, const StatusRefresh& 
     case rig::Command::SetMode: selectMode(link, *set.mode, set.filter); break;
     case rig::Command::SetVfo:
       // "F" exchanges the two VFOs: the other one comes into use.
-      if (set.vfo != 0 && set.vfo != vfoLetter(s.status)) sendKey(link, 'F');
+      if (set.vfo != 0 && set.vfo != vfoLetter(s.status.vfo)) sendKey(link, 'F');
       break;
     case rig::Command::SetSplitVfo:
       // The radio transmits on the other VFO when split: it cannot be the one in use.
-      if (set.split && set.txVfo != 0 && set.txVfo == vfoLetter(s.status)) return rig::kInvalid;
+      if (set.split && set.txVfo != 0 && set.txVfo == vfoLetter(s.status.vfo)) return rig::kInvalid;
       if (set.split != s.status.split) {
         pressSplit(link, s.status);
         pauseAfterKey(link);

@@ -11,6 +11,7 @@
 #include "memfile/record_check.h"
 #include "platform/fault.h"
 #include "platform/record_file.h"
+#include "radio/status_texts.h"
 #include "radio/transfer_progress.h"
 
 namespace paragon {
@@ -115,12 +116,12 @@ int readChannels(RadioSession& s, const StatusRefresh& view) {
     printAt(ui, prompt.row, prompt.column, "Writing");
     if (f.pauseBeforeRecord) pauseFast(s);
     EntryFields& e = s.store.entryFields;
-    std::string shown = s.status.channelText;
+    std::string shown = channelText(s.status);
     e.channel = padZerosLeft(2, shown);
-    splitFrequency(s.status.frequencyText, e.mhz, e.khz);
-    e.mode = s.status.modeText;
-    e.xtal = s.status.filterText;
-    e.alphaTag = s.status.tagText;
+    splitFrequency(frequencyText(s.status), e.mhz, e.khz);
+    e.mode = modeText(s.status);
+    e.xtal = filterText(s.status);
+    e.alphaTag = tagText(s.status);
     appendRecord(s.store);
     if (!f.pauseBeforeRecord) pauseFast(s);
   }
@@ -129,7 +130,7 @@ int readChannels(RadioSession& s, const StatusRefresh& view) {
 
 // Brings the radio's clock display back to the tag: TIME is one "B" away, DATE two.
 void selectTagDisplay(RadioSession& s) {
-  for (char key : displaySelection(s.status.displayText, " TAG ")) sendKey(s.link, key);
+  for (char key : displaySelection(s.status.display, ClockDisplay::Tag)) sendKey(s.link, key);
 }
 
 }  // namespace

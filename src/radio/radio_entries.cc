@@ -18,7 +18,7 @@ void enterFrequency(RadioLink& link, std::string_view text) {
 }
 
 void pressSplit(RadioLink& link, const DecodedStatus& status) {
-  if (status.rxTxText == " TX  " || status.rxTxText == " RX  ") sendKey(link, 'J');
+  if (status.offsetUse != OffsetUse::None) sendKey(link, 'J');
   sendRaw(link, 'J');
 }
 

@@ -5,6 +5,7 @@
 #include "memfile/listing.h"
 #include "memfile/printing.h"
 #include "platform/fault.h"
+#include "radio/status_texts.h"
 
 namespace paragon {
 
@@ -28,7 +29,7 @@ void readRadioStatus(RadioSession& s, bool dateShown) {
     if (s.statusSeen) s.statusSeen(nullptr);
     throw;
   }
-  decodeStatus(s.dump, s.status, s.ui.form, dateShown);
+  decodeStatus(s.dump, s.status, s.ui.form.statusDecoding, dateShown);
   if (s.statusSeen) s.statusSeen(&s.status);
   if (s.link.port)
     if (const std::string notice = s.link.port->takeNotice(); !notice.empty())
@@ -48,7 +49,7 @@ void listOrPrint(RadioSession& s, bool radioConnected) {
   if (where != 'P') return;
   const Date today = ui.clock.today();
   const std::string date = radioConnected
-                               ? s.status.dateText
+                               ? dateText(s.status)
                                : monthName(twoDigits(today.month), twoDigits(today.day), true);
   printTables(ui, s.store, s.settings.verifyOn(),
               PrintJob{s.settings.callSign, date, today.year, s.openPrinter});

@@ -1,10 +1,13 @@
 #pragma once
-// The radio's 30-byte status reply and its decoding into the texts the screens show.
+// The radio's 30-byte status reply and its decoding into the radio's state: numbers and entries
+// of the radio values table, which everything that compares or reports the radio reads. The
+// texts the screens show are rendered from it by status_texts.h.
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "foundations/program_form.h"
+#include "memfile/radio_values.h"
 #include "radio/radio_link.h"
 
 namespace paragon {
@@ -22,47 +25,56 @@ inline constexpr int kScratchPadChannel = 62;  // the scratch pad
 inline constexpr int kNoChannel = 63;          // no memory channel is shown
 inline constexpr int kUnreadableChannel = -1;  // a channel byte that is no channel number
 
+enum class Vfo { A, B };
 enum class OffsetSide { None, Plus, Minus };
+// Which side of the radio the repeater offset moves, while one is on.
+enum class OffsetUse { None, Receive, Transmit };
+enum class ClockDisplay { Tag, Date, Time };
+
+// A byte of the radio's clock or channel: two decimal digits written as hexadecimal ones, 0x23
+// for 23. What the radio writes is kept as it came, so that a byte that is no such number is
+// shown as the radio sent it.
+struct BcdByte {
+  std::uint8_t code = 0;
+  // The number the panel reads in it: its leading decimal digits (0x1A is 1, 0xA1 is 0).
+  int value() const;
+};
 
 struct DecodedStatus {
-  std::string frequencyText;  // 14.250.00
-  std::string vfoName;        // "A" or "B"
-  std::string splitText;      // "SPLIT" or " NUL "
-  std::string offsetText;     // +00.60, or six blanks
-  std::string rxTxText;       // " RX  ", " TX  " or " NUL "
-  std::string displayText;    // " TAG ", "TIME" or "DATE"
-  std::string channelText;    // hex text of the channel byte: "63" none, "62" the scratch pad
-  int channel = kNoChannel;   // the same as a number
-  bool split = false;         // the console only
-  OffsetSide offset = OffsetSide::None;  // the console only
-  // 7 characters; in the console, blank with no channel and " PAD " marked on the scratch pad.
-  std::string tagText;
-  std::string modeText;   // keeps its last recognised value
-  std::string speedText;  // "FAST" or "SLOW"
-  std::string filterText;
-  std::string stepText;
-  std::string dateText;  // day text and month name: "05 Jan  "
-  int monthNumber = 0;
-  std::string hourText;
-  std::string minuteText;
-  std::string secondText;
+  long frequency = 0;  // tens of hertz: 1425000 is 14.250.00 MHz
+  Vfo vfo = Vfo::A;
+  bool split = false;
+  OffsetSide offset = OffsetSide::None;
+  int offsetSize = 0;  // tens of kHz, four digits: 60 is +00.60 MHz
+  OffsetUse offsetUse = OffsetUse::None;
+  ClockDisplay display = ClockDisplay::Tag;
+  std::uint8_t channelByte = 0x63;
+  int channel = kNoChannel;  // 00 to 61, kScratchPadChannel, kNoChannel or kUnreadableChannel
+  std::string tag = std::string(7, ' ');  // the radio's seven tag bytes
+  // The mode keeps its last recognised value; nullptr before one or while tuning.
+  const RadioMode* mode = nullptr;
+  bool tuning = false;  // TUNE: the carrier for an antenna tuner, which no memory holds
+  bool fastTuning = false;
+  const RadioFilter* filter = nullptr;  // nullptr: no filter's bit, which the radio shows as 2.5
+  int stepHz = 10;
+  BcdByte month, day, hour, minute, second;
+  StatusDecoding decoding;  // how the texts of this status are shown
 };
 
 // Sends "\" and reads the 30 bytes of the reply.
 void requestStatus(RadioLink& link, StatusDump& dump);
-// Derives the decoded texts in the program's form (the utility's is reduced). While
-// `dateShown` is set (the console has drawn the date once) the date is left as it was.
-void decodeStatus(const StatusDump& dump, DecodedStatus& status, const ProgramForm& form,
+// Decodes the dump in the program's way. While `dateShown` is set (the console has drawn the
+// date once) a full decoding leaves the date as it was.
+void decodeStatus(const StatusDump& dump, DecodedStatus& status, const StatusDecoding& decoding,
                   bool dateShown = false);
 
-// The display keys that bring the radio's clock display from `shown` to `target` (" TAG ",
-// "DATE" or "TIME" as decoded): each "B" steps TAG, DATE, TIME and round again.
-std::string displaySelection(const std::string& shown, const std::string& target);
+// The frequency of the status in hertz.
+inline long long frequencyHz(const DecodedStatus& s) {
+  return static_cast<long long>(s.frequency) * 10;
+}
 
-// The byte written in hexadecimal, capitals, no leading zero: 5 gives "5", 129 gives "81".
-std::string hexText(std::uint8_t byte);
-std::string formatFrequency(const std::array<std::string, 7>& digits);
-std::string monthName(std::string_view monthText, std::string_view dayText,
-                      bool takesLeadingZero = false);
+// The display keys that bring the radio's clock display from `shown` to `target`: each "B"
+// steps TAG, DATE, TIME and round again.
+std::string displaySelection(ClockDisplay shown, ClockDisplay target);
 
 }  // namespace paragon

@@ -1,6 +1,7 @@
 #include "utility/utility_screen.h"
 
 #include "foundations/screen_ops.h"
+#include "radio/status_texts.h"
 
 namespace paragon::utility {
 namespace {
@@ -64,15 +65,15 @@ void showVfoLine(Utility& u) {
   const DecodedStatus& s = u.status;
   ui.screen.showCursor(false);
   setColours(ui, 11, 0);
-  printAt(ui, 2, 17, "VFO " + s.vfoName);
-  printAt(ui, 2, 24, s.modeText);
-  printAt(ui, 2, 54, s.filterText);
-  printNumberAt(ui, 2, 59, "Ch ##", s.channelText);
-  printAt(ui, 4, 54, s.tagText);
-  printAt(ui, 4, s.vfoName == "B" ? 34 : 21, s.frequencyText);
+  printAt(ui, 2, 17, std::string("VFO ") + vfoLetter(s.vfo));
+  printAt(ui, 2, 24, modeText(s));
+  printAt(ui, 2, 54, filterText(s));
+  printNumberAt(ui, 2, 59, "Ch ##", channelText(s));
+  printAt(ui, 4, 54, tagText(s));
+  printAt(ui, 4, s.vfo == Vfo::B ? 34 : 21, frequencyText(s));
   setColours(ui, 7, 0);
-  printAt(ui, 4, 8, s.dateText);
-  printAt(ui, 4, 71, s.hourText + ":" + s.minuteText + ":" + s.secondText + " ");
+  printAt(ui, 4, 8, dateText(s));
+  printAt(ui, 4, 71, clockText(s));
 }
 
 }  // namespace paragon::utility

@@ -18,8 +18,7 @@ const ProgramForm& veltranForm() {
       .firstFieldRow = 16,
       .resetFormBlanksPromptLine = false,
       .resetFormBlanksRow25 = true,
-      .fullStatusDecoding = false,
-      .monthNamesTakeLeadingZero = true,
+      .statusDecoding = {.full = false, .monthLeadingZero = true},
       .settings =
           {
               .voiceLabel = "      Slow Delay: 8.1        ",

@@ -82,20 +82,20 @@ TEST_F(ConsoleFixture, FixedKeysSendTheirSequencesWithTheirPauses) {
 TEST_F(ConsoleFixture, SplitAndOffsetKeysFollowTheDecodedStatus) {
   startedWithVerify(false);
   struct Case {
-    const char* split;
-    const char* side;
+    bool split;
+    OffsetUse side;
     std::uint8_t key;
     const char* sent;
   };
-  for (const Case& k : {Case{"SPLIT", " NUL ", 64, "JH"}, Case{" NUL ", " TX  ", 64, "IH"},
-                        Case{" NUL ", " NUL ", 64, "H"}, Case{" NUL ", " RX  ", 65, "HI"},
-                        Case{" NUL ", " RX  ", 61, "JJ"}, Case{" NUL ", " NUL ", 61, "J"}}) {
-    c.status.splitText = k.split;
-    c.status.split = std::string_view(k.split) == "SPLIT";
-    c.status.rxTxText = k.side;
+  using enum OffsetUse;
+  for (const Case& k : {Case{true, None, 64, "JH"}, Case{false, Transmit, 64, "IH"},
+                        Case{false, None, 64, "H"}, Case{false, Receive, 65, "HI"},
+                        Case{false, Receive, 61, "JJ"}, Case{false, None, 61, "J"}}) {
+    c.status.split = k.split;
+    c.status.offsetUse = k.side;
     wire.clear();
     dispatchExtendedKey(c, k.key);
-    EXPECT_EQ(wire, k.sent) << k.split << k.side << int(k.key);
+    EXPECT_EQ(wire, k.sent) << k.split << static_cast<int>(k.side) << int(k.key);
   }
 }
 
@@ -196,11 +196,11 @@ TEST_F(ConsoleFixture, PanelFieldsForATableOfDumps) {
     c.flags.dateShown = false;
     drawStaticPanel(c);
     c.dump.bytes = base;
-    decodeStatus(c.dump, c.status, torvekForm());
+    decodeStatus(c.dump, c.status, torvekForm().statusDecoding);
     drawVfo(c);
     drawPanelFields(c);
     for (auto [n, v] : k.bytes) c.dump.bytes[static_cast<std::size_t>(n - 1)] = v;
-    decodeStatus(c.dump, c.status, torvekForm());
+    decodeStatus(c.dump, c.status, torvekForm().statusDecoding);
     drawVfo(c);
     drawPanelFields(c);
     const int width = static_cast<int>(utf8ToCp437(k.shown).size());
@@ -228,7 +228,7 @@ TEST_F(ConsoleFixture, TheFrameBesideTheOverwriteQuestionIsDrawnAgain) {
 TEST_F(ConsoleFixture, TuneShowsBlinkingYellow) {
   startedWithVerify(false);
   c.dump.bytes[7] = 0x81;
-  decodeStatus(c.dump, c.status, torvekForm());
+  decodeStatus(c.dump, c.status, torvekForm().statusDecoding);
   drawPanelFields(c);
   EXPECT_TRUE(t.screen.cell(2, 24).attr.blink());
   EXPECT_EQ(t.screen.cell(2, 24).attr.foreground(), 14);

@@ -5,6 +5,7 @@
 #include "console/channel_prompt.h"
 #include "console/console_fixture.h"
 #include "console/console_keys.h"
+#include "support/status_texts_of.h"
 
 namespace paragon::console {
 namespace {
@@ -260,7 +261,7 @@ TEST_F(DialogFixture, FrequencyDialog) {
   ASSERT_TRUE(press(kIns, true));
   EXPECT_EQ(port->all().substr(before), "0\r7\rW\r1\r2\r5\r\r@\r");
   refreshPanel(c);
-  EXPECT_EQ(c.status.frequencyText, "07.125.00");
+  EXPECT_EQ(frequencyText(c.status), "07.125.00");
   begin(true);
   t.keyboard.type("7.125\r");
   EXPECT_FALSE(press(kIns, true));

@@ -8,6 +8,7 @@
 #include "platform/fault.h"
 #include "platform/termios_serial.h"
 #include "radio/status_dump.h"
+#include "support/status_texts_of.h"
 
 namespace paragon::e2e {
 namespace {
@@ -24,18 +25,18 @@ struct LinkFixture : ::testing::Test {
     StatusDump d;
     requestStatus(link, d);
     DecodedStatus s;
-    decodeStatus(d, s, torvekForm());
+    decodeStatus(d, s, torvekForm().statusDecoding);
     return s;
   }
 };
 
 TEST_F(LinkFixture, StatusExchangeSeesTheCommandsSent) {
-  EXPECT_EQ(status().frequencyText, "14.250.00");
+  EXPECT_EQ(frequencyText(status()), "14.250.00");
   sendRaw(link, 'P');
   sendRaw(link, 'F');
   const DecodedStatus s = status();
-  EXPECT_EQ(s.vfoName, "B");
-  EXPECT_EQ(s.modeText, "LSB ");
+  EXPECT_EQ(vfoName(s), "B");
+  EXPECT_EQ(modeText(s), "LSB ");
 }
 
 TEST_F(LinkFixture, SilentRadioTimesOut) {
@@ -47,7 +48,7 @@ TEST_F(LinkFixture, SilentRadioTimesOut) {
     EXPECT_EQ(f.code(), errc::kDeviceTimeout);
   }
   sim.control("normal");
-  EXPECT_EQ(status().channelText, "63");
+  EXPECT_EQ(channelText(status()), "63");
 }
 
 TEST_F(LinkFixture, ShortReplyTimesOutAndTheNextExchangeIsAligned) {
@@ -55,8 +56,8 @@ TEST_F(LinkFixture, ShortReplyTimesOutAndTheNextExchangeIsAligned) {
   EXPECT_THROW(status(), Fault);
   sim.control("normal");
   sendRaw(link, 'Q');
-  EXPECT_EQ(status().modeText, "TUNE");
-  EXPECT_EQ(status().frequencyText, "14.250.00");
+  EXPECT_EQ(modeText(status()), "TUNE");
+  EXPECT_EQ(frequencyText(status()), "14.250.00");
 }
 
 TEST_F(LinkFixture, DroppedLineIsADeviceIoError) {
@@ -70,7 +71,7 @@ TEST_F(LinkFixture, DroppedLineIsADeviceIoError) {
   // The fresh line under the same name works once the port is opened again.
   openRadioLink(
       link, [this] { return std::make_unique<TermiosSerialPort>(sim.link()); }, sim.link());
-  EXPECT_EQ(status().frequencyText, "14.250.00");
+  EXPECT_EQ(frequencyText(status()), "14.250.00");
 }
 
 TEST(SerialPort, MissingDeviceNamesThePathAndWhatToDo) {

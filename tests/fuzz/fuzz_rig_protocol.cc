@@ -14,10 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!request) return 0;
   RadioView view;
   view.known = size % 2 == 0;
-  view.status.frequencyText = "14.250.00";
-  view.status.modeText = "USB ";
-  view.status.filterText = "2.4";
-  view.status.vfoName = "A";
+  view.status.frequency = 1425000;
+  view.status.mode = findMode("USB ");
+  view.status.filter = findFilter("2.4");
   const Outcome o = handleRequest(*request, view);
   if (o.kind == Outcome::Kind::Answer) {
     FUZZ_CHECK(!o.text.empty() && o.text.back() == '\n');

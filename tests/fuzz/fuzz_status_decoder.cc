@@ -4,6 +4,7 @@
 #include "console/torvek_form.h"
 #include "fuzz/fuzz_target.h"
 #include "radio/status_dump.h"
+#include "radio/status_texts.h"
 #include "utility/veltran_form.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -12,12 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::copy_n(data, std::min<std::size_t>(size, kStatusLength), dump.bytes.begin());
   for (const ProgramForm* form : {&torvekForm(), &veltranForm()}) {
     DecodedStatus status;
-    decodeStatus(dump, status, *form);
-    FUZZ_CHECK(status.frequencyText.size() == 9);
-    FUZZ_CHECK(status.tagText.size() == 7);
-    FUZZ_CHECK(status.displayText == " TAG " || status.displayText == "TIME" ||
-               status.displayText == "DATE");
-    FUZZ_CHECK(displaySelection(status.displayText, " TAG ").size() <= 2);
+    decodeStatus(dump, status, form->statusDecoding);
+    FUZZ_CHECK(frequencyText(status).size() == 9);
+    FUZZ_CHECK(tagText(status).size() == 7);
+    FUZZ_CHECK(offsetText(status).size() == 6);
+    FUZZ_CHECK(filterText(status).size() == 3);
+    FUZZ_CHECK(displaySelection(status.display, ClockDisplay::Tag).size() <= 2);
   }
   return 0;
 }

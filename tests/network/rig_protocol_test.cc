@@ -12,10 +12,13 @@ RadioView viewOf(std::string frequency = "14.250.00", std::string mode = "USB ",
                  std::string filter = "2.4", std::string vfo = "A", bool split = false) {
   RadioView v;
   v.known = true;
-  v.status.frequencyText = std::move(frequency);
-  v.status.modeText = std::move(mode);
-  v.status.filterText = std::move(filter);
-  v.status.vfoName = std::move(vfo);
+  v.status.frequency = 0;
+  for (char c : frequency)
+    if (c != '.') v.status.frequency = v.status.frequency * 10 + (c - '0');
+  v.status.tuning = mode == "TUNE";
+  v.status.mode = findMode(mode);
+  v.status.filter = findFilter(filter);
+  v.status.vfo = vfo == "A" ? Vfo::A : Vfo::B;
   v.status.split = split;
   return v;
 }

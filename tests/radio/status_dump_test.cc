@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "console/torvek_form.h"
+#include "support/status_texts_of.h"
 #include "utility/veltran_form.h"
 
 namespace paragon {
@@ -23,109 +26,117 @@ DecodedStatus decodeWith(const std::vector<std::pair<int, std::uint8_t>>& change
   StatusDump d = baseDump();
   for (auto [n, v] : changes) d.bytes[static_cast<std::size_t>(n - 1)] = v;
   DecodedStatus s;
-  decodeStatus(d, s, form);
+  decodeStatus(d, s, form.statusDecoding);
   return s;
 }
 
 TEST(StatusDump, DecodesTheBaseDump) {
   const DecodedStatus s = decodeWith({});
-  EXPECT_EQ(s.frequencyText, "14.250.00");
-  EXPECT_EQ(s.vfoName, "A");
-  EXPECT_EQ(s.splitText, " NUL ");
-  EXPECT_EQ(s.offsetText, "      ");
-  EXPECT_EQ(s.rxTxText, " NUL ");
-  EXPECT_EQ(s.displayText, " TAG ");
-  EXPECT_EQ(s.channelText, "63");
-  EXPECT_EQ(s.modeText, "USB ");
-  EXPECT_EQ(s.speedText, "SLOW");
-  EXPECT_EQ(s.filterText, "2.4");
-  EXPECT_EQ(s.stepText, "10");
-  EXPECT_EQ(s.dateText, "21 Dec  ");
-  EXPECT_EQ(s.monthNumber, 12);
-  EXPECT_EQ(s.hourText, "9");
-  EXPECT_EQ(s.minuteText, "05");
-  EXPECT_EQ(s.secondText, "07");
+  EXPECT_EQ(s.frequency, 1425000);
+  EXPECT_EQ(frequencyHz(s), 14250000);
+  EXPECT_EQ(s.vfo, Vfo::A);
+  EXPECT_EQ(s.mode, findMode("USB "));
+  EXPECT_EQ(s.filter, findFilter("2.4"));
+  EXPECT_EQ(s.display, ClockDisplay::Tag);
+  EXPECT_EQ(s.month.value(), 12);
+  EXPECT_EQ(s.day.value(), 21);
+  EXPECT_EQ(s.hour.value(), 9);
+  EXPECT_EQ(frequencyText(s), "14.250.00");
+  EXPECT_EQ(splitText(s), " NUL ");
+  EXPECT_EQ(offsetText(s), "      ");
+  EXPECT_EQ(offsetUseText(s), " NUL ");
+  EXPECT_EQ(displayText(s.display), " TAG ");
+  EXPECT_EQ(channelText(s), "63");
+  EXPECT_EQ(modeText(s), "USB ");
+  EXPECT_EQ(speedText(s), "SLOW");
+  EXPECT_EQ(filterText(s), "2.4");
+  EXPECT_EQ(stepText(s), "10");
+  EXPECT_EQ(dateText(s), "21 Dec  ");
+  EXPECT_EQ(clockText(s), "9:05:07 ");
 }
 
 TEST(StatusDump, FieldCases) {
   struct Case {
     const char* what;
     std::vector<std::pair<int, std::uint8_t>> changes;
-    std::string DecodedStatus::*field;
+    std::function<std::string(const DecodedStatus&)> text;
     const char* expected;
   };
   const std::vector<Case> cases = {
-      {"display 0x28: offset, TAG, VFO A", {{10, 0x28}}, &DecodedStatus::offsetText, "+00.60"},
-      {"display 0x28 display", {{10, 0x28}}, &DecodedStatus::displayText, " TAG "},
-      {"display 0x28 VFO", {{10, 0x28}}, &DecodedStatus::vfoName, "A"},
-      {"display 0x28 split", {{10, 0x28}}, &DecodedStatus::splitText, " NUL "},
-      {"display 0x28 RX", {{10, 0x28}}, &DecodedStatus::rxTxText, " RX  "},
-      {"display 0x0A: split, VFO A", {{10, 0x0A}}, &DecodedStatus::splitText, "SPLIT"},
-      {"display 0x0A: no offset", {{10, 0x0A}}, &DecodedStatus::offsetText, "      "},
-      {"display 0x0A: VFO A", {{10, 0x0A}}, &DecodedStatus::vfoName, "A"},
-      {"display 0x46: TIME, VFO B split", {{10, 0x46}}, &DecodedStatus::displayText, "TIME"},
-      {"display 0x46 VFO", {{10, 0x46}}, &DecodedStatus::vfoName, "B"},
-      {"display 0x46 split", {{10, 0x46}}, &DecodedStatus::splitText, "SPLIT"},
-      {"display 0x88: DATE", {{10, 0x88}}, &DecodedStatus::displayText, "DATE"},
-      {"display 0xA8: DATE and offset", {{10, 0xA8}}, &DecodedStatus::offsetText, "+00.60"},
-      {"display 0x68: TIME and offset", {{10, 0x68}}, &DecodedStatus::displayText, "TIME"},
-      {"display 0x24: VFO B", {{10, 0x24}}, &DecodedStatus::vfoName, "B"},
-      {"TX offset", {{10, 0x28}, {9, 0x42}}, &DecodedStatus::rxTxText, " TX  "},
+      {"display 0x28: offset, TAG, VFO A", {{10, 0x28}}, offsetText, "+00.60"},
+      {"display 0x28 display", {{10, 0x28}}, shownDisplay, " TAG "},
+      {"display 0x28 VFO", {{10, 0x28}}, vfoName, "A"},
+      {"display 0x28 split", {{10, 0x28}}, splitText, " NUL "},
+      {"display 0x28 RX", {{10, 0x28}}, offsetUseText, " RX  "},
+      {"display 0x0A: split, VFO A", {{10, 0x0A}}, splitText, "SPLIT"},
+      {"display 0x0A: no offset", {{10, 0x0A}}, offsetText, "      "},
+      {"display 0x0A: VFO A", {{10, 0x0A}}, vfoName, "A"},
+      {"display 0x46: TIME, VFO B split", {{10, 0x46}}, shownDisplay, "TIME"},
+      {"display 0x46 VFO", {{10, 0x46}}, vfoName, "B"},
+      {"display 0x46 split", {{10, 0x46}}, splitText, "SPLIT"},
+      {"display 0x88: DATE", {{10, 0x88}}, shownDisplay, "DATE"},
+      {"display 0xA8: DATE and offset", {{10, 0xA8}}, offsetText, "+00.60"},
+      {"display 0x68: TIME and offset", {{10, 0x68}}, shownDisplay, "TIME"},
+      {"display 0x24: VFO B", {{10, 0x24}}, vfoName, "B"},
+      {"TX offset", {{10, 0x28}, {9, 0x42}}, offsetUseText, " TX  "},
       {"minus offset",
        {{10, 0x28}, {14, 2}, {15, 1}, {16, 2}, {17, 3}, {18, 4}},
-       &DecodedStatus::offsetText,
+       offsetText,
        "-12.34"},
-      {"offset direction 1 is plus", {{10, 0x28}, {14, 1}}, &DecodedStatus::offsetText, "+00.60"},
-      {"mode 0x81 TUNE", {{8, 0x81}}, &DecodedStatus::modeText, "TUNE"},
-      {"mode 0x81 FAST", {{8, 0x81}}, &DecodedStatus::speedText, "FAST"},
-      {"mode 0x01 SLOW", {{8, 0x01}}, &DecodedStatus::speedText, "SLOW"},
-      {"mode 0x03 keeps the mode", {{8, 0x03}}, &DecodedStatus::modeText, ""},
-      {"mode 0xC0 RTTY", {{8, 0xC0}}, &DecodedStatus::modeText, "RTTY"},
-      {"mode 0xC0 FAST", {{8, 0xC0}}, &DecodedStatus::speedText, "FAST"},
-      {"mode 0x90 AM", {{8, 0x90}}, &DecodedStatus::modeText, "AM  "},
-      {"mode 0x20 FM", {{8, 0x20}}, &DecodedStatus::modeText, "FM  "},
-      {"filter 0x08", {{9, 0x08}}, &DecodedStatus::filterText, ".25"},
-      {"filter 0x80", {{9, 0x80}}, &DecodedStatus::filterText, "6.0"},
-      {"filter 0x30", {{9, 0x30}}, &DecodedStatus::filterText, "2.5"},
-      {"filter 0x10", {{9, 0x10}}, &DecodedStatus::filterText, ".50"},
-      {"filter 0x22", {{9, 0x22}}, &DecodedStatus::filterText, "1.8"},
-      {"channel 0x07", {{12, 0x07}}, &DecodedStatus::channelText, "7"},
-      {"channel 0x61", {{12, 0x61}}, &DecodedStatus::channelText, "61"},
-      {"step 3", {{13, 3}}, &DecodedStatus::stepText, "100"},
-      {"step 9", {{13, 9}}, &DecodedStatus::stepText, "500"},
-      {"hours 0x23", {{28, 0x23}}, &DecodedStatus::hourText, "23"},
-      {"day 0x31", {{27, 0x31}}, &DecodedStatus::dateText, "31 Dec  "},
-      {"month 0x12 falls back to Dec",
-       {{26, 0x12}, {27, 0x05}},
-       &DecodedStatus::dateText,
-       "05 Dec  "},
-      {"month 0x00 falls back to Dec", {{26, 0x00}}, &DecodedStatus::dateText, "21 Dec  "},
-      {"month 4", {{26, 0x04}}, &DecodedStatus::dateText, "21 April"},
-      {"month 0x10 is October", {{26, 0x10}}, &DecodedStatus::dateText, "21 Oct  "},
-      {"a frequency byte above 9 gives its first digit",
-       {{1, 12}},
-       &DecodedStatus::frequencyText,
-       "14.250.00"},
+      {"offset direction 1 is plus", {{10, 0x28}, {14, 1}}, offsetText, "+00.60"},
+      {"mode 0x81 TUNE", {{8, 0x81}}, modeText, "TUNE"},
+      {"mode 0x81 FAST", {{8, 0x81}}, speedText, "FAST"},
+      {"mode 0x01 SLOW", {{8, 0x01}}, speedText, "SLOW"},
+      {"mode 0x03 keeps the mode", {{8, 0x03}}, modeText, ""},
+      {"mode 0xC0 RTTY", {{8, 0xC0}}, modeText, "RTTY"},
+      {"mode 0xC0 FAST", {{8, 0xC0}}, speedText, "FAST"},
+      {"mode 0x90 AM", {{8, 0x90}}, modeText, "AM  "},
+      {"mode 0x20 FM", {{8, 0x20}}, modeText, "FM  "},
+      {"filter 0x08", {{9, 0x08}}, filterText, ".25"},
+      {"filter 0x80", {{9, 0x80}}, filterText, "6.0"},
+      {"filter 0x30", {{9, 0x30}}, filterText, "2.5"},
+      {"filter 0x10", {{9, 0x10}}, filterText, ".50"},
+      {"filter 0x22", {{9, 0x22}}, filterText, "1.8"},
+      {"channel 0x07", {{12, 0x07}}, channelText, "7"},
+      {"channel 0x61", {{12, 0x61}}, channelText, "61"},
+      {"step 3", {{13, 3}}, stepText, "100"},
+      {"step 9", {{13, 9}}, stepText, "500"},
+      {"hours 0x23", {{28, 0x23}}, hourText, "23"},
+      {"day 0x31", {{27, 0x31}}, dateText, "31 Dec  "},
+      {"month 0x12 falls back to Dec", {{26, 0x12}, {27, 0x05}}, dateText, "05 Dec  "},
+      {"month 0x00 falls back to Dec", {{26, 0x00}}, dateText, "21 Dec  "},
+      {"month 4", {{26, 0x04}}, dateText, "21 April"},
+      {"month 0x10 is October", {{26, 0x10}}, dateText, "21 Oct  "},
+      {"a frequency byte above 9 gives its first digit", {{1, 12}}, frequencyText, "14.250.00"},
   };
-  for (const auto& c : cases) EXPECT_EQ(decodeWith(c.changes).*c.field, c.expected) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(c.text(decodeWith(c.changes)), c.expected) << c.what;
 }
 
 TEST(StatusDump, ModeTextKeepsItsLastValue) {
   StatusDump d = baseDump();
   DecodedStatus s;
-  decodeStatus(d, s, torvekForm());
+  decodeStatus(d, s, torvekForm().statusDecoding);
   d.bytes[7] = 0x03;
-  decodeStatus(d, s, torvekForm());
-  EXPECT_EQ(s.modeText, "USB ");
+  decodeStatus(d, s, torvekForm().statusDecoding);
+  EXPECT_EQ(modeText(s), "USB ");
+  d.bytes[7] = 0x01;
+  decodeStatus(d, s, torvekForm().statusDecoding);
+  EXPECT_EQ(modeText(s), "TUNE");
+  EXPECT_EQ(s.mode, nullptr);
+  d.bytes[7] = 0x03;
+  decodeStatus(d, s, torvekForm().statusDecoding);
+  EXPECT_EQ(modeText(s), "TUNE");
 }
 
 TEST(StatusDump, ConsoleDecodesTheDateOnlyUntilItIsShown) {
   StatusDump d = baseDump();
   DecodedStatus s;
-  decodeStatus(d, s, torvekForm(), true);
-  EXPECT_EQ(s.dateText, "");
-  decodeStatus(d, s, veltranForm(), true);  // the utility has no such flag
-  EXPECT_EQ(s.dateText, "21 Dec  ");
+  decodeStatus(d, s, torvekForm().statusDecoding);
+  d.bytes[25] = 0x04;
+  decodeStatus(d, s, torvekForm().statusDecoding, true);
+  EXPECT_EQ(dateText(s), "21 Dec  ");
+  decodeStatus(d, s, veltranForm().statusDecoding, true);  // the utility has no such flag
+  EXPECT_EQ(dateText(s), "21 April");
 }
 
 TEST(StatusDump, TypedChannelSplitAndOffset) {
@@ -157,21 +168,17 @@ TEST(StatusDump, TypedChannelSplitAndOffset) {
 // Without a channel the console shows no tag; the scratch pad's is marked " PAD ". The
 // utility shows the tag bytes as they come.
 TEST(StatusDump, TheConsoleBlanksOrMarksTheTagByItsChannel) {
-  EXPECT_EQ(decodeWith({{12, 0x63}, {19, 'C'}, {20, 'Q'}}, torvekForm()).tagText, "       ");
-  EXPECT_EQ(decodeWith({{12, 0x62}, {19, 'C'}, {20, 'Q'}}, torvekForm()).tagText, " \xfb PAD ");
-  EXPECT_EQ(decodeWith({{12, 0x62}, {19, 'C'}, {20, 'Q'}}, veltranForm()).tagText, "CQ     ");
-  EXPECT_EQ(decodeWith({{12, 0x05}, {19, 'C'}, {20, 'Q'}}, torvekForm()).tagText, "CQ     ");
+  EXPECT_EQ(tagText(decodeWith({{12, 0x63}, {19, 'C'}, {20, 'Q'}}, torvekForm())), "       ");
+  EXPECT_EQ(tagText(decodeWith({{12, 0x62}, {19, 'C'}, {20, 'Q'}}, torvekForm())), " \xfb PAD ");
+  EXPECT_EQ(tagText(decodeWith({{12, 0x62}, {19, 'C'}, {20, 'Q'}}, veltranForm())), "CQ     ");
+  EXPECT_EQ(tagText(decodeWith({{12, 0x05}, {19, 'C'}, {20, 'Q'}}, torvekForm())), "CQ     ");
 }
 
-TEST(StatusDump, UtilityLeavesTheOffsetSplitStepAndSpeedAlone) {
-  const DecodedStatus s = decodeWith({{10, 0x2A}, {8, 0x84}}, veltranForm());
-  EXPECT_EQ(s.offsetText, "");
-  EXPECT_EQ(s.splitText, "");
-  EXPECT_EQ(s.speedText, "");
-  EXPECT_EQ(s.stepText, "");
-  EXPECT_EQ(s.rxTxText, "");
-  EXPECT_EQ(s.modeText, "USB ");
-  EXPECT_EQ(s.vfoName, "A");
+TEST(StatusDump, DisplaySelectionStepsRound) {
+  EXPECT_EQ(displaySelection(ClockDisplay::Tag, ClockDisplay::Tag), "");
+  EXPECT_EQ(displaySelection(ClockDisplay::Tag, ClockDisplay::Time), "BB");
+  EXPECT_EQ(displaySelection(ClockDisplay::Time, ClockDisplay::Tag), "B");
+  EXPECT_EQ(displaySelection(ClockDisplay::Date, ClockDisplay::Tag), "BB");
 }
 
 TEST(StatusDump, MonthNames) {

@@ -7,6 +7,7 @@
 #include "console/torvek_form.h"
 #include "radio/radio_link.h"
 #include "radio/status_dump.h"
+#include "support/status_texts_of.h"
 #include "support/temp_dir.h"
 
 namespace paragon::sim {
@@ -29,7 +30,7 @@ struct Sim {
     StatusDump d;
     std::copy(reply.begin(), reply.end(), d.bytes.begin());
     DecodedStatus s;
-    decodeStatus(d, s, torvekForm());
+    decodeStatus(d, s, torvekForm().statusDecoding);
     return s;
   }
 };
@@ -37,76 +38,76 @@ struct Sim {
 TEST(RadioModel, StartsAsTheNoteSays) {
   Sim sim;
   const DecodedStatus s = sim.status();
-  EXPECT_EQ(s.frequencyText, "14.250.00");
-  EXPECT_EQ(s.vfoName, "A");
-  EXPECT_EQ(s.modeText, "USB ");
-  EXPECT_EQ(s.filterText, "2.4");
-  EXPECT_EQ(s.channelText, "63");
-  EXPECT_EQ(s.displayText, " TAG ");
-  EXPECT_EQ(s.stepText, "10");
-  EXPECT_EQ(s.dateText, "21 Dec  ");
-  EXPECT_EQ(s.hourText + ":" + s.minuteText + ":" + s.secondText, "9:05:07");
+  EXPECT_EQ(frequencyText(s), "14.250.00");
+  EXPECT_EQ(vfoName(s), "A");
+  EXPECT_EQ(modeText(s), "USB ");
+  EXPECT_EQ(filterText(s), "2.4");
+  EXPECT_EQ(channelText(s), "63");
+  EXPECT_EQ(displayText(s.display), " TAG ");
+  EXPECT_EQ(stepText(s), "10");
+  EXPECT_EQ(dateText(s), "21 Dec  ");
+  EXPECT_EQ(hourText(s) + ":" + minuteText(s) + ":" + secondText(s), "9:05:07");
 }
 
 TEST(RadioModel, EachCommandGroupShowsInTheNextDump) {
   struct Case {
     const char* what;
     const char* sent;
-    std::string DecodedStatus::*field;
+    std::string (*field)(const DecodedStatus&);
     const char* shown;
   };
   const std::vector<Case> cases = {
-      {"TUNE", "Q", &DecodedStatus::modeText, "TUNE"},
-      {"CW", "P", &DecodedStatus::modeText, "CW  "},
-      {"LSB", "N", &DecodedStatus::modeText, "LSB "},
-      {"AM", "M", &DecodedStatus::modeText, "AM  "},
-      {"FM", "L", &DecodedStatus::modeText, "FM  "},
-      {"RTTY", "XP", &DecodedStatus::modeText, "RTTY"},
-      {"X then another key does nothing", "XQP", &DecodedStatus::modeText, "CW  "},
-      {"6.0", "R", &DecodedStatus::filterText, "6.0"},
-      {"1.8", "T", &DecodedStatus::filterText, "1.8"},
-      {".50", "U", &DecodedStatus::filterText, ".50"},
-      {".25", "V", &DecodedStatus::filterText, ".25"},
-      {"FAST", "G", &DecodedStatus::speedText, "FAST"},
-      {"FAST twice", "GG", &DecodedStatus::speedText, "SLOW"},
-      {"up a step", "[", &DecodedStatus::frequencyText, "14.250.01"},
-      {"down a step", "]]", &DecodedStatus::frequencyText, "14.249.98"},
-      {"up 1 kHz", "Z", &DecodedStatus::frequencyText, "14.251.00"},
-      {"down 1 kHz", "Y", &DecodedStatus::frequencyText, "14.249.00"},
-      {"A/B", "F", &DecodedStatus::vfoName, "B"},
-      {"A/B shows B's frequency", "F", &DecodedStatus::frequencyText, "07.150.00"},
-      {"A=B then A/B", "EF", &DecodedStatus::frequencyText, "14.250.00"},
-      {"dial lock stops tuning", "CZ", &DecodedStatus::frequencyText, "14.250.00"},
-      {"DISP once", "B", &DecodedStatus::displayText, "DATE"},
-      {"DISP twice", "BB", &DecodedStatus::displayText, "TIME"},
-      {"DISP three times", "BBB", &DecodedStatus::displayText, " TAG "},
-      {"split", "J", &DecodedStatus::splitText, "SPLIT"},
-      {"split off", "JJ", &DecodedStatus::splitText, " NUL "},
-      {"RX offset", "H", &DecodedStatus::rxTxText, " RX  "},
-      {"RX offset shows its value", "H", &DecodedStatus::offsetText, "+00.60"},
-      {"TX offset", "I", &DecodedStatus::rxTxText, " TX  "},
-      {"RX then TX", "HI", &DecodedStatus::rxTxText, " TX  "},
-      {"H twice", "HH", &DecodedStatus::rxTxText, " NUL "},
-      {"J turns an offset off", "HJ", &DecodedStatus::rxTxText, " NUL "},
-      {"J with an offset leaves split off", "HJ", &DecodedStatus::splitText, " NUL "},
-      {"band up", "XZ", &DecodedStatus::frequencyText, "18.068.00"},
-      {"band down", "XY", &DecodedStatus::frequencyText, "14.000.00"},
-      {"frequency entry", "7W125\r@", &DecodedStatus::frequencyText, "07.125.00"},
-      {"frequency entry, six characters", "14W225@", &DecodedStatus::frequencyText, "14.225.00"},
-      {"whole MHz", "21@", &DecodedStatus::frequencyText, "21.000.00"},
-      {"out of range is kept", "30@", &DecodedStatus::frequencyText, "14.250.00"},
-      {"a mode key ends the entry and acts", "3W5L", &DecodedStatus::frequencyText, "03.500.00"},
-      {"clear abandons the entry", "3W5=@", &DecodedStatus::frequencyText, "14.250.00"},
-      {"voice and spot change nothing", ">?", &DecodedStatus::modeText, "USB "},
+      {"TUNE", "Q", modeText, "TUNE"},
+      {"CW", "P", modeText, "CW  "},
+      {"LSB", "N", modeText, "LSB "},
+      {"AM", "M", modeText, "AM  "},
+      {"FM", "L", modeText, "FM  "},
+      {"RTTY", "XP", modeText, "RTTY"},
+      {"X then another key does nothing", "XQP", modeText, "CW  "},
+      {"6.0", "R", filterText, "6.0"},
+      {"1.8", "T", filterText, "1.8"},
+      {".50", "U", filterText, ".50"},
+      {".25", "V", filterText, ".25"},
+      {"FAST", "G", speedText, "FAST"},
+      {"FAST twice", "GG", speedText, "SLOW"},
+      {"up a step", "[", frequencyText, "14.250.01"},
+      {"down a step", "]]", frequencyText, "14.249.98"},
+      {"up 1 kHz", "Z", frequencyText, "14.251.00"},
+      {"down 1 kHz", "Y", frequencyText, "14.249.00"},
+      {"A/B", "F", vfoName, "B"},
+      {"A/B shows B's frequency", "F", frequencyText, "07.150.00"},
+      {"A=B then A/B", "EF", frequencyText, "14.250.00"},
+      {"dial lock stops tuning", "CZ", frequencyText, "14.250.00"},
+      {"DISP once", "B", shownDisplay, "DATE"},
+      {"DISP twice", "BB", shownDisplay, "TIME"},
+      {"DISP three times", "BBB", shownDisplay, " TAG "},
+      {"split", "J", splitText, "SPLIT"},
+      {"split off", "JJ", splitText, " NUL "},
+      {"RX offset", "H", offsetUseText, " RX  "},
+      {"RX offset shows its value", "H", offsetText, "+00.60"},
+      {"TX offset", "I", offsetUseText, " TX  "},
+      {"RX then TX", "HI", offsetUseText, " TX  "},
+      {"H twice", "HH", offsetUseText, " NUL "},
+      {"J turns an offset off", "HJ", offsetUseText, " NUL "},
+      {"J with an offset leaves split off", "HJ", splitText, " NUL "},
+      {"band up", "XZ", frequencyText, "18.068.00"},
+      {"band down", "XY", frequencyText, "14.000.00"},
+      {"frequency entry", "7W125\r@", frequencyText, "07.125.00"},
+      {"frequency entry, six characters", "14W225@", frequencyText, "14.225.00"},
+      {"whole MHz", "21@", frequencyText, "21.000.00"},
+      {"out of range is kept", "30@", frequencyText, "14.250.00"},
+      {"a mode key ends the entry and acts", "3W5L", frequencyText, "03.500.00"},
+      {"clear abandons the entry", "3W5=@", frequencyText, "14.250.00"},
+      {"voice and spot change nothing", ">?", modeText, "USB "},
   };
   for (const auto& c : cases) {
     Sim sim;
     sim.send(c.sent);
-    EXPECT_EQ(sim.status().*c.field, c.shown) << c.what;
+    EXPECT_EQ(c.field(sim.status()), c.shown) << c.what;
   }
   Sim lsb;
   lsb.send("3W5L");
-  EXPECT_EQ(lsb.status().modeText, "FM  ");
+  EXPECT_EQ(modeText(lsb.status()), "FM  ");
 }
 
 TEST(RadioModel, StatusRequestDoesNotEndAnEntry) {
@@ -114,7 +115,7 @@ TEST(RadioModel, StatusRequestDoesNotEndAnEntry) {
   sim.send("7W1");
   sim.status();
   sim.send("5@");
-  EXPECT_EQ(sim.status().frequencyText, "07.150.00");
+  EXPECT_EQ(frequencyText(sim.status()), "07.150.00");
 }
 
 TEST(RadioModel, MemoryStoredByTheLoadSequenceReadsBackWithTheReadSequence) {
@@ -129,19 +130,19 @@ TEST(RadioModel, MemoryStoredByTheLoadSequenceReadsBackWithTheReadSequence) {
   sim.send("F");  // move away, then read channel 05 back
   sim.send(":05");
   const DecodedStatus s = sim.status();
-  EXPECT_EQ(s.channelText, "5");
-  EXPECT_EQ(s.frequencyText, "07.125.00");
-  EXPECT_EQ(s.modeText, "LSB ");
-  EXPECT_EQ(s.filterText, "1.8");
-  EXPECT_EQ(s.tagText, "W1 AW  ");
+  EXPECT_EQ(channelText(s), "5");
+  EXPECT_EQ(frequencyText(s), "07.125.00");
+  EXPECT_EQ(modeText(s), "LSB ");
+  EXPECT_EQ(filterText(s), "1.8");
+  EXPECT_EQ(tagText(s), "W1 AW  ");
   sim.send(":06");
-  EXPECT_EQ(sim.status().channelText, "63");  // an empty channel
+  EXPECT_EQ(channelText(sim.status()), "63");  // an empty channel
 }
 
 TEST(RadioModel, MemoryCommands) {
   Sim sim;
   sim.send("<07");
-  EXPECT_EQ(sim.status().channelText, "7");
+  EXPECT_EQ(channelText(sim.status()), "7");
   sim.send(":07D");  // lock
   EXPECT_TRUE(sim.radio.memory(7).locked);
   sim.send(":07XD");  // clear refused while locked
@@ -150,7 +151,7 @@ TEST(RadioModel, MemoryCommands) {
   EXPECT_FALSE(sim.radio.memory(7).locked);
   sim.send(":07XD");
   EXPECT_FALSE(sim.radio.memory(7).used);
-  EXPECT_EQ(sim.status().channelText, "63");
+  EXPECT_EQ(channelText(sim.status()), "63");
   sim.send("<@");  // store into the lowest empty channel
   EXPECT_TRUE(sim.radio.memory(0).used);
   sim.send("<01<@");
@@ -160,10 +161,10 @@ TEST(RadioModel, MemoryCommands) {
   sim.send("X:");
   EXPECT_FALSE(sim.radio.memory(1).locked);
   sim.send("<<");  // scratch pad
-  EXPECT_EQ(sim.status().channelText, "62");
+  EXPECT_EQ(channelText(sim.status()), "62");
   sim.send("Z:@");  // recall the last channel used: the scratch pad
-  EXPECT_EQ(sim.status().channelText, "62");
-  EXPECT_EQ(sim.status().frequencyText, "14.250.00");
+  EXPECT_EQ(channelText(sim.status()), "62");
+  EXPECT_EQ(frequencyText(sim.status()), "14.250.00");
 }
 
 TEST(RadioModel, TagEntryForAChannelNamedAfterTheTag) {
@@ -181,14 +182,14 @@ TEST(RadioModel, ClockSetting) {
   sim.send("B");  // DATE
   sim.send("X;ZZ@Y@");
   DecodedStatus s = sim.status();
-  EXPECT_EQ(s.dateText, "20 Feb  ");
+  EXPECT_EQ(dateText(s), "20 Feb  ");
   sim.send("B");  // TIME
   sim.send("X;;1742");
   s = sim.status();
-  EXPECT_EQ(s.hourText + ":" + s.minuteText + ":" + s.secondText, "17:42:00");
+  EXPECT_EQ(hourText(s) + ":" + minuteText(s) + ":" + secondText(s), "17:42:00");
   sim.now += 65;
   s = sim.status();
-  EXPECT_EQ(s.minuteText + ":" + s.secondText, "43:05");
+  EXPECT_EQ(minuteText(s) + ":" + secondText(s), "43:05");
 }
 
 TEST(RadioModel, MemoriesTextRoundTrips) {

@@ -1,0 +1,42 @@
+#pragma once
+// The texts of the radio's state as the panel and the utility's VFO line show them: the one
+// place where a decoded status becomes text.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "radio/status_dump.h"
+
+namespace paragon {
+
+std::string frequencyText(const DecodedStatus& s);  // "14.250.00"
+// The frequency as a record and the store prompts take it: "14.250".
+std::string frequencyMhzText(const DecodedStatus& s);
+char vfoLetter(Vfo vfo);                            // 'A' or 'B'
+std::string splitText(const DecodedStatus& s);      // "SPLIT" or " NUL "
+std::string offsetText(const DecodedStatus& s);     // "+00.60", or six blanks without an offset
+std::string offsetUseText(const DecodedStatus& s);  // " RX  ", " TX  " or " NUL "
+std::string displayText(ClockDisplay d);            // " TAG ", "DATE" or "TIME"
+// The channel byte in hexadecimal: "7", "61", "63" for none, or the byte when it is no channel.
+std::string channelText(const DecodedStatus& s);
+// Seven characters; in the full decoding blank without a channel and " PAD " marked on the
+// scratch pad.
+std::string tagText(const DecodedStatus& s);
+std::string modeText(const DecodedStatus& s);    // "USB ", "TUNE", or empty before any mode
+std::string speedText(const DecodedStatus& s);   // "FAST" or "SLOW"
+std::string filterText(const DecodedStatus& s);  // "2.4", or "2.5" for no filter's bit
+std::string stepText(const DecodedStatus& s);    // "10" to "500"
+std::string dateText(const DecodedStatus& s);    // day and month name: "05 Jan  "
+std::string hourText(const DecodedStatus& s);    // "9"
+std::string minuteText(const DecodedStatus& s);  // "05"
+std::string secondText(const DecodedStatus& s);  // "07"
+// The clock as the panel shows it, with the blank after: "9:05:07 ".
+std::string clockText(const DecodedStatus& s);
+
+// The byte written in hexadecimal, capitals, no leading zero: 5 gives "5", 129 gives "81".
+std::string hexText(std::uint8_t byte);
+std::string monthName(std::string_view monthText, std::string_view dayText,
+                      bool takesLeadingZero = false);
+
+}  // namespace paragon
