@@ -108,8 +108,8 @@ int main() {
   QuietSpeaker speaker;
   Ui ui{screen, display, keys, clock, speaker, torvekForm()};
   const std::string link = dir + "/link";
-  RadioSession session(ui, dir, [&] { return std::make_unique<TermiosSerialPort>(link); }, link,
-                       {});
+  SessionWithScreen session(ui, dir, [&] { return std::make_unique<TermiosSerialPort>(link); },
+                            link, {});
   session.settings.fastDelay = kFastDelay;
   MemoryStore& store = session.store;
 
@@ -134,8 +134,7 @@ int main() {
 
   std::size_t characters = 0;
   for (int n = 1; n <= store.file.recordCount; ++n) {
-    readRecord(store, n);
-    characters += recordKeys(store.recordBuffer).size();
+    characters += recordKeys(readRecord(store, n)).size();
   }
   const int records = store.file.recordCount;
   const Measured load = transfer("empty.txt", "y", loadRadioMemories);

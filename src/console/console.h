@@ -1,6 +1,6 @@
 #pragma once
 // TORVEK, the console: the program-wide state its operations share.
-#include "radio/radio_session.h"
+#include "radio/session_screen.h"
 
 namespace paragon {
 class RigService;
@@ -16,9 +16,9 @@ struct ConsoleState {
   bool dateShown = false;      // the panel has drawn the date once; the date dialog clears it
 };
 
-// The radio session of every radio program, plus the console's flags.
-struct Console : RadioSession {
-  using RadioSession::RadioSession;
+// The radio session of every radio program and the screen beside it, plus the console's flags.
+struct Console : SessionWithScreen {
+  using SessionWithScreen::SessionWithScreen;
   ConsoleState flags;
   // While it waits at its prompt: the network server whose sets it carries out (none without
   // PARAGON_RIGCTLD), and the seconds between two status requests (0: none).

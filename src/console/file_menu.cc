@@ -36,7 +36,7 @@ void fileMenu(Console& c) {
       case 'A': open ? addRecords(ui, c.store, verify) : showNoFile(c); break;
       case 'E': open ? editRecords(ui, c.store, verify) : showNoFile(c); break;
       case 'L': open ? loadRadioMemories(c, panelRefresh(c)) : showNoFile(c); break;
-      case 'D': open ? listOrPrint(c, true) : showNoFile(c); break;
+      case 'D': open ? listOrPrint(c.ui, c, true) : showNoFile(c); break;
     }
   }
 }

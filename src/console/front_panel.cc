@@ -162,7 +162,7 @@ void drawPanelFields(Console& c) {
 }
 
 void readStatus(Console& c) {
-  readRadioStatus(c, c.flags.dateShown);
+  refreshStatus(c.ui, c, c.flags.dateShown);
   drawVfo(c);
 }
 

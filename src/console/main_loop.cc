@@ -7,6 +7,7 @@
 #include "console/front_panel.h"
 #include "foundations/screen_ops.h"
 #include "platform/terminal_guard.h"
+#include "settings/settings_entry.h"
 
 namespace paragon::console {
 namespace {

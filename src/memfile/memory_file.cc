@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "foundations/field_text.h"
-#include "foundations/screen_ops.h"
 #include "platform/fault.h"
 
 namespace paragon {
@@ -143,22 +142,23 @@ std::string abandonNewFile(MemoryStore& s) {
   return "the " + std::to_string(kept) + " channels read before it are kept in " + plain;
 }
 
-void readRecord(MemoryStore& s, int n) {
+MemoryRecord readRecord(MemoryStore& s, int n) {
   requireOpen(s);
   std::array<std::uint8_t, kRecordSize> b{};
   const std::size_t got = s.file.records->readAt(offsetOf(n), b);
   if (got < b.size()) b.fill(0);  // beyond the last whole record: all zero, record number 0
-  s.recordBuffer = MemoryRecord::fromBytes(b);
+  MemoryRecord r = MemoryRecord::fromBytes(b);
   // A record is where it stands in the file, whatever its number field says: a corrupt number
   // must never send a later read or rewrite somewhere else.
-  if (got == b.size()) s.recordBuffer.recordNumber = static_cast<std::int16_t>(n);
+  if (got == b.size()) r.recordNumber = static_cast<std::int16_t>(n);
+  return r;
 }
 
-void writeRecord(MemoryStore& s, int n) {
+void writeRecord(MemoryStore& s, int n, const MemoryRecord& r) {
   requireOpen(s);
   RecordFile& file = *s.file.records;
   const std::uint64_t before = file.size();
-  const auto b = s.recordBuffer.bytes();
+  const auto b = r.bytes();
   try {
     file.writeAt(offsetOf(n), b);
   } catch (const Fault&) {
@@ -200,44 +200,34 @@ void sortTable(MemoryTable& table, int count, SortKey key) {
 void buildTables(MemoryStore& s) {
   const int count = s.file.recordCount;
   for (int n = 1; n <= count; ++n) {
-    readRecord(s, n);
-    s.channelTable[static_cast<std::size_t>(n)] = s.recordBuffer;
+    s.channelTable[static_cast<std::size_t>(n)] = readRecord(s, n);
   }
   sortTable(s.channelTable, count, SortKey::Channel);
   for (int n = 1; n <= count; ++n) {
-    readRecord(s, n);
-    s.frequencyTable[static_cast<std::size_t>(n)] = s.recordBuffer;
+    s.frequencyTable[static_cast<std::size_t>(n)] = readRecord(s, n);
   }
   sortTable(s.frequencyTable, count, SortKey::Frequency);
 }
 
-void loadTables(Ui& ui, MemoryStore& s) {
-  showWait(ui);
-  buildTables(s);
-  if (ui.form.memfile.loadTablesClearsPromptLine) clearPromptLine(ui);
-}
-
-bool findChannel(MemoryStore& s, const std::string& channel) {
+std::optional<MemoryRecord> findChannel(MemoryStore& s, const std::string& channel) {
   int low = 1;
   int high = s.file.recordCount;
   while (high >= low) {
     const int mid = (low + high) / 2;
     const std::string key = trimRight(s.channelTable[static_cast<std::size_t>(mid)].channel);
-    if (channel == key) {
-      readRecord(s, s.channelTable[static_cast<std::size_t>(mid)].recordNumber);
-      return true;
-    }
+    if (channel == key)
+      return readRecord(s, s.channelTable[static_cast<std::size_t>(mid)].recordNumber);
     if (channel > key)
       low = mid + 1;
     else
       high = mid - 1;
   }
-  return false;
+  return std::nullopt;
 }
 
-void appendRecord(MemoryStore& s) {
+MemoryRecord appendRecord(MemoryStore& s) {
   const EntryFields& e = s.entryFields;
-  MemoryRecord& r = s.recordBuffer;
+  MemoryRecord r;
   r.channel = e.channel;
   r.mhz = e.mhz;
   r.khz = e.khz;
@@ -246,12 +236,13 @@ void appendRecord(MemoryStore& s) {
   r.alphaTag = e.alphaTag;
   const int n = s.file.recordCount + 1;
   r.recordNumber = static_cast<std::int16_t>(n);
-  writeRecord(s, n);  // counted only once it is on the disk
+  writeRecord(s, n, r);  // counted only once it is on the disk
   s.file.recordCount = n;
   s.file.nextRecord += 1;
   s.channelTable[static_cast<std::size_t>(n)] = r;
   s.frequencyTable[static_cast<std::size_t>(n)] = r;
   clearEntry(s);
+  return r;
 }
 
 void clearEntry(MemoryStore& s) { s.entryFields = EntryFields{}; }

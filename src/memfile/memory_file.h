@@ -1,12 +1,12 @@
 #pragma once
-// The open PMF file, its two sorted tables and the one record buffer, with the file and
-// table operations every memory dialog works through.
+// The open PMF file and its two sorted tables, with the file and table operations every
+// memory dialog works through.
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "foundations/ui.h"
 #include "memfile/memory_record.h"
 #include "platform/fault.h"
 #include "platform/record_file.h"
@@ -29,7 +29,8 @@ struct MemoryFile {
   std::unique_ptr<RecordFile> replacing;  // the file of that name, or none
 };
 
-// Everything one program keeps of its memory file.
+// Everything one program keeps of its memory file: the file, its tables and the fields of the
+// record being entered.
 struct MemoryStore {
   std::filesystem::path dir;  // the current directory of the program
   RecordFileOpener openFile = openRecordFile;
@@ -37,7 +38,6 @@ struct MemoryStore {
   MemoryFile file;
   MemoryTable channelTable{};
   MemoryTable frequencyTable{};
-  MemoryRecord recordBuffer;
   EntryFields entryFields;
 
   MemoryStore() = default;
@@ -55,14 +55,16 @@ enum class SortKey { Channel, Frequency };
 // the open file stays in use.
 void openMemoryFile(MemoryStore& s, const std::string& name);
 void closeMemoryFile(MemoryStore& s);
-void loadTables(Ui& ui, MemoryStore& s);
 // The two tables read from the file and sorted, without a word on the screen.
 void buildTables(MemoryStore& s);
 void sortTable(MemoryTable& table, int count, SortKey key);
-bool findChannel(MemoryStore& s, const std::string& channel);
-void appendRecord(MemoryStore& s);
-void readRecord(MemoryStore& s, int n);
-void writeRecord(MemoryStore& s, int n);
+// The record of that channel, looked up in the channel table and read from the file.
+std::optional<MemoryRecord> findChannel(MemoryStore& s, const std::string& channel);
+// Writes the entry fields as a new record at the file's end and returns it.
+MemoryRecord appendRecord(MemoryStore& s);
+// Record n as the file holds it; beyond the last whole record all zero, record number 0.
+MemoryRecord readRecord(MemoryStore& s, int n);
+void writeRecord(MemoryStore& s, int n, const MemoryRecord& r);
 void clearEntry(MemoryStore& s);
 // The name a replaced memory file is kept under: "PARAGON.PMF" is kept as "PARAGON.BAK".
 std::string backupName(const std::string& name);

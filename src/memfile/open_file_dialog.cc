@@ -68,4 +68,10 @@ void openFileDialog(Ui& ui, MemoryStore& s, bool verify) {
   restPromptLine(ui);
 }
 
+void loadTables(Ui& ui, MemoryStore& s) {
+  showWait(ui);
+  buildTables(s);
+  if (ui.form.memfile.loadTablesClearsPromptLine) clearPromptLine(ui);
+}
+
 }  // namespace paragon

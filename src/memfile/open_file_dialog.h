@@ -12,5 +12,7 @@ std::string memoryFileName(const std::string& name);
 std::string candidateFileName(const ProgramForm& form, const std::string& typed);
 
 void openFileDialog(Ui& ui, MemoryStore& s, bool verify);
+// Builds the two tables of the open file with "Wait" shown meanwhile.
+void loadTables(Ui& ui, MemoryStore& s);
 
 }  // namespace paragon

@@ -55,11 +55,10 @@ std::vector<std::string> recordLines(MemoryStore& s, PrintOrder order) {
   for (int i = 1; i <= count; i += 2) {
     std::string line;
     if (order == PrintOrder::Record) {
-      readRecord(s, i);
-      line = block(s.recordBuffer, order);
-      readRecord(s, i + 1);
-      const bool last = s.recordBuffer.recordNumber == 0;
-      if (!last) line += block(s.recordBuffer, order);
+      line = block(readRecord(s, i), order);
+      const MemoryRecord next = readRecord(s, i + 1);
+      const bool last = next.recordNumber == 0;
+      if (!last) line += block(next, order);
       lines.push_back(lineAt(23, line));
       if (last) break;
       continue;

@@ -6,6 +6,7 @@
 #include "foundations/field_editor.h"
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
+#include "memfile/open_file_dialog.h"
 #include "memfile/radio_values.h"
 #include "memfile/record_form.h"
 
@@ -32,7 +33,43 @@ std::string cleanTag(std::string text) {
 
 std::string cleanFrequency(std::string text) { return keepOnly(text, std::string(kDigits) + "."); }
 
+std::string cleanChannel(std::string text) {
+  keepOnly(text, kDigits);
+  return padZerosLeft(2, text);
+}
+
 bool isFrequency(const std::string& text) { return hasOneDot(text) && frequencyInRange(text); }
+bool isMode(const std::string& text) { return findMode(text) != nullptr; }
+bool isFilter(const std::string& text) { return findFilter(text) != nullptr; }
+
+// The five fields of the record form, in the order Tab steps through them: each is edited one
+// column before where its value is shown, on its row below the form's first field row.
+enum Field { kChannel, kFrequency, kMode, kFilter, kTag, kFieldCount };
+struct RecordField {
+  int width;
+  int row;
+  std::string (*clean)(std::string);  // what an entry keeps of what was typed
+  bool (*valid)(const std::string&);  // whether the cleaned entry is one a record can hold
+};
+constexpr std::array<RecordField, kFieldCount> kFields = {{
+    {2, 0, cleanChannel, nullptr},
+    {6, 1, cleanFrequency, isFrequency},
+    {4, 2, cleanMode, isMode},
+    {3, 3, cleanFilter, isFilter},
+    {7, 4, cleanTag, nullptr},
+}};
+constexpr int kEditColumn = 41;
+constexpr int kValueColumn = 42;
+constexpr int kChangeColumn = 50;
+
+ExitCode editAt(Ui& ui, Field field, std::string& text) {
+  const RecordField& f = kFields[field];
+  return editField(ui, text, f.width, ui.form.firstFieldRow + f.row, kEditColumn);
+}
+
+void showAt(Ui& ui, Field field, const std::string& text) {
+  printAt(ui, ui.form.firstFieldRow + kFields[field].row, kValueColumn, text);
+}
 
 // Where the field editor leaves off: the next field by the key that ended the edit.
 enum class Move { Next, Stay, Confirm, Leave };
@@ -78,13 +115,11 @@ void refreshChannelTable(MemoryStore& s, const MemoryRecord& written) {
 }
 
 struct AddRun {
-  AddRun(Ui& u, MemoryStore& st, bool v)
-      : ui(u), s(st), verify(v), f(u.form.memfile), top(u.form.firstFieldRow) {}
+  AddRun(Ui& u, MemoryStore& st, bool v) : ui(u), s(st), verify(v), f(u.form.memfile) {}
   Ui& ui;
   MemoryStore& s;
   bool verify;
   const MemfileForm& f;
-  int top;
   int field = 1;
   std::string frequencyText = std::string(6, ' ');
   bool saved = false;
@@ -101,14 +136,13 @@ struct AddRun {
   ExitCode channel() {
     EntryFields& e = s.entryFields;
     for (;;) {
-      const ExitCode code = editField(ui, e.channel, 2, top, 41);
+      const ExitCode code = editAt(ui, kChannel, e.channel);
       if (code == ExitCode::Esc) return code;
       // Passing through a refused channel leaves it refused: its mark is no channel 00.
       std::string digits = e.channel;
       const bool stillRefused =
           e.channel.find(kChangeMark) != std::string::npos && keepOnly(digits, kDigits).empty();
-      keepOnly(e.channel, kDigits);
-      padZerosLeft(2, e.channel);
+      e.channel = cleanChannel(e.channel);
       if (stillRefused || readNumber(e.channel) > kLastChannel) {
         e.channel = "\xfb ";
         refuseEntry(ui, "channels are 00 to " + std::to_string(kLastChannel), kNoticeRow);
@@ -116,8 +150,9 @@ struct AddRun {
       } else {
         channelValid = true;
       }
-      if (s.file.recordCount > 0 && findChannel(s, trimRight(e.channel))) {
-        showRecord(ui, 15, 0, s.recordBuffer);
+      if (const auto used =
+              s.file.recordCount > 0 ? findChannel(s, trimRight(e.channel)) : std::nullopt) {
+        showRecord(ui, 15, 0, *used);
         setColours(ui, 7, 0);
         e.channel = "  ";
         errorTone(ui);
@@ -126,14 +161,14 @@ struct AddRun {
         showNumber();
         continue;
       }
-      printAt(ui, top, 42, e.channel);
+      showAt(ui, kChannel, e.channel);
       return code;
     }
   }
 
   ExitCode frequency() {
     EntryFields& e = s.entryFields;
-    const ExitCode code = editField(ui, frequencyText, 6, top + 1, 41);
+    const ExitCode code = editAt(ui, kFrequency, frequencyText);
     const std::string f6 = normaliseFrequency(cleanFrequency(frequencyText));
     if (isFrequency(f6)) {
       frequencyText = f6;
@@ -144,46 +179,34 @@ struct AddRun {
       frequencyText = std::string("\xfb") + "     ";
       frequencyValid = false;
     }
-    printAt(ui, top + 1, 42, frequencyText);
+    showAt(ui, kFrequency, frequencyText);
     return code;
   }
 
-  ExitCode mode() {
-    EntryFields& e = s.entryFields;
-    const ExitCode code = editField(ui, e.mode, 4, top + 2, 41);
-    e.mode = cleanMode(e.mode);
-    if (!findMode(e.mode)) e.mode = "USB ";
-    modeEntered = true;
-    printAt(ui, top + 2, 42, e.mode);
+  // The mode and the filter: an entry a record cannot hold takes the form's default.
+  ExitCode choice(Field field, std::string& value, const char* standard, bool& entered) {
+    const ExitCode code = editAt(ui, field, value);
+    value = kFields[field].clean(value);
+    if (!kFields[field].valid(value)) value = standard;
+    entered = true;
+    showAt(ui, field, value);
     return code;
   }
-
-  ExitCode filter() {
-    EntryFields& e = s.entryFields;
-    const ExitCode code = editField(ui, e.xtal, 3, top + 3, 41);
-    e.xtal = cleanFilter(e.xtal);
-    if (!findFilter(e.xtal)) e.xtal = "6.0";
-    filterEntered = true;
-    printAt(ui, top + 3, 42, e.xtal);
-    return code;
-  }
+  ExitCode mode() { return choice(kMode, s.entryFields.mode, "USB ", modeEntered); }
+  ExitCode filter() { return choice(kFilter, s.entryFields.xtal, "6.0", filterEntered); }
 
   ExitCode tag() {
     EntryFields& e = s.entryFields;
-    const ExitCode code = editField(ui, e.alphaTag, 7, top + 4, 41);
+    const ExitCode code = editAt(ui, kTag, e.alphaTag);
     e.alphaTag = cleanTag(e.alphaTag);
-    printAt(ui, top + 4, 42, e.alphaTag == std::string(7, ' ') ? "NONE..." : e.alphaTag);
+    showAt(ui, kTag, e.alphaTag == std::string(7, ' ') ? "NONE..." : e.alphaTag);
     return code;
   }
 
   ExitCode editCurrent() {
-    switch (field) {
-      case 1: return channel();
-      case 2: return frequency();
-      case 3: return mode();
-      case 4: return filter();
-      default: return tag();
-    }
+    static constexpr std::array<ExitCode (AddRun::*)(), kFieldCount> kEdits = {
+        &AddRun::channel, &AddRun::frequency, &AddRun::mode, &AddRun::filter, &AddRun::tag};
+    return (this->*kEdits[static_cast<std::size_t>(field - 1)])();
   }
 
   // Edits until the record is confirmed (true) or the dialog is to be left (false).
@@ -223,8 +246,7 @@ struct AddRun {
       }
       showNumber();
       if (!editRecord()) break;
-      appendRecord(s);
-      refreshChannelTable(s, s.recordBuffer);
+      refreshChannelTable(s, appendRecord(s));
       saved = true;
       resetRecordForm(ui);
       field = 1;
@@ -253,39 +275,36 @@ struct EditRun {
 
   void mark(int field, bool on) {
     changed[static_cast<std::size_t>(field - 1)] = on;
-    printAt(ui, top + field - 1, 50, std::string(1, on ? kChangeMark : ' '));
+    printAt(ui, top + kFields[static_cast<std::size_t>(field - 1)].row, kChangeColumn,
+            std::string(1, on ? kChangeMark : ' '));
   }
 
   ExitCode editChannel() {
-    const ExitCode code = editField(ui, channel, 2, top, 41);
+    const ExitCode code = editAt(ui, kChannel, channel);
     if (code == ExitCode::Esc) return code;
-    if (channel == "  " || readNumber(channel) > kLastChannel) {
-      channel = stored.channel;
-    } else {
-      keepOnly(channel, kDigits);
-      padZerosLeft(2, channel);
-    }
-    if (findChannel(s, trimRight(channel))) {
+    channel = channel == "  " || readNumber(channel) > kLastChannel ? stored.channel
+                                                                    : cleanChannel(channel);
+    if (const auto used = findChannel(s, trimRight(channel))) {
       if (channel != stored.channel) {
-        const std::string number = std::to_string(s.recordBuffer.recordNumber);
+        const std::string number = std::to_string(used->recordNumber);
         if (f.usedMessageNamesChannel) {
           errorTone(ui);
-          printAt(ui, top, 42, channel);
+          showAt(ui, kChannel, channel);
           askKeyAt(ui, f.editQuestion, false,
                    trimRight(channel) + " used in record #" + number + " Press spacebar", " ");
         } else {
-          printAt(ui, top, 42, channel);
+          showAt(ui, kChannel, channel);
           errorTone(ui);
           askKeyAt(ui, f.editQuestion, false, "Used in record #" + number + ", Press spacebar",
                    " ");
         }
         channel = stored.channel;
       }
-      printAt(ui, top, 50, " ");
+      printAt(ui, top, kChangeColumn, " ");
     } else {
       mark(1, true);
     }
-    printAt(ui, top, 42, channel);
+    showAt(ui, kChannel, channel);
     return code;
   }
 
@@ -302,7 +321,7 @@ struct EditRun {
   }
 
   ExitCode editFrequency() {
-    const ExitCode code = editField(ui, frequency, 6, top + 1, 41);
+    const ExitCode code = editAt(ui, kFrequency, frequency);
     frequency = cleanFrequency(frequency);
     const std::string original = stored.frequencyText();
     if (frequency != original) {
@@ -315,33 +334,35 @@ struct EditRun {
       }
     }
     frequency = padRight(frequency, 6);
-    printAt(ui, top + 1, 42, frequency);
+    showAt(ui, kFrequency, frequency);
     return code;
   }
 
-  ExitCode editMode() {
-    const ExitCode code = editField(ui, mode, 4, top + 2, 41);
-    mode = cleanMode(mode);
-    checkChange(3, mode, stored.mode, findMode(mode) != nullptr);
-    printAt(ui, top + 2, 42, mode);
+  // The mode and the filter: a changed entry a record cannot hold puts the record's own back.
+  ExitCode editChoice(Field field, std::string& value, const std::string& original) {
+    const ExitCode code = editAt(ui, field, value);
+    value = kFields[field].clean(value);
+    checkChange(field + 1, value, original, kFields[field].valid(value));
+    value = padRight(value, static_cast<std::size_t>(kFields[field].width));
+    showAt(ui, field, value);
     return code;
   }
-
-  ExitCode editFilter() {
-    const ExitCode code = editField(ui, filter, 3, top + 3, 41);
-    filter = cleanFilter(filter);
-    checkChange(4, filter, stored.xtal, findFilter(filter) != nullptr);
-    filter = padRight(filter, 3);
-    printAt(ui, top + 3, 42, filter);
-    return code;
-  }
+  ExitCode editMode() { return editChoice(kMode, mode, stored.mode); }
+  ExitCode editFilter() { return editChoice(kFilter, filter, stored.xtal); }
 
   ExitCode editTag() {
-    const ExitCode code = editField(ui, tag, 7, top + 4, 41);
+    const ExitCode code = editAt(ui, kTag, tag);
     tag = cleanTag(tag);
     mark(5, tag != stored.alphaTag);
-    printAt(ui, top + 4, 42, tag);
+    showAt(ui, kTag, tag);
     return code;
+  }
+
+  ExitCode editCurrent(int field) {
+    static constexpr std::array<ExitCode (EditRun::*)(), kFieldCount> kEdits = {
+        &EditRun::editChannel, &EditRun::editFrequency, &EditRun::editMode, &EditRun::editFilter,
+        &EditRun::editTag};
+    return (this->*kEdits[static_cast<std::size_t>(field - 1)])();
   }
 
   enum class Outcome { Written, Dropped, Leave };
@@ -350,14 +371,7 @@ struct EditRun {
     int field = 1;
     for (;;) {
       const int editing = field;
-      ExitCode code;
-      switch (field) {
-        case 1: code = editChannel(); break;
-        case 2: code = editFrequency(); break;
-        case 3: code = editMode(); break;
-        case 4: code = editFilter(); break;
-        default: code = editTag(); break;
-      }
+      const ExitCode code = editCurrent(field);
       if (code == ExitCode::Esc) return Outcome::Leave;
       bool wrapped = false;
       const Move move = moveBy(ui, code, field, wrapped);
@@ -376,14 +390,14 @@ struct EditRun {
         if (askKeyAt(ui, f.editQuestion, true, question, "YyNn") == 'N') return Outcome::Dropped;
       }
       resetRecordForm(ui);
-      MemoryRecord& r = s.recordBuffer;
+      MemoryRecord r;
       r.recordNumber = static_cast<std::int16_t>(n);
       r.channel = channel;
       splitFrequency(frequency, r.mhz, r.khz);
       r.mode = mode;
       r.xtal = filter;
       r.alphaTag = tag;
-      writeRecord(s, n);
+      writeRecord(s, n, r);
       refreshChannelTable(s, r);
       clearEntry(s);
       saved = true;
@@ -422,8 +436,7 @@ struct EditRun {
                          trimRight(s.file.fileName));
         continue;
       }
-      readRecord(s, n);
-      stored = s.recordBuffer;
+      stored = readRecord(s, n);
       if (!f.drawsFormBeforeNumberPrompt) drawRecordForm(ui, s, "Edit");
       showRecord(ui, 15, 0, stored);
       setColours(ui, 7, 0);

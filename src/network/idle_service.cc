@@ -35,7 +35,7 @@ class ReadyWhileAlive {
 
 void serveWhileIdle(RadioSession& s, const IdleWork& work, const IdleWait& wait) {
   if (!work.rig && work.pollSeconds <= 0) return;
-  Clock& clock = s.ui.clock;
+  Clock& clock = s.clock;
   const ReadyWhileAlive ready(work.rig);
   double last = clock.secondsSinceMidnight();  // the last status read
   const Wakeup* wake = work.rig ? &work.rig->wakeup() : nullptr;

@@ -6,16 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "console/torvek_form.h"
 #include "foundations/command_line.h"
 #include "network/idle_service.h"
 #include "network/rig_service.h"
 #include "network/server_settings.h"
 #include "platform/fault.h"
-#include "platform/headless.h"
-#include "platform/real_platform.h"
+#include "platform/radio_opener.h"
 #include "platform/system_clock.h"
 #include "platform/terminal_guard.h"
+#include "platform/termios_serial.h"
 #include "settings/user_settings.h"
 
 namespace paragon {
@@ -93,14 +92,18 @@ int serve(RadioSession& s, RigService& rig, double pollSeconds) {
     checkForStop();
     return false;
   };
+  // What the line has to tell the operator (a trace that stopped) goes to the log.
+  const StatusRefresh refresh = [&s] {
+    if (const std::string notice = readRadioStatus(s); !notice.empty()) say(notice);
+  };
   std::string problem;
   for (;;) {
     try {
       if (!radioLinkOpen(s.link)) openRadio(s);
-      readRadioStatus(s);
+      refresh();
       if (!problem.empty()) say("the radio answers again");
       problem.clear();
-      serveWhileIdle(s, {&rig, pollSeconds, [&s] { readRadioStatus(s); }}, wait);
+      serveWhileIdle(s, {&rig, pollSeconds, refresh}, wait);
     } catch (const Fault& f) {
       rig.publish(nullptr);
       if (f.code() != errc::kDeviceTimeout) closeRadioLink(s.link);
@@ -116,12 +119,11 @@ int serve(RadioSession& s, RigService& rig, double pollSeconds) {
 int run(const Arguments& args) {
   installTerminalGuard();
   const double pollSeconds = pollSecondsFromEnvironment();
-  HeadlessDevices devices;
-  TextScreen screen;
   SystemClock clock;
-  Ui ui{screen, devices, devices, clock, devices, torvekForm()};
   const std::string port = radioPortPath();
-  RadioSession s(ui, ".", radioOpener(port, traceFromEnvironment()), port, nullptr);
+  // The status is decoded in full, as the console decodes it.
+  RadioSession s(clock, StatusDecoding{}, ".", radioOpener(port, traceFromEnvironment()), port,
+                 nullptr);
   s.settings = readUserSettings(s.dir);
   // The port is taken before the network is offered: a radio another program holds stops the
   // start with the reason.

@@ -5,14 +5,12 @@
 #include "platform/bell_speaker.h"
 #include "platform/curses_terminal.h"
 #include "platform/printer_spool.h"
+#include "platform/radio_opener.h"
 #include "platform/serial_trace.h"
 #include "platform/system_clock.h"
 #include "platform/termios_serial.h"
 
 namespace paragon {
-
-// Opens the radio's serial port at `path`, traced when there is a trace file.
-SerialOpener radioOpener(std::string path, std::shared_ptr<TraceFile> trace);
 
 struct RealPlatform {
   RealPlatform();

@@ -35,19 +35,19 @@ std::string listWithin(const std::vector<std::string>& items, std::size_t length
 
 Place promptPlace(const Ui& ui) { return {ui.form.promptRow, ui.form.promptColumn}; }
 
-void pauseFast(RadioSession& s) { waitSeconds(s.ui, s.settings.fastDelay); }
+void pauseFast(SessionWithScreen& s) { waitSeconds(s.ui, s.settings.fastDelay); }
 
-void readStatus(RadioSession& s, const StatusRefresh& refresh) {
+void readStatus(SessionWithScreen& s, const StatusRefresh& refresh) {
   if (refresh)
     refresh();
   else
-    readRadioStatus(s);
+    refreshStatus(s.ui, s);
 }
 
 // Asks for the name of the new file until one is settled; it is then the open memory file, a
 // temporary file that takes the name when the save ends. False when the operator backed out,
 // with the previous file still in use.
-bool openNewFile(RadioSession& s) {
+bool openNewFile(SessionWithScreen& s) {
   Ui& ui = s.ui;
   const TransferForm& f = ui.form.transfer;
   const Place prompt = promptPlace(ui);
@@ -87,7 +87,7 @@ bool openNewFile(RadioSession& s) {
 
 // The records of the channels that hold a memory, into the new file; the last channel read, or
 // -1 when the operator stopped the save before the first.
-int readChannels(RadioSession& s, const StatusRefresh& view) {
+int readChannels(SessionWithScreen& s, const StatusRefresh& view) {
   Ui& ui = s.ui;
   const TransferForm& f = ui.form.transfer;
   const Place prompt = promptPlace(ui);
@@ -129,7 +129,7 @@ int readChannels(RadioSession& s, const StatusRefresh& view) {
 }
 
 // Brings the radio's clock display back to the tag: TIME is one "B" away, DATE two.
-void selectTagDisplay(RadioSession& s) {
+void selectTagDisplay(SessionWithScreen& s) {
   for (char key : displaySelection(s.status.display, ClockDisplay::Tag)) sendKey(s.link, key);
 }
 
@@ -161,7 +161,7 @@ std::string recordKeys(const MemoryRecord& r) {
   return keys;
 }
 
-void saveRadioMemories(RadioSession& s, const StatusRefresh& view) {
+void saveRadioMemories(SessionWithScreen& s, const StatusRefresh& view) {
   Ui& ui = s.ui;
   const Place prompt = promptPlace(ui);
   if (confirm(ui, s.settings.verifyOn(), prompt, "Recall and save memories Y/N?") != Answer::Yes)
@@ -200,7 +200,7 @@ void saveRadioMemories(RadioSession& s, const StatusRefresh& view) {
   showNotice(ui, said);
 }
 
-void loadRadioMemories(RadioSession& session, const StatusRefresh& view) {
+void loadRadioMemories(SessionWithScreen& session, const StatusRefresh& view) {
   Ui& ui = session.ui;
   const TransferForm& f = ui.form.transfer;
   const Place prompt = promptPlace(ui);
@@ -221,9 +221,8 @@ void loadRadioMemories(RadioSession& session, const StatusRefresh& view) {
   // The keys each record takes, for the time the rest of the load needs; none for a damaged one.
   std::vector<int> keysOf;
   for (int n = 1; n <= s.file.recordCount; ++n) {
-    readRecord(s, n);
-    keysOf.push_back(
-        recordProblem(s.recordBuffer) ? 0 : static_cast<int>(recordKeys(s.recordBuffer).size()));
+    const MemoryRecord r = readRecord(s, n);
+    keysOf.push_back(recordProblem(r) ? 0 : static_cast<int>(recordKeys(r).size()));
   }
   std::vector<std::string> leftOut;
   int loaded = 0, n = 1;
@@ -232,8 +231,7 @@ void loadRadioMemories(RadioSession& session, const StatusRefresh& view) {
     showProgress(ui, progressText("record", n, s.file.recordCount,
                                   loadSecondsLeft({keysOf.begin() + (n - 1), keysOf.end()},
                                                   session.settings.fastDelay)));
-    readRecord(s, n);
-    const MemoryRecord& r = s.recordBuffer;
+    const MemoryRecord r = readRecord(s, n);
     // A damaged record is not typed at all: its bytes would be keys to the radio.
     if (const auto problem = recordProblem(r)) {
       leftOut.push_back("record " + std::to_string(n) + ": " + *problem);
@@ -260,7 +258,7 @@ void loadRadioMemories(RadioSession& session, const StatusRefresh& view) {
   showNotice(ui, said);
 }
 
-void eraseAllMemories(RadioSession& s, const StatusRefresh& view, bool radioConnected) {
+void eraseAllMemories(SessionWithScreen& s, const StatusRefresh& view, bool radioConnected) {
   Ui& ui = s.ui;
   const TransferForm& f = ui.form.transfer;
   const Place prompt = promptPlace(ui);

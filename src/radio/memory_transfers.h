@@ -4,18 +4,18 @@
 #include <string>
 #include <string_view>
 
-#include "radio/radio_session.h"
+#include "radio/session_screen.h"
 
 namespace paragon {
 
 // Steps the radio through channels 00 to 61 and writes a record for every one that holds a
 // memory into a new file, which becomes the open memory file.
-void saveRadioMemories(RadioSession& s, const StatusRefresh& view);
+void saveRadioMemories(SessionWithScreen& s, const StatusRefresh& view);
 // Types every record of the open memory file into the radio, in file order.
-void loadRadioMemories(RadioSession& s, const StatusRefresh& view);
+void loadRadioMemories(SessionWithScreen& s, const StatusRefresh& view);
 // Clears every memory channel of the radio after two questions. The utility talks to the radio
 // only once the operator has connected; the console always.
-void eraseAllMemories(RadioSession& s, const StatusRefresh& view, bool radioConnected);
+void eraseAllMemories(SessionWithScreen& s, const StatusRefresh& view, bool radioConnected);
 
 // The characters that select the mode of a record's mode field ("RTTY" and anything unknown
 // is CW then the second function of it), and its filter key.

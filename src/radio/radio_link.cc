@@ -1,5 +1,6 @@
 #include "radio/radio_link.h"
 
+#include "foundations/pause.h"
 #include "platform/fault.h"
 
 namespace paragon {
@@ -40,7 +41,9 @@ void sendLineEnd(RadioLink& link) {
 }
 
 void pauseAfterKey(RadioLink& link) {
-  if (link.keyPause) link.keyPause();
+  if (!link.clock || !link.keyDelay) return;
+  if (link.beforePause) link.beforePause();
+  waitSeconds(*link.clock, *link.keyDelay);
 }
 
 void sendKey(RadioLink& link, char c) {

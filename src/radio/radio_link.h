@@ -16,8 +16,11 @@ inline constexpr double kReplyTimeoutSeconds = 2.0;
 struct RadioLink {
   std::unique_ptr<SerialPort> port;
   std::string device;  // named in messages
-  // The pause after each key: the fast delay, waited on the clock after showing the screen.
-  std::function<void()> keyPause;
+  // The pause after each key: the fast delay (none while either is missing), on this clock.
+  Clock* clock = nullptr;
+  const float* keyDelay = nullptr;
+  // Told before each pause, so that a program's screen shows what led up to it.
+  std::function<void()> beforePause;
   bool resyncNeeded = false;  // a reply went missing: what waits on the line is stale
 };
 

@@ -1,13 +1,15 @@
 #pragma once
-// What every program that talks to the radio holds for its whole run: its screen and devices,
-// its folder, the settings, the link with its last status dump and the decoding of it, and the
-// open memory file. Each program adds only its own flags beside it.
+// What every program that talks to the radio holds for its whole run: its clock, its folder,
+// the settings, the link with its last status dump and the decoding of it, and the open memory
+// file. It draws nothing: a program with a screen holds that beside it (session_screen.h), and
+// each program adds only its own flags.
 #include <filesystem>
 #include <functional>
 #include <string>
 
-#include "foundations/ui.h"
+#include "foundations/program_form.h"
 #include "memfile/memory_file.h"
+#include "platform/interfaces.h"
 #include "radio/radio_link.h"
 #include "radio/status_dump.h"
 #include "settings/user_settings.h"
@@ -15,13 +17,14 @@
 namespace paragon {
 
 struct RadioSession {
-  RadioSession(Ui& u, std::filesystem::path d, SerialOpener serial, std::string port,
-               PrinterOpener printer);
+  RadioSession(Clock& c, StatusDecoding d, std::filesystem::path folder, SerialOpener serial,
+               std::string port, PrinterOpener printer);
   // The link's pause reads this session's settings: it stays where it was made.
   RadioSession(const RadioSession&) = delete;
   RadioSession& operator=(const RadioSession&) = delete;
 
-  Ui& ui;
+  Clock& clock;
+  StatusDecoding decoding;
   std::filesystem::path dir;  // where PARAGON.USR and the memory files are
   SerialOpener openSerial;
   std::string portName;
@@ -36,20 +39,16 @@ struct RadioSession {
 };
 
 // How a program asks the radio for its status, decodes it and shows it: the console keeps the
-// date it has drawn and redraws its panel fields, the utility redraws its one-line VFO view.
+// date it has drawn and redraws its panel fields, the utility redraws its one-line VFO view,
+// the headless server only reads it.
 using StatusRefresh = std::function<void()>;
 
 // Opens the serial port named by the session (a port already open is closed first).
 void openRadio(RadioSession& s);
-// Asks the radio for its status and decodes it in the program's form (`dateShown`: the
-// console keeps the date it has drawn); what the line has to tell the operator is shown as a
-// notice.
-void readRadioStatus(RadioSession& s, bool dateShown = false);
+// Asks the radio for its status and decodes it in the session's way (`dateShown`: the console
+// keeps the date it has drawn). Returns what the line has to tell the operator, if anything.
+[[nodiscard]] std::string readRadioStatus(RadioSession& s, bool dateShown = false);
 // Closes the link and the memory file, as every way out of a program does.
 void closeAll(RadioSession& s);
-
-// "P)rinter or C)onsole ?": lists the open file on the screen or prints its tables. The date
-// of a printed table is the radio's once it has answered, the computer's before.
-void listOrPrint(RadioSession& s, bool radioConnected);
 
 }  // namespace paragon

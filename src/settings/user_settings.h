@@ -1,11 +1,9 @@
 #pragma once
 // The operator's call sign, the two pause settings and the verify switch, kept in
-// "PARAGON.USR" in the current directory, and the entry screen that writes it.
+// "PARAGON.USR" in the current directory; the entry screen that writes it is settings_entry.h.
 #include <filesystem>
 #include <string>
 #include <string_view>
-
-#include "foundations/ui.h"
 
 namespace paragon {
 
@@ -37,17 +35,15 @@ UserSettings parseUserSettings(std::string_view text);
 // The one line of the file, ended by CR LF.
 std::string formatUserSettings(const UserSettings& s);
 
-// Reads "PARAGON.USR" in `dir`, or runs the entry screen when it is missing; then trims the
-// call sign and sets the two delays from their texts. eXit on the entry screen raises
-// ProgramEnd.
-void loadUserSettings(Ui& ui, const std::filesystem::path& dir, UserSettings& settings);
+// Trims the call sign and sets the two delays from their texts; a delay outside its bound
+// raises its error.
+void finishUserSettings(UserSettings& s);
+// Whether "PARAGON.USR" is in `dir`; a folder of its name is refused.
+bool userSettingsFileThere(const std::filesystem::path& dir);
 
-// Reads "PARAGON.USR" in `dir` as loadUserSettings does, without a screen: the entry
+// Reads "PARAGON.USR" in `dir` as the programs with a screen do, without one: the entry
 // screen's defaults when there is no file.
 UserSettings readUserSettings(const std::filesystem::path& dir);
-
-// The entry screen: asks for the four values and writes the file.
-void userDataEntry(Ui& ui, const std::filesystem::path& dir, UserSettings& settings);
 
 // Writes the file whole, replacing it only once the new one is on the disk.
 void writeUserSettings(const std::filesystem::path& dir, const UserSettings& settings);

@@ -1,12 +1,12 @@
 #pragma once
 // VELTRAN, the memory-file utility: the program-wide state its menu and dialogs share.
-#include "radio/radio_session.h"
+#include "radio/session_screen.h"
 
 namespace paragon::utility {
 
-// The radio session of every radio program, plus the utility's flags.
-struct Utility : RadioSession {
-  using RadioSession::RadioSession;
+// The radio session of every radio program and the screen beside it, plus the utility's flags.
+struct Utility : SessionWithScreen {
+  using SessionWithScreen::SessionWithScreen;
   // Set once the port is open and the radio has answered; never cleared.
   bool radioConnected = false;
   bool quitRequested = false;

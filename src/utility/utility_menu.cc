@@ -9,13 +9,14 @@
 #include "platform/fault.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_guard.h"
+#include "settings/settings_entry.h"
 #include "utility/utility_screen.h"
 
 namespace paragon::utility {
 
 StatusRefresh vfoLineRefresh(Utility& u) {
   return [&u] {
-    readRadioStatus(u);
+    refreshStatus(u.ui, u);
     showVfoLine(u);
   };
 }
@@ -50,7 +51,7 @@ void connectRadio(Utility& u) {
   ui.screen.showCursor(false);
   ui.present();
   openRadio(u);
-  readRadioStatus(u);
+  refreshStatus(u.ui, u);
   showVfoLine(u);
   u.radioConnected = true;
 }
@@ -68,7 +69,7 @@ void dispatchMenuKey(Utility& u, char key) {
     case 'O': return openFileDialog(u.ui, u.store, verify);
     case 'A': return open ? addRecords(u.ui, u.store, verify) : showNothingLoaded(u);
     case 'E': return open ? editRecords(u.ui, u.store, verify) : showNothingLoaded(u);
-    case 'D': return open ? listOrPrint(u, u.radioConnected) : showNothingLoaded(u);
+    case 'D': return open ? listOrPrint(u.ui, u, u.radioConnected) : showNothingLoaded(u);
     case 'L': {
       if (!u.radioConnected) return showNotConnected(u);
       if (!open) return showNothingLoaded(u);

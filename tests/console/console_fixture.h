@@ -9,6 +9,7 @@
 #include "console/front_panel.h"
 #include "console/torvek_form.h"
 #include "foundations/screen_ops.h"
+#include "settings/settings_entry.h"
 #include "sim/radio_model.h"
 #include "support/buffer_printer.h"
 #include "support/fake_platform.h"

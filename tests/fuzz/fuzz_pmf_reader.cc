@@ -13,6 +13,7 @@
 #include "fuzz/fuzz_target.h"
 #include "memfile/listing.h"
 #include "memfile/memory_file.h"
+#include "memfile/open_file_dialog.h"
 #include "memfile/printing.h"
 #include "memfile/record_check.h"
 #include "platform/fault.h"
@@ -54,9 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (int i = 1; i <= s.file.recordCount; ++i) {
     const std::string channel = trimRight(s.channelTable[static_cast<std::size_t>(i)].channel);
-    if (findChannel(s, channel)) {
-      FUZZ_CHECK(s.recordBuffer.recordNumber >= 1 &&
-                 s.recordBuffer.recordNumber <= s.file.recordCount);
+    if (const auto found = findChannel(s, channel)) {
+      FUZZ_CHECK(found->recordNumber >= 1 && found->recordNumber <= s.file.recordCount);
     }
   }
   PrintJob job{"W1AW", "21 Dec  ", 2026, nullptr};
@@ -72,11 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return k;
   }();
   for (int n = 1; n <= s.file.recordCount; ++n) {
-    readRecord(s, n);
-    if (const auto problem = recordProblem(s.recordBuffer)) {
+    const MemoryRecord r = readRecord(s, n);
+    if (const auto problem = recordProblem(r)) {
       for (unsigned char c : *problem) FUZZ_CHECK(c >= 0x20 && c < 0x7f);
     } else {
-      for (char c : recordKeys(s.recordBuffer)) FUZZ_CHECK(kKeys.find(c) != std::string::npos);
+      for (char c : recordKeys(r)) FUZZ_CHECK(kKeys.find(c) != std::string::npos);
     }
   }
   return 0;

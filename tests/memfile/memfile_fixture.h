@@ -7,6 +7,7 @@
 
 #include "console/torvek_form.h"
 #include "memfile/memory_file.h"
+#include "memfile/open_file_dialog.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 

@@ -87,9 +87,9 @@ TEST(MemoryFile, ReadsBeyondTheEndGiveAnAllZeroRecord) {
   MemfileFixture f;
   f.writeFile("T.PMF", testing::threeRecords());
   openMemoryFile(f.store, "T.PMF");
-  readRecord(f.store, 4);
-  EXPECT_EQ(f.store.recordBuffer.recordNumber, 0);
-  EXPECT_EQ(f.store.recordBuffer.channel, std::string(2, '\0'));
+  const MemoryRecord r = readRecord(f.store, 4);
+  EXPECT_EQ(r.recordNumber, 0);
+  EXPECT_EQ(r.channel, std::string(2, '\0'));
 }
 
 TEST(MemoryFile, WriteTouchesOnlyItsRecord) {
@@ -97,11 +97,11 @@ TEST(MemoryFile, WriteTouchesOnlyItsRecord) {
   const std::string before = testing::threeRecords();
   f.writeFile("T.PMF", before);
   openMemoryFile(f.store, "T.PMF");
-  f.store.recordBuffer = record(2, "09", "21", "0000", "AM  ", "6.0", "X      ");
-  writeRecord(f.store, 2);
+  const MemoryRecord r = record(2, "09", "21", "0000", "AM  ", "6.0", "X      ");
+  writeRecord(f.store, 2, r);
   const std::string after = f.readFile("T.PMF");
   EXPECT_EQ(after.substr(0, 24), before.substr(0, 24));
-  EXPECT_EQ(after.substr(24, 24), recordBytes(f.store.recordBuffer));
+  EXPECT_EQ(after.substr(24, 24), recordBytes(r));
   EXPECT_EQ(after.substr(48), before.substr(48));
 }
 
@@ -143,8 +143,7 @@ TEST(MemoryFile, AFailedOpenKeepsThePreviousFile) {
   std::filesystem::create_directory(f.path("DIR.PMF"));
   EXPECT_THROW(openMemoryFile(f.store, "DIR.PMF"), Fault);
   EXPECT_EQ(f.store.file.fileName, "T.PMF       ");
-  readRecord(f.store, 3);
-  EXPECT_EQ(f.store.recordBuffer.channel, "03");
+  EXPECT_EQ(readRecord(f.store, 3).channel, "03");
 }
 
 // A disk that fills in the middle of an appended record: no half of it stays at the end, the
@@ -173,12 +172,11 @@ TEST(MemoryFile, FindChannel) {
   MemfileFixture f;
   f.writeFile("T.PMF", testing::threeRecords());
   f.open("T.PMF");
-  f.store.recordBuffer.channel = "zz";
   EXPECT_FALSE(findChannel(f.store, "02"));
-  EXPECT_EQ(f.store.recordBuffer.channel, "zz");
-  EXPECT_TRUE(findChannel(f.store, "03"));
-  EXPECT_EQ(f.store.recordBuffer.recordNumber, 3);
-  EXPECT_EQ(f.store.recordBuffer.alphaTag, "W1AW   ");
+  const auto found = findChannel(f.store, "03");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->recordNumber, 3);
+  EXPECT_EQ(found->alphaTag, "W1AW   ");
 }
 
 TEST(MemoryFile, ARecordIsReadWhereItStandsWhateverItsNumberSays) {
@@ -189,9 +187,10 @@ TEST(MemoryFile, ARecordIsReadWhereItStandsWhateverItsNumberSays) {
                 recordBytes(record(1, "05", "14", "2500", "USB ", "2.4", "DX NET ")) +
                     recordBytes(record(corrupt, "01", "07", "1500", "LSB ", "2.4", "       ")));
     f.open("C.PMF");
-    ASSERT_TRUE(findChannel(f.store, "01")) << corrupt;
-    EXPECT_EQ(f.store.recordBuffer.recordNumber, 2) << corrupt;
-    EXPECT_EQ(f.store.recordBuffer.mhz, "07") << corrupt;
+    const auto found = findChannel(f.store, "01");
+    ASSERT_TRUE(found) << corrupt;
+    EXPECT_EQ(found->recordNumber, 2) << corrupt;
+    EXPECT_EQ(found->mhz, "07") << corrupt;
     EXPECT_TRUE(findChannel(f.store, "05")) << corrupt;
   }
 }

@@ -51,9 +51,9 @@ TEST(AddRecords, ZerosBeforeTheMhzDigitsAreNotStored) {
     f.open("NEW.PMF");
     f.t.keyboard.type(std::string("7\t") + typed + "\tcw\t2.4\t\t").extended(kF10).key(kEsc);
     EXPECT_TRUE(f.add());
-    readRecord(f.store, 1);
-    EXPECT_EQ(f.store.recordBuffer.mhz, mhz) << typed;
-    EXPECT_EQ(f.store.recordBuffer.khz, khz) << typed;
+    const MemoryRecord r = readRecord(f.store, 1);
+    EXPECT_EQ(r.mhz, mhz) << typed;
+    EXPECT_EQ(r.khz, khz) << typed;
   }
 }
 
@@ -153,10 +153,10 @@ TEST(AddRecords, TheNextRecordStartsWithThePreviousFrequency) {
   f.t.keyboard.type("2\t\t\t\t\t").extended(kF10).key(kEsc);  // Tab accepts 07.100 again
   EXPECT_TRUE(f.add());
   EXPECT_EQ(f.store.file.recordCount, 2);
-  readRecord(f.store, 2);
-  EXPECT_EQ(f.store.recordBuffer.frequencyText(), "07.100");
-  EXPECT_EQ(f.store.recordBuffer.mode, "USB ");
-  EXPECT_EQ(f.store.recordBuffer.xtal, "6.0");
+  const MemoryRecord r = readRecord(f.store, 2);
+  EXPECT_EQ(r.frequencyText(), "07.100");
+  EXPECT_EQ(r.mode, "USB ");
+  EXPECT_EQ(r.xtal, "6.0");
 }
 
 TEST(AddRecords, F10Rules) {
@@ -350,9 +350,9 @@ TEST(EditRecords, ChangedChannelIsConfirmedWithVerifyOn) {
   const int column = 11 + static_cast<int>(question.size()) - 1;
   EXPECT_TRUE(std::any_of(f.t.keyboard.waits.begin(), f.t.keyboard.waits.end(),
                           [&](const auto& w) { return w.row == 15 && w.column == column; }));
-  readRecord(f.store, 1);
-  EXPECT_EQ(f.store.recordBuffer.channel, "09");
-  EXPECT_EQ(f.store.recordBuffer.recordNumber, 1);
+  const MemoryRecord r = readRecord(f.store, 1);
+  EXPECT_EQ(r.channel, "09");
+  EXPECT_EQ(r.recordNumber, 1);
   EXPECT_EQ(f.store.channelTable[3].channel, "09");  // tables reloaded on leaving
 }
 
@@ -365,9 +365,9 @@ TEST(EditRecords, WrittenFrequencyKeepsItsZero) {
       .extended(kF10);  // F10 in the mode field: a bell
   f.t.keyboard.type("\t\t\t").extended(kF10).type("0\r");
   EXPECT_TRUE(f.edit());
-  readRecord(f.store, 1);
-  EXPECT_EQ(f.store.recordBuffer.mhz, "07");
-  EXPECT_EQ(f.store.recordBuffer.khz, "1500");
+  const MemoryRecord r = readRecord(f.store, 1);
+  EXPECT_EQ(r.mhz, "07");
+  EXPECT_EQ(r.khz, "1500");
   EXPECT_EQ(f.t.speaker.bells, 1);
 }
 

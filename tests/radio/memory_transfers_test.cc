@@ -31,7 +31,7 @@ sim::Memory memory(sim::Frequency f, sim::Mode mode, sim::Filter filter, const s
   return m;
 }
 
-void erase(RadioSession& s, const StatusRefresh& view) { eraseAllMemories(s, view, true); }
+void erase(SessionWithScreen& s, const StatusRefresh& view) { eraseAllMemories(s, view, true); }
 
 // A program's session over the fake platform, with the simulator's radio model at the other
 // end of the line.
@@ -42,7 +42,7 @@ struct TransferFixture : testing::MemfileFixture {
   }
   testing::SimulatedRadio line{t.clock, sim::RadioClockReading{3, 20, 9, 5, 7}};
   sim::RadioModel& radio = line.model;
-  RadioSession session{t.ui, dir.path, line.opener(), "COM1", {}};
+  SessionWithScreen session{t.ui, dir.path, line.opener(), "COM1", {}};
   MemoryStore& store = session.store;
   std::string& wire = line.wire;  // the command characters received, without their line ends
   int& answeredRequests = line.answeredRequests;  // the radio falls silent after this many
@@ -62,7 +62,7 @@ struct TransferFixture : testing::MemfileFixture {
   }
   StatusRefresh view() {
     return [this] {
-      readRadioStatus(session);
+      refreshStatus(t.ui, session);
       promptAtView.push_back(t.at(t.ui.form.promptRow, t.ui.form.promptColumn, 41));
     };
   }
@@ -425,7 +425,6 @@ TEST(LoadRadioMemories, SendsEveryRecordInFileOrderAfterTheDisplaySelection) {
     EXPECT_NEAR(f.t.clock.now - start, sent * 0.5, 1e-3);
     EXPECT_EQ(f.t.at(15, 11, 8), "SELECT:?");
     EXPECT_EQ(f.promptAtView[1].substr(0, 27), "Loading memory channel [ 7]");
-    EXPECT_EQ(f.store.recordBuffer.alphaTag, "SECOND ");
   }
   // The radio holds the records: the second record for channel 07 replaced the first.
   LoadFixture f;

@@ -17,6 +17,7 @@ struct LinkFixture {
   FakeClock clock;
   FakeSerialPort* port = nullptr;
   RadioLink link;
+  float delay = 0.477f;
   LinkFixture() {
     openRadioLink(
         link,
@@ -26,7 +27,8 @@ struct LinkFixture {
           return p;
         },
         "COM1");
-    link.keyPause = [this] { waitSeconds(clock, 0.477f); };
+    link.clock = &clock;
+    link.keyDelay = &delay;
   }
 };
 

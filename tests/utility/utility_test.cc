@@ -7,6 +7,7 @@
 #include "foundations/screen_ops.h"
 #include "platform/cp437.h"
 #include "platform/fault.h"
+#include "settings/settings_entry.h"
 #include "sim/radio_model.h"
 #include "support/buffer_printer.h"
 #include "support/expected_menu.h"
