@@ -1,5 +1,6 @@
 #include "console/channel_prompt.h"
 
+#include "console/torvek_form.h"
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
 #include "memfile/radio_values.h"
@@ -12,7 +13,7 @@ ChannelAnswer askChannel(Console& c, const std::string& prompt) {
   const int after = 11 + static_cast<int>(text.size());
   for (;;) {
     std::string channel = "  ";
-    printAt(ui, 15, 11, text);
+    printAtPlace(ui, kPrompt, text);
     // The field covers the question mark and the column after it.
     const ExitCode code = editField(ui, channel, 2, 15, after - 2);
     // Blanks typed before or after the digits are no part of the channel: " 5" is 05, and no

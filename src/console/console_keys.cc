@@ -6,6 +6,7 @@
 #include "console/front_panel.h"
 #include "console/memory_commands.h"
 #include "console/radio_dialogs.h"
+#include "console/torvek_form.h"
 #include "foundations/screen_ops.h"
 #include "memfile/radio_values.h"
 #include "network/idle_service.h"
@@ -22,7 +23,7 @@ void lockToggle(Console& c) {
   Ui& ui = c.ui;
   if (c.flags.memoryTune) {
     errorTone(ui);
-    printAt(ui, 15, 11, "PARAGON in memory tune mode.");
+    printAtPlace(ui, kPrompt, "PARAGON in memory tune mode.");
     clearToPromptEnd(ui);
     waitSeconds(ui, 2.0f);
     return;
@@ -63,7 +64,7 @@ void memoryTuneToggle(Console& c) {
 void exitPrompt(Console& c) {
   errorTone(c.ui);
   const char answer =
-      c.settings.verifyOn() ? askKeyAt(c.ui, 15, 11, true, "Exit program Y/N?", "YyNn") : 'Y';
+      c.settings.verifyOn() ? askKeyAt(c.ui, kPrompt, true, "Exit program Y/N?", "YyNn") : 'Y';
   if (answer == 'Y') c.flags.quitRequested = true;
 }
 

@@ -1,5 +1,6 @@
 #include "console/error_recovery.h"
 
+#include "console/torvek_form.h"
 #include "foundations/screen_ops.h"
 
 namespace paragon::console {
@@ -24,13 +25,14 @@ Recovery handleError(Console& c, int code, const std::string& report) {
     case errc::kDeviceFault:
     case errc::kOutOfPaper:
       showFaultDetail(ui, report);
-      askKeyAt(ui, 15, 11, false, "Device/Printer/Paper ERROR!  Press ESC", "\x1b");
+      askKeyAt(ui, kPrompt, false, "Device/Printer/Paper ERROR!  Press ESC", "\x1b");
       clearFaultDetail(ui);
       return Recovery::Resume;
     case errc::kDeviceIoError: {
       // A line that keeps failing would start over for ever: Q is the way out.
       showFaultDetail(ui, report + ". Q leaves the console.");
-      const char key = askKeyAt(ui, 15, 11, false, "BAD ERROR! Starting Over. Press ESC", "\x1bQq");
+      const char key =
+          askKeyAt(ui, kPrompt, false, "BAD ERROR! Starting Over. Press ESC", "\x1bQq");
       clearFaultDetail(ui);
       if (key == 'Q') leaveConsole(c, report);
       closeAll(c);
@@ -38,7 +40,7 @@ Recovery handleError(Console& c, int code, const std::string& report) {
     }
     default:
       setColours(ui, 7, 0);
-      printAt(ui, 15, 11, "FATAL ERROR OM ! ! ! " + std::to_string(code));
+      printAtPlace(ui, kPrompt, "FATAL ERROR OM ! ! ! " + std::to_string(code));
       ui.present();
       throw ProgramEnd{1, report, 0, code};
   }

@@ -1,6 +1,7 @@
 #include "console/file_menu.h"
 
 #include "console/front_panel.h"
+#include "console/torvek_form.h"
 #include "foundations/screen_ops.h"
 #include "memfile/open_file_dialog.h"
 #include "memfile/record_dialogs.h"
@@ -13,7 +14,7 @@ StatusRefresh panelRefresh(Console& c) {
 }
 
 void showNoFile(Console& c) {
-  printAt(c.ui, 15, 11, "NO Memory file present . . .");
+  printAtPlace(c.ui, kPrompt, "NO Memory file present . . .");
   clearToPromptEnd(c.ui);
   alertTones(c.ui);
   waitSeconds(c.ui, 2.0f);
@@ -24,7 +25,7 @@ void fileMenu(Console& c) {
   const bool verify = c.settings.verifyOn();
   for (;;) {
     const char key =
-        askKeyAt(ui, 15, 11, true, "A)dd D)isp E)dit L)oad O)pen S)ave :?", "AaDdEeLlOoSs\x1b");
+        askKeyAt(ui, kPrompt, true, "A)dd D)isp E)dit L)oad O)pen S)ave :?", "AaDdEeLlOoSs\x1b");
     if (key == kEsc) {
       showSelectPrompt(ui);
       return;

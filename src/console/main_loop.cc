@@ -5,7 +5,9 @@
 #include "console/console_keys.h"
 #include "console/error_recovery.h"
 #include "console/front_panel.h"
+#include "console/torvek_form.h"
 #include "foundations/screen_ops.h"
+#include "platform/colours.h"
 #include "platform/terminal_guard.h"
 #include "settings/settings_entry.h"
 
@@ -24,7 +26,7 @@ void openWhenBack(Console& c) {
       showFaultDetail(c.ui, std::string(f.what()) +
                                 ". Plug the radio's adapter in again, then press ESC; Q leaves.");
       const char key =
-          askKeyAt(c.ui, 15, 11, false, "PORT NOT BACK! ESC tries again, Q quits", "\x1bQq");
+          askKeyAt(c.ui, kPrompt, false, "PORT NOT BACK! ESC tries again, Q quits", "\x1bQq");
       clearFaultDetail(c.ui);
       if (key == 'Q') leaveConsole(c, f.what());
     }
@@ -70,7 +72,8 @@ void showTitle(Console& c) {
   Ui& ui = c.ui;
   setColours(ui, 11, 0);
   ui.screen.clear();
-  drawBox(ui, 1, 20, 60, 6, 17, 15, 4, 11, 0);
+  drawBox(ui, {1, 20, 60, 6, 17}, {colour::kBrightWhite, colour::kRed},
+          {colour::kLightCyan, colour::kBlack});
   printCentred(ui, 8, "TORVEK");
   printCentred(ui, 14, "Version");
   printCentred(ui, 15, "1.00a");
@@ -90,7 +93,7 @@ int runConsole(Console& c) {
     } catch (const Fault& f) {
       entry = handleError(c, f.code(), f.what());
     } catch (const std::exception& e) {
-      handleError(c, 51, std::string("internal error: ") + e.what());
+      handleError(c, errc::kInternalError, std::string("internal error: ") + e.what());
     }
   }
 }

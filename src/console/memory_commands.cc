@@ -1,6 +1,7 @@
 #include "console/memory_commands.h"
 
 #include "console/channel_prompt.h"
+#include "console/torvek_form.h"
 #include "foundations/screen_ops.h"
 #include "radio/radio_entries.h"
 #include "radio/status_texts.h"
@@ -9,7 +10,7 @@ namespace paragon::console {
 namespace {
 
 void confirmedSequence(Console& c, const std::string& question, std::string_view sequence) {
-  if (confirm(c.ui, c.settings.verifyOn(), {15, 11}, question) == Answer::Yes)
+  if (confirm(c.ui, c.settings.verifyOn(), kPrompt, question) == Answer::Yes)
     sendSequence(c.link, sequence);
 }
 

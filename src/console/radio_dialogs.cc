@@ -6,6 +6,7 @@
 
 #include "console/channel_prompt.h"
 #include "console/front_panel.h"
+#include "console/torvek_form.h"
 #include "foundations/field_editor.h"
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
@@ -64,7 +65,7 @@ std::optional<std::pair<std::string, std::string>> clockEntry(Console& c, std::s
                                                               TwoDigits first, TwoDigits second,
                                                               int okColumn) {
   for (;;) {
-    printAt(c.ui, 15, 11, line);
+    printAtPlace(c.ui, kPrompt, line);
     clearToPromptEnd(c.ui);
     const auto a = twoDigitEntry(c, first.column, first.low, first.high, first.what);
     if (!a) return std::nullopt;
@@ -102,7 +103,7 @@ void sendSteps(Console& c, int from, int to) {
 void setRadioDate(Console& c) {
   Ui& ui = c.ui;
   // Asked whatever the verify flag says.
-  if (confirm(ui, true, {15, 11}, "DATE: " + dateText(c.status) + " Change Y/N?") != Answer::Yes)
+  if (confirm(ui, true, kPrompt, "DATE: " + dateText(c.status) + " Change Y/N?") != Answer::Yes)
     return showSelectPrompt(ui);
   c.flags.dateShown = false;
   readStatus(c);
@@ -140,7 +141,7 @@ void setAlphaTag(Console& c) {
   if (c.settings.verifyOn()) {
     const std::string tagShown = tagText(c.status);
     const std::string present = tagShown == std::string(7, ' ') ? "EMPTY  " : tagShown;
-    if (askKeyAt(ui, 15, 11, true, "Present tag: \"" + present + "\" Change Y/N?", "YyNn") == 'N')
+    if (askKeyAt(ui, kPrompt, true, "Present tag: \"" + present + "\" Change Y/N?", "YyNn") == 'N')
       return;
   }
   readStatus(c);
@@ -149,7 +150,7 @@ void setAlphaTag(Console& c) {
   std::string tag;
   for (;;) {
     tag = std::string(7, ' ');
-    printAt(ui, 15, 11, "Enter Alpha Tag (1-7) Chars :");
+    printAtPlace(ui, kPrompt, "Enter Alpha Tag (1-7) Chars :");
     clearToPromptEnd(ui);
     if (editField(ui, tag, 7, 15, 39) == ExitCode::Esc) return sendKey(c.link, '=');
     tag = upperCase(tag);
@@ -175,7 +176,7 @@ void setFrequency(Console& c) {
   std::string text;
   for (;;) {
     text = std::string(6, ' ');
-    printAt(ui, 15, 11, "Enter Frequency (.1 to 29.999) :");
+    printAtPlace(ui, kPrompt, "Enter Frequency (.1 to 29.999) :");
     clearToPromptEnd(ui);
     if (editField(ui, text, 6, 15, 42) == ExitCode::Esc) return showSelectPrompt(ui);
     keepOnly(text, std::string(kDigits) + ".");

@@ -5,6 +5,9 @@
 
 namespace paragon {
 
+// Where the console asks its questions and shows its messages: the prompt line.
+inline constexpr Place kPrompt{15, 11};
+
 const ProgramForm& torvekForm();
 
 }  // namespace paragon

@@ -269,8 +269,8 @@ void resetRecordForm(Ui& ui) {
   if (f.resetFormBlanksRow25) printAt(ui, 25, 1, std::string(80, ' '));
 }
 
-void drawBox(Ui& ui, int style, int left, int right, int top, int bottom, int foreground,
-             int background, int foregroundAfter, int backgroundAfter) {
+void drawBox(Ui& ui, const Box& box, ColourPair colours, ColourPair after) {
+  const auto [style, left, right, top, bottom] = box;
   const bool single = style == 1;
   const char topLeft = static_cast<char>(single ? 218 : 201);
   const char topRight = static_cast<char>(single ? 191 : 187);
@@ -278,7 +278,7 @@ void drawBox(Ui& ui, int style, int left, int right, int top, int bottom, int fo
   const char bottomRight = static_cast<char>(single ? 217 : 188);
   const char vertical = static_cast<char>(single ? 179 : 186);
   const char horizontal = static_cast<char>(single ? 196 : 205);
-  setColours(ui, foreground, background);
+  setColours(ui, colours.foreground, colours.background);
   printAt(ui, top, left, std::string(1, topLeft));
   printAt(ui, top, right, std::string(1, topRight));
   printAt(ui, bottom, left, std::string(1, bottomLeft));
@@ -290,7 +290,7 @@ void drawBox(Ui& ui, int style, int left, int right, int top, int bottom, int fo
   const std::string run(static_cast<std::size_t>(right - left - 1), horizontal);
   printAt(ui, top, left + 1, run);
   printAt(ui, bottom, left + 1, run);
-  setColours(ui, foregroundAfter, backgroundAfter);
+  setColours(ui, after.foreground, after.background);
 }
 
 void waitSeconds(Ui& ui, float seconds) {

@@ -69,8 +69,16 @@ void clearMessageArea(Ui& ui);
 void clearPromptLine(Ui& ui);
 void resetRecordForm(Ui& ui);
 
-void drawBox(Ui& ui, int style, int left, int right, int top, int bottom, int foreground,
-             int background, int foregroundAfter, int backgroundAfter);
+// A frame of single (style 1) or double lines; its corners are at these rows and columns.
+struct Box {
+  int style;
+  int left, right, top, bottom;
+};
+struct ColourPair {
+  int foreground, background;
+};
+// Draws the frame in `colours`, then sets `after`.
+void drawBox(Ui& ui, const Box& box, ColourPair colours, ColourPair after);
 
 // The least time a message that ends by itself stays on the screen.
 inline constexpr float kReadableSeconds = 1.0f;

@@ -1,6 +1,7 @@
 #include "memfile/record_form.h"
 
 #include "foundations/screen_ops.h"
+#include "platform/colours.h"
 
 namespace paragon {
 
@@ -11,7 +12,8 @@ void drawRecordForm(Ui& ui, const MemoryStore& s, const std::string& modeWord) {
     printCentred(ui, ui.form.promptRow, "FILE: " + s.file.fileName);
     printCentred(ui, ui.form.recordNumberRow,
                  "Mode: " + modeWord + std::string(20, ' ') + "Record [  ]");
-    drawBox(ui, 0, 15, 65, 14, 21, 15, 0, 7, 0);
+    drawBox(ui, {0, 15, 65, 14, 21}, {colour::kBrightWhite, colour::kBlack},
+            {colour::kWhite, colour::kBlack});
     printAt(ui, top + 1, 22, "Frequency MHz/KHz : ______");
   } else {
     printAt(ui, 17, 11, "FILE: " + s.file.fileName);

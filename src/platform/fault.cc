@@ -12,12 +12,13 @@ struct Entry {
   std::string_view message;
 };
 
-constexpr std::array<Entry, 23> kMessages{{
+constexpr std::array<Entry, 24> kMessages{{
     {errc::kIllegalFunctionCall, "illegal function call"},
     {errc::kTypeMismatch, "type mismatch"},
     {errc::kDeviceTimeout, "device timeout"},
     {errc::kDeviceFault, "device fault"},
     {errc::kOutOfPaper, "out of paper"},
+    {errc::kInternalError, "internal error"},
     {errc::kBadFileNameOrNumber, "bad file name or number"},
     {errc::kFileNotFound, "file not found"},
     {errc::kBadFileMode, "bad file mode"},

@@ -3,6 +3,7 @@
 #include "foundations/field_editor.h"
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
+#include "platform/colours.h"
 #include "platform/program_end.h"
 #include "platform/whole_file.h"
 
@@ -47,7 +48,8 @@ void userDataEntry(Ui& ui, const std::filesystem::path& dir, UserSettings& setti
   ui.screen.clear();
   printCentred(ui, 8, "PARAGON * User Data Entry *");
   for (;;) {
-    drawBox(ui, 1, 25, 55, 10, 15, 0, 7, 0, 7);
+    drawBox(ui, {1, 25, 55, 10, 15}, {colour::kBlack, colour::kWhite},
+            {colour::kBlack, colour::kWhite});
     printAt(ui, 11, 26, "        CallSign: __________ ");
     printAt(ui, 12, 26, "      Fast Delay: .477       ");
     printAt(ui, 13, 26, f.voiceLabel);

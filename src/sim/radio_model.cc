@@ -135,156 +135,186 @@ void RadioModel::command(char c) {
 bool RadioModel::entryKey(char c) {
   switch (entry_) {
     case Entry::None: return false;
-    case Entry::Frequency:
-      if (isDigit(c)) {
-        if (!pointSeen_ && digits_.size() < 2)
-          digits_.push_back(c);
-        else if (pointSeen_ && digits_.size() < 7)
-          digits_.push_back(c);
-        return true;
-      }
-      if (c == 'W') {
-        if (!pointSeen_) {
-          pointSeen_ = true;
-          digits_.insert(0, 2 - digits_.size(), '0');
-        }
-        return true;
-      }
-      if (c == '@') {
-        endFrequencyEntry();
-        return true;
-      }
-      if (modeKey(c) || filterKey(c)) {
-        endFrequencyEntry();
-        return false;  // the key acts as well
-      }
-      entry_ = Entry::None;  // any other key abandons the entry and acts as usual
-      return false;
+    case Entry::FrequencyDigits: return frequencyEntryKey(c);
     case Entry::RecallDigits:
-    case Entry::StoreDigits: {
-      const bool recalling = entry_ == Entry::RecallDigits;
-      if (digits_.empty() && (c == '@' || c == (recalling ? ':' : '<'))) {
-        entry_ = Entry::None;
-        if (recalling) {
-          recall(c == '@' ? lastChannel_ : kScratchPad);
-        } else if (c == '<') {
-          store(kScratchPad);
-        } else {
-          for (int ch = 0; ch < kChannels; ++ch)
-            if (!memories_[static_cast<std::size_t>(ch)].used) {
-              store(ch);
-              break;
-            }
-        }
-        return true;
-      }
-      const int ch = channelDigit(c);
-      if (ch == kNotADigit) return false;
-      if (ch >= 0 && ch < kChannels) {
-        if (recalling)
-          recall(ch);
-        else
-          store(ch);
-      }
-      return true;
-    }
-    case Entry::RecallFollow: {
-      Memory* m = channelMemory(channelShown_);
-      if (xPrefix_) {
-        xPrefix_ = false;
-        entry_ = Entry::None;
-        if (c == 'D' && m && m->used && !m->locked && channelShown_ < kChannels) {
-          *m = Memory{};
-          touchMemories();
-          channelShown_ = kNoChannel;
-          viewing_ = false;
-          return true;
-        }
-        if (c == 'D') return true;
-        secondFunction(c);
-        return true;
-      }
-      if (c == ';') {
-        entry_ = Entry::None;
-        if (m && m->used) {
-          active() = m->setting;
-          if (m->locked) {
-            m->locked = false;
-            touchMemories();
-          }
-        }
-        viewing_ = false;
-        return true;
-      }
-      if (c == 'D') {
-        entry_ = Entry::None;
-        if (m && m->used && !m->locked) {
-          m->locked = true;
-          touchMemories();
-        }
-        return true;
-      }
-      if (c == 'X') {
-        xPrefix_ = true;
-        return true;
-      }
-      entry_ = Entry::None;
-      viewing_ = false;
-      return false;
-    }
-    case Entry::TagChars:
-      tag_.push_back(tagCharacter(c));
-      if (tag_.size() == 7) {
-        if (channelShown_ != kNoChannel) {
-          entry_ = Entry::None;
-          if (Memory* m = channelMemory(channelShown_); m && m->used) {
-            m->tag = tag_;
-            touchMemories();
-          }
-        } else {
-          entry_ = Entry::TagChannel;
-          digits_.clear();
-        }
-      }
-      return true;
-    case Entry::TagChannel: {
-      const int ch = channelDigit(c);
-      if (ch == kNotADigit) return false;
-      if (ch >= 0 && ch < kChannels && memories_[static_cast<std::size_t>(ch)].used) {
-        memories_[static_cast<std::size_t>(ch)].tag = tag_;
-        touchMemories();
-      }
-      return true;
-    }
+    case Entry::StoreDigits: return channelEntryKey(c);
+    case Entry::RecallFollow: return recalledChannelKey(c);
+    case Entry::TagChars: return tagCharacterKey(c);
+    case Entry::TagChannel: return tagChannelKey(c);
     case Entry::ClockMonth:
-    case Entry::ClockDay:
-      if (c == 'Z' || c == 'Y') {
-        const int direction = c == 'Z' ? 1 : -1;
-        if (entry_ == Entry::ClockMonth)
-          stepMonth(direction);
-        else
-          stepDay(direction);
-      } else if (c == '@') {
-        entry_ = entry_ == Entry::ClockMonth ? Entry::ClockDay : Entry::None;
-      }
-      return true;
-    case Entry::ClockTimeStart:
-      if (c == ';') {
-        entry_ = Entry::ClockTimeDigits;
-        digits_.clear();
-      }
-      return true;
-    case Entry::ClockTimeDigits:
-      if (isDigit(c)) {
-        digits_.push_back(c);
-        if (digits_.size() == 4) {
-          entry_ = Entry::None;
-          setTime(std::stoi(digits_.substr(0, 2)), std::stoi(digits_.substr(2, 2)));
-        }
-      }
-      return true;
+    case Entry::ClockDay: return dateEntryKey(c);
+    case Entry::ClockTimeStart: return timeEntryStartKey(c);
+    case Entry::ClockTimeDigits: return timeDigitKey(c);
   }
   return false;
+}
+
+// The digits of a frequency: two before the point ("W"), up to seven in all; "@" ends it.
+bool RadioModel::frequencyEntryKey(char c) {
+  if (isDigit(c)) {
+    if (!pointSeen_ && digits_.size() < 2)
+      digits_.push_back(c);
+    else if (pointSeen_ && digits_.size() < 7)
+      digits_.push_back(c);
+    return true;
+  }
+  if (c == 'W') {
+    if (!pointSeen_) {
+      pointSeen_ = true;
+      digits_.insert(0, 2 - digits_.size(), '0');
+    }
+    return true;
+  }
+  if (c == '@') {
+    endFrequencyEntry();
+    return true;
+  }
+  if (modeKey(c) || filterKey(c)) {
+    endFrequencyEntry();
+    return false;  // the key acts as well
+  }
+  entry_ = Entry::None;  // any other key abandons the entry and acts as usual
+  return false;
+}
+
+// The two digits of a channel to recall (":") or store in ("<"), or the key that names
+// the last channel, the scratch pad or the lowest empty channel.
+bool RadioModel::channelEntryKey(char c) {
+  const bool recalling = entry_ == Entry::RecallDigits;
+  if (digits_.empty() && (c == '@' || c == (recalling ? ':' : '<'))) {
+    entry_ = Entry::None;
+    if (recalling) {
+      recall(c == '@' ? lastChannel_ : kScratchPad);
+    } else if (c == '<') {
+      store(kScratchPad);
+    } else {
+      for (int ch = 0; ch < kChannels; ++ch)
+        if (!memories_[static_cast<std::size_t>(ch)].used) {
+          store(ch);
+          break;
+        }
+    }
+    return true;
+  }
+  const int ch = channelDigit(c);
+  if (ch == kNotADigit) return false;
+  if (ch >= 0 && ch < kChannels) {
+    if (recalling)
+      recall(ch);
+    else
+      store(ch);
+  }
+  return true;
+}
+
+// A channel recalled and shown: ";" takes it, "D" locks it, "X" "D" clears it.
+bool RadioModel::recalledChannelKey(char c) {
+  Memory* m = channelMemory(channelShown_);
+  if (xPrefix_) {
+    xPrefix_ = false;
+    entry_ = Entry::None;
+    if (c == 'D' && m && m->used && !m->locked && channelShown_ < kChannels) {
+      *m = Memory{};
+      touchMemories();
+      channelShown_ = kNoChannel;
+      viewing_ = false;
+      return true;
+    }
+    if (c == 'D') return true;
+    secondFunction(c);
+    return true;
+  }
+  if (c == ';') {
+    entry_ = Entry::None;
+    if (m && m->used) {
+      active() = m->setting;
+      if (m->locked) {
+        m->locked = false;
+        touchMemories();
+      }
+    }
+    viewing_ = false;
+    return true;
+  }
+  if (c == 'D') {
+    entry_ = Entry::None;
+    if (m && m->used && !m->locked) {
+      m->locked = true;
+      touchMemories();
+    }
+    return true;
+  }
+  if (c == 'X') {
+    xPrefix_ = true;
+    return true;
+  }
+  entry_ = Entry::None;
+  viewing_ = false;
+  return false;
+}
+
+// The seven characters of a tag; then the channel it goes to, when none is shown.
+bool RadioModel::tagCharacterKey(char c) {
+  tag_.push_back(tagCharacter(c));
+  if (tag_.size() == 7) {
+    if (channelShown_ != kNoChannel) {
+      entry_ = Entry::None;
+      if (Memory* m = channelMemory(channelShown_); m && m->used) {
+        m->tag = tag_;
+        touchMemories();
+      }
+    } else {
+      entry_ = Entry::TagChannel;
+      digits_.clear();
+    }
+  }
+  return true;
+}
+
+// The channel a tag goes to, when none was shown.
+bool RadioModel::tagChannelKey(char c) {
+  const int ch = channelDigit(c);
+  if (ch == kNotADigit) return false;
+  if (ch >= 0 && ch < kChannels && memories_[static_cast<std::size_t>(ch)].used) {
+    memories_[static_cast<std::size_t>(ch)].tag = tag_;
+    touchMemories();
+  }
+  return true;
+}
+
+// The month, then the day: "Z" and "Y" step them, "@" goes on to the next.
+bool RadioModel::dateEntryKey(char c) {
+  if (c == 'Z' || c == 'Y') {
+    const int direction = c == 'Z' ? 1 : -1;
+    if (entry_ == Entry::ClockMonth)
+      stepMonth(direction);
+    else
+      stepDay(direction);
+  } else if (c == '@') {
+    entry_ = entry_ == Entry::ClockMonth ? Entry::ClockDay : Entry::None;
+  }
+  return true;
+}
+
+// The time entry starts with a second ";".
+bool RadioModel::timeEntryStartKey(char c) {
+  if (c == ';') {
+    entry_ = Entry::ClockTimeDigits;
+    digits_.clear();
+  }
+  return true;
+}
+
+// The four digits of the time: hours and minutes.
+bool RadioModel::timeDigitKey(char c) {
+  if (isDigit(c)) {
+    digits_.push_back(c);
+    if (digits_.size() == 4) {
+      entry_ = Entry::None;
+      setTime(std::stoi(digits_.substr(0, 2)), std::stoi(digits_.substr(2, 2)));
+    }
+  }
+  return true;
 }
 
 int RadioModel::channelDigit(char c) {
@@ -397,7 +427,7 @@ void RadioModel::plainKey(char c) {
     return;
   }
   if (isDigit(c) || c == 'W') {
-    entry_ = Entry::Frequency;
+    entry_ = Entry::FrequencyDigits;
     digits_.clear();
     pointSeen_ = false;
     entryKey(c);

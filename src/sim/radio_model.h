@@ -91,7 +91,7 @@ class RadioModel {
  private:
   enum class Entry {
     None,
-    Frequency,
+    FrequencyDigits,
     RecallDigits,
     RecallFollow,
     StoreDigits,
@@ -107,6 +107,15 @@ class RadioModel {
   void plainKey(char c);
   void secondFunction(char c);
   bool entryKey(char c);  // true when the key belonged to the entry in progress
+  // The entries, one function a state; each is true when the key belonged to it.
+  bool frequencyEntryKey(char c);
+  bool channelEntryKey(char c);
+  bool recalledChannelKey(char c);
+  bool tagCharacterKey(char c);
+  bool tagChannelKey(char c);
+  bool dateEntryKey(char c);
+  bool timeEntryStartKey(char c);
+  bool timeDigitKey(char c);
   void endFrequencyEntry();
   // Takes one digit of a two-digit channel: the channel once both have come, kAwaitingDigit
   // after the first, kNotADigit (the entry ends) for any other key.

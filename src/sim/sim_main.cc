@@ -205,14 +205,9 @@ void answer(int fd, const std::string& reply, LinePacer& pacer, bool paced) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options opt;
-  if (const std::string wrong = parse(argc, argv, opt); !wrong.empty()) {
-    std::cerr << "paragon-sim: " << wrong << " (try --help)\n";
-    return 2;
-  }
+// Signals: SIGTERM and SIGINT end the run between two reads; a reader that went away or a
+// closed terminal does not.
+void installSignals() {
   struct sigaction sa {};
   sa.sa_handler = onStop;
   sigemptyset(&sa.sa_mask);
@@ -221,23 +216,158 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   signal(SIGHUP, SIG_IGN);
   prctl(PR_SET_TIMERSLACK, 1UL);  // wake on time when pacing the line
+}
 
-  RadioModel radio(steadySeconds, hostClock());
-  paragon::sim::CommandLog commands(radio);
-  if (!opt.memories.empty()) {
-    std::ifstream in(opt.memories);
-    if (in) {
-      std::stringstream text;
-      text << in.rdbuf();
-      try {
-        radio.loadMemoriesText(text.str());
-      } catch (const std::exception& e) {
-        std::cerr << "paragon-sim: " << opt.memories << ": cannot read " << e.what() << "\n";
-        return 1;
-      }
+// The memories of --memories, when the file is there; false (said) when it cannot be read.
+bool loadMemories(RadioModel& radio, const std::string& path) {
+  if (path.empty()) return true;
+  std::ifstream in(path);
+  if (!in) return true;
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    radio.loadMemoriesText(text.str());
+  } catch (const std::exception& e) {
+    std::cerr << "paragon-sim: " << path << ": cannot read " << e.what() << "\n";
+    return false;
+  }
+  return true;
+}
+
+// The named pipe of --control, opened for reading without blocking; -1 without one. False (said)
+// when it cannot be made.
+bool makeControlPipe(const std::string& path, int& fd) {
+  fd = -1;
+  if (path.empty()) return true;
+  ::unlink(path.c_str());
+  if (mkfifo(path.c_str(), 0600) != 0) {
+    std::cerr << "paragon-sim: cannot make " << path << ": " << std::strerror(errno) << "\n";
+    return false;
+  }
+  fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  return true;
+}
+
+// One run of the simulated radio on its line: the model, the line, the faults the control
+// pipe asks for, and the log.
+class Simulator {
+ public:
+  Simulator(const Options& opt, RadioModel& radio, std::ofstream& log, int control)
+      : opt_(opt),
+        radio_(radio),
+        commands_(radio),
+        log_(log),
+        control_(control),
+        line_(opt.link),
+        received_(opt.lineRate),
+        sent_(opt.lineRate),
+        savedRevision_(radio.memoryRevision()) {
+    std::cout << line_.path() << std::endl;
+  }
+
+  void run() {
+    while (!stopRequested) {
+      pollfd fds[2] = {{line_.fd(), POLLIN, 0}, {control_, POLLIN, 0}};
+      const int r = ::poll(fds, control_ >= 0 ? 2 : 1, 1000);
+      if (r < 0 && errno == EINTR) continue;
+      if (control_ >= 0 && (fds[1].revents & POLLIN)) readControl();
+      if (fds[0].revents & POLLIN) readLine();
     }
   }
 
+ private:
+  void readControl() {
+    char buf[256];
+    const ssize_t n = ::read(control_, buf, sizeof buf);
+    if (n > 0) controlText_.append(buf, static_cast<std::size_t>(n));
+    for (std::size_t nl; (nl = controlText_.find('\n')) != std::string::npos;) {
+      const std::string cmd = controlText_.substr(0, nl);
+      controlText_.erase(0, nl + 1);
+      control(cmd);
+      if (log_) log_ << "control " << cmd << std::endl;
+    }
+  }
+
+  void control(const std::string& cmd) {
+    if (cmd == "silent") {
+      fault_ = Fault::Silent;
+    } else if (cmd == "short") {
+      fault_ = Fault::Short;
+    } else if (cmd == "garbage") {
+      fault_ = Fault::Garbage;
+    } else if (cmd == "normal") {
+      fault_ = Fault::Normal;
+    } else if (cmd == "drop") {
+      line_.replug();
+      fault_ = Fault::Normal;
+    } else if (const auto hz = dialTurn(cmd)) {
+      radio_.turnDial(static_cast<paragon::sim::Frequency>(*hz / 10));
+    } else {
+      std::cerr << "paragon-sim: unknown control command '" << cmd << "'\n";
+    }
+  }
+
+  void readLine() {
+    char buf[256];
+    const ssize_t n = ::read(line_.fd(), buf, sizeof buf);
+    if (n <= 0) return;
+    const double arrival = steadySeconds();
+    for (ssize_t i = 0; i < n; ++i) {
+      received_.byte(arrival);  // the byte took its time to arrive
+      receive(static_cast<std::uint8_t>(buf[i]));
+    }
+    if (!opt_.memories.empty() && radio_.memoryRevision() != savedRevision_) {
+      saveMemories(radio_, opt_.memories);
+      savedRevision_ = radio_.memoryRevision();
+    }
+  }
+
+  void receive(std::uint8_t byte) {
+    std::string reply = commands_.receive(byte);
+    for (const std::string& done : commands_.takeLines()) {
+      if (!log_) continue;
+      char stamp[32];
+      std::snprintf(stamp, sizeof stamp, "%10.3f ", steadySeconds() - start_);
+      log_ << stamp << done << std::endl;
+    }
+    if (reply.empty()) return;
+    switch (fault_) {
+      case Fault::Normal: break;
+      case Fault::Silent: reply.clear(); break;
+      case Fault::Short: reply.resize(20); break;
+      case Fault::Garbage:
+        for (char& c : reply) c = static_cast<char>(random_() & 0xFF);
+        break;
+    }
+    answer(line_.fd(), reply, sent_, opt_.lineRate > 0);
+  }
+
+  const Options& opt_;
+  RadioModel& radio_;
+  paragon::sim::CommandLog commands_;
+  std::ofstream& log_;
+  int control_;
+  PtyLine line_;
+  Fault fault_ = Fault::Normal;
+  // The line is full duplex: what arrives and what is sent are paced apart.
+  LinePacer received_, sent_;
+  std::mt19937 random_{12345};
+  std::string controlText_;
+  std::uint64_t savedRevision_;
+  const double start_ = steadySeconds();
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (const std::string wrong = parse(argc, argv, opt); !wrong.empty()) {
+    std::cerr << "paragon-sim: " << wrong << " (try --help)\n";
+    return 2;
+  }
+  installSignals();
+  RadioModel radio(steadySeconds, hostClock());
+  if (!loadMemories(radio, opt.memories)) return 1;
   std::ofstream log;
   if (!opt.log.empty()) {
     log.open(opt.log, std::ios::app);
@@ -246,93 +376,15 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-
   int control = -1;
-  if (!opt.control.empty()) {
-    ::unlink(opt.control.c_str());
-    if (mkfifo(opt.control.c_str(), 0600) != 0) {
-      std::cerr << "paragon-sim: cannot make " << opt.control << ": " << std::strerror(errno)
-                << "\n";
-      return 1;
-    }
-    control = ::open(opt.control.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-  }
-
+  if (!makeControlPipe(opt.control, control)) return 1;
+  int status = 0;
   try {
-    PtyLine line(opt.link);
-    std::cout << line.path() << std::endl;
-    Fault fault = Fault::Normal;
-    // The line is full duplex: what arrives and what is sent are paced apart.
-    LinePacer received(opt.lineRate), sent(opt.lineRate);
-    std::mt19937 random(12345);
-    std::string controlText;
-    std::uint64_t savedRevision = radio.memoryRevision();
-    const double start = steadySeconds();
-    while (!stopRequested) {
-      pollfd fds[2] = {{line.fd(), POLLIN, 0}, {control, POLLIN, 0}};
-      const int r = ::poll(fds, control >= 0 ? 2 : 1, 1000);
-      if (r < 0 && errno == EINTR) continue;
-      if (control >= 0 && (fds[1].revents & POLLIN)) {
-        char buf[256];
-        const ssize_t n = ::read(control, buf, sizeof buf);
-        if (n > 0) controlText.append(buf, static_cast<std::size_t>(n));
-        for (std::size_t nl; (nl = controlText.find('\n')) != std::string::npos;) {
-          const std::string cmd = controlText.substr(0, nl);
-          controlText.erase(0, nl + 1);
-          if (cmd == "silent")
-            fault = Fault::Silent;
-          else if (cmd == "short")
-            fault = Fault::Short;
-          else if (cmd == "garbage")
-            fault = Fault::Garbage;
-          else if (cmd == "normal")
-            fault = Fault::Normal;
-          else if (cmd == "drop") {
-            line.replug();
-            fault = Fault::Normal;
-          } else if (const auto hz = dialTurn(cmd))
-            radio.turnDial(static_cast<paragon::sim::Frequency>(*hz / 10));
-          else
-            std::cerr << "paragon-sim: unknown control command '" << cmd << "'\n";
-          if (log) log << "control " << cmd << std::endl;
-        }
-      }
-      if (!(fds[0].revents & POLLIN)) continue;
-      char buf[256];
-      const ssize_t n = ::read(line.fd(), buf, sizeof buf);
-      if (n <= 0) continue;
-      const double arrival = steadySeconds();
-      for (ssize_t i = 0; i < n; ++i) {
-        const auto byte = static_cast<std::uint8_t>(buf[i]);
-        received.byte(arrival);  // the byte took its time to arrive
-        std::string reply = commands.receive(byte);
-        for (const std::string& done : commands.takeLines()) {
-          if (!log) continue;
-          char stamp[32];
-          std::snprintf(stamp, sizeof stamp, "%10.3f ", steadySeconds() - start);
-          log << stamp << done << std::endl;
-        }
-        if (reply.empty()) continue;
-        switch (fault) {
-          case Fault::Normal: break;
-          case Fault::Silent: reply.clear(); break;
-          case Fault::Short: reply.resize(20); break;
-          case Fault::Garbage:
-            for (char& c : reply) c = static_cast<char>(random() & 0xFF);
-            break;
-        }
-        answer(line.fd(), reply, sent, opt.lineRate > 0);
-      }
-      if (!opt.memories.empty() && radio.memoryRevision() != savedRevision) {
-        saveMemories(radio, opt.memories);
-        savedRevision = radio.memoryRevision();
-      }
-    }
+    Simulator(opt, radio, log, control).run();
   } catch (const std::exception& e) {
     std::cerr << "paragon-sim: " << e.what() << "\n";
-    if (!opt.control.empty()) ::unlink(opt.control.c_str());
-    return 1;
+    status = 1;
   }
   if (!opt.control.empty()) ::unlink(opt.control.c_str());
-  return 0;
+  return status;
 }

@@ -1,6 +1,7 @@
 #include "utility/utility_screen.h"
 
 #include "foundations/screen_ops.h"
+#include "platform/colours.h"
 #include "radio/status_texts.h"
 
 namespace paragon::utility {
@@ -56,7 +57,8 @@ void showMenuScreen(Utility& u) {
   printAt(ui, 2, 6, u.settings.callSign.substr(0, 10));
   printAt(ui, 2, 66, "P A R A G O N");
   printAt(ui, 24, 1, run(196, 80));
-  drawBox(ui, 1, 10, 70, 6, 11, 14, 0, 7, 0);
+  drawBox(ui, {1, 10, 70, 6, 11}, {colour::kYellow, colour::kBlack},
+          {colour::kWhite, colour::kBlack});
   for (int i = 0; i < 4; ++i) printCentred(ui, 7 + i, kMenuLines[static_cast<std::size_t>(i)]);
 }
 

@@ -10,6 +10,7 @@
 #include "console/torvek_form.h"
 #include "foundations/screen_ops.h"
 #include "platform/cp437.h"
+#include "platform/key_decoder.h"
 #include "sim/radio_model.h"
 #include "support/expected_panel.h"
 #include "support/fake_platform.h"
@@ -88,9 +89,10 @@ TEST_F(ConsoleFixture, SplitAndOffsetKeysFollowTheDecodedStatus) {
     const char* sent;
   };
   using enum OffsetUse;
-  for (const Case& k : {Case{true, None, 64, "JH"}, Case{false, Transmit, 64, "IH"},
-                        Case{false, None, 64, "H"}, Case{false, Receive, 65, "HI"},
-                        Case{false, Receive, 61, "JJ"}, Case{false, None, 61, "J"}}) {
+  using namespace scan;
+  for (const Case& k : {Case{true, None, kF6, "JH"}, Case{false, Transmit, kF6, "IH"},
+                        Case{false, None, kF6, "H"}, Case{false, Receive, kF7, "HI"},
+                        Case{false, Receive, kF3, "JJ"}, Case{false, None, kF3, "J"}}) {
     c.status.split = k.split;
     c.status.offsetUse = k.side;
     wire.clear();
@@ -106,7 +108,7 @@ TEST_F(ConsoleFixture, LockAndMemoryTuneStars) {
   EXPECT_EQ(t.at(4, 62, 1), "*");
   EXPECT_EQ(t.screen.cell(4, 62).attr.foreground(), 14);
   wire.clear();
-  dispatchExtendedKey(c, 20);  // Alt-T takes the LCK star down in the same step
+  dispatchExtendedKey(c, alt('T'));  // Alt-T takes the LCK star down in the same step
   EXPECT_EQ(wire, "CA");
   EXPECT_EQ(t.at(4, 62, 1), " ");
   EXPECT_EQ(t.at(4, 18, 1), "*");
@@ -118,7 +120,7 @@ TEST_F(ConsoleFixture, LockAndMemoryTuneStars) {
   EXPECT_EQ(t.speaker.count(100), 1);
   EXPECT_EQ(t.at(15, 11, 28), "PARAGON in memory tune mode.");
   EXPECT_NEAR(t.clock.now - start, 2.0, 1e-3);
-  dispatchExtendedKey(c, 20);
+  dispatchExtendedKey(c, alt('T'));
   EXPECT_EQ(wire, "A");
   EXPECT_EQ(t.at(4, 18, 1), " ");
   EXPECT_EQ(t.at(11, 38, 2), "  ");
@@ -129,12 +131,12 @@ TEST_F(ConsoleFixture, ConfirmedCommandsAskWithVerifyOn) {
   startedWithVerify(true);
   refreshPanel(c);
   t.keyboard.type("n");
-  dispatchExtendedKey(c, 34);  // Alt-G, answered N
+  dispatchExtendedKey(c, alt('G'));  // Alt-G, answered N
   t.keyboard.key(kEsc);
   dispatchKey(c, 7);  // Ctrl-G, Esc
   EXPECT_EQ(wire, "\\");
   t.keyboard.type("y");
-  dispatchExtendedKey(c, 31);  // Alt-S
+  dispatchExtendedKey(c, alt('S'));  // Alt-S
   const std::string question = "STORE 14.250 MHz in next channel Y/N?";
   EXPECT_EQ(t.keyboard.waits.back().column, 11 + static_cast<int>(question.size()) - 1);
   EXPECT_EQ(wire, "\\<@");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/torvek_form.h"
+#include "platform/key_decoder.h"
 #include "support/fake_platform.h"
 
 namespace paragon {
@@ -28,45 +29,67 @@ void typeKeys(testing::FakeKeyboard& kb, const std::vector<int>& keys) {
   }
 }
 
-constexpr int kIns = -82, kDel = -83, kLeft = -75, kRight = -77, kHome = -71, kEnd = -79;
+constexpr int kIns = -scan::kIns, kDel = -scan::kDel, kLeft = -scan::kLeft, kRight = -scan::kRight,
+              kHome = -scan::kHome, kEnd = -scan::kEnd;
+constexpr int kBackspace = 8;
 
 TEST(EditField, KeysOfBothTables) {
   const std::vector<EditCase> cases = {
-      {"typing", "    ", {'1', '2', 13}, "12  ", ExitCode::Enter, 0},
+      {"typing", "    ", {'1', '2', kEnter}, "12  ", ExitCode::Enter, 0},
       {"typing past the end is silent",
        "    ",
        {'1', '2', '3', '4', '5', '6', 9},
        "1234",
        ExitCode::Tab,
        0},
-      {"Ins at 0", "1234", {kIns, 13}, " 123", ExitCode::Enter, 0},
-      {"Del at 1", "1234", {kRight, kDel, 13}, "134 ", ExitCode::Enter, 0},
-      {"Backspace at 2", "1234", {kRight, kRight, 8, 13}, "134 ", ExitCode::Enter, 0},
-      {"Ctrl-G deletes", "1234", {7, 13}, "234 ", ExitCode::Enter, 0},
-      {"Ctrl-T at 2", "1234", {kRight, kRight, 20, 13}, "12  ", ExitCode::Enter, 0},
-      {"Ctrl-Y then type", "1234", {kRight, 25, 'x', 13}, "x   ", ExitCode::Enter, 0},
-      {"Backspace at 0", "1234", {8, 13}, "1234", ExitCode::Enter, 1},
-      {"Left at 0", "1234", {kLeft, 19, 13}, "1234", ExitCode::Enter, 2},
-      {"Right at the last place", "1234", {kEnd, kRight, 4, 13}, "1234", ExitCode::Enter, 2},
+      {"Ins at 0", "1234", {kIns, kEnter}, " 123", ExitCode::Enter, 0},
+      {"Del at 1", "1234", {kRight, kDel, kEnter}, "134 ", ExitCode::Enter, 0},
+      {"Backspace at 2", "1234", {kRight, kRight, kBackspace, kEnter}, "134 ", ExitCode::Enter, 0},
+      {"Ctrl-G deletes", "1234", {ctrl('G'), kEnter}, "234 ", ExitCode::Enter, 0},
+      {"Ctrl-T at 2", "1234", {kRight, kRight, ctrl('T'), kEnter}, "12  ", ExitCode::Enter, 0},
+      {"Ctrl-Y then type", "1234", {kRight, ctrl('Y'), 'x', kEnter}, "x   ", ExitCode::Enter, 0},
+      {"Backspace at 0", "1234", {kBackspace, kEnter}, "1234", ExitCode::Enter, 1},
+      {"Left at 0", "1234", {kLeft, ctrl('S'), kEnter}, "1234", ExitCode::Enter, 2},
+      {"Right at the last place",
+       "1234",
+       {kEnd, kRight, ctrl('D'), kEnter},
+       "1234",
+       ExitCode::Enter,
+       2},
       {"after the last place Left comes back onto it",
        "12",
-       {'a', 'b', kLeft, 'c', 13},
+       {'a', 'b', kLeft, 'c', kEnter},
        "ac",
        ExitCode::Enter,
        0},
-      {"Home and Ctrl-F", "1234", {6, 'x', kHome, 'y', 1, 'z', 13}, "z23x", ExitCode::Enter, 0},
-      {"Ctrl-Left, Ctrl-Right", "1234", {-116, 'x', -115, 'y', 13}, "y23x", ExitCode::Enter, 0},
-      {"unknown extended key", "12", {-59, 13}, "12", ExitCode::Enter, 1},
-      {"other controls and 123+ change nothing", "12", {2, 123, 200, 13}, "12", ExitCode::Enter, 0},
-      {"letters keep their case", "   ", {'a', 'B', 13}, "aB ", ExitCode::Enter, 0},
-      {"Up", "12", {'9', -72}, "92", ExitCode::Up, 0},
-      {"Ctrl-E", "12", {5}, "12", ExitCode::Up, 0},
-      {"Down", "12", {-80}, "12", ExitCode::Down, 0},
-      {"Ctrl-X", "12", {24}, "12", ExitCode::Down, 0},
-      {"Esc", "12", {27}, "12", ExitCode::Esc, 0},
-      {"F10", "12", {-68}, "12", ExitCode::F10, 0},
-      {"PgUp", "12", {-73}, "12", ExitCode::PgUp, 0},
-      {"PgDn", "12", {-81}, "12", ExitCode::PgDn, 0},
+      {"Home and Ctrl-F",
+       "1234",
+       {ctrl('F'), 'x', kHome, 'y', ctrl('A'), 'z', kEnter},
+       "z23x",
+       ExitCode::Enter,
+       0},
+      {"Ctrl-Left, Ctrl-Right",
+       "1234",
+       {-scan::kCtrlRight, 'x', -scan::kCtrlLeft, 'y', kEnter},
+       "y23x",
+       ExitCode::Enter,
+       0},
+      {"unknown extended key", "12", {-scan::kF1, kEnter}, "12", ExitCode::Enter, 1},
+      {"other controls and 123+ change nothing",
+       "12",
+       {2, 123, 200, kEnter},
+       "12",
+       ExitCode::Enter,
+       0},
+      {"letters keep their case", "   ", {'a', 'B', kEnter}, "aB ", ExitCode::Enter, 0},
+      {"Up", "12", {'9', -scan::kUp}, "92", ExitCode::Up, 0},
+      {"Ctrl-E", "12", {ctrl('E')}, "12", ExitCode::Up, 0},
+      {"Down", "12", {-scan::kDown}, "12", ExitCode::Down, 0},
+      {"Ctrl-X", "12", {ctrl('X')}, "12", ExitCode::Down, 0},
+      {"Esc", "12", {kEsc}, "12", ExitCode::Esc, 0},
+      {"F10", "12", {-scan::kF10}, "12", ExitCode::F10, 0},
+      {"PgUp", "12", {-scan::kPgUp}, "12", ExitCode::PgUp, 0},
+      {"PgDn", "12", {-scan::kPgDn}, "12", ExitCode::PgDn, 0},
   };
   for (const auto& c : cases) {
     FakeUi t(torvekForm());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/torvek_form.h"
+#include "platform/colours.h"
 #include "support/fake_platform.h"
 #include "utility/veltran_form.h"
 
@@ -128,13 +129,15 @@ TEST(ScreenOps, ResetRecordFormOfBothPrograms) {
 
 TEST(ScreenOps, DrawBoxSingleAndDouble) {
   FakeUi t(torvekForm());
-  drawBox(t.ui, 1, 20, 60, 6, 17, 15, 4, 11, 0);
+  drawBox(t.ui, {1, 20, 60, 6, 17}, {colour::kBrightWhite, colour::kRed},
+          {colour::kLightCyan, colour::kBlack});
   EXPECT_EQ(t.at(6, 20, 3), "┌──");
   EXPECT_EQ(t.at(17, 59, 2), "─┘");
   EXPECT_EQ(t.at(10, 60, 1), "│");
   EXPECT_EQ(t.screen.cell(6, 20).attr, Attribute::make(15, 4));
   EXPECT_EQ(t.screen.colours(), Attribute::make(11, 0));
-  drawBox(t.ui, 0, 15, 65, 14, 21, 15, 0, 7, 0);
+  drawBox(t.ui, {0, 15, 65, 14, 21}, {colour::kBrightWhite, colour::kBlack},
+          {colour::kWhite, colour::kBlack});
   EXPECT_EQ(t.at(14, 15, 2), "╔═");
   EXPECT_EQ(t.at(21, 65, 1), "╝");
 }
