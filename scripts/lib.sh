@@ -1,7 +1,8 @@
 # Shared by the scripts: installs the Debian packages the project needs when they are missing.
 # shellcheck shell=bash
 
-PARAGON_PACKAGES=(cmake make g++ pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev clang-format)
+PARAGON_PACKAGES=(cmake make g++ clang pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev
+  clang-format clang-tidy)
 
 paragon_missing_packages() {
   local missing=()

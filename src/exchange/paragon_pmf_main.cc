@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     } else if (command == "import" && a == "--quiet") {
       quiet = true;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
-      return usage("unknown option " + a + " for " + command);
+      return usage("unknown option " + a + " for " + std::string(command));
     } else {
       files.push_back(a);
     }

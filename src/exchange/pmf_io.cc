@@ -13,7 +13,7 @@ PmfContents readPmf(const std::filesystem::path& path) {
   const std::string name = path.filename().string();
   // Nothing past what 62 records need is read, and one byte more to see there is more.
   const std::string bytes = readWholeFile(path, kMaxRecords * kRecordSize + 1);
-  if (bytes.size() > static_cast<std::size_t>(kMaxRecords * kRecordSize))
+  if (bytes.size() > static_cast<std::size_t>(kMaxRecords) * kRecordSize)
     throw Fault(errc::kBadFileMode, path.string(),
                 name + " is no PMF file: it is larger than the 62 records a memory file holds");
   if (bytes.size() % kRecordSize != 0)

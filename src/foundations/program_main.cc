@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdio>
 
+#include "platform/environment.h"
 #include "platform/fault.h"
 #include "platform/terminal_guard.h"
 
@@ -10,7 +11,7 @@ namespace paragon {
 
 int runOnTerminal(std::string_view name, const ProgramForm& form,
                   const std::function<int(RealPlatform&, Ui&)>& body) {
-  std::setlocale(LC_ALL, "");
+  useEnvironmentLocale();
   installTerminalGuard();
   ProgramEnd end;
   try {

@@ -33,7 +33,7 @@ void closeMemoryFile(MemoryStore& s) {
 namespace {
 
 std::string checkedName(const std::string& name) {
-  const std::string plain = trimRight(name);
+  std::string plain = trimRight(name);
   if (plain.empty() || plain.find('/') != std::string::npos)
     throw Fault(errc::kBadFileName, plain, "a memory file name may not name another folder");
   return plain;
@@ -184,7 +184,7 @@ void sortTable(MemoryTable& table, int count, SortKey key) {
       int lastSwap = 0;
       for (int row = 1; row <= limit; ++row) {
         auto& a = table[static_cast<std::size_t>(row)];
-        auto& b = table[static_cast<std::size_t>(row + gap)];
+        auto& b = table[static_cast<std::size_t>(row) + static_cast<std::size_t>(gap)];
         if (keyOf(a, key) > keyOf(b, key)) {
           std::swap(a, b);
           lastSwap = row;

@@ -65,7 +65,7 @@ std::vector<std::string> recordLines(MemoryStore& s, PrintOrder order) {
     }
     const MemoryTable& table = order == PrintOrder::Channel ? s.channelTable : s.frequencyTable;
     line = block(table[static_cast<std::size_t>(i)], order);
-    if (i + 1 <= count) line += block(table[static_cast<std::size_t>(i + 1)], order);
+    if (i + 1 <= count) line += block(table[static_cast<std::size_t>(i) + 1], order);
     lines.push_back(lineAt(23, line));
   }
   return lines;

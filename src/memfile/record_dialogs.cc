@@ -184,12 +184,12 @@ struct AddRun {
   }
 
   // The mode and the filter: an entry a record cannot hold takes the form's default.
-  ExitCode choice(Field field, std::string& value, const char* standard, bool& entered) {
-    const ExitCode code = editAt(ui, field, value);
-    value = kFields[field].clean(value);
-    if (!kFields[field].valid(value)) value = standard;
+  ExitCode choice(Field which, std::string& value, const char* standard, bool& entered) {
+    const ExitCode code = editAt(ui, which, value);
+    value = kFields[which].clean(value);
+    if (!kFields[which].valid(value)) value = standard;
     entered = true;
-    showAt(ui, field, value);
+    showAt(ui, which, value);
     return code;
   }
   ExitCode mode() { return choice(kMode, s.entryFields.mode, "USB ", modeEntered); }

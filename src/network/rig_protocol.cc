@@ -168,7 +168,7 @@ int passband(const DecodedStatus& s) { return s.filter ? s.filter->passbandHz : 
 
 Outcome read(const Request& r, const RadioView& view) {
   const DecodedStatus& s = view.status;
-  const auto needsStatus = [&](Records records) {
+  const auto needsStatus = [&](const Records& records) {
     return answered(view.known ? answer(r, records, kOk) : failure(r, kTimedOut));
   };
   switch (r.command) {

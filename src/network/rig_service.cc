@@ -12,19 +12,24 @@ RigService::RigService(const ListenAddress& address, LineServer::EventLog log)
           std::move(log))) {}
 
 void RigService::publish(const DecodedStatus* status) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   view_.known = status != nullptr;
   if (status) view_.status = *status;
 }
 
+std::size_t RigService::waitingSets() {
+  MutexLock lock(mutex_);
+  return waiting_.size();
+}
+
 std::deque<RigService::Waiting> RigService::takeWaiting() {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return std::exchange(waiting_, {});
 }
 
 void RigService::setReady(bool ready) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     ready_ = ready;
     if (ready) return;
   }
@@ -37,7 +42,7 @@ void RigService::carryOutSets(const std::function<int(const rig::RadioSet&)>& ca
   for (;;) {
     Waiting w;
     {
-      std::lock_guard lock(mutex_);
+      MutexLock lock(mutex_);
       if (waiting_.empty()) return;
       w = std::move(waiting_.front());
       waiting_.pop_front();
@@ -57,7 +62,7 @@ void RigService::carryOutSets(const std::function<int(const rig::RadioSet&)>& ca
 LineServer::Reply RigService::onLine(LineServer::ClientId client, std::string_view line) {
   const auto request = rig::parseRequest(line);
   if (!request) return {};  // an empty line asks nothing
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   rig::Outcome outcome = rig::handleRequest(*request, view_);
   switch (outcome.kind) {
     case rig::Outcome::Kind::Close: return {LineServer::Reply::Kind::Close, {}};

@@ -3,13 +3,17 @@
 // server's own thread, from the last status the program decoded; a set waits for the
 // program's thread, which carries it out only between the operator's commands, and is
 // refused as busy at any other time, so that no key of a client falls into a dialog.
+//
+// Threads: the program's thread (the one that talks to the radio) makes and destroys it and
+// calls publish, setReady and carryOutSets; the server's thread calls only onLine. What they
+// share is guarded by mutex_.
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 #include "network/rig_protocol.h"
 #include "platform/line_server.h"
+#include "platform/thread_annotations.h"
 #include "platform/wakeup.h"
 
 namespace paragon {
@@ -20,31 +24,36 @@ class RigService {
   RigService(const ListenAddress& address, LineServer::EventLog log);
 
   // What the reads report from now on: the status just decoded, or nullptr when a request
-  // for it failed (the reads then answer that the radio did not answer).
-  void publish(const DecodedStatus* status);
+  // for it failed (the reads then answer that the radio did not answer). The program's thread.
+  void publish(const DecodedStatus* status) EXCLUDES(mutex_);
   // Whether sets are taken now. Leaving that state refuses the sets still waiting, as busy.
-  void setReady(bool ready);
-  // Raised while a set waits for the program's thread.
+  // The program's thread.
+  void setReady(bool ready) EXCLUDES(mutex_);
+  // Raised while a set waits for the program's thread; any thread.
   const Wakeup& wakeup() const { return wake_; }
   // Carries out the waiting sets in order with `carryOut`, which returns each one's RPRT
   // number, and answers them. A failure of the radio (a Fault) answers its set and those
-  // behind it, then goes on to the program's error handling.
-  void carryOutSets(const std::function<int(const rig::RadioSet&)>& carryOut);
+  // behind it, then goes on to the program's error handling. The program's thread.
+  void carryOutSets(const std::function<int(const rig::RadioSet&)>& carryOut) EXCLUDES(mutex_);
+  // How many sets wait for the program's thread; any thread.
+  std::size_t waitingSets() EXCLUDES(mutex_);
+  // Any thread.
   int port() const { return server_->port(); }
 
  private:
-  LineServer::Reply onLine(LineServer::ClientId client, std::string_view line);
+  // A client's line: answered from the view, or queued as a set. The server's thread.
+  LineServer::Reply onLine(LineServer::ClientId client, std::string_view line) EXCLUDES(mutex_);
   struct Waiting {
     LineServer::ClientId client;
     rig::Request request;
     rig::RadioSet set;
   };
-  std::deque<Waiting> takeWaiting();
+  std::deque<Waiting> takeWaiting() EXCLUDES(mutex_);
 
-  std::mutex mutex_;
-  rig::RadioView view_;
-  bool ready_ = false;
-  std::deque<Waiting> waiting_;
+  Mutex mutex_;
+  rig::RadioView view_ GUARDED_BY(mutex_);
+  bool ready_ GUARDED_BY(mutex_) = false;
+  std::deque<Waiting> waiting_ GUARDED_BY(mutex_);
   Wakeup wake_;
   std::unique_ptr<LineServer> server_;  // last: its thread uses everything above
 };

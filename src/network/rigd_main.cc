@@ -10,6 +10,7 @@
 #include "network/idle_service.h"
 #include "network/rig_service.h"
 #include "network/server_settings.h"
+#include "platform/environment.h"
 #include "platform/fault.h"
 #include "platform/radio_opener.h"
 #include "platform/system_clock.h"
@@ -88,7 +89,7 @@ Arguments readArguments(int argc, char** argv) {
 int serve(RadioSession& s, RigService& rig, double pollSeconds) {
   const double retrySeconds = pollSeconds > 0 ? pollSeconds : kDefaultPollSeconds;
   const IdleWait wait = [](double seconds, const Wakeup* wake) {
-    wake->wait(seconds);
+    wake->wait(seconds, &stopWakeup());
     checkForStop();
     return false;
   };
@@ -110,7 +111,7 @@ int serve(RadioSession& s, RigService& rig, double pollSeconds) {
       if (f.what() != problem) say(std::string(f.what()) + "; trying again while serving");
       problem = f.what();
       rig.wakeup().clear();
-      rig.wakeup().wait(retrySeconds);
+      rig.wakeup().wait(retrySeconds, &stopWakeup());
       checkForStop();
     }
   }
@@ -129,10 +130,6 @@ int run(const Arguments& args) {
   // start with the reason.
   openRadio(s);
   RigService rig(args.listen, say);
-  wakeOnStop(&rig.wakeup());
-  struct StopWakingFirst {
-    ~StopWakingFirst() { wakeOnStop(nullptr); }
-  } beforeTheServerGoes;
   s.statusSeen = [&rig](const DecodedStatus* status) { rig.publish(status); };
   say("serving the radio on " + port + " at " + args.listen.host + ":" +
       std::to_string(rig.port()));
@@ -144,7 +141,7 @@ int run(const Arguments& args) {
 
 int main(int argc, char** argv) {
   using namespace paragon;
-  std::setlocale(LC_ALL, "");
+  useEnvironmentLocale();
   const Arguments args = readArguments(argc, argv);
   if (args.endStatus) return *args.endStatus;
   try {

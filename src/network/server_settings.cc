@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/environment.h"
 #include "platform/program_end.h"
 
 namespace paragon {
@@ -53,7 +54,7 @@ std::optional<double> parsePollSeconds(std::string_view text, std::string& why) 
 namespace {
 
 std::string_view environment(const char* name) {
-  const char* v = std::getenv(name);
+  const char* v = environmentValue(name);
   return v ? v : "";
 }
 

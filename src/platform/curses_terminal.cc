@@ -14,6 +14,7 @@
 
 #include "platform/colours.h"
 #include "platform/cp437.h"
+#include "platform/environment.h"
 #include "platform/terminal_check.h"
 #include "platform/terminal_guard.h"
 #include "platform/wakeup.h"
@@ -93,14 +94,19 @@ class CursesTerminal::Source : public KeySource {
         if (owner_.tooSmall_) continue;  // keys typed at the "too small" notice are dropped
         return c;
       }
-      pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {owner_.wakeFd_, POLLIN, 0}};
-      const int r = ::poll(p, owner_.wakeFd_ >= 0 ? 2 : 1, owner_.tooSmall_ ? -1 : timeoutMs);
+      // The stop wakeup ends the wait as a key would: a stop signal that came since the check
+      // above is taken at once.
+      pollfd p[3] = {
+          {STDIN_FILENO, POLLIN, 0}, {stopWakeup().fd(), POLLIN, 0}, {owner_.wakeFd_, POLLIN, 0}};
+      const int r = ::poll(p, owner_.wakeFd_ >= 0 ? 3 : 2, owner_.tooSmall_ ? -1 : timeoutMs);
       if (r < 0) {
         if (errno == EINTR) continue;  // a resize or a stop signal: look again
         throw ProgramEnd{1, "the terminal cannot be read"};
       }
       if (r == 0) return -1;
-      if (owner_.wakeFd_ >= 0 && (p[1].revents & POLLIN) && !(p[0].revents & POLLIN)) return -1;
+      if (p[1].revents & POLLIN) continue;  // checkForStop ends the program
+
+      if (owner_.wakeFd_ >= 0 && (p[2].revents & POLLIN) && !(p[0].revents & POLLIN)) return -1;
       if (p[0].revents & (POLLHUP | POLLERR | POLLNVAL))
         throw ProgramEnd{1, "the terminal went away"};
       if (++emptyReads_ > kEmptyReadsForHangup) throw ProgramEnd{1, "the terminal went away"};
@@ -129,7 +135,7 @@ CursesTerminal::CursesTerminal(const TextScreen& screen) : screen_(screen) {
   nodelay(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   set_escdelay(kEscDelayMs);
-  if (has_colors() && std::getenv("NO_COLOR") == nullptr) {
+  if (has_colors() && environmentValue("NO_COLOR") == nullptr) {
     start_color();
     colour_ = true;
     manyColours_ = COLORS >= 16;

@@ -1,5 +1,7 @@
 #include "platform/fault.h"
 
+#include <string.h>
+
 #include <array>
 #include <cerrno>
 #include <utility>
@@ -89,6 +91,12 @@ int errnoToCode(int err) {
 
 void throwErrno(int err, const std::string& subject, std::string hint) {
   throw Fault(errnoToCode(err), subject, std::move(hint));
+}
+
+std::string systemMessage(int err) {
+  char buf[256];
+  // The GNU strerror_r gives its text, in buf or a static string, instead of filling buf.
+  return strerror_r(err, buf, sizeof buf);
 }
 
 }  // namespace paragon

@@ -54,6 +54,8 @@ class Fault : public std::runtime_error {
 
 // The error number of an errno value met while working on a file or device.
 int errnoToCode(int err);
+// The system's words for an errno value ("No such file or directory"); safe on any thread.
+std::string systemMessage(int err);
 
 // Throws the Fault of errno `err` for `subject`.
 [[noreturn]] void throwErrno(int err, const std::string& subject, std::string hint = {});

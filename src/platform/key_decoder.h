@@ -24,17 +24,17 @@ inline constexpr char kEsc = 27;
 inline constexpr char kEnter = 13;
 constexpr char ctrl(char letter) { return static_cast<char>(letter & 0x1F); }
 constexpr std::uint8_t alt(char c) {
-  constexpr std::string_view kTop = "QWERTYUIOP";     // scan 16-25
-  constexpr std::string_view kMiddle = "ASDFGHJKL";   // scan 30-38
-  constexpr std::string_view kBottom = "ZXCVBNM";     // scan 44-50
-  constexpr std::string_view kDigits = "1234567890";  // scan 120-129
+  constexpr std::string_view kTop = "QWERTYUIOP";       // scan 16-25
+  constexpr std::string_view kMiddle = "ASDFGHJKL";     // scan 30-38
+  constexpr std::string_view kBottom = "ZXCVBNM";       // scan 44-50
+  constexpr std::string_view kDigitRow = "1234567890";  // scan 120-129
   if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   if (auto i = kTop.find(c); i != std::string_view::npos) return static_cast<std::uint8_t>(16 + i);
   if (auto i = kMiddle.find(c); i != std::string_view::npos)
     return static_cast<std::uint8_t>(30 + i);
   if (auto i = kBottom.find(c); i != std::string_view::npos)
     return static_cast<std::uint8_t>(44 + i);
-  if (auto i = kDigits.find(c); i != std::string_view::npos)
+  if (auto i = kDigitRow.find(c); i != std::string_view::npos)
     return static_cast<std::uint8_t>(120 + i);
   return 0;
 }

@@ -14,13 +14,14 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/fault.h"
 #include "platform/owned_fd.h"
 #include "platform/program_end.h"
+#include "platform/thread_annotations.h"
 #include "platform/wakeup.h"
 
 namespace paragon {
@@ -80,15 +81,36 @@ OwnedFd listenOn(const ListenAddress& address) {
   freeaddrinfo(found);
   if (!fd)
     throw ProgramEnd{1, "cannot listen on " + shownAddress(address) + ": " +
-                            std::strerror(lastError) +
+                            systemMessage(lastError) +
                             (lastError == EADDRINUSE ? " (another program has that port; name "
                                                        "another one)"
                                                      : "")};
   return fd;
 }
 
+// Blocks every signal in the calling thread while it lives, then puts the mask back: a thread
+// started meanwhile inherits the blocked mask from its first instruction, so that no signal
+// meant for the program's main thread ever runs its handler on the server's.
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &saved_);
+  }
+  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
 }  // namespace
 
+// Threads: the owner's thread makes and destroys it and may call answer and port; the server's
+// thread runs run() and alone touches the listener and the clients. What they share is the
+// answers given Later, guarded by mutex_, and the stop flag.
 class LineServer::Loop {
  public:
   Loop(const ListenAddress& address, LineHandler handler, EventLog log)
@@ -98,6 +120,7 @@ class LineServer::Loop {
     getsockname(listener_.get(), reinterpret_cast<sockaddr*>(&bound), &length);
     port_ = bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
                                         : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+    const SignalsBlocked blocked;
     thread_ = std::thread([this] { run(); });
   }
 
@@ -107,9 +130,9 @@ class LineServer::Loop {
     thread_.join();
   }
 
-  void answer(ClientId id, std::string text) {
+  void answer(ClientId id, std::string text) EXCLUDES(mutex_) {
     {
-      std::lock_guard lock(mutex_);
+      MutexLock lock(mutex_);
       answers_.emplace_back(id, std::move(text));
     }
     wake_.signal();
@@ -128,11 +151,9 @@ class LineServer::Loop {
     bool closing = false;  // leaves once its answers are written
   };
 
+  // The server's thread, which started with every signal blocked (signals are the program's
+  // main thread's business).
   void run() {
-    // Signals are the program's main thread's business.
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, nullptr);
     std::vector<pollfd> fds;
     std::vector<ClientId> ids;
     while (!stopping_) {
@@ -180,8 +201,7 @@ class LineServer::Loop {
       if (!fd) {
         // None waiting, or one that left before it was taken; or no descriptor to take it.
         if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-          if (!acceptPaused_)
-            log(std::string("no connection can be taken now: ") + std::strerror(errno));
+          if (!acceptPaused_) log("no connection can be taken now: " + systemMessage(errno));
           acceptPaused_ = true;
         }
         return;
@@ -238,7 +258,7 @@ class LineServer::Loop {
       Reply r = handler_(id, line);
       if (r.kind == Reply::Kind::Close) c.closing = true;
       if (r.kind == Reply::Kind::Later) c.waiting = true;
-      if (r.kind == Reply::Kind::Answer) send(c, std::move(r.text));
+      if (r.kind == Reply::Kind::Answer) send(c, r.text);
     }
   }
 
@@ -250,7 +270,7 @@ class LineServer::Loop {
     c.closing = true;
   }
 
-  void send(Client& c, std::string text) {
+  void send(Client& c, const std::string& text) {
     c.out += text;
     flush(c);
     if (c.out.size() > kMostUnread) {
@@ -288,10 +308,10 @@ class LineServer::Loop {
 
   void leave(Client& c, std::string_view how) { log("client " + c.peer + " " + std::string(how)); }
 
-  void takeAnswers() {
+  void takeAnswers() EXCLUDES(mutex_) {
     std::vector<std::pair<ClientId, std::string>> taken;
     {
-      std::lock_guard lock(mutex_);
+      MutexLock lock(mutex_);
       taken.swap(answers_);
     }
     for (auto& [id, text] : taken) {
@@ -299,7 +319,7 @@ class LineServer::Loop {
       if (it == clients_.end()) continue;
       Client& c = it->second;
       c.waiting = false;
-      if (!c.closing) send(c, std::move(text));
+      if (!c.closing) send(c, text);
       serveLines(id, c);
       settle(id);
     }
@@ -315,8 +335,9 @@ class LineServer::Loop {
   Wakeup wake_;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
-  std::mutex mutex_;
-  std::vector<std::pair<ClientId, std::string>> answers_;
+  Mutex mutex_;
+  std::vector<std::pair<ClientId, std::string>> answers_ GUARDED_BY(mutex_);
+  // The server's thread's own.
   std::map<ClientId, Client> clients_;
   ClientId nextId_ = 1;
   bool acceptPaused_ = false;

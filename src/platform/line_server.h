@@ -3,6 +3,9 @@
 // on any one of them: it takes the lines as they arrive, hands each to the program's handler
 // and writes each answer in one piece. A line longer than kLongestLine closes its connection;
 // a client that stays silent or leaves mid-line costs the others nothing.
+//
+// Threads: the handler and the log are called on the server's thread only; the owner's thread
+// makes and destroys the server, and answer() and port() may be called from any thread.
 #include <cstdint>
 #include <functional>
 #include <memory>

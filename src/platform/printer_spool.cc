@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include "platform/cp437.h"
+#include "platform/environment.h"
 #include "platform/fault.h"
 #include "platform/owned_fd.h"
 #include "platform/terminal_guard.h"
@@ -25,7 +26,7 @@ namespace paragon {
 namespace {
 
 bool onPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
+  const char* path = environmentValue("PATH");
   std::string dirs = path ? path : "/usr/bin:/bin";
   std::size_t start = 0;
   while (start <= dirs.size()) {
@@ -99,17 +100,16 @@ class FilePrinter : public Printer {
         continue;
       }
       if (errno == ENXIO) notTaken("nothing reads it (a FIFO without a reader)");
-      printerFault(path_, std::string("cannot open the printer: ") + std::strerror(errno));
+      printerFault(path_, "cannot open the printer: " + systemMessage(errno));
     }
   }
   void write(std::string_view bytes) override {
     const int err = writeWithin(fd_.get(), bytes, deadline_);
     if (err == ETIMEDOUT) notTaken("it does not take what is sent");
-    if (err) printerFault(path_, std::string("cannot print: ") + std::strerror(err));
+    if (err) printerFault(path_, "cannot print: " + systemMessage(err));
   }
   void close() override {
-    if (const int err = fd_.reset())
-      printerFault(path_, std::string("cannot print: ") + std::strerror(err));
+    if (const int err = fd_.reset()) printerFault(path_, "cannot print: " + systemMessage(err));
   }
 
  private:
@@ -136,7 +136,7 @@ class CommandPrinter : public Printer {
     // never as a signal that ends the program.
     signal(SIGPIPE, SIG_IGN);
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) printerFault(command_, std::strerror(errno));
+    if (pipe2(fds, O_CLOEXEC) != 0) printerFault(command_, systemMessage(errno));
     OwnedFd readEnd(fds[0]);
     fd_ = OwnedFd(fds[1]);
     posix_spawn_file_actions_t actions;
@@ -157,7 +157,7 @@ class CommandPrinter : public Printer {
     if (err != 0) {
       fd_.reset();
       pid_ = -1;
-      printerFault(command_, std::string("cannot start the print command: ") + std::strerror(err));
+      printerFault(command_, "cannot start the print command: " + systemMessage(err));
     }
     fcntl(fd_.get(), F_SETFL, fcntl(fd_.get(), F_GETFL) | O_NONBLOCK);
   }
@@ -174,7 +174,7 @@ class CommandPrinter : public Printer {
       printerFault(command_, "the print command " + howItEnded(status) +
                                  " before it took the whole job; " + kCheck);
     }
-    if (err) printerFault(command_, std::string("cannot print: ") + std::strerror(err));
+    if (err) printerFault(command_, "cannot print: " + systemMessage(err));
   }
   void close() override {
     fd_.reset();
@@ -196,7 +196,7 @@ class CommandPrinter : public Printer {
     for (;;) {
       const pid_t done = waitpid(pid_, &status, WNOHANG);
       if (done == pid_) break;
-      if (done < 0 && errno != EINTR) printerFault(command_, std::strerror(errno));
+      if (done < 0 && errno != EINTR) printerFault(command_, systemMessage(errno));
       if (monotonicNow() > deadline_) notTaken();
       napForPrinter();
     }
@@ -237,7 +237,7 @@ class CommandPrinter : public Printer {
 }  // namespace
 
 std::string printerSetting() {
-  const char* env = std::getenv("PARAGON_PRINTER");
+  const char* env = environmentValue("PARAGON_PRINTER");
   if (env && *env) return env;
   if (!onPath("lp")) return "";
   // The printer's own bytes go raw; text goes through the spooler's text filter.
@@ -245,7 +245,7 @@ std::string printerSetting() {
 }
 
 PrinterCodes printerCodes(const std::string& setting) {
-  const char* env = std::getenv("PARAGON_PRINTER_CODES");
+  const char* env = environmentValue("PARAGON_PRINTER_CODES");
   if (env && std::string(env) == "cp437") return PrinterCodes::Cp437;
   if (env && *env) return PrinterCodes::Utf8Text;
   struct stat st {};

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/environment.h"
 #include "platform/fault.h"
 
 namespace paragon {
@@ -53,7 +54,7 @@ void TraceFile::line(std::string_view text) {
 }
 
 std::shared_ptr<TraceFile> traceFromEnvironment() {
-  const char* path = std::getenv("PARAGON_TRACE");
+  const char* path = environmentValue("PARAGON_TRACE");
   if (!path || !*path) return nullptr;
   return std::make_shared<TraceFile>(path);
 }

@@ -6,10 +6,12 @@
 
 #include <cstdlib>
 
+#include "platform/environment.h"
+
 namespace paragon {
 
 std::string terminalUnfitReason() {
-  const char* name = std::getenv("TERM");
+  const char* name = environmentValue("TERM");
   const std::string shown = std::string("TERM=") + (name && *name ? name : "(not set)");
   int error = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
@@ -18,7 +20,9 @@ std::string terminalUnfitReason() {
            "(xterm-256color, screen, linux)";
   // The console draws every field where it stands: without cursor addressing it cannot.
   const char* cup = tigetstr(const_cast<char*>("cup"));
-  const bool canPlace = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+  // tigetstr's answer for a capability that is no string is (char*)-1.
+  const bool canPlace =
+      cup != nullptr && cup != reinterpret_cast<char*>(-1);  // NOLINT(performance-no-int-to-ptr)
   del_curterm(cur_term);
   if (!canPlace)
     return shown +

@@ -29,7 +29,8 @@ void restoreRaw() {
   [[maybe_unused]] auto n = write(STDOUT_FILENO, kResetSequence, sizeof kResetSequence - 1);
 }
 
-// Raising a Wakeup is one write(), which a signal handler may do.
+// Raising a Wakeup is one write(), which a signal handler may do; the handler reaches it only
+// once it is made.
 std::atomic<const Wakeup*> stopWake{nullptr};
 
 extern "C" void onStopSignal(int sig) {
@@ -46,7 +47,14 @@ extern "C" void onCrashSignal(int sig) {
 
 }  // namespace
 
+const Wakeup& stopWakeup() {
+  static const Wakeup wake;
+  stopWake = &wake;
+  return wake;
+}
+
 void installTerminalGuard() {
+  stopWakeup();  // made before the first handler can want it
   if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &savedTermios) == 0) haveSaved = true;
   struct sigaction stop {};
   stop.sa_handler = onStopSignal;
@@ -69,8 +77,6 @@ void installTerminalGuard() {
   signal(SIGXFSZ, SIG_IGN);  // a file-size limit is reported by the write: the disk-full error
   signal(SIGTSTP, SIG_IGN);  // Ctrl-Z is a console key, never a suspend
 }
-
-void wakeOnStop(const Wakeup* wake) { stopWake = wake; }
 
 void checkForStop() {
   if (const int sig = stopSignal) throw ProgramEnd{128 + sig, {}, sig};

@@ -11,9 +11,11 @@ void installTerminalGuard();
 
 class Wakeup;
 
-// A stop signal raises `wake` as well, so that a program asleep on it ends at once; nullptr
-// ends that before the wakeup goes.
-void wakeOnStop(const Wakeup* wake);
+// The process's one stop wakeup: every stop signal raises it, and every wait that may last
+// (the terminal's key wait, the server's sleep, the retry of a silent radio) watches it beside
+// what it waits for, so that a stop arriving between a check and a wait is never missed. It is
+// made by installTerminalGuard and never lowered.
+const Wakeup& stopWakeup();
 
 // Throws ProgramEnd when a stop signal has arrived. Every wait calls it when it wakes.
 void checkForStop();

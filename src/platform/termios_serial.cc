@@ -11,13 +11,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/environment.h"
 #include "platform/fault.h"
 #include "platform/terminal_guard.h"
 
 namespace paragon {
 
 std::string radioPortPath() {
-  const char* env = std::getenv("PARAGON_PORT");
+  const char* env = environmentValue("PARAGON_PORT");
   return env && *env ? std::string(env) : std::string("/dev/ttyS0");
 }
 

@@ -26,10 +26,10 @@ void Wakeup::clear() const {
   [[maybe_unused]] const auto n = ::read(fd_.get(), &value, sizeof value);
 }
 
-bool Wakeup::wait(double seconds) const {
-  pollfd p{fd_.get(), POLLIN, 0};
-  const int r = ::poll(&p, 1, pollMilliseconds(seconds));
-  return r > 0 && (p.revents & POLLIN);
+bool Wakeup::wait(double seconds, const Wakeup* also) const {
+  pollfd p[2] = {{fd_.get(), POLLIN, 0}, {also ? also->fd() : -1, POLLIN, 0}};
+  const int r = ::poll(p, also ? 2 : 1, pollMilliseconds(seconds));
+  return r > 0 && (p[0].revents & POLLIN);
 }
 
 int pollMilliseconds(double seconds) {

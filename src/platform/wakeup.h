@@ -18,8 +18,9 @@ class Wakeup {
   // The descriptor that is readable while the flag is up.
   int fd() const { return fd_.get(); }
   // Sleeps until the flag is up or `seconds` have passed (below 0: no limit, 0: only looks);
-  // true when the flag is up. A signal that arrives ends the sleep early too.
-  bool wait(double seconds) const;
+  // true when the flag is up. A signal that arrives ends the sleep early too, and so does
+  // `also` when it is raised.
+  bool wait(double seconds, const Wakeup* also = nullptr) const;
 
  private:
   OwnedFd fd_;

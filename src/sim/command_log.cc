@@ -94,7 +94,7 @@ std::string CommandLog::receive(std::uint8_t byte) {
     before_ = radio_.dump();
     memoriesBefore_ = radio_.memoriesText();
   }
-  const std::string reply = radio_.receive(byte);
+  std::string reply = radio_.receive(byte);
   if (byte == '\\' && keys_.empty()) {
     lines_.push_back("\\  status request");
     return reply;

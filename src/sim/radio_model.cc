@@ -152,10 +152,7 @@ bool RadioModel::entryKey(char c) {
 // The digits of a frequency: two before the point ("W"), up to seven in all; "@" ends it.
 bool RadioModel::frequencyEntryKey(char c) {
   if (isDigit(c)) {
-    if (!pointSeen_ && digits_.size() < 2)
-      digits_.push_back(c);
-    else if (pointSeen_ && digits_.size() < 7)
-      digits_.push_back(c);
+    if (digits_.size() < (pointSeen_ ? 7u : 2u)) digits_.push_back(c);
     return true;
   }
   if (c == 'W') {
@@ -522,12 +519,12 @@ std::array<std::uint8_t, 30> RadioModel::dump() const {
   d[12] = static_cast<std::uint8_t>(step_);
   d[13] = offsetMinus_ ? 2 : 0;
   for (int i = 0; i < 4; ++i)
-    d[static_cast<std::size_t>(14 + i)] =
+    d[14 + static_cast<std::size_t>(i)] =
         static_cast<std::uint8_t>(offsetDigits_[static_cast<std::size_t>(i)]);
   const std::string tag =
       shown && shown->used && channelShown_ < kChannels ? shown->tag : std::string(7, ' ');
   for (int i = 0; i < 7; ++i)
-    d[static_cast<std::size_t>(18 + i)] =
+    d[18 + static_cast<std::size_t>(i)] =
         static_cast<std::uint8_t>(tag[static_cast<std::size_t>(i)]);
   const RadioClockReading r = clock();
   d[25] = bcd(r.month);

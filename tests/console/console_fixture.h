@@ -35,8 +35,8 @@ struct ConsoleWorld {
 
   std::unique_ptr<SerialPort> openPort() { return line.open(); }
 
-  void writeSettings(const std::string& line) {
-    std::ofstream(std::filesystem::path(dir.path) / "PARAGON.USR", std::ios::binary) << line;
+  void writeSettings(const std::string& text) {
+    std::ofstream(std::filesystem::path(dir.path) / "PARAGON.USR", std::ios::binary) << text;
   }
   void verifyOff() { writeSettings("\"W1AW      \",\".477\",\"8.1 \",0\r\n"); }
   void verifyOn() { writeSettings("\"W1AW      \",\".477\",\"8.1 \",-1\r\n"); }

@@ -154,7 +154,7 @@ TEST_F(ConsoleFixture, StaticPanelMatchesThePicture) {
   EXPECT_EQ(t.screen.cell(8, 4).attr, Attribute::make(7, 0));
   EXPECT_EQ(t.screen.cell(15, 4).attr, Attribute::make(7, 0));
   EXPECT_EQ(t.screen.cell(9, 75).attr, Attribute::make(15, 0));
-  for (const auto& line : panelFrame()) EXPECT_EQ(line.size(), 80u);
+  for (const auto& frameRow : panelFrame()) EXPECT_EQ(frameRow.size(), 80u);
 }
 
 TEST_F(ConsoleFixture, PanelFieldsForATableOfDumps) {

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "console/console_fixture.h"
 #include "console/main_loop.h"
+#include "platform/fault.h"
 #include "platform/wakeup.h"
 #include "support/rig_client.h"
 
@@ -112,6 +116,59 @@ TEST_F(ServedConsole, ARadioThatStopsAnsweringMakesTheReadsSaySo) {
   EXPECT_EQ(after, "RPRT -5\n");  // the set's read-back timed out
   EXPECT_EQ(client.ask("f"), "RPRT -5\n");
   EXPECT_EQ(client.ask("V VFOB"), "RPRT -5\n");  // nothing is typed to a radio that is not there
+}
+
+// The server alone, as the program's thread drives it: a status published, the prompt reached
+// and left, sets carried out or failing.
+struct BareService : ::testing::Test {
+  RigService rig{{"127.0.0.1", 0}, nullptr};
+  BareService() {
+    DecodedStatus status;
+    status.frequency = 1425000;
+    rig.publish(&status);
+    rig.setReady(true);
+  }
+  // Waits (up to five seconds) until `count` sets are queued for the program's thread.
+  bool queued(std::size_t count) {
+    for (int i = 0; i < 500 && rig.waitingSets() < count; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return rig.waitingSets() == count;
+  }
+};
+
+TEST_F(BareService, SetsStillWaitingWhenThePromptIsLeftAreBusy) {
+  testing::RigClient client{rig.port()};
+  // The second line waits behind the first, whose answer is owed by the program's thread.
+  client.send("F 7074000\nV VFOB\n");
+  ASSERT_TRUE(queued(1));
+  rig.setReady(false);
+  EXPECT_EQ(client.readUntil("RPRT -14\nRPRT -14\n"), "RPRT -14\nRPRT -14\n");
+  EXPECT_EQ(rig.waitingSets(), 0u);
+}
+
+TEST_F(BareService, ARadioFailureAnswersTheFailingSetAndTheOnesBehindIt) {
+  struct Case {
+    int code;
+    const char* failing;
+  };
+  for (const Case& k :
+       {Case{errc::kDeviceTimeout, "RPRT -5\n"}, Case{errc::kDeviceIoError, "RPRT -6\n"}}) {
+    testing::RigClient first{rig.port()}, second{rig.port()};
+    first.send("F 7074000\n");
+    ASSERT_TRUE(queued(1));
+    second.send("M LSB 2400\n");
+    ASSERT_TRUE(queued(2));
+    int carriedOut = 0;
+    EXPECT_THROW(rig.carryOutSets([&](const rig::RadioSet&) -> int {
+      ++carriedOut;
+      throw Fault(k.code, "COM1");
+    }),
+                 Fault);
+    EXPECT_EQ(carriedOut, 1) << k.code;
+    EXPECT_EQ(first.readOnce(), k.failing) << k.code;
+    EXPECT_EQ(second.readOnce(), "RPRT -14\n") << k.code;
+    EXPECT_EQ(rig.waitingSets(), 0u);
+  }
 }
 
 struct PolledConsole : ConsoleFixture {

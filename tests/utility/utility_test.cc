@@ -72,7 +72,7 @@ TEST_F(UtilityFixture, MenuScreen) {
   for (int r = 1; r <= 11; ++r) EXPECT_EQ(t.row(r), expected[static_cast<std::size_t>(r - 1)]) << r;
   EXPECT_EQ(t.row(12), "                   CHOOSE: ?" + std::string(52, ' '));
   EXPECT_EQ(t.row(24), cp437ToUtf8(std::string(80, '\xc4')));
-  for (const auto& line : utilityFrame()) EXPECT_EQ(line.size(), 80u);
+  for (const auto& frameRow : utilityFrame()) EXPECT_EQ(frameRow.size(), 80u);
   EXPECT_EQ(t.screen.cell(2, 6).attr.foreground(), 14);   // the call sign in yellow
   EXPECT_EQ(t.screen.cell(2, 66).attr.foreground(), 14);  // and the name
   EXPECT_EQ(t.screen.cell(24, 1).attr.foreground(), 14);

@@ -1,0 +1,7 @@
+# The end-to-end tests that wait out real time (the printer's 30-second limit, the calibration's
+# pauses) are labelled slow as well, so that `ctest -LE slow` gives a quick loop; the test
+# script runs them all. Read by ctest after the discovered tests are added.
+foreach(name e2e.TorvekFixture.APrinterThatNeverTakesTheJobIsADeviceErrorInTime
+             e2e.Kalibro.ItsLinesStayInTheTerminal)
+  set_tests_properties(${name} PROPERTIES LABELS "e2e;slow")
+endforeach()
