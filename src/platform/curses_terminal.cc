@@ -76,7 +76,7 @@ class CursesTerminal::Source : public KeySource {
 
   int get(int timeoutMs) override {
     for (;;) {
-      checkForStop();
+      checkForStopNow();  // a wait for the operator: no command spans it
       if (takeResize()) {
         winsize ws{};
         if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)

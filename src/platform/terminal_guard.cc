@@ -14,6 +14,8 @@ namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
 volatile std::sig_atomic_t resized = 0;
+// How many StopDeferred live; the program's thread alone makes them.
+int commandsTyping = 0;
 termios savedTermios{};
 bool haveSaved = false;
 // The screen was taken in this run: only then is there a screen mode to leave. A terminal
@@ -78,9 +80,20 @@ void installTerminalGuard() {
   signal(SIGTSTP, SIG_IGN);  // Ctrl-Z is a console key, never a suspend
 }
 
-void checkForStop() {
+void checkForStopNow() {
   if (const int sig = stopSignal) throw ProgramEnd{128 + sig, {}, sig};
 }
+
+void checkForStop() {
+  if (commandsTyping == 0) checkForStopNow();
+}
+
+StopDeferred::StopDeferred() {
+  checkForStop();
+  ++commandsTyping;
+}
+
+StopDeferred::~StopDeferred() { --commandsTyping; }
 
 bool takeResize() {
   if (!resized) return false;

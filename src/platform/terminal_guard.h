@@ -17,8 +17,22 @@ class Wakeup;
 // made by installTerminalGuard and never lowered.
 const Wakeup& stopWakeup();
 
-// Throws ProgramEnd when a stop signal has arrived. Every wait calls it when it wakes.
+// Throws ProgramEnd when a stop signal has arrived, unless a radio command is being typed
+// (StopDeferred). Every wait calls it when it wakes.
 void checkForStop();
+// The same whatever is being typed: for a wait for the operator, which no command spans.
+void checkForStopNow();
+
+// While one lives, a stop signal waits: the keys of the command being typed to the radio (an
+// entry, a channel selection, a record of a load) are finished first, so that no half-typed
+// entry is left in the radio. Made at the start of a command, it takes a stop that came before.
+class StopDeferred {
+ public:
+  StopDeferred();
+  ~StopDeferred();
+  StopDeferred(const StopDeferred&) = delete;
+  StopDeferred& operator=(const StopDeferred&) = delete;
+};
 
 // True once after the terminal's window size changed (SIGWINCH).
 bool takeResize();

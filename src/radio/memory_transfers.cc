@@ -11,6 +11,8 @@
 #include "memfile/record_check.h"
 #include "platform/fault.h"
 #include "platform/record_file.h"
+#include "platform/terminal_guard.h"
+#include "radio/radio_entries.h"
 #include "radio/status_texts.h"
 #include "radio/transfer_progress.h"
 
@@ -42,6 +44,14 @@ void readStatus(SessionWithScreen& s, const StatusRefresh& refresh) {
     refresh();
   else
     refreshStatus(s.ui, s);
+}
+
+// Channels named as the summaries name them: "04", "04 and 09", "04, 09 and 17".
+std::string channelList(const std::vector<std::string>& channels) {
+  std::string text;
+  for (std::size_t i = 0; i < channels.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == channels.size() ? " and " : ", ") + channels[i];
+  return text;
 }
 
 // Asks for the name of the new file until one is settled; it is then the open memory file, a
@@ -97,6 +107,7 @@ int readChannels(SessionWithScreen& s, const StatusRefresh& view) {
     progressColumn = ui.screen.cursorColumn();
     clearToPromptEnd(ui);
   }
+  sendClear(s.link);  // a ":" a stopped program left would take channel 00's first digit
   for (int n = 0; n <= kLastChannel; ++n) {
     if (n > 0 && stopRequested(ui)) return n - 1;
     showProgress(ui, progressText("channel", n + 1, kLastChannel + 1,
@@ -105,10 +116,13 @@ int readChannels(SessionWithScreen& s, const StatusRefresh& view) {
     const std::string channel = twoDigits(n);
     printNumberAt(ui, prompt.row, progressColumn,
                   f.progressInFull ? "Reading memory channel [##]" : "[##]", std::to_string(n));
-    sendKey(s.link, ':');
-    sendKey(s.link, channel[0]);
-    sendKey(s.link, channel[1]);
-    readStatus(s, view);
+    {
+      const StopDeferred selecting;
+      sendKey(s.link, ':');
+      sendKey(s.link, channel[0]);
+      sendKey(s.link, channel[1]);
+      readStatus(s, view);
+    }
     if (s.status.channel == kNoChannel) {
       printAt(ui, prompt.row, prompt.column, "Reading");
       continue;
@@ -118,7 +132,7 @@ int readChannels(SessionWithScreen& s, const StatusRefresh& view) {
     EntryFields& e = s.store.entryFields;
     std::string shown = channelText(s.status);
     e.channel = padZerosLeft(2, shown);
-    splitFrequency(frequencyText(s.status), e.mhz, e.khz);
+    recordFrequency(s.status, e.mhz, e.khz);
     e.mode = modeText(s.status);
     e.xtal = filterText(s.status);
     e.alphaTag = tagText(s.status);
@@ -145,7 +159,7 @@ char filterKey(const std::string& xtal) {
   return f ? f->key : findFilter(".25")->key;
 }
 
-std::string recordKeys(const MemoryRecord& r) {
+std::string storeKeys(const MemoryRecord& r) {
   std::string keys;
   const double mhz = readNumber(r.mhz);
   if (mhz >= 10) keys.push_back(r.mhz[0]);
@@ -156,10 +170,16 @@ std::string recordKeys(const MemoryRecord& r) {
   keys += filterKey(r.xtal);
   keys += '<';
   keys += r.channel;
-  keys += '@';
+  return keys;
+}
+
+std::string tagKeys(const MemoryRecord& r) {
+  std::string keys = "@";
   for (char ch : r.alphaTag) keys += letterKey(ch);
   return keys;
 }
+
+std::string recordKeys(const MemoryRecord& r) { return storeKeys(r) + tagKeys(r); }
 
 void saveRadioMemories(SessionWithScreen& s, const StatusRefresh& view) {
   Ui& ui = s.ui;
@@ -214,6 +234,7 @@ void loadRadioMemories(SessionWithScreen& session, const StatusRefresh& view) {
   if (confirm(ui, true, prompt, question) != Answer::Yes)
     return restPromptLine(ui);  // asked whatever the flag says
 
+  sendClear(session.link);  // whatever a program stopped outright left half-typed
   readStatus(session, view);
   selectTagDisplay(session);
   if (f.clearsPromptAfterDisplaySelection) clearPromptLine(ui);
@@ -225,6 +246,7 @@ void loadRadioMemories(SessionWithScreen& session, const StatusRefresh& view) {
     keysOf.push_back(recordProblem(r) ? 0 : static_cast<int>(recordKeys(r).size()));
   }
   std::vector<std::string> leftOut;
+  std::vector<std::string> locked;  // the channels that did not take their store
   int loaded = 0, n = 1;
   for (; n <= s.file.recordCount; ++n) {
     if (n > 1 && stopRequested(ui)) break;
@@ -242,15 +264,33 @@ void loadRadioMemories(SessionWithScreen& session, const StatusRefresh& view) {
               "Loading record [" + rightAligned(n, 2) + "], Memory channel [" + r.channel + "]");
     else
       printNumberAt(ui, prompt.row, prompt.column, "Loading memory channel [##]", r.channel);
-    for (char key : recordKeys(r)) sendKey(session.link, key);
+    // The tag goes in only once the dump shows the record's channel: a store the radio did not
+    // take (a locked channel) would send the tag keys into whatever the radio does next.
+    const StopDeferred typing;
+    for (char key : storeKeys(r)) sendKey(session.link, key);
     readStatus(session, view);
-    ++loaded;
+    if (session.status.channel == static_cast<int>(readNumber(r.channel))) {
+      for (char key : tagKeys(r)) sendKey(session.link, key);
+      ++loaded;
+    } else {
+      sendClear(session.link);
+      locked.push_back(r.channel);
+    }
   }
+  // The last record's tag, and the radio as the load left it.
+  if (loaded > 0) readStatus(session, view);
   clearProgress(ui);
   restPromptLine(ui);
   const std::string name = trimRight(s.file.fileName);
-  std::string said =
-      std::to_string(loaded) + (loaded == 1 ? " record" : " records") + " loaded from " + name;
+  const int typed = loaded + static_cast<int>(locked.size());
+  std::string said = (locked.empty() ? std::to_string(loaded)
+                                     : std::to_string(loaded) + " of " + std::to_string(typed)) +
+                     (loaded == 1 && locked.empty() ? " record" : " records") + " loaded from " +
+                     name;
+  if (!locked.empty())
+    said += locked.size() == 1
+                ? "; channel " + locked[0] + " is locked in the radio: not loaded"
+                : "; channels " + channelList(locked) + " are locked in the radio: not loaded";
   if (n <= s.file.recordCount)
     said = "stopped after record " + std::to_string(n - 1) + ": " + said + "; records " +
            std::to_string(n) + " to " + std::to_string(s.file.recordCount) + " were not";
@@ -272,6 +312,8 @@ void eraseAllMemories(SessionWithScreen& s, const StatusRefresh& view, bool radi
   if (confirm(ui, true, prompt, "Erase ALL PARAGON memories Y/N?") != Answer::Yes) return;
   alertTones(ui);
   if (askKeyAt(ui, prompt, true, f.eraseSecondQuestion, "YyNn") != 'Y') return;
+  sendClear(s.link);
+  std::vector<std::string> kept;  // channels the dump still shows after their erase: locked
   int n = 0;
   for (; n <= kLastChannel; ++n) {
     if (n > 0 && stopRequested(ui)) break;
@@ -279,13 +321,24 @@ void eraseAllMemories(SessionWithScreen& s, const StatusRefresh& view, bool radi
                                   eraseSecondsLeft(kLastChannel + 1 - n, s.settings.fastDelay)));
     printNumberAt(ui, prompt.row, prompt.column, "Erasing memory channel [##]", std::to_string(n));
     const std::string channel = twoDigits(n);
+    const StopDeferred typing;
     for (char key : {':', channel[0], channel[1], 'X', 'D'}) sendKey(s.link, key);
+    readStatus(s, view);
+    if (s.status.channel == n) kept.push_back(channel);
   }
   clearProgress(ui);
   if (f.eraseShowsStatusAfter) readStatus(s, view);
-  showNotice(ui, n > kLastChannel ? "all " + std::to_string(kLastChannel + 1) + " channels erased"
-                                  : "stopped: channels 00 to " + twoDigits(n - 1) + " erased, " +
-                                        twoDigits(n) + " to " + twoDigits(kLastChannel) + " not");
+  const std::string keptText = kept.empty() ? ""
+                               : kept.size() == 1
+                                   ? "; " + kept[0] + " is locked and kept"
+                                   : "; " + channelList(kept) + " are locked and kept";
+  if (n > kLastChannel)
+    showNotice(ui, kept.empty()
+                       ? "all " + std::to_string(kLastChannel + 1) + " channels erased"
+                       : std::to_string(kLastChannel + 1) + " channels sent the erase" + keptText);
+  else
+    showNotice(ui, "stopped: channels 00 to " + twoDigits(n - 1) + " sent the erase, " +
+                       twoDigits(n) + " to " + twoDigits(kLastChannel) + " not" + keptText);
 }
 
 }  // namespace paragon

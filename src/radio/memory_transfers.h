@@ -21,7 +21,11 @@ void eraseAllMemories(SessionWithScreen& s, const StatusRefresh& view, bool radi
 // is CW then the second function of it), and its filter key.
 std::string_view modeKeys(const std::string& mode);
 char filterKey(const std::string& xtal);
-// Every command character that stores one record, in the order they are sent.
+// Every command character that stores one record, in the order they are sent: the store keys
+// (frequency, mode, filter, "<" and the channel), then the tag keys ("@" and the seven tag
+// characters), which a load sends only once the dump shows the channel.
+std::string storeKeys(const MemoryRecord& r);
+std::string tagKeys(const MemoryRecord& r);
 std::string recordKeys(const MemoryRecord& r);
 
 }  // namespace paragon

@@ -1,5 +1,7 @@
 #include "radio/radio_entries.h"
 
+#include "platform/terminal_guard.h"
+
 namespace paragon {
 
 std::string frequencyEntryText(long long hz) {
@@ -11,6 +13,7 @@ std::string frequencyEntryText(long long hz) {
 }
 
 void enterFrequency(RadioLink& link, std::string_view text) {
+  const StopDeferred typing;
   for (char ch : text) sendKey(link, ch == '.' ? 'W' : ch);
   sendLineEnd(link);
   pauseAfterKey(link);
@@ -18,14 +21,18 @@ void enterFrequency(RadioLink& link, std::string_view text) {
 }
 
 void pressSplit(RadioLink& link, const DecodedStatus& status) {
+  const StopDeferred typing;
   if (status.offsetUse != OffsetUse::None) sendKey(link, 'J');
   sendRaw(link, 'J');
 }
 
 void selectMode(RadioLink& link, const RadioMode& mode, const RadioFilter* filter) {
+  const StopDeferred typing;
   sendSequence(link, mode.panelKeys);
   pauseAfterKey(link);
   if (filter) sendKey(link, filter->key);
 }
+
+void sendClear(RadioLink& link) { sendKey(link, kClearKey); }
 
 }  // namespace paragon

@@ -1,6 +1,7 @@
 #pragma once
 // The key sequences of the radio's entries that the console's dialogs and the network server
-// both type: a frequency, a mode with its filter, and the split key.
+// both type: a frequency, a mode with its filter, the split key, and CLEAR. Each is typed
+// whole: a stop signal waits until its last key is sent.
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,10 @@ void pressSplit(RadioLink& link, const DecodedStatus& status);
 // The mode's keys as the console's mode key sends them, then the filter's key when one is
 // given; each followed by the fast delay.
 void selectMode(RadioLink& link, const RadioMode& mode, const RadioFilter* filter);
+
+// CLEAR: ends any entry the radio is in (one a program stopped outright left half-typed) and
+// changes nothing else; followed by the fast delay.
+inline constexpr char kClearKey = '=';
+void sendClear(RadioLink& link);
 
 }  // namespace paragon

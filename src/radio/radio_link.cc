@@ -2,6 +2,7 @@
 
 #include "foundations/pause.h"
 #include "platform/fault.h"
+#include "platform/terminal_guard.h"
 
 namespace paragon {
 namespace {
@@ -52,6 +53,7 @@ void sendKey(RadioLink& link, char c) {
 }
 
 void sendSequence(RadioLink& link, std::string_view chars) {
+  const StopDeferred typing;  // a sequence is one command: typed whole
   for (std::size_t i = 0; i < chars.size(); ++i) {
     if (i + 1 < chars.size())
       sendKey(link, chars[i]);

@@ -1,6 +1,7 @@
 #include "radio/radio_session.h"
 
 #include "platform/fault.h"
+#include "radio/radio_entries.h"
 
 namespace paragon {
 
@@ -17,7 +18,13 @@ RadioSession::RadioSession(Clock& c, StatusDecoding d, std::filesystem::path fol
   link.keyDelay = &settings.fastDelay;
 }
 
-void openRadio(RadioSession& s) { openRadioLink(s.link, s.openSerial, s.portName); }
+void openRadio(RadioSession& s) {
+  openRadioLink(s.link, s.openSerial, s.portName);
+  // A program stopped outright (kill -9, a power cut) may have left an entry half-typed: a
+  // channel selection that would take the next key as its digit, a frequency that the next
+  // mode key would end.
+  sendClear(s.link);
+}
 
 std::string readRadioStatus(RadioSession& s, bool dateShown) {
   try {

@@ -45,6 +45,12 @@ std::string frequencyText(const DecodedStatus& s) {
 
 std::string frequencyMhzText(const DecodedStatus& s) { return frequencyText(s).substr(0, 6); }
 
+void recordFrequency(const DecodedStatus& s, std::string& mhz, std::string& khz) {
+  const std::string d = digits(s.frequency, 7);
+  mhz = d.substr(0, 2);
+  khz = d.substr(2, 4);
+}
+
 char vfoLetter(Vfo vfo) { return vfo == Vfo::A ? 'A' : 'B'; }
 
 std::string splitText(const DecodedStatus& s) { return s.split ? "SPLIT" : " NUL "; }

@@ -11,8 +11,11 @@
 namespace paragon {
 
 std::string frequencyText(const DecodedStatus& s);  // "14.250.00"
-// The frequency as a record and the store prompts take it: "14.250".
+// The frequency as the store prompts show it: "14.250".
 std::string frequencyMhzText(const DecodedStatus& s);
+// The frequency as a record holds it: MHz "05" and kHz "3305", whose last digit is the hundreds
+// of hertz (the tens are not kept).
+void recordFrequency(const DecodedStatus& s, std::string& mhz, std::string& khz);
 char vfoLetter(Vfo vfo);                            // 'A' or 'B'
 std::string splitText(const DecodedStatus& s);      // "SPLIT" or " NUL "
 std::string offsetText(const DecodedStatus& s);     // "+00.60", or six blanks without an offset

@@ -17,7 +17,10 @@ double loadSecondsLeft(const std::vector<int>& keysOfRecordsLeft, double fastDel
   return keys * fastDelay + static_cast<double>(keysOfRecordsLeft.size()) * kStatusExchangeSeconds;
 }
 
-double eraseSecondsLeft(int channelsLeft, double fastDelay) { return channelsLeft * 5 * fastDelay; }
+double eraseSecondsLeft(int channelsLeft, double fastDelay) {
+  // Each channel: its five keys, then the status that shows whether it was kept.
+  return channelsLeft * (5 * fastDelay + kStatusExchangeSeconds);
+}
 
 std::string progressText(const std::string& unit, int number, int total, double secondsLeft) {
   const int seconds = static_cast<int>(std::lround(secondsLeft));

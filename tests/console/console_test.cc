@@ -104,7 +104,7 @@ TEST_F(ConsoleFixture, SplitAndOffsetKeysFollowTheDecodedStatus) {
 TEST_F(ConsoleFixture, LockAndMemoryTuneStars) {
   startedWithVerify(false);
   dispatchKey(c, '7');
-  EXPECT_EQ(wire, "C");
+  EXPECT_EQ(wire, "=C");  // the CLEAR of the start, then the key
   EXPECT_EQ(t.at(4, 62, 1), "*");
   EXPECT_EQ(t.screen.cell(4, 62).attr.foreground(), 14);
   wire.clear();
@@ -134,12 +134,12 @@ TEST_F(ConsoleFixture, ConfirmedCommandsAskWithVerifyOn) {
   dispatchExtendedKey(c, alt('G'));  // Alt-G, answered N
   t.keyboard.key(kEsc);
   dispatchKey(c, 7);  // Ctrl-G, Esc
-  EXPECT_EQ(wire, "\\");
+  EXPECT_EQ(wire, "=\\");
   t.keyboard.type("y");
   dispatchExtendedKey(c, alt('S'));  // Alt-S
   const std::string question = "STORE 14.250 MHz in next channel Y/N?";
   EXPECT_EQ(t.keyboard.waits.back().column, 11 + static_cast<int>(question.size()) - 1);
-  EXPECT_EQ(wire, "\\<@");
+  EXPECT_EQ(wire, "=\\<@");
 }
 
 TEST_F(ConsoleFixture, StaticPanelMatchesThePicture) {
@@ -250,7 +250,7 @@ TEST_F(ConsoleFixture, QuitWithVerifyOffEndsAfterTheErrorTone) {
   t.keyboard.type("uq");
   EXPECT_EQ(runConsole(c), 0);
   EXPECT_EQ(t.speaker.count(100), 1);
-  EXPECT_EQ(wire, "\\O\\");
+  EXPECT_EQ(wire, "=\\O\\");
   EXPECT_FALSE(radioLinkOpen(c.link));
   EXPECT_EQ(t.row(1), std::string(80, ' '));  // the screen is cleared
 }
@@ -261,7 +261,7 @@ TEST_F(ConsoleFixture, QuitWithVerifyOnAsks) {
   t.keyboard.type("y");
   EXPECT_EQ(runConsole(c), 0);
   EXPECT_EQ(t.speaker.count(100), 2 + 0);
-  EXPECT_EQ(wire, "\\\\");
+  EXPECT_EQ(wire, "=\\\\");
 }
 
 TEST_F(ConsoleFixture, StartUpShowsTheTitleForTwoSecondsAndPausesAfterCommands) {
@@ -269,15 +269,16 @@ TEST_F(ConsoleFixture, StartUpShowsTheTitleForTwoSecondsAndPausesAfterCommands) 
   t.keyboard.type("q");
   const double start = t.clock.now;
   runConsole(c);
-  // Title 2 s; Q is followed by prompt, fastDelay, prompt, fastDelay.
-  EXPECT_NEAR(t.clock.now - start, 2.0 + 2 * 0.477, 1e-3);
+  // The CLEAR after opening the link, title 2 s; Q is followed by prompt, fastDelay, prompt,
+  // fastDelay.
+  EXPECT_NEAR(t.clock.now - start, 0.477 + 2.0 + 2 * 0.477, 1e-3);
 }
 
 TEST_F(ConsoleFixture, ExtendedKeyRefreshesTheStatusWithoutLeavingTheReader) {
   verifyOff();
   t.keyboard.extended(scan::kF1).extended(99).type("q");  // F1, an unknown key, Q
   runConsole(c);
-  EXPECT_EQ(wire, "\\F\\\\");
+  EXPECT_EQ(wire, "=\\F\\\\");
 }
 
 TEST_F(ConsoleFixture, SilentRadioGivesTheDeviceErrorAndEscResumesAtThePrompt) {

@@ -300,7 +300,7 @@ TEST_F(DialogFixture, EraseAllFromTheConsole) {
   begin(true);
   t.keyboard.type("yy");
   ASSERT_TRUE(press(26));
-  EXPECT_EQ(wire.size(), 310u);
+  EXPECT_EQ(wire.size(), 1u + 62u * 6u);  // CLEAR, then each channel's keys and status
   EXPECT_EQ(t.at(15, 11, 27), "Erasing memory channel [61]");
 }
 

@@ -406,7 +406,10 @@ TEST_F(TorvekFixture, TheSerialTraceShowsACommandAndAStatusExchangeLineForLine) 
     EXPECT_EQ(line[19], '.');  // the time to the millisecond
     lines.push_back(line.substr(24));
   }
-  ASSERT_EQ(lines.size(), 5u) << readFile(trace);
+  ASSERT_EQ(lines.size(), 6u) << readFile(trace);
+  // The CLEAR sent once the link is open, which ends any entry a stopped program left.
+  EXPECT_EQ(lines[0], "sent =\\r");
+  lines.erase(lines.begin());
   // The dump up to its five clock bytes: 14.250.00, the mode (USB 04, then LSB 08), filter
   // 2.4, VFO A, no channel (63), step 0, offset +00.60, a blank tag.
   const auto dump = [](const std::string& mode) {

@@ -190,7 +190,7 @@ TEST_F(PolledConsole, ThePanelFollowsADialTurnedAtTheRadio) {
   EXPECT_GE(sleeps.size(), 3u);
   for (double s : sleeps) EXPECT_LE(s, 2.0);
   // One status request a period while nobody types, besides those of the commands.
-  EXPECT_EQ(wire, "\\\\\\\\");
+  EXPECT_EQ(wire, "=\\\\\\\\");
 }
 
 TEST_F(PolledConsole, ARadioThatStopsAnsweringAPollIsTheDeviceTimeoutOfACommand) {
@@ -210,7 +210,7 @@ TEST_F(PolledConsole, WithoutPollingOrServerTheConsoleWaitsOnlyForKeys) {
   t.keyboard.type("q");
   runConsole(c);
   EXPECT_EQ(idleWaits, 0);
-  EXPECT_EQ(wire, "\\");
+  EXPECT_EQ(wire, "=\\");
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ struct TransferFixture : testing::MemfileFixture {
   explicit TransferFixture(const ProgramForm& form = torvekForm()) : MemfileFixture(form) {
     session.settings.fastDelay = 0.5f;
     openRadio(session);
+    line.wire.clear();  // the CLEAR that opening the link sends, which the tests take as read
   }
   testing::SimulatedRadio line{t.clock, sim::RadioClockReading{3, 20, 9, 5, 7}};
   sim::RadioModel& radio = line.model;
@@ -70,6 +71,13 @@ struct TransferFixture : testing::MemfileFixture {
   bool run(F transfer, bool verify) {
     session.settings.verify = verify ? -1 : 0;
     return testing::runScript([&] { transfer(session, view()); });
+  }
+  // Keys pressed at the radio itself, or left by another program: not on the wire.
+  void send(std::string_view keys) {
+    for (char k : keys) {
+      radio.receive(static_cast<std::uint8_t>(k));
+      radio.receive('\r');
+    }
   }
   void fillRadio() {
     radio.setMemory(3, memory(1423000, sim::Mode::Usb, sim::Filter::F24, "CQ DX  "));
@@ -111,12 +119,12 @@ TEST(SaveRadioMemories, WritesTheUsedChannelsInChannelOrder) {
   EXPECT_EQ(f.store.file.recordCount, 4);
   EXPECT_EQ(f.store.channelTable[4].channel, "61");
   EXPECT_EQ(f.store.frequencyTable[1].channel, "08");  // the tables are rebuilt and sorted
-  std::string expected;
+  std::string expected = "=";  // CLEAR first: a ":" left by a stopped program would take "0"
   for (int n = 0; n < 62; ++n)
     expected += ":" + std::string{char('0' + n / 10), char('0' + n % 10)} + "\\";
   EXPECT_EQ(f.wire, expected);
-  // Three pauses a channel, one more for each channel written.
-  EXPECT_NEAR(f.t.clock.now - start, (62 * 3 + 4) * 0.5, 1e-3);
+  // Three pauses a channel, one more for each channel written, and the CLEAR's.
+  EXPECT_NEAR(f.t.clock.now - start, (62 * 3 + 4 + 1) * 0.5, 1e-3);
   EXPECT_EQ(f.t.at(15, 11, 8), "SELECT:?");
   // "Writing" stays while used channels follow one another, "Reading" comes back after an
   // empty one.
@@ -416,12 +424,14 @@ TEST(LoadRadioMemories, SendsEveryRecordInFileOrderAfterTheDisplaySelection) {
     f.t.keyboard.type("y");
     const double start = f.t.clock.now;
     ASSERT_TRUE(f.run(loadRadioMemories, false));
+    // Each record's tag only once the dump shows its channel; the status after the last tag.
     const std::string keys =
-        "14W2300OS<07@N?GOAGG\\"
-        "7W1500PXPV<02@GGGGGGG\\"
-        "21W2000PU<07@;PN>BOG\\";
-    EXPECT_EQ(f.wire, std::string("\\") + c.selection + keys) << c.displayPresses;
-    const auto sent = static_cast<double>(f.wire.size() - 4);
+        "14W2300OS<07\\@N?GOAGG"
+        "7W1500PXPV<02\\@GGGGGGG"
+        "21W2000PU<07\\@;PN>BOG\\";
+    EXPECT_EQ(f.wire, std::string("=\\") + c.selection + keys) << c.displayPresses;
+    const auto sent = static_cast<double>(
+        std::count_if(f.wire.begin(), f.wire.end(), [](char k) { return k != '\\'; }));
     EXPECT_NEAR(f.t.clock.now - start, sent * 0.5, 1e-3);
     EXPECT_EQ(f.t.at(15, 11, 8), "SELECT:?");
     EXPECT_EQ(f.promptAtView[1].substr(0, 27), "Loading memory channel [ 7]");
@@ -455,7 +465,7 @@ TEST(LoadRadioMemories, QuestionProgressAndEmptyFiles) {
        ""},
       {"the console asks with a count of 0", &torvekForm(), "", "",
        "Load 0 memories in T.PMF        Y/N?", ""},
-      {"and on Y only selects the display", &torvekForm(), "", "y", "SELECT:?", "\\"},
+      {"and on Y only clears and selects the display", &torvekForm(), "", "y", "SELECT:?", "=\\"},
   };
   for (const auto& c : cases) {
     LoadFixture f(*c.form);
@@ -499,9 +509,9 @@ TEST(LoadRadioMemories, ADamagedRecordIsNotTypedAndIsNamed) {
                recordBytes(record(3, "09", "07", "1500", "LSB ", "2.4", "       ")));
     f.t.keyboard.type("y");
     f.run(loadRadioMemories, false);
-    EXPECT_EQ(f.wire, "\\" + recordKeys(good) + "\\" +
-                          recordKeys(record(3, "09", "07", "1500", "LSB ", "2.4", "       ")) +
-                          "\\")
+    const MemoryRecord third = record(3, "09", "07", "1500", "LSB ", "2.4", "       ");
+    EXPECT_EQ(f.wire, "=\\" + storeKeys(good) + "\\" + tagKeys(good) + storeKeys(third) + "\\" +
+                          tagKeys(third) + "\\")
         << c.what;
     EXPECT_EQ(f.noticeText(), std::string("2 records loaded from T.PMF; not loaded: ") + c.reason)
         << c.what;
@@ -522,7 +532,7 @@ TEST(LoadRadioMemories, ManyDamagedRecordsAreCountedWhereTheyDoNotFit) {
             std::string::npos)
       << notice;
   EXPECT_NE(notice.find("more"), std::string::npos) << notice;
-  EXPECT_EQ(f.wire, "\\");  // only the status before the load
+  EXPECT_EQ(f.wire, "=\\");  // only the CLEAR and the status before the load
 }
 
 // Each transfer shows on the message area's first row how far it is and what is left, and says
@@ -573,7 +583,7 @@ TEST(Transfers, EscStopsBetweenChannels) {
     f.t.keyboard.typedDuringTransfers = true;
     f.t.keyboard.type("\ry").key(kEsc).type("y");
     ASSERT_TRUE(f.run(saveRadioMemories, false));
-    EXPECT_EQ(f.wire, ":00\\");  // channel 00 whole, then it stopped
+    EXPECT_EQ(f.wire, "=:00\\");  // channel 00 whole, then it stopped
     EXPECT_EQ(f.readFile("PARAGON.PMF"), old);
     EXPECT_EQ(f.noticeText(), "stopped after channel 00: PARAGON.PMF is as it was before the save");
   }
@@ -595,8 +605,8 @@ TEST(Transfers, EscStopsBetweenChannels) {
     f.t.keyboard.typedDuringTransfers = true;
     f.t.keyboard.type("yy").key(kEsc).type("y");
     ASSERT_TRUE(f.run(erase, false));
-    EXPECT_EQ(f.wire, ":00XD");
-    EXPECT_EQ(f.noticeText(), "stopped: channels 00 to 00 erased, 01 to 61 not");
+    EXPECT_EQ(f.wire, "=:00XD\\");
+    EXPECT_EQ(f.noticeText(), "stopped: channels 00 to 00 sent the erase, 01 to 61 not");
   }
 }
 
@@ -621,14 +631,33 @@ TEST(EraseAllMemories, TwoQuestionsThenEveryChannel) {
     ASSERT_TRUE(f.run(erase, false)) << c.what;
     EXPECT_EQ(f.t.speaker.count(kAlertNote) == 1, c.alert) << c.what;
     EXPECT_EQ(f.t.speaker.count(100), c.errorTones) << c.what;
-    EXPECT_EQ(f.wire.size(), c.erased ? 310u : 0u) << c.what;
+    // CLEAR, then each channel's five keys and the status that shows whether it went.
+    EXPECT_EQ(f.wire.size(), c.erased ? 1u + 62u * 6u : 0u) << c.what;
     EXPECT_EQ(f.radio.memory(61).used, !c.erased) << c.what;
     if (!c.erased) continue;
-    EXPECT_EQ(f.wire.substr(0, 5), ":00XD");
-    EXPECT_EQ(f.wire.substr(305), ":61XD");
+    EXPECT_EQ(f.wire.substr(0, 7), "=:00XD\\");
+    EXPECT_EQ(f.wire.substr(f.wire.size() - 6), ":61XD\\");
     EXPECT_EQ(f.t.at(15, 11, 27), "Erasing memory channel [61]");
-    EXPECT_TRUE(f.promptAtView.empty());  // the console's main loop refreshes the panel
+    EXPECT_EQ(f.promptAtView.size(), 62u);
+    EXPECT_EQ(f.noticeText(), "all 62 channels erased");
   }
+}
+
+// A locked channel does not take the erase: the dump after it still shows the channel, and the
+// closing line says which were kept rather than that all went.
+TEST(EraseAllMemories, LockedChannelsAreNamedAsKept) {
+  TransferFixture f;
+  f.fillRadio();
+  for (int channel : {3, 61}) {
+    sim::Memory m = f.radio.memory(channel);
+    m.locked = true;
+    f.radio.setMemory(channel, m);
+  }
+  f.t.keyboard.type("yy");
+  ASSERT_TRUE(f.run(erase, false));
+  EXPECT_TRUE(f.radio.memory(3).used && f.radio.memory(61).used);
+  EXPECT_FALSE(f.radio.memory(7).used);
+  EXPECT_EQ(f.noticeText(), "62 channels sent the erase; 03 and 61 are locked and kept");
 }
 
 TEST(EraseAllMemories, TheUtilityAsksTheSecondTimeInItsWordsAndShowsTheStatus) {
@@ -640,7 +669,7 @@ TEST(EraseAllMemories, TheUtilityAsksTheSecondTimeInItsWordsAndShowsTheStatus) {
   g.t.keyboard.type("yy");
   ASSERT_TRUE(g.run(erase, false));
   EXPECT_EQ(g.wire.back(), '\\');
-  EXPECT_EQ(g.promptAtView.size(), 1u);
+  EXPECT_EQ(g.promptAtView.size(), 63u);  // each channel's status, then the one after
 }
 
 TEST(EraseAllMemories, TheUtilityWithoutAConnectionOnlySaysSo) {
@@ -672,6 +701,59 @@ TEST(Transfers, AFileLoadedIntoAFreshRadioReadsBackTheSame) {
   second.t.keyboard.type("b\r");
   ASSERT_TRUE(second.run(saveRadioMemories, false));
   EXPECT_EQ(second.readFile("B.PMF"), saved);
+}
+
+// A record for a channel the radio holds locked: the store is refused, so its tag is not typed
+// (it would go to the channel shown, or swallow the next record's digits); CLEAR is sent in its
+// place, the next record arrives exactly, and the closing line names the locked channel.
+TEST(LoadRadioMemories, ALockedChannelIsNamedAndTheNextRecordArrivesExactly) {
+  LoadFixture f;
+  sim::Memory favourite = memory(375000, sim::Mode::Lsb, sim::Filter::F24, "80 NET ");
+  favourite.locked = true;
+  f.radio.setMemory(4, favourite);
+  f.radio.setMemory(9, memory(720000, sim::Mode::Lsb, sim::Filter::F18, "40 SSB "));
+  f.send(":09;");  // the radio shows channel 09 before the load
+  f.openWith(recordBytes(record(1, "04", "14", "2300", "USB ", "2.4", "CQ DX  ")) +
+             recordBytes(record(2, "20", "21", "2850", "USB ", "2.4", "TEN    ")));
+  f.t.keyboard.type("y");
+  ASSERT_TRUE(f.run(loadRadioMemories, false));
+  EXPECT_EQ(f.radio.memory(4).setting.frequency, 375000);
+  EXPECT_EQ(f.radio.memory(4).tag, "80 NET ");
+  EXPECT_EQ(f.radio.memory(9).tag, "40 SSB ");
+  EXPECT_EQ(f.radio.memory(20).setting.frequency, 2128500);
+  EXPECT_EQ(f.radio.memory(20).tag, "TEN    ");
+  EXPECT_NE(f.wire.find("14W2300OS<04\\=21W2850"), std::string::npos) << f.wire;
+  EXPECT_EQ(f.noticeText(),
+            "1 of 2 records loaded from T.PMF; channel 04 is locked in the radio: not loaded");
+}
+
+// The record's fourth kHz character holds the hundreds of hertz the radio shows: a channel at
+// 5.330.50 MHz is saved as 05 3305 and loaded back to 5.330.50.
+TEST(Transfers, TheHundredsOfHertzArriveBothWays) {
+  TransferFixture first;
+  first.radio.setMemory(6, memory(533050, sim::Mode::Usb, sim::Filter::F24, "60M CH3"));
+  first.t.keyboard.type("sixty\r");
+  ASSERT_TRUE(first.run(saveRadioMemories, false));
+  const std::string saved = first.readFile("SIXTY.PMF");
+  EXPECT_EQ(saved, recordBytes(record(1, "06", "05", "3305", "USB ", "2.4", "60M CH3")));
+  TransferFixture second;
+  second.writeFile("SIXTY.PMF", saved);
+  second.open("SIXTY.PMF");
+  second.t.keyboard.type("y");
+  ASSERT_TRUE(second.run(loadRadioMemories, false));
+  EXPECT_EQ(second.radio.memory(6).setting.frequency, 533050);
+}
+
+// Opening the link sends CLEAR once, so that an entry a program stopped outright left half-typed
+// takes no key of this one.
+TEST(RadioSession, OpeningTheLinkClearsAHalfTypedEntry) {
+  TransferFixture f;
+  f.radio.setMemory(0, memory(1423000, sim::Mode::Usb, sim::Filter::F24, "ZERO   "));
+  f.send(":");  // a channel selection that a killed save left
+  openRadio(f.session);
+  EXPECT_EQ(f.wire, "=");
+  f.send(":00");  // the next save's first selection takes channel 00, not the scratch pad
+  EXPECT_EQ(f.radio.channelShown(), 0);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ TEST(TransferProgress, TheTimeLeftCountsThePausesStillNeeded) {
            Case{"nothing left", saveSecondsLeft(0, 62, 31, 0.5), 0},
            Case{"a load: the keys of the records left and a status each",
                 loadSecondsLeft({20, 18, 0}, 0.05), 38 * 0.05 + 3 * x},
-           Case{"an erase: five keys a channel", eraseSecondsLeft(62, 0.477), 62 * 5 * 0.477},
+           Case{"an erase: five keys and a status a channel", eraseSecondsLeft(62, 0.477),
+                62 * (5 * 0.477 + x)},
        })
     EXPECT_NEAR(c.seconds, c.expected, 1e-9) << c.what;
 }

@@ -172,7 +172,7 @@ TEST_F(UtilityFixture, ConnectWithVerifyOffShowsTheRadioAtOnce) {
   t.keyboard.type("c");
   EXPECT_FALSE(run());
   EXPECT_TRUE(u.radioConnected);
-  EXPECT_EQ(wire, "\\");
+  EXPECT_EQ(wire, "=\\");  // CLEAR after opening the link, then the status
   EXPECT_EQ(t.row(2).substr(0, 0), "");
   EXPECT_NE(t.row(2).find("║VFO A│ USB │ VELTRAN UTILITY VER.1 │ 2.4 │Ch 63║"), std::string::npos)
       << t.row(2);
