@@ -14,6 +14,7 @@ struct ConsoleState {
   bool memoryTune = false;     // the "*" at row 4, column 18 and the arrows at row 11
   bool quitRequested = false;  // the operator confirmed the exit
   bool dateShown = false;      // the panel has drawn the date once; the date dialog clears it
+  int storeSent = -1;          // the channel a store was just sent to, until a dump shows it
 };
 
 // The radio session of every radio program and the screen beside it, plus the console's flags.

@@ -6,6 +6,7 @@
 #include "console/error_recovery.h"
 #include "console/front_panel.h"
 #include "console/torvek_form.h"
+#include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
 #include "platform/colours.h"
 #include "platform/terminal_guard.h"
@@ -55,9 +56,20 @@ void afterCommand(Console& c, bool control) {
 // One pass after another until the exit is confirmed. After a device error the first pass
 // goes straight to the key reader: a radio that stays silent would otherwise raise its
 // time-out again before the operator could reach any key, Q included.
+// The radio refuses a store into a locked channel without a sign but its dump, which then
+// shows another channel: said on a free row.
+void checkStore(Console& c) {
+  const int asked = std::exchange(c.flags.storeSent, -1);
+  if (asked < 0 || c.status.channel == asked) return;
+  showNotice(c.ui, "channel " + twoDigits(asked) + " did not take the store: it is locked");
+}
+
 void mainLoop(Console& c, bool refreshFirst) {
   for (;;) {
-    if (refreshFirst) refreshPanel(c);
+    if (refreshFirst) {
+      refreshPanel(c);
+      checkStore(c);
+    }
     refreshFirst = true;
     const char key = readConsoleKey(c);
     dispatchKey(c, key);

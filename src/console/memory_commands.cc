@@ -2,6 +2,7 @@
 
 #include "console/channel_prompt.h"
 #include "console/torvek_form.h"
+#include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
 #include "radio/radio_entries.h"
 #include "radio/status_texts.h"
@@ -24,11 +25,13 @@ void offsetKey(Console& c, char mine, OffsetUse otherSide, char other) {
 }
 
 // A channel command: the channel prompt, then its sequence with the two digits in it.
-void channelCommand(Console& c, const std::string& prompt, std::string_view before,
-                    std::string_view after) {
+// Returns the channel, or -1 when the operator abandoned the prompt.
+int channelCommand(Console& c, const std::string& prompt, std::string_view before,
+                   std::string_view after) {
   const ChannelAnswer answer = askChannel(c, prompt);
-  if (answer.code == ExitCode::Esc) return;
+  if (answer.code == ExitCode::Esc) return -1;
   sendSequence(c.link, std::string(before) + answer.channel + std::string(after));
+  return static_cast<int>(readNumber(answer.channel));
 }
 
 }  // namespace
@@ -43,7 +46,8 @@ void lockMemory(Console& c) { channelCommand(c, "Select memory to LOCK", ":", "D
 void clearMemory(Console& c) { channelCommand(c, "Select memory to CLEAR", ":", "XD"); }
 
 void storeInChannel(Console& c) {
-  channelCommand(c, "Channel for " + frequencyMhzText(c.status) + " MHz.", "<", "");
+  c.flags.storeSent =
+      channelCommand(c, "Channel for " + frequencyMhzText(c.status) + " MHz.", "<", "");
 }
 
 void storeInNextChannel(Console& c) {

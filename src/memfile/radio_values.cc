@@ -14,9 +14,16 @@ const RadioFilter* findFilter(std::string_view text) {
   return nullptr;
 }
 
-void splitFrequency(std::string_view six, std::string& mhz, std::string& khz) {
+void splitFrequency(std::string_view six, std::string& mhz, std::string& khz, char hundreds) {
   mhz = std::string(six.substr(0, 2));
-  khz = std::string(six.substr(3, 3)) + "0";
+  khz = std::string(six.substr(3, 3)) + hundreds;
+}
+
+char hundredsTyped(std::string_view typed) {
+  const auto point = typed.find('.');
+  if (point == std::string_view::npos || point + 4 >= typed.size()) return '0';
+  const char c = typed[point + 4];
+  return c >= '0' && c <= '9' ? c : '0';
 }
 
 }  // namespace paragon

@@ -65,9 +65,12 @@ constexpr std::string_view panelFilterKeys(char panelKey) {
 const RadioMode* findMode(std::string_view record);
 const RadioFilter* findFilter(std::string_view text);
 
-// The two fields of a record's frequency from its six-character form "14.250" (or the status
-// dump's "14.250.00"): MHz "14" and kHz "2500", whose last digit is the hundreds of hertz,
-// which an entry never sets.
-void splitFrequency(std::string_view sixCharacters, std::string& mhz, std::string& khz);
+// The two fields of a record's frequency from its six-character form "14.250": MHz "14" and
+// kHz "2500", whose last digit is the hundreds of hertz, `hundreds`.
+void splitFrequency(std::string_view sixCharacters, std::string& mhz, std::string& khz,
+                    char hundreds = '0');
+// The hundreds of hertz typed in a frequency field after the three kHz digits ("5.3305" gives
+// '5'), or '0' when none was typed.
+char hundredsTyped(std::string_view typed);
 
 }  // namespace paragon

@@ -169,10 +169,11 @@ struct AddRun {
   ExitCode frequency() {
     EntryFields& e = s.entryFields;
     const ExitCode code = editAt(ui, kFrequency, frequencyText);
-    const std::string f6 = normaliseFrequency(cleanFrequency(frequencyText));
+    const std::string typed = cleanFrequency(frequencyText);
+    const std::string f6 = normaliseFrequency(typed);
     if (isFrequency(f6)) {
       frequencyText = f6;
-      splitFrequency(f6, e.mhz, e.khz);
+      splitFrequency(f6, e.mhz, e.khz, hundredsTyped(typed));
       frequencyValid = true;
     } else {
       refuseEntry(ui, "frequencies are 0.1 to 29.999 MHz", kNoticeRow);
@@ -267,6 +268,7 @@ struct EditRun {
   bool saved = false;
   MemoryRecord stored;
   std::string channel, frequency, mode, filter, tag;
+  char hundreds = '0';  // of the record's frequency: kept unless another frequency is typed
   std::array<bool, 5> changed{};
 
   bool anyChange() const {
@@ -326,6 +328,7 @@ struct EditRun {
     const std::string original = stored.frequencyText();
     if (frequency != original) {
       if (isFrequency(frequency)) {
+        hundreds = hundredsTyped(frequency);
         frequency = normaliseFrequency(frequency);
         mark(2, true);
       } else {
@@ -393,7 +396,7 @@ struct EditRun {
       MemoryRecord r;
       r.recordNumber = static_cast<std::int16_t>(n);
       r.channel = channel;
-      splitFrequency(frequency, r.mhz, r.khz);
+      splitFrequency(frequency, r.mhz, r.khz, hundreds);
       r.mode = mode;
       r.xtal = filter;
       r.alphaTag = tag;
@@ -451,6 +454,7 @@ struct EditRun {
       }
       channel = stored.channel;
       frequency = stored.frequencyText();
+      hundreds = stored.khz.size() == 4 ? stored.khz[3] : '0';
       mode = stored.mode;
       filter = stored.xtal;
       tag = stored.alphaTag;

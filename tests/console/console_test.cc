@@ -127,6 +127,24 @@ TEST_F(ConsoleFixture, LockAndMemoryTuneStars) {
   EXPECT_FALSE(c.flags.memoryTune);
 }
 
+// The radio takes no store into a locked channel and says nothing; its next dump shows another
+// channel, and the console says so on a free row.
+TEST_F(ConsoleFixture, AStoreALockedChannelRefusesIsSaid) {
+  verifyOff();
+  sim::Memory favourite;
+  favourite.used = true;
+  favourite.locked = true;
+  favourite.tag = "80 NET ";
+  radio.setMemory(4, favourite);
+  t.keyboard.type(std::string(1, ctrl('S')) + "04\r");
+  t.keyboard.type(std::string(1, ctrl('S')) + "05\r");
+  t.keyboard.type("q");
+  runConsole(c);
+  EXPECT_TRUE(t.keyboard.everShowed("channel 04 did not take the store: it is locked"));
+  EXPECT_FALSE(t.keyboard.everShowed("channel 05 did not take"));
+  EXPECT_TRUE(radio.memory(5).used);
+}
+
 TEST_F(ConsoleFixture, ConfirmedCommandsAskWithVerifyOn) {
   startedWithVerify(true);
   refreshPanel(c);

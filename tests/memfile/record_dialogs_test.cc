@@ -44,9 +44,11 @@ TEST(AddRecords, ARecordIsWrittenByteForByte) {
   EXPECT_EQ(f.t.row(18), std::string(80, ' '));  // the message area is blanked on leaving
 }
 
+// Zeros before the MHz digits are not stored; hundreds of hertz typed after the kHz are.
 TEST(AddRecords, ZerosBeforeTheMhzDigitsAreNotStored) {
   for (const auto& [typed, mhz, khz] :
-       {std::tuple{"001.5", "01", "5000"}, std::tuple{"014.2", "14", "2000"}}) {
+       {std::tuple{"001.5", "01", "5000"}, std::tuple{"014.2", "14", "2000"},
+        std::tuple{"5.3305", "05", "3305"}}) {
     AddFixture f;
     f.open("NEW.PMF");
     f.t.keyboard.type(std::string("7\t") + typed + "\tcw\t2.4\t\t").extended(kF10).key(kEsc);
@@ -369,6 +371,32 @@ TEST(EditRecords, WrittenFrequencyKeepsItsZero) {
   EXPECT_EQ(r.mhz, "07");
   EXPECT_EQ(r.khz, "1500");
   EXPECT_EQ(f.t.speaker.bells, 1);
+}
+
+// The hundreds of hertz a record holds stay when another field is edited, and follow a
+// frequency typed again.
+TEST(EditRecords, TheHundredsOfHertzStayUnlessTheFrequencyIsTypedAgain) {
+  struct Case {
+    const char* what;
+    const char* typed;  // after the record number: the fields as edited
+    const char* khz;
+  };
+  for (const Case& c : {Case{"the tag edited", "1\r\t\t\t\tNEW\t", "3305"},
+                        Case{"the frequency typed again",
+                             "1\r\t\x19"
+                             "5.3307\t\t\t\t",
+                             "3307"},
+                        Case{"another frequency",
+                             "1\r\t\x19"
+                             "7.15\t\t\t\t",
+                             "1500"}}) {
+    AddFixture f;
+    f.writeFile("H.PMF", recordBytes(record(1, "06", "05", "3305", "USB ", "2.4", "60M CH3")));
+    f.open("H.PMF");
+    f.t.keyboard.type(c.typed).extended(kF10).type("0\r");
+    EXPECT_TRUE(f.edit()) << c.what;
+    EXPECT_EQ(readRecord(f.store, 1).khz, c.khz) << c.what;
+  }
 }
 
 TEST(UtilityForm, RecordFormAndMessagesTakeTheUtilitysPlaces) {
