@@ -6,6 +6,7 @@
 #include "memfile/open_file_dialog.h"
 #include "memfile/record_dialogs.h"
 #include "platform/key_decoder.h"
+#include "radio/memory_check.h"
 
 namespace paragon::console {
 
@@ -24,8 +25,13 @@ void fileMenu(Console& c) {
   Ui& ui = c.ui;
   const bool verify = c.settings.verifyOn();
   for (;;) {
-    const char key =
-        askKeyAt(ui, kPrompt, true, "A)dd D)isp E)dit L)oad O)pen S)ave :?", "AaDdEeLlOoSs\x1b");
+    char key;
+    {
+      // The menu's text is the Part's; the two checks are named on a free row beside it.
+      const RowShown hint(ui, 23, kPrompt.column, kCheckKeysHint);
+      key = askKeyAt(ui, kPrompt, true, "A)dd D)isp E)dit L)oad O)pen S)ave :?",
+                     "AaDdEeLlOoSsVvUu\x1b");
+    }
     if (key == kEsc) {
       showSelectPrompt(ui);
       return;
@@ -38,6 +44,8 @@ void fileMenu(Console& c) {
       case 'E': open ? editRecords(ui, c.store, verify) : showNoFile(c); break;
       case 'L': open ? loadRadioMemories(c, panelRefresh(c)) : showNoFile(c); break;
       case 'D': open ? listOrPrint(c.ui, c, true) : showNoFile(c); break;
+      case 'V': open ? verifyRadioMemories(c, panelRefresh(c)) : showNoFile(c); break;
+      case 'U': open ? updateRadioMemories(c, panelRefresh(c)) : showNoFile(c); break;
     }
   }
 }

@@ -133,6 +133,23 @@ void restPromptLine(Ui& ui) {
     clearPromptLine(ui);
 }
 
+RowShown::RowShown(Ui& ui, int row, int column, std::string_view text) : ui_(ui), row_(row) {
+  for (int c = 1; c <= 80; ++c) saved_[static_cast<std::size_t>(c - 1)] = ui.screen.cell(row, c);
+  const int cursorRow = ui.screen.cursorRow(), cursorColumn = ui.screen.cursorColumn();
+  const bool visible = ui.screen.cursorVisible();
+  const Attribute colours = ui.screen.colours();
+  setColours(ui, 7, 0);
+  printAt(ui, row, column, text);
+  ui.screen.setColours(colours.foreground() | (colours.blink() ? 16 : 0), colours.background());
+  ui.screen.moveCursor(cursorRow, cursorColumn);
+  ui.screen.showCursor(visible);
+}
+
+RowShown::~RowShown() {
+  for (int c = 1; c <= 80; ++c)
+    ui_.screen.restoreCell(row_, c, saved_[static_cast<std::size_t>(c - 1)]);
+}
+
 void errorTone(Ui& ui) {
   ui.present();
   const Tone tone = ui.form.errorTone;

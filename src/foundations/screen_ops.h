@@ -2,6 +2,7 @@
 // The handful of operations every screen is built from: print at a place, print a number
 // through a template, centre a text, ask a one-key question, sound the tones, blank the
 // standard regions, draw a frame.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,21 @@ void showNotice(Ui& ui, std::string_view text);
 void showNoticeAt(Ui& ui, int row, std::string_view text);
 // A refused entry: the error tone, then why, on the message area or on a form's free `row`.
 void refuseEntry(Ui& ui, std::string_view why, int row = 0);
+
+// A text on a free row for as long as this lives (a hint beside a menu); the row's cells are
+// then put back exactly as they were.
+class RowShown {
+ public:
+  RowShown(Ui& ui, int row, int column, std::string_view text);
+  ~RowShown();
+  RowShown(const RowShown&) = delete;
+  RowShown& operator=(const RowShown&) = delete;
+
+ private:
+  Ui& ui_;
+  int row_;
+  std::array<Cell, 80> saved_;
+};
 
 void errorTone(Ui& ui);
 void alertTones(Ui& ui);

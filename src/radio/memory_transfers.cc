@@ -12,6 +12,7 @@
 #include "platform/fault.h"
 #include "platform/record_file.h"
 #include "platform/terminal_guard.h"
+#include "radio/memory_check.h"
 #include "radio/radio_entries.h"
 #include "radio/status_texts.h"
 #include "radio/transfer_progress.h"
@@ -19,10 +20,42 @@
 namespace paragon {
 namespace {
 
-// What the notice rows hold: three rows of 80 columns, broken between words.
-constexpr std::size_t kNoticeLength = 220;
+Place promptPlace(const Ui& ui) { return {ui.form.promptRow, ui.form.promptColumn}; }
 
-// The items joined by "; ", as many as fit in `length`, and how many more there are.
+void pauseFast(SessionWithScreen& s) { waitSeconds(s.ui, s.settings.fastDelay); }
+
+}  // namespace
+
+void readStatus(SessionWithScreen& s, const StatusRefresh& refresh) {
+  if (refresh)
+    refresh();
+  else
+    refreshStatus(s.ui, s);
+}
+
+void selectChannel(SessionWithScreen& s, int channel, const StatusRefresh& view) {
+  const std::string digits = twoDigits(channel);
+  const StopDeferred selecting;
+  sendKey(s.link, ':');
+  sendKey(s.link, digits[0]);
+  sendKey(s.link, digits[1]);
+  readStatus(s, view);
+}
+
+bool typeRecord(SessionWithScreen& s, const MemoryRecord& r, const StatusRefresh& view) {
+  // The tag goes in only once the dump shows the record's channel: a store the radio did not
+  // take (a locked channel) would send the tag keys into whatever the radio does next.
+  const StopDeferred typing;
+  for (char key : storeKeys(r)) sendKey(s.link, key);
+  readStatus(s, view);
+  if (s.status.channel != static_cast<int>(readNumber(r.channel))) {
+    sendClear(s.link);
+    return false;
+  }
+  for (char key : tagKeys(r)) sendKey(s.link, key);
+  return true;
+}
+
 std::string listWithin(const std::vector<std::string>& items, std::size_t length) {
   std::string text;
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -35,24 +68,14 @@ std::string listWithin(const std::vector<std::string>& items, std::size_t length
   return text;
 }
 
-Place promptPlace(const Ui& ui) { return {ui.form.promptRow, ui.form.promptColumn}; }
-
-void pauseFast(SessionWithScreen& s) { waitSeconds(s.ui, s.settings.fastDelay); }
-
-void readStatus(SessionWithScreen& s, const StatusRefresh& refresh) {
-  if (refresh)
-    refresh();
-  else
-    refreshStatus(s.ui, s);
-}
-
-// Channels named as the summaries name them: "04", "04 and 09", "04, 09 and 17".
 std::string channelList(const std::vector<std::string>& channels) {
   std::string text;
   for (std::size_t i = 0; i < channels.size(); ++i)
     text += (i == 0 ? "" : i + 1 == channels.size() ? " and " : ", ") + channels[i];
   return text;
 }
+
+namespace {
 
 // Asks for the name of the new file until one is settled; it is then the open memory file, a
 // temporary file that takes the name when the save ends. False when the operator backed out,
@@ -116,13 +139,7 @@ int readChannels(SessionWithScreen& s, const StatusRefresh& view) {
     const std::string channel = twoDigits(n);
     printNumberAt(ui, prompt.row, progressColumn,
                   f.progressInFull ? "Reading memory channel [##]" : "[##]", std::to_string(n));
-    {
-      const StopDeferred selecting;
-      sendKey(s.link, ':');
-      sendKey(s.link, channel[0]);
-      sendKey(s.link, channel[1]);
-      readStatus(s, view);
-    }
+    selectChannel(s, n, view);
     if (s.status.channel == kNoChannel) {
       printAt(ui, prompt.row, prompt.column, "Reading");
       continue;
@@ -264,18 +281,10 @@ void loadRadioMemories(SessionWithScreen& session, const StatusRefresh& view) {
               "Loading record [" + rightAligned(n, 2) + "], Memory channel [" + r.channel + "]");
     else
       printNumberAt(ui, prompt.row, prompt.column, "Loading memory channel [##]", r.channel);
-    // The tag goes in only once the dump shows the record's channel: a store the radio did not
-    // take (a locked channel) would send the tag keys into whatever the radio does next.
-    const StopDeferred typing;
-    for (char key : storeKeys(r)) sendKey(session.link, key);
-    readStatus(session, view);
-    if (session.status.channel == static_cast<int>(readNumber(r.channel))) {
-      for (char key : tagKeys(r)) sendKey(session.link, key);
+    if (typeRecord(session, r, view))
       ++loaded;
-    } else {
-      sendClear(session.link);
+    else
       locked.push_back(r.channel);
-    }
   }
   // The last record's tag, and the radio as the load left it.
   if (loaded > 0) readStatus(session, view);
@@ -295,6 +304,10 @@ void loadRadioMemories(SessionWithScreen& session, const StatusRefresh& view) {
     said = "stopped after record " + std::to_string(n - 1) + ": " + said + "; records " +
            std::to_string(n) + " to " + std::to_string(s.file.recordCount) + " were not";
   if (!leftOut.empty()) said += "; not loaded: " + listWithin(leftOut, kNoticeLength - said.size());
+  // The check that shows what arrived, offered with what it would take.
+  if (loaded > 0 && n > s.file.recordCount && said.size() < kNoticeLength - 60)
+    said += "; V verifies them against the radio (about " +
+            minutesAndSeconds(verifySecondsLeft(loaded, session.settings.fastDelay)) + ")";
   showNotice(ui, said);
 }
 

@@ -3,6 +3,7 @@
 // file, typing every record of a file into the radio, and erasing all 62 channels.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "radio/session_screen.h"
 
@@ -27,5 +28,21 @@ char filterKey(const std::string& xtal);
 std::string storeKeys(const MemoryRecord& r);
 std::string tagKeys(const MemoryRecord& r);
 std::string recordKeys(const MemoryRecord& r);
+
+// The pieces the transfers and the check of the radio share.
+// Asks the radio for its status and shows it in the program's way (`view`, or the notice alone).
+void readStatus(SessionWithScreen& s, const StatusRefresh& view);
+// Selects a channel as a save reads it (":", N1, N2) and reads the status that shows it.
+void selectChannel(SessionWithScreen& s, int channel, const StatusRefresh& view);
+// Types a record as a load does: the store keys, the status, then the tag keys when the dump
+// shows the record's channel (true), or CLEAR when it shows another: a channel the radio holds
+// locked (false).
+bool typeRecord(SessionWithScreen& s, const MemoryRecord& r, const StatusRefresh& view);
+// What the notice rows hold: three rows of 80 columns, broken between words.
+inline constexpr std::size_t kNoticeLength = 220;
+// The items joined by "; ", as many as fit in `length`, and how many more there are.
+std::string listWithin(const std::vector<std::string>& items, std::size_t length);
+// Channels as the summaries name them: "04", "04 and 09", "04, 09 and 17".
+std::string channelList(const std::vector<std::string>& channels);
 
 }  // namespace paragon

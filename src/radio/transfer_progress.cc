@@ -22,10 +22,14 @@ double eraseSecondsLeft(int channelsLeft, double fastDelay) {
   return channelsLeft * (5 * fastDelay + kStatusExchangeSeconds);
 }
 
-std::string progressText(const std::string& unit, int number, int total, double secondsLeft) {
+std::string minutesAndSeconds(double secondsLeft) {
   const int seconds = static_cast<int>(std::lround(secondsLeft));
-  const std::string left = std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
-                           std::to_string(seconds % 60);
+  return std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
+         std::to_string(seconds % 60);
+}
+
+std::string progressText(const std::string& unit, int number, int total, double secondsLeft) {
+  const std::string left = minutesAndSeconds(secondsLeft);
   // \xfa is the middle dot of code page 437.
   return unit + " " + std::to_string(number) + " of " + std::to_string(total) + " \xfa about " +
          left + " left \xfa Esc stops after this " + unit;

@@ -22,6 +22,8 @@ double loadSecondsLeft(const std::vector<int>& keysOfRecordsLeft, double fastDel
 // An erase sends five keys a channel.
 double eraseSecondsLeft(int channelsLeft, double fastDelay);
 
+// A time as the progress row gives it: "1:05".
+std::string minutesAndSeconds(double seconds);
 // "channel 37 of 62 · about 1:40 left · Esc stops after this channel".
 std::string progressText(const std::string& unit, int number, int total, double secondsLeft);
 void showProgress(Ui& ui, const std::string& text);

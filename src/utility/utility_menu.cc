@@ -9,6 +9,7 @@
 #include "platform/fault.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_guard.h"
+#include "radio/memory_check.h"
 #include "settings/settings_entry.h"
 #include "utility/utility_screen.h"
 
@@ -79,6 +80,13 @@ void dispatchMenuKey(Utility& u, char key) {
       if (!u.radioConnected) return showNotConnected(u);
       return saveRadioMemories(u, vfoLineRefresh(u));
     }
+    case 'V':
+    case 'U': {
+      if (!u.radioConnected) return showNotConnected(u);
+      if (!open) return showNothingLoaded(u);
+      return key == 'V' ? verifyRadioMemories(u, vfoLineRefresh(u))
+                        : updateRadioMemories(u, vfoLineRefresh(u));
+    }
     default: return;
   }
 }
@@ -104,7 +112,13 @@ void runMenu(Utility& u) {
         else
           printAt(ui, 10, 54, "Verify OFF");
         clearPromptLine(ui);
-        dispatchMenuKey(u, askKeyAt(ui, 12, 20, true, "CHOOSE: ?", "AaCcDdEeLlNnOoQqSs\x1a"));
+        char key;
+        {
+          // The menu's lines are the Part's; the two checks are named on a free row beside them.
+          const RowShown hint(ui, 23, 20, kCheckKeysHint);
+          key = askKeyAt(ui, 12, 20, true, "CHOOSE: ?", "AaCcDdEeLlNnOoQqSsVvUu\x1a");
+        }
+        dispatchMenuKey(u, key);
       }
       return;
     } catch (const std::exception& e) {  // a Fault, or a failure of the program itself

@@ -8,6 +8,7 @@
 #include "foundations/screen_ops.h"
 #include "memfile/memfile_fixture.h"
 #include "platform/fault.h"
+#include "radio/memory_check.h"
 #include "sim/radio_model.h"
 #include "support/failing_record_file.h"
 #include "support/simulated_radio.h"
@@ -513,7 +514,8 @@ TEST(LoadRadioMemories, ADamagedRecordIsNotTypedAndIsNamed) {
     EXPECT_EQ(f.wire, "=\\" + storeKeys(good) + "\\" + tagKeys(good) + storeKeys(third) + "\\" +
                           tagKeys(third) + "\\")
         << c.what;
-    EXPECT_EQ(f.noticeText(), std::string("2 records loaded from T.PMF; not loaded: ") + c.reason)
+    EXPECT_EQ(f.noticeText(), std::string("2 records loaded from T.PMF; not loaded: ") + c.reason +
+                                  "; V verifies them against the radio (about 0:04)")
         << c.what;
   }
 }
@@ -562,7 +564,8 @@ TEST(Transfers, TheProgressRowAndTheClosingLine) {
             "62 channels read, 4 in use, saved to MINE.PMF (the old file is kept as MINE.BAK)");
   f.t.keyboard.type("y");
   ASSERT_TRUE(f.run(loadRadioMemories, false));
-  EXPECT_EQ(f.noticeText(), "4 records loaded from MINE.PMF");
+  EXPECT_EQ(f.noticeText(),
+            "4 records loaded from MINE.PMF; V verifies them against the radio (about 0:07)");
   f.t.keyboard.type("yy");
   ASSERT_TRUE(f.run(erase, false));
   EXPECT_EQ(f.noticeText(), "all 62 channels erased");
@@ -594,7 +597,8 @@ TEST(Transfers, EscStopsBetweenChannels) {
     f.t.keyboard.typedDuringTransfers = true;
     f.t.keyboard.type("y").key(kEsc).type("n");  // N goes on
     ASSERT_TRUE(f.run(loadRadioMemories, false));
-    EXPECT_EQ(f.noticeText(), "2 records loaded from T.PMF");
+    EXPECT_EQ(f.noticeText(),
+              "2 records loaded from T.PMF; V verifies them against the radio (about 0:04)");
     f.t.keyboard.type("y").key(kEsc).type("y");
     ASSERT_TRUE(f.run(loadRadioMemories, false));
     EXPECT_EQ(f.noticeText(),
@@ -724,7 +728,8 @@ TEST(LoadRadioMemories, ALockedChannelIsNamedAndTheNextRecordArrivesExactly) {
   EXPECT_EQ(f.radio.memory(20).tag, "TEN    ");
   EXPECT_NE(f.wire.find("14W2300OS<04\\=21W2850"), std::string::npos) << f.wire;
   EXPECT_EQ(f.noticeText(),
-            "1 of 2 records loaded from T.PMF; channel 04 is locked in the radio: not loaded");
+            "1 of 2 records loaded from T.PMF; channel 04 is locked in the radio: not loaded; V "
+            "verifies them against the radio (about 0:02)");
 }
 
 // The record's fourth kHz character holds the hundreds of hertz the radio shows: a channel at
@@ -754,6 +759,64 @@ TEST(RadioSession, OpeningTheLinkClearsAHalfTypedEntry) {
   EXPECT_EQ(f.wire, "=");
   f.send(":00");  // the next save's first selection takes channel 00, not the scratch pad
   EXPECT_EQ(f.radio.channelShown(), 0);
+}
+
+// The radio checked against the file: the records of fillRadio's four channels, one of them
+// with its tag changed at the radio, one channel emptied.
+struct CheckFixture : LoadFixture {
+  CheckFixture() {
+    fillRadio();
+    openWith(recordBytes(record(1, "03", "14", "2300", "USB ", "2.4", "CQ DX  ")) +
+             recordBytes(record(2, "07", "07", "1500", "LSB ", "1.8", "       ")) +
+             recordBytes(record(3, "08", "00", "5000", "RTTY", ".25", "NET 1  ")) +
+             recordBytes(record(4, "61", "28", "9990", "CW  ", ".50", "BEACON ")));
+  }
+};
+
+TEST(VerifyRadioMemories, SaysWhichChannelsDifferAndHow) {
+  CheckFixture f;
+  ASSERT_TRUE(f.run(verifyRadioMemories, false));
+  EXPECT_EQ(f.noticeText(), "4 of 4 channels as in T.PMF");
+  EXPECT_EQ(f.wire, "=:03\\:07\\:08\\:61\\");  // only the reading of each channel
+  sim::Memory changed = f.radio.memory(3);
+  changed.tag = "       ";
+  f.radio.setMemory(3, changed);
+  f.radio.setMemory(8, sim::Memory{});
+  ASSERT_TRUE(f.run(verifyRadioMemories, false));
+  EXPECT_EQ(f.noticeText(),
+            // (the notice's rows read with their runs of blanks as one)
+            "2 of 4 channels differ from T.PMF: channel 03: tag 'CQ DX ' in the file, ' ' in the "
+            "radio; channel 08: empty in the radio");
+}
+
+TEST(UpdateRadioMemories, SendsOnlyWhatDiffersAndReadsItBack) {
+  {
+    CheckFixture f;
+    ASSERT_TRUE(f.run(updateRadioMemories, false));
+    EXPECT_EQ(f.noticeText(), "4 of 4 channels as in T.PMF: nothing sent");
+    EXPECT_EQ(f.wire, "=:03\\:07\\:08\\:61\\");
+  }
+  {
+    CheckFixture f;
+    f.radio.setMemory(8, sim::Memory{});
+    sim::Memory favourite = f.radio.memory(61);
+    favourite.tag = "OTHER  ";
+    favourite.locked = true;
+    f.radio.setMemory(61, favourite);
+    f.wire.clear();
+    ASSERT_TRUE(f.run(updateRadioMemories, false));
+    EXPECT_EQ(f.radio.memory(8).setting.frequency, 50000);
+    EXPECT_EQ(f.radio.memory(8).tag, "NET 1  ");
+    EXPECT_EQ(f.radio.memory(61).tag, "OTHER  ");
+    EXPECT_EQ(f.noticeText(),
+              "2 of 4 channels differed: 1 verified, channel 61 is locked in the radio");
+    // After the reading: channel 08's record typed, read back; channel 61 refused, CLEAR.
+    const std::string after = f.wire.substr(std::string("=:03\\:07\\:08\\:61\\").size());
+    EXPECT_EQ(after,
+              "W5000PXPV<08\\@" +
+                  tagKeys(record(3, "08", "00", "5000", "RTTY", ".25", "NET 1  ")).substr(1) +
+                  ":08\\28W9990PU<61\\=");
+  }
 }
 
 }  // namespace
