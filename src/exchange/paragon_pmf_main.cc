@@ -1,17 +1,21 @@
 // paragon-pmf: PARAGON memory files on the command line: list them, and move their channels
 // to and from the CSV files of memory-programming tools.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "exchange/csv_exchange.h"
 #include "exchange/pmf_io.h"
 #include "foundations/field_text.h"
+#include "memfile/memory_compare.h"
 #include "memfile/memory_file.h"
+#include "memfile/radio_values.h"
 #include "memfile/record_check.h"
 #include "platform/fault.h"
 #include "platform/whole_file.h"
@@ -29,6 +33,7 @@ constexpr const char* kHelp = R"(Usage:
   paragon-pmf list FILE.PMF [--by channel|frequency|record]
   paragon-pmf export FILE.PMF [-o OUT.csv]
   paragon-pmf import IN.csv FILE.PMF [--skip-bad] [--force] [--quiet]
+  paragon-pmf diff A B [--quiet]
   paragon-pmf --help | --version
 
 PARAGON memory files (PMF, the files of torvek and veltran) on the command line.
@@ -45,6 +50,12 @@ PARAGON memory files (PMF, the files of torvek and veltran) on the command line.
           holds it open, and then in one step. What a memory cannot keep of a row
           kept (a name's accents and signs, a comment) is said in a notice on
           standard error (--quiet leaves them out).
+  diff    compares the memories of two files (each a PMF file, or a CSV as import
+          reads it) channel by channel, as a load would leave the radio: one line a
+          channel that differs, in channel order, field by field ("channel 05:
+          frequency 07.0400 in A.PMF, 07.0410 in B.PMF"). Exit status 0 when they
+          hold the same memories, 1 when they differ, 2 on trouble; --quiet prints
+          nothing.
 
 A memory keeps its frequency to 100 Hz, one of the modes USB, LSB, CW, AM, FM,
 RTTY and one of the filters 6.0, 2.4, 1.8, .50, .25 (the CSV's Comment: "filter
@@ -164,6 +175,57 @@ int importFile(const std::string& csv, const std::string& file, bool skipBad, bo
   return result.refused.empty() ? 0 : 1;
 }
 
+// The memories a file holds, by channel, as a load of it leaves the radio: a later record for a
+// channel replaces an earlier one. A CSV is read as import reads it; a row it refuses is trouble.
+std::optional<std::array<std::optional<MemoryRecord>, kLastChannel + 1>> memoriesOf(
+    const std::string& file) {
+  std::vector<MemoryRecord> records;
+  if (endsWith(file, ".csv")) {
+    const ImportResult result = importCsv(readText(file));
+    if (!result.headerError.empty()) {
+      say("paragon-pmf: " + shownControls(file) + ": " + result.headerError);
+      return std::nullopt;
+    }
+    for (const RefusedRow& row : result.refused)
+      say(shownControls(file) + ":" + std::to_string(row.line) + ": " + row.reason);
+    if (!result.refused.empty()) return std::nullopt;
+    records = result.records;
+  } else {
+    PmfContents contents = readChecked(file);
+    if (!contents.damaged.empty()) return std::nullopt;
+    records = std::move(contents.records);
+  }
+  std::array<std::optional<MemoryRecord>, kLastChannel + 1> byChannel;
+  for (const MemoryRecord& r : records)
+    byChannel[static_cast<std::size_t>(readNumber(r.channel))] = r;
+  return byChannel;
+}
+
+int diff(const std::string& a, const std::string& b, bool quiet) {
+  try {
+    const auto inA = memoriesOf(a);
+    const auto inB = memoriesOf(b);
+    if (!inA || !inB) return 2;
+    bool differ = false;
+    std::string out;
+    for (int channel = 0; channel <= kLastChannel; ++channel) {
+      const auto& ra = (*inA)[static_cast<std::size_t>(channel)];
+      const auto& rb = (*inB)[static_cast<std::size_t>(channel)];
+      const auto fields =
+          differences(ra ? fieldsOf(*ra) : MemoryFields{}, rb ? fieldsOf(*rb) : MemoryFields{},
+                      "in " + shownControls(a), "in " + shownControls(b));
+      if (fields.empty()) continue;
+      differ = true;
+      out += shownControls(channelDifference(twoDigits(channel), fields)) + "\n";
+    }
+    if (!quiet) writeStandardOutput(out);
+    return differ ? 1 : 0;
+  } catch (const Fault& f) {
+    say("paragon-pmf: " + shownControls(f.what()));
+    return 2;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,7 +238,7 @@ int main(int argc, char** argv) {
     std::printf("paragon-pmf %s\n", PARAGON_VERSION);
     return 0;
   }
-  if (args.empty()) return usage("say what to do: list, export or import");
+  if (args.empty()) return usage("say what to do: list, export, import or diff");
   const std::string command = args[0];
   std::vector<std::string> files;
   std::string by = "channel", out;
@@ -193,7 +255,7 @@ int main(int argc, char** argv) {
       skipBad = true;
     } else if (command == "import" && a == "--force") {
       force = true;
-    } else if (command == "import" && a == "--quiet") {
+    } else if ((command == "import" || command == "diff") && a == "--quiet") {
       quiet = true;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       return usage("unknown option " + a + " for " + std::string(command));
@@ -206,6 +268,7 @@ int main(int argc, char** argv) {
     if (command == "export" && files.size() == 1) return exportFile(files[0], out);
     if (command == "import" && files.size() == 2)
       return importFile(files[0], files[1], skipBad, force, quiet);
+    if (command == "diff" && files.size() == 2) return diff(files[0], files[1], quiet);
   } catch (const Fault& f) {
     say("paragon-pmf: " + shownControls(f.what()));
     return 1;
@@ -213,7 +276,7 @@ int main(int argc, char** argv) {
     say("paragon-pmf: out of memory");
     return 1;
   }
-  if (command != "list" && command != "export" && command != "import")
+  if (command != "list" && command != "export" && command != "import" && command != "diff")
     return usage("unknown command " + command);
   return usage("wrong number of files for " + command);
 }

@@ -49,6 +49,38 @@ TEST(ParagonPmf, AnImportOntoAFileInUseIsRefused) {
   EXPECT_EQ(readFile(dir.path + "/RADIO.PMF"), before);
 }
 
+// diff compares two files channel by channel, a PMF file or a CSV on either side, and says
+// with its status whether they hold the same memories.
+TEST(ParagonPmf, DiffNamesEachChannelThatDiffers) {
+  TempDir dir;
+  std::ofstream(dir.path + "/a.csv") << "Location,Name,Frequency,Mode,Comment\n"
+                                        "7,CQ DX,14.230000,USB,\n"
+                                        "3,Net,7.040000,CW,filter 1.8\n";
+  std::ofstream(dir.path + "/b.csv") << "Location,Name,Frequency,Mode,Comment\n"
+                                        "7,CQ DX,14.230100,LSB,\n"
+                                        "5,Net,7.040000,CW,filter 1.8\n";
+  ASSERT_EQ(run(dir.path, "import a.csv A.PMF").status, 0);
+  struct Case {
+    const char* args;
+    int status;
+    const char* out;
+  };
+  for (const Case& c : {
+           Case{"diff A.PMF a.csv", 0, ""},
+           Case{"diff A.PMF b.csv", 1,
+                "channel 03: empty in b.csv\n"
+                "channel 05: empty in A.PMF\n"
+                "channel 07: frequency 14.2300 in A.PMF, 14.2301 in b.csv; mode USB in A.PMF, LSB "
+                "in b.csv\n"},
+           Case{"diff --quiet A.PMF b.csv", 1, ""},
+           Case{"diff A.PMF MISSING.PMF", 2, "paragon-pmf: MISSING.PMF: file not found\n"},
+       }) {
+    const Outcome r = run(dir.path, c.args);
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_EQ(r.out, c.out) << c.args;
+  }
+}
+
 TEST(ParagonPmf, ImportListExportAndTheRefusals) {
   TempDir dir;
   std::ofstream(dir.path + "/in.csv") << "Location,Name,Frequency,Mode,Comment\n"
