@@ -44,11 +44,15 @@ void selectChannel(SessionWithScreen& s, int channel, const StatusRefresh& view)
 
 bool typeRecord(SessionWithScreen& s, const MemoryRecord& r, const StatusRefresh& view) {
   // The tag goes in only once the dump shows the record's channel: a store the radio did not
-  // take (a locked channel) would send the tag keys into whatever the radio does next.
+  // take (a locked channel) would send the tag keys into whatever the radio does next. A radio
+  // that shows that channel already (just read back) is shown another first, so that only a
+  // store it takes can show it.
+  const int channel = static_cast<int>(readNumber(r.channel));
+  if (s.status.channel == channel) selectChannel(s, channel == 0 ? 1 : 0, view);
   const StopDeferred typing;
   for (char key : storeKeys(r)) sendKey(s.link, key);
   readStatus(s, view);
-  if (s.status.channel != static_cast<int>(readNumber(r.channel))) {
+  if (s.status.channel != channel) {
     sendClear(s.link);
     return false;
   }

@@ -65,6 +65,11 @@ Options:
                       normal   answer normally again
                       dial HZ  turn the dial by HZ hertz, + or -, in tens
                                (a hand at the radio: "dial +1000", "dial -50")
+                      lose N   lose the next N command lines, as a bad line loses
+                               keys: they never reach the radio (status requests
+                               are still answered); the log marks each one lost
+                      lose every K
+                               lose one command line in K, until "normal"
   --help            this text
   --version         the version
 
@@ -297,6 +302,13 @@ class Simulator {
       fault_ = Fault::Garbage;
     } else if (cmd == "normal") {
       fault_ = Fault::Normal;
+      loseNext_ = 0;
+      loseEvery_ = 0;
+    } else if (cmd.rfind("lose every ", 0) == 0 && wholeNumber(cmd.substr(11)) > 0) {
+      loseEvery_ = wholeNumber(cmd.substr(11));
+      linesSeen_ = 0;
+    } else if (cmd.rfind("lose ", 0) == 0 && wholeNumber(cmd.substr(5)) > 0) {
+      loseNext_ = wholeNumber(cmd.substr(5));
     } else if (cmd == "drop") {
       line_.replug();
       fault_ = Fault::Normal;
@@ -322,14 +334,29 @@ class Simulator {
     }
   }
 
-  void receive(std::uint8_t byte) {
-    std::string reply = commands_.receive(byte);
-    for (const std::string& done : commands_.takeLines()) {
-      if (!log_) continue;
-      char stamp[32];
-      std::snprintf(stamp, sizeof stamp, "%10.3f ", steadySeconds() - start_);
-      log_ << stamp << done << std::endl;
+  // Whether the command line that starts with `byte` is lost on the way, as the control pipe
+  // asked; a status request never is.
+  bool loseLine(std::uint8_t byte) {
+    if (byte == '\\' || byte == '\r') return false;
+    if (loseNext_ > 0) {
+      --loseNext_;
+      return true;
     }
+    return loseEvery_ > 0 && ++linesSeen_ % loseEvery_ == 0;
+  }
+
+  void receive(std::uint8_t byte) {
+    if (atLineStart_ && loseLine(byte)) losing_ = std::string(1, static_cast<char>(byte));
+    atLineStart_ = byte == '\r';
+    if (!losing_.empty()) {
+      if (byte != '\r') return;
+      if (log_) log_ << stamp() << losing_ << "  (lost)" << std::endl;
+      losing_.clear();
+      return;
+    }
+    std::string reply = commands_.receive(byte);
+    for (const std::string& done : commands_.takeLines())
+      if (log_) log_ << stamp() << done << std::endl;
     if (reply.empty()) return;
     switch (fault_) {
       case Fault::Normal: break;
@@ -340,6 +367,19 @@ class Simulator {
         break;
     }
     answer(line_.fd(), reply, sent_, opt_.lineRate > 0);
+  }
+
+  std::string stamp() const {
+    char text[32];
+    std::snprintf(text, sizeof text, "%10.3f ", steadySeconds() - start_);
+    return text;
+  }
+
+  static long wholeNumber(const std::string& text) {
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+      return 0;
+    return std::stol(text);
   }
 
   const Options& opt_;
@@ -353,6 +393,11 @@ class Simulator {
   LinePacer received_, sent_;
   std::mt19937 random_{12345};
   std::string controlText_;
+  long loseNext_ = 0;   // command lines still to lose
+  long loseEvery_ = 0;  // lose one line in this many; 0: none
+  long linesSeen_ = 0;
+  bool atLineStart_ = true;
+  std::string losing_;  // the line being lost, until its end
   std::uint64_t savedRevision_;
   const double start_ = steadySeconds();
 };

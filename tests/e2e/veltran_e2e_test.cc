@@ -104,6 +104,56 @@ TEST_F(VeltranFixture, MenuConnectAddDisplayPrintSaveAndLoad) {
       << readFile(dir.path + "/memories.txt");
 }
 
+// A load over a line that loses keys leaves channels that differ from the file: verify names
+// them, update sends them again until they are as in the file, and a second update sends
+// nothing but the reading. A locked channel is named and left as it is.
+TEST_F(VeltranFixture, VerifyAndUpdateOverALineThatLosesKeys) {
+  std::ofstream(dir.path + "/memories.txt") << "04 03.750.00 LSB  2.4 locked \"80 NET \"\n";
+  std::string records;
+  // Each record as the file holds it: number, channel, MHz, kHz to the 100 Hz, mode, filter, tag.
+  const char* fields[][5] = {{"01", "14", "2300", "USB 2.4", "CQ DX  "},
+                             {"02", "07", "0405", "CW  .50", "QRP    "},
+                             {"03", "21", "3000", "USB 2.4", "TEN    "},
+                             {"04", "03", "7000", "LSB 2.4", "NEW    "}};
+  for (int n = 1; n <= 4; ++n) {
+    const auto& f = fields[n - 1];
+    records += std::string(1, char(n)) + '\0' + f[0] + f[1] + f[2] + f[3] + f[4];
+  }
+  std::ofstream(dir.path + "/CHECK.PMF", std::ios::binary) << records;
+  start({"--memories", dir.path + "/memories.txt"});
+  ASSERT_TRUE(promptShows(menu)) << term->screen();
+  EXPECT_NE(term->row(23).find("V)erify radio  U)pdate radio"), std::string::npos);
+  term->typeText("c");
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(2).find("VFO A") != std::string::npos; }, 3));
+  term->typeText("ocheck\r");
+  ASSERT_TRUE(promptShows(menu)) << term->screen();
+  sim->control("lose every 9");
+  term->typeText("ly");
+  ASSERT_TRUE(promptShows(menu, 20)) << term->screen();
+  sim->control("normal");
+  term->typeText("v");
+  ASSERT_TRUE(term->waitForText("channels differ from CHECK.PMF", 20)) << term->screen();
+  sim->control("lose every 40");  // an update over the bad line, then one over a good line
+  term->typeText("u");
+  ASSERT_TRUE(term->waitForText("channels differed:", 30)) << term->screen();
+  sim->control("normal");
+  term->typeText("u");
+  ASSERT_TRUE(term->waitForText("is locked in the radio", 30)) << term->screen();
+  term->typeText("v");
+  ASSERT_TRUE(term->waitForText("1 of 4 channels differ from CHECK.PMF: channel 04", 20))
+      << term->screen();
+  term->typeText("u");
+  ASSERT_TRUE(term->waitForText("1 of 4 channels differed: 0 verified, channel 04 is locked", 20))
+      << term->screen();
+  quit();
+  sim->stop();
+  const std::string radio = readFile(dir.path + "/memories.txt");
+  EXPECT_NE(radio.find("01 14.230.00 USB  2.4 free \"CQ DX  \""), std::string::npos) << radio;
+  EXPECT_NE(radio.find("02 07.040.50 CW   .50 free \"QRP    \""), std::string::npos) << radio;
+  EXPECT_NE(radio.find("03 21.300.00 USB  2.4 free \"TEN    \""), std::string::npos) << radio;
+  EXPECT_NE(radio.find("04 03.750.00 LSB  2.4 locked \"80 NET \""), std::string::npos) << radio;
+}
+
 TEST_F(VeltranFixture, AMissingPortIsAnErrorAndTheMenuGoesOn) {
   std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary)
       << "\"K1ABC     \",\".02\",\"8.1 \",0\r\n";
