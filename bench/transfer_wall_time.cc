@@ -1,11 +1,15 @@
-// The wall time of a 62-channel save and of a 62-record load against paragon-sim pacing its
-// line at 1200 baud, with a fastDelay of 0.05 s, each as a ratio to its floor, and the CPU the
-// program spends meanwhile (goals: ratio at most 1.01, CPU at most 1 % of a core).
+// The wall time of a 62-channel save, a 62-record load, a verify of those 62 records and an
+// update of a radio in which 3 of them differ, against paragon-sim pacing its line at 1200
+// baud, with a fastDelay of 0.05 s, each as a ratio to its floor, and the CPU the program spends
+// meanwhile (goals: ratio at most 1.01, CPU at most 1 % of a core; the update at most 0.45 of
+// the plain load, a load and a verify at most 1.40 of the load).
 //
-// Floors: the save makes three pauses a channel and one more a written channel, and one status
-// exchange a channel (the request and the 30-byte reply: 31 bytes of line time). The load makes
-// one pause a character it types and one exchange a record, plus the first exchange; a
-// character's own line time (two bytes, 17 ms) passes within its 50 ms pause.
+// Floors: the save makes the CLEAR's pause, three pauses a channel and one more a written
+// channel, and one status exchange a channel (the request and the 30-byte reply: 31 bytes of
+// line time). The load makes the CLEAR's pause, one pause a character it types, and an exchange
+// before the first record, one after each record's store keys and one after the last tag; a
+// character's own line time (two bytes, 17 ms) passes within its 50 ms pause. The verify makes
+// the CLEAR's pause and, a record, three pauses and an exchange.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +24,7 @@
 #include "foundations/screen_ops.h"
 #include "platform/system_clock.h"
 #include "platform/termios_serial.h"
+#include "radio/memory_check.h"
 #include "radio/memory_transfers.h"
 
 namespace {
@@ -100,6 +105,16 @@ int main() {
     }
   }
   std::ofstream(dir + "/empty.txt") << "";
+  {
+    // The same radio with three channels' tags changed at the radio.
+    std::ifstream in(dir + "/full.txt");
+    std::ofstream out(dir + "/three-off.txt");
+    int ch = 0;
+    for (std::string line; std::getline(in, line); ++ch) {
+      if (ch == 5 || ch == 30 || ch == 60) line.replace(line.find('"') + 1, 2, "XX");
+      out << line << "\n";
+    }
+  }
 
   TextScreen screen;
   QuietDisplay display;
@@ -130,7 +145,7 @@ int main() {
 
   const Measured save = transfer("full.txt", "BENCH\r", saveRadioMemories);
   const int written = store.file.recordCount;
-  report("save of 62 channels", save, (62 * 3 + written) * kFastDelay + 62 * kExchangeSeconds);
+  report("save of 62 channels", save, (1 + 62 * 3 + written) * kFastDelay + 62 * kExchangeSeconds);
 
   std::size_t characters = 0;
   for (int n = 1; n <= store.file.recordCount; ++n) {
@@ -139,7 +154,19 @@ int main() {
   const int records = store.file.recordCount;
   const Measured load = transfer("empty.txt", "y", loadRadioMemories);
   report("load of 62 records", load,
-         static_cast<double>(characters) * kFastDelay + (records + 1) * kExchangeSeconds);
+         static_cast<double>(1 + characters) * kFastDelay + (records + 2) * kExchangeSeconds);
+
+  const Measured verify = transfer("full.txt", "", verifyRadioMemories);
+  report("verify of 62 records", verify,
+         (1 + records * 3) * kFastDelay + records * kExchangeSeconds);
+  std::printf("a load and a verify: %.4f of the load (goal at most 1.40)\n",
+              (load.wall + verify.wall) / load.wall);
+
+  const Measured update = transfer("three-off.txt", "", updateRadioMemories);
+  std::printf(
+      "update of 62 records, 3 differing: %.2f s wall, %.4f of the load (goal at most "
+      "0.45); CPU %.3f s\n",
+      update.wall, update.wall / load.wall, update.cpu);
 
   closeMemoryFile(store);
   std::filesystem::remove_all(dir);

@@ -376,6 +376,13 @@ TEST_F(TorvekFixture, SaveEditLoadIntoAFreshRadioAndSaveAgain) {
   term->typeText("y");
   ASSERT_TRUE(term->waitUntil([&] { return term->row(15).find(menu) != std::string::npos; }, 20))
       << term->screen();
+  EXPECT_NE(term->screen().find("V verifies them against the radio"), std::string::npos);
+  EXPECT_NE(term->row(23).find("V)erify radio  U)pdate radio"), std::string::npos);
+  term->typeText("v");  // the fresh radio holds what was loaded
+  ASSERT_TRUE(term->waitForText("4 of 4 channels as in MINE.PMF", 20)) << term->screen();
+  term->typeText("u");
+  ASSERT_TRUE(term->waitForText("4 of 4 channels as in MINE.PMF: nothing sent", 20))
+      << term->screen();
   term->typeText("sagain\r");
   ASSERT_TRUE(term->waitUntil(
       [&] { return term->row(15).find("Reading memory channel") != std::string::npos; }, 5));

@@ -732,6 +732,24 @@ TEST(LoadRadioMemories, ALockedChannelIsNamedAndTheNextRecordArrivesExactly) {
             "verifies them against the radio (about 0:02)");
 }
 
+// A radio that shows the locked channel already (the operator recalled it) would show it after
+// the refused store too: another channel is shown first, and the refusal is still seen.
+TEST(LoadRadioMemories, ALockedChannelShownBeforeTheLoadIsStillSeen) {
+  LoadFixture f;
+  sim::Memory favourite = memory(375000, sim::Mode::Lsb, sim::Filter::F24, "80 NET ");
+  favourite.locked = true;
+  f.radio.setMemory(4, favourite);
+  f.send(":04");
+  f.openWith(recordBytes(record(1, "04", "14", "2300", "USB ", "2.4", "CQ DX  ")));
+  f.t.keyboard.type("y");
+  ASSERT_TRUE(f.run(loadRadioMemories, false));
+  EXPECT_EQ(f.radio.memory(4).tag, "80 NET ");
+  EXPECT_NE(f.wire.find(":00\\14W2300OS<04\\="), std::string::npos) << f.wire;
+  EXPECT_EQ(f.noticeText(),
+            "0 of 1 records loaded from T.PMF; channel 04 is locked in the radio: "
+            "not loaded");
+}
+
 // The record's fourth kHz character holds the hundreds of hertz the radio shows: a channel at
 // 5.330.50 MHz is saved as 05 3305 and loaded back to 5.330.50.
 TEST(Transfers, TheHundredsOfHertzArriveBothWays) {
