@@ -837,5 +837,19 @@ TEST(UpdateRadioMemories, SendsOnlyWhatDiffersAndReadsItBack) {
   }
 }
 
+// Esc stops a verify or an update between two channels, as it stops the transfers, and the
+// closing line says how far it got.
+TEST(UpdateRadioMemories, EscStopsBetweenChannelsAndSaysHowFar) {
+  CheckFixture f;
+  f.radio.setMemory(61, sim::Memory{});
+  f.t.keyboard.typedDuringTransfers = true;
+  f.t.keyboard.key(kEsc).type("y");
+  ASSERT_TRUE(f.run(updateRadioMemories, false));
+  EXPECT_EQ(f.wire, "=:03\\");  // the first channel read, then it stopped
+  EXPECT_EQ(f.noticeText(),
+            "stopped after record 1 of 4: 1 of 1 channels as in T.PMF: nothing sent");
+  EXPECT_FALSE(f.radio.memory(61).used);
+}
+
 }  // namespace
 }  // namespace paragon
