@@ -5,7 +5,7 @@
 #include "platform/key_decoder.h"
 
 namespace paragon {
-namespace {
+namespace {}  // namespace
 
 void leaveListing(Ui& ui) {
   for (int row = ui.form.memfile.listTop; row <= 23; ++row)
@@ -14,7 +14,29 @@ void leaveListing(Ui& ui) {
   restPromptLine(ui);
 }
 
-}  // namespace
+bool pageLines(Ui& ui, const std::vector<std::string>& text) {
+  const MemfileForm& f = ui.form.memfile;
+  ui.screen.resetTextRegion();
+  ui.screen.moveCursor(f.listTop, 1);
+  ui.screen.showCursor(false);
+  int lines = 0;
+  for (const std::string& line : text) {
+    ui.screen.printLine(line);
+    if (++lines < f.linesPerPage) continue;
+    ui.screen.setTextRegion(f.listTop, 23);
+    const int row = ui.screen.cursorRow(), column = ui.screen.cursorColumn();
+    if (askKeyAt(ui, 25, 80, false, f.pagePrompt, "\r\x1b") == kEsc) {
+      leaveListing(ui);
+      return false;
+    }
+    lines = 0;
+    ui.screen.setTextRegion(f.listTop, 24);
+    ui.screen.moveCursor(row, column);
+    ui.screen.showCursor(false);
+  }
+  clearBelow(ui);
+  return true;
+}
 
 std::string listingLine(const ProgramForm& form, const MemoryRecord& r) {
   const std::string gap = "   ";
@@ -26,23 +48,11 @@ std::string listingLine(const ProgramForm& form, const MemoryRecord& r) {
 void listRecords(Ui& ui, const MemoryStore& s) {
   const MemfileForm& f = ui.form.memfile;
   printAtPlace(ui, f.listHeadingAt, f.listHeading);
+  std::vector<std::string> text;
+  for (int i = 1; i <= s.file.nextRecord - 1; ++i)
+    text.push_back(listingLine(ui.form, s.channelTable[static_cast<std::size_t>(i)]));
   for (;;) {
-    ui.screen.resetTextRegion();
-    ui.screen.moveCursor(f.listTop, 1);
-    ui.screen.showCursor(false);
-    int lines = 0;
-    for (int i = 1; i <= s.file.nextRecord - 1; ++i) {
-      ui.screen.printLine(listingLine(ui.form, s.channelTable[static_cast<std::size_t>(i)]));
-      if (++lines < f.linesPerPage) continue;
-      ui.screen.setTextRegion(f.listTop, 23);
-      const int row = ui.screen.cursorRow(), column = ui.screen.cursorColumn();
-      if (askKeyAt(ui, 25, 80, false, f.pagePrompt, "\r\x1b") == kEsc) return leaveListing(ui);
-      lines = 0;
-      ui.screen.setTextRegion(f.listTop, 24);
-      ui.screen.moveCursor(row, column);
-      ui.screen.showCursor(false);
-    }
-    clearBelow(ui);
+    if (!pageLines(ui, text)) return;
     const std::string question =
         " " + std::to_string(s.file.recordCount) + " Memories used.  Again Y/N?";
     if (askKeyAt(ui, 25, 80, true, question, "YyNn") == 'N') return leaveListing(ui);

@@ -132,7 +132,14 @@ TEST_F(VeltranFixture, VerifyAndUpdateOverALineThatLosesKeys) {
   ASSERT_TRUE(promptShows(menu, 20)) << term->screen();
   sim->control("normal");
   term->typeText("v");
-  ASSERT_TRUE(term->waitForText("channels differ from CHECK.PMF", 20)) << term->screen();
+  ASSERT_TRUE(promptShows("P)rinter or C)onsole ?", 20)) << term->screen();
+  term->typeText("c");  // the channels that differ, a page at a time
+  ASSERT_TRUE(term->waitForText("channels differ.  Press spacebar", 5)) << term->screen();
+  EXPECT_NE(term->screen().find("channel 04: frequency 03.7000 in the file, 03.7500 in the radio"),
+            std::string::npos)
+      << term->screen();
+  term->typeText(" ");
+  ASSERT_TRUE(term->waitForText("channels differ from CHECK.PMF", 5)) << term->screen();
   sim->control("lose every 40");  // an update over the bad line, then one over a good line
   term->typeText("u");
   ASSERT_TRUE(term->waitForText("channels differed:", 30)) << term->screen();
@@ -140,7 +147,11 @@ TEST_F(VeltranFixture, VerifyAndUpdateOverALineThatLosesKeys) {
   term->typeText("u");
   ASSERT_TRUE(term->waitForText("is locked in the radio", 30)) << term->screen();
   term->typeText("v");
-  ASSERT_TRUE(term->waitForText("1 of 4 channels differ from CHECK.PMF: channel 04", 20))
+  ASSERT_TRUE(promptShows("P)rinter or C)onsole ?", 20)) << term->screen();
+  term->typeText("c");
+  ASSERT_TRUE(term->waitForText("1 channel differs.  Press spacebar", 5)) << term->screen();
+  term->typeText(" ");
+  ASSERT_TRUE(term->waitForText("1 of 4 channels differ from CHECK.PMF: channel 04", 5))
       << term->screen();
   term->typeText("u");
   ASSERT_TRUE(term->waitForText("1 of 4 channels differed: 0 verified, channel 04 is locked", 20))

@@ -10,6 +10,7 @@
 #include "platform/fault.h"
 #include "radio/memory_check.h"
 #include "sim/radio_model.h"
+#include "support/buffer_printer.h"
 #include "support/failing_record_file.h"
 #include "support/simulated_radio.h"
 #include "utility/veltran_form.h"
@@ -800,7 +801,18 @@ TEST(VerifyRadioMemories, SaysWhichChannelsDifferAndHow) {
   changed.tag = "       ";
   f.radio.setMemory(3, changed);
   f.radio.setMemory(8, sim::Memory{});
+  f.t.keyboard.type("c ");  // on the screen, as the listing shows its lines
   ASSERT_TRUE(f.run(verifyRadioMemories, false));
+  EXPECT_TRUE(f.t.keyboard.everShowed("channel 08: empty in the radio"));
+  EXPECT_TRUE(f.t.keyboard.everShowed(" 2 channels differ.  Press spacebar"));
+  std::string printed;
+  f.session.openPrinter = testing::bufferPrinter(printed);
+  f.t.keyboard.type("p");  // and on the printer
+  ASSERT_TRUE(f.run(verifyRadioMemories, false));
+  EXPECT_EQ(printed,
+            "PARAGON memory check: T.PMF against the radio\r\n\r\n"
+            "channel 03: tag 'CQ DX  ' in the file, '       ' in the radio\r\n"
+            "channel 08: empty in the radio\r\n\x0c");
   EXPECT_EQ(f.noticeText(),
             // (the notice's rows read with their runs of blanks as one)
             "2 of 4 channels differ from T.PMF: channel 03: tag 'CQ DX ' in the file, ' ' in the "
