@@ -14,22 +14,22 @@ void leaveListing(Ui& ui) {
   restPromptLine(ui);
 }
 
-bool pageLines(Ui& ui, const std::vector<std::string>& text) {
+bool pageLines(Ui& ui, const std::vector<std::string>& lines) {
   const MemfileForm& f = ui.form.memfile;
   ui.screen.resetTextRegion();
   ui.screen.moveCursor(f.listTop, 1);
   ui.screen.showCursor(false);
-  int lines = 0;
-  for (const std::string& line : text) {
+  int shown = 0;
+  for (const std::string& line : lines) {
     ui.screen.printLine(line);
-    if (++lines < f.linesPerPage) continue;
+    if (++shown < f.linesPerPage) continue;
     ui.screen.setTextRegion(f.listTop, 23);
     const int row = ui.screen.cursorRow(), column = ui.screen.cursorColumn();
     if (askKeyAt(ui, 25, 80, false, f.pagePrompt, "\r\x1b") == kEsc) {
       leaveListing(ui);
       return false;
     }
-    lines = 0;
+    shown = 0;
     ui.screen.setTextRegion(f.listTop, 24);
     ui.screen.moveCursor(row, column);
     ui.screen.showCursor(false);

@@ -26,9 +26,9 @@ void pauseFast(SessionWithScreen& s) { waitSeconds(s.ui, s.settings.fastDelay); 
 
 }  // namespace
 
-void readStatus(SessionWithScreen& s, const StatusRefresh& refresh) {
-  if (refresh)
-    refresh();
+void readStatus(SessionWithScreen& s, const StatusRefresh& view) {
+  if (view)
+    view();
   else
     refreshStatus(s.ui, s);
 }
