@@ -40,9 +40,12 @@ bool pageLines(Ui& ui, const std::vector<std::string>& lines) {
 
 std::string listingLine(const ProgramForm& form, const MemoryRecord& r) {
   const std::string gap = "   ";
-  return std::string(static_cast<std::size_t>(form.memfile.listIndent), ' ') +
-         rightAligned(r.recordNumber, 2) + gap + r.channel + gap + r.frequencyText() + gap +
-         r.xtal + gap + r.mode + gap + r.alphaTag;
+  std::string line = std::string(static_cast<std::size_t>(form.memfile.listIndent), ' ') +
+                     rightAligned(r.recordNumber, 2) + gap + r.channel + gap + r.frequencyText() +
+                     gap + r.xtal + gap + r.mode + gap + r.alphaTag;
+  // The hundreds of hertz a record holds, after the columns rather than in them.
+  if (r.khz.size() == 4 && r.khz[3] != '0') line += gap + "(" + r.mhz + "." + r.khz + " MHz)";
+  return line;
 }
 
 void listRecords(Ui& ui, const MemoryStore& s) {

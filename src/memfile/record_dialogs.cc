@@ -71,6 +71,15 @@ void showAt(Ui& ui, Field field, const std::string& text) {
   printAt(ui, ui.form.firstFieldRow + kFields[field].row, kValueColumn, text);
 }
 
+// The form shows a frequency to the kHz; the hundreds of hertz a record holds beside them are
+// said on the form's free row.
+void showHundreds(Ui& ui, const MemoryRecord& r) {
+  if (r.khz.size() == 4 && r.khz[3] != '0')
+    showNoticeAt(
+        ui, kNoticeRow,
+        "frequency " + r.mhz + "." + r.khz + " MHz: the record keeps the hundreds of hertz");
+}
+
 // Where the field editor leaves off: the next field by the key that ended the edit.
 enum class Move { Next, Stay, Confirm, Leave };
 
@@ -154,6 +163,7 @@ struct AddRun {
               s.file.recordCount > 0 ? findChannel(s, trimRight(e.channel)) : std::nullopt) {
         showRecord(ui, 15, 0, *used);
         setColours(ui, 7, 0);
+        showHundreds(ui, *used);
         e.channel = "  ";
         errorTone(ui);
         askKeyAt(ui, f.duplicateMessage, false, f.duplicateText, " ");
@@ -443,6 +453,7 @@ struct EditRun {
       if (!f.drawsFormBeforeNumberPrompt) drawRecordForm(ui, s, "Edit");
       showRecord(ui, 15, 0, stored);
       setColours(ui, 7, 0);
+      showHundreds(ui, stored);
       if (verify) {
         if (askKeyAt(ui, f.editQuestion, true, "Edit this record Y/N?", "YyNn") == 'N') {
           resetRecordForm(ui);

@@ -131,6 +131,24 @@ TEST(PrintTables, APrinterThatFailsRaisesTheDeviceFault) {
   EXPECT_THROW(openPrinter(f.path("no-such-dir/printer").string()), Fault);
 }
 
+// A listing line keeps the Part's columns; the hundreds of hertz a record holds come after them.
+TEST(ListRecords, TheHundredsOfHertzComeAfterTheColumns) {
+  MemoryRecord r;
+  r.recordNumber = 1;
+  r.channel = "06";
+  r.mhz = "05";
+  r.khz = "3305";
+  r.mode = "USB ";
+  r.xtal = "2.4";
+  r.alphaTag = "60M CH3";
+  const std::string line = listingLine(torvekForm(), r);
+  r.khz = "3300";
+  const std::string plain = listingLine(torvekForm(), r);
+  EXPECT_EQ(line, plain + "   (05.3305 MHz)");
+  EXPECT_NE(plain.find("05.330"), std::string::npos);
+  EXPECT_LE(line.size(), 80u);
+}
+
 TEST(ListRecords, PagesOfSevenAndTheAgainQuestion) {
   PrintFixture f;
   std::string bytes;

@@ -396,6 +396,10 @@ TEST(EditRecords, TheHundredsOfHertzStayUnlessTheFrequencyIsTypedAgain) {
     f.t.keyboard.type(c.typed).extended(kF10).type("0\r");
     EXPECT_TRUE(f.edit()) << c.what;
     EXPECT_EQ(readRecord(f.store, 1).khz, c.khz) << c.what;
+    // The form shows the kHz; the free row under it says what the record holds beside them.
+    EXPECT_TRUE(
+        f.t.keyboard.everShowed("frequency 05.3305 MHz: the record keeps the hundreds of hertz"))
+        << c.what;
   }
 }
 
