@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "radio/status_texts.h"
+
 namespace paragon::rig {
 namespace {
 
@@ -16,7 +18,7 @@ struct CommandName {
   Command command;
 };
 
-constexpr std::array<CommandName, 17> kCommands = {{
+constexpr std::array<CommandName, 46> kCommands = {{
     {'f', "get_freq", Command::GetFreq},
     {'F', "set_freq", Command::SetFreq},
     {'m', "get_mode", Command::GetMode},
@@ -31,6 +33,38 @@ constexpr std::array<CommandName, 17> kCommands = {{
     {0, "chk_vfo", Command::ChkVfo},
     {0, "dump_state", Command::DumpState},
     {'_', "get_info", Command::GetInfo},
+    {0, "get_vfo_info", Command::GetVfoInfo},
+    {0, "get_vfo_list", Command::GetVfoList},
+    {0, "get_lock_mode", Command::GetLockMode},
+    {0, "get_modes", Command::GetModes},
+    {0, "set_vfo_opt", Command::SetVfoOpt},
+    // What the protocol knows and this radio cannot do: levels, functions, parameters, RIT and
+    // XIT, tuning steps, VFO operations, the other VFO's split settings, memory channels over
+    // the network, the clock.
+    {'l', "get_level", Command::NotAvailable},
+    {'L', "set_level", Command::NotAvailable},
+    {'u', "get_func", Command::NotAvailable},
+    {'U', "set_func", Command::NotAvailable},
+    {'p', "get_parm", Command::NotAvailable},
+    {'P', "set_parm", Command::NotAvailable},
+    {'j', "get_rit", Command::NotAvailable},
+    {'J', "set_rit", Command::NotAvailable},
+    {'z', "get_xit", Command::NotAvailable},
+    {'Z', "set_xit", Command::NotAvailable},
+    {'n', "get_ts", Command::NotAvailable},
+    {'N', "set_ts", Command::NotAvailable},
+    {'G', "vfo_op", Command::NotAvailable},
+    {'i', "get_split_freq", Command::NotAvailable},
+    {'I', "set_split_freq", Command::NotAvailable},
+    {'x', "get_split_mode", Command::NotAvailable},
+    {'X', "set_split_mode", Command::NotAvailable},
+    {'e', "get_mem", Command::NotAvailable},
+    {'E', "set_mem", Command::NotAvailable},
+    {'h', "get_channel", Command::NotAvailable},
+    {'H', "set_channel", Command::NotAvailable},
+    {0, "get_clock", Command::NotAvailable},
+    {0, "set_clock", Command::NotAvailable},
+    {0, "set_powerstat", Command::NotAvailable},
     {'q', "quit", Command::Quit},
     {'Q', "quit", Command::Quit},
     {0, "exit", Command::Quit},
@@ -80,6 +114,31 @@ std::optional<char> vfoWord(std::string_view w) {
   return std::nullopt;
 }
 
+// The VFO a client in VFO mode names before a command's arguments: 'A', 'B', 0 for the one in
+// use (currVFO, or Main: this radio has one receiver), 'S' for the other (Sub).
+std::optional<char> vfoToken(std::string_view w) {
+  if (const auto v = vfoWord(w)) return v;
+  if (sameWord(w, "VFO") || sameWord(w, "Main")) return '\0';
+  if (sameWord(w, "Sub")) return 'S';
+  return std::nullopt;
+}
+
+// The commands before whose arguments a VFO may stand.
+bool takesVfo(Command c) {
+  switch (c) {
+    case Command::GetFreq:
+    case Command::SetFreq:
+    case Command::GetMode:
+    case Command::SetMode:
+    case Command::GetSplitVfo:
+    case Command::SetSplitVfo:
+    case Command::GetPtt:
+    case Command::SetPtt:
+    case Command::GetVfoInfo: return true;
+    default: return false;
+  }
+}
+
 std::string vfoText(Vfo vfo) { return vfo == Vfo::A ? "VFOA" : "VFOB"; }
 
 std::optional<long long> wholeNumber(const std::string& text) {
@@ -91,15 +150,14 @@ std::optional<long long> wholeNumber(const std::string& text) {
   return v;
 }
 
-// Hertz as clients write them: "14250000", "14250000.000000" or "1.425e7".
+// Hertz as clients write them ("14250000", "14250000.000000", "1.425e7"), rounded half up to
+// the 10 Hz the radio's entry takes, as a radio with a 10 Hz step tunes.
 std::optional<long long> frequencyArgument(const std::string& text) {
   if (text.empty()) return std::nullopt;
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
   if (*end != '\0' || !std::isfinite(v) || v < 0 || v > 1e12) return std::nullopt;
-  const double hz = std::round(v);
-  if (std::fabs(v - hz) > 1e-6) return std::nullopt;
-  return static_cast<long long>(hz);
+  return static_cast<long long>(std::floor(v / 10 + 0.5)) * 10;
 }
 
 const RadioMode* modeArgument(std::string_view name) {
@@ -166,7 +224,13 @@ std::string modeName(const DecodedStatus& s) {
 // No filter's bit in the dump: the passband is unknown.
 int passband(const DecodedStatus& s) { return s.filter ? s.filter->passbandHz : 0; }
 
-Outcome read(const Request& r, const RadioView& view) {
+std::string allModeNames() {
+  std::string names;
+  for (const RadioMode& m : kRadioModes) names += (names.empty() ? "" : " ") + std::string(m.csv);
+  return names;
+}
+
+Outcome read(const Request& r, const RadioView& view, const ConnectionState& connection) {
   const DecodedStatus& s = view.status;
   const auto needsStatus = [&](const Records& records) {
     return answered(view.known ? answer(r, records, kOk) : failure(r, kTimedOut));
@@ -184,8 +248,20 @@ Outcome read(const Request& r, const RadioView& view) {
           {{"Split", s.split ? "1" : "0"}, {"TX VFO", vfoText(s.split ? other : s.vfo)}});
     }
     case Command::GetPtt: return answered(answer(r, {{"PTT", "0"}}, kOk));
-    case Command::GetPowerstat: return answered(answer(r, {{"Power Status", "1"}}, kOk));
-    case Command::ChkVfo: return answered(answer(r, {{"ChkVFO", "0"}}, kOk));
+    // On while it answers; while it is silent nothing is known of it.
+    case Command::GetPowerstat: return needsStatus({{"Power Status", "1"}});
+    case Command::ChkVfo:
+      return answered(answer(r, {{"ChkVFO", connection.vfoMode ? "1" : "0"}}, kOk));
+    // The radio is not targetable: whichever VFO is named, the one in use answers.
+    case Command::GetVfoInfo:
+      return needsStatus({{"Freq", std::to_string(frequencyHz(s))},
+                          {"Mode", modeName(s).empty() ? "None" : modeName(s)},
+                          {"Width", std::to_string(passband(s))},
+                          {"Split", s.split ? "1" : "0"},
+                          {"SatMode", "0"}});
+    case Command::GetVfoList: return answered(answer(r, {{"VFOs", "VFOA VFOB"}}, kOk));
+    case Command::GetLockMode: return answered(answer(r, {{"Locked", "0"}}, kOk));
+    case Command::GetModes: return answered(answer(r, {{"Modes", allModeNames()}}, kOk));
     case Command::DumpState: return answered(answer(r, lines(dumpState()), kOk));
     case Command::GetInfo: return answered(answer(r, {{"Info", "PARAGON HF transceiver"}}, kOk));
     default: return answered(failure(r, kNotImplemented));
@@ -203,7 +279,7 @@ Outcome set(const Request& r) {
       if (a.size() != 1) return invalid();
       const auto hz = frequencyArgument(a[0]);
       // The radio's entry takes tens of hertz, from 0.1 to 29.999 MHz.
-      if (!hz || *hz % 10 != 0 || *hz < kLowestHz || *hz > kHighestHz) return invalid();
+      if (!hz || *hz < kLowestHz || *hz > kHighestHz) return invalid();
       s.hz = *hz;
       return carryOut(s);
     }
@@ -280,13 +356,56 @@ std::optional<Request> parseRequest(std::string_view line) {
   return r;
 }
 
-Outcome handleRequest(const Request& r, const RadioView& view) {
-  if (r.command == Command::Quit) return {Outcome::Kind::Close, {}, {}};
-  if (r.command == Command::Unknown)
+Outcome handleRequest(const Request& request, const RadioView& view, ConnectionState* connection) {
+  if (request.command == Command::Quit) return {Outcome::Kind::Close, {}, {}};
+  if (request.command == Command::Unknown)
     return answered("RPRT " + std::to_string(kNotImplemented) + "\n");
-  if (isSet(r.command)) return set(r);
+  if (request.command == Command::NotAvailable) return answered(failure(request, kNotAvailable));
+  Request r = request;
+  std::optional<char> named;  // the VFO a client in VFO mode put first
+  if (takesVfo(r.command) && !r.args.empty())
+    if ((named = vfoToken(r.args.front()))) r.args.erase(r.args.begin());
+  if (r.command == Command::SetVfoOpt) {
+    if (r.args.size() != 1 || (r.args[0] != "0" && r.args[0] != "1"))
+      return answered(failure(r, kInvalid));
+    if (connection) connection->vfoMode = r.args[0] == "1";
+    return answered(setAnswer(r, kOk));
+  }
+  if (isSet(r.command)) {
+    // The radio is not targetable: a set for the VFO not in use is not carried out.
+    if (named && *named != '\0' && view.known) {
+      const char inUse = vfoLetter(view.status.vfo);
+      if (*named == 'S' || *named != inUse) return answered(failure(r, kRejected));
+    }
+    return set(r);
+  }
   if (!r.args.empty()) return answered(failure(r, kInvalid));
-  return read(r, view);
+  return read(r, view, connection ? *connection : ConnectionState{});
+}
+
+std::vector<Request> parseRequests(std::string_view line) {
+  auto whole = parseRequest(line);
+  if (!whole) return {};
+  // "fmv": each letter a read that takes no argument, answered one after the other.
+  if (whole->command == Command::Unknown && whole->separator == 0 && whole->args.empty() &&
+      whole->name.size() > 1 && whole->name.front() != '\\') {
+    std::vector<Request> reads;
+    for (char letter : whole->name) {
+      auto one = parseRequest(std::string_view(&letter, 1));
+      if (!one) return {*whole};
+      switch (one->command) {
+        case Command::GetFreq:
+        case Command::GetMode:
+        case Command::GetVfo:
+        case Command::GetSplitVfo:
+        case Command::GetPtt:
+        case Command::GetInfo: reads.push_back(*one); break;
+        default: return {*whole};
+      }
+    }
+    return reads;
+  }
+  return {*whole};
 }
 
 std::string setAnswer(const Request& request, int code) { return answer(request, {}, code); }

@@ -38,6 +38,12 @@ enum class Command {
   ChkVfo,
   DumpState,
   GetInfo,
+  GetVfoInfo,
+  GetVfoList,
+  GetLockMode,
+  GetModes,
+  SetVfoOpt,
+  NotAvailable,  // a command of the protocol this radio cannot carry out (levels, RIT, ...)
   Quit,
   Unknown,
 };
@@ -51,6 +57,9 @@ struct Request {
 
 // A line as a client sent it; nothing for an empty line.
 std::optional<Request> parseRequest(std::string_view line);
+// The requests of a line: several one-letter reads written together ("fmv", as cqrlog polls)
+// are one request each; any other line is one request.
+std::vector<Request> parseRequests(std::string_view line);
 
 // A set with its arguments checked: what the radio is to be given.
 struct RadioSet {
@@ -69,6 +78,12 @@ struct RadioView {
   DecodedStatus status;
 };
 
+// What one connection asked of the protocol: VFO mode (\set_vfo_opt 1), in which it names a
+// VFO before the other arguments; they are taken whether it asked or not.
+struct ConnectionState {
+  bool vfoMode = false;
+};
+
 struct Outcome {
   enum class Kind { Answer, CarryOut, Close };
   Kind kind = Kind::Answer;
@@ -77,7 +92,8 @@ struct Outcome {
 };
 
 // Answers a read from `view`, refuses what cannot be done, or gives the set to carry out.
-Outcome handleRequest(const Request& request, const RadioView& view);
+Outcome handleRequest(const Request& request, const RadioView& view,
+                      ConnectionState* connection = nullptr);
 // The answer to a set once carried out with `code` (kOk or an error number).
 std::string setAnswer(const Request& request, int code);
 

@@ -60,10 +60,17 @@ void RigService::carryOutSets(const std::function<int(const rig::RadioSet&)>& ca
 }
 
 LineServer::Reply RigService::onLine(LineServer::ClientId client, std::string_view line) {
-  const auto request = rig::parseRequest(line);
-  if (!request) return {};  // an empty line asks nothing
+  const std::vector<rig::Request> requests = rig::parseRequests(line);
+  if (requests.empty()) return {};  // an empty line asks nothing
+  rig::ConnectionState& connection = connections_[client];
   MutexLock lock(mutex_);
-  rig::Outcome outcome = rig::handleRequest(*request, view_);
+  if (requests.size() > 1) {  // reads written together: answered one after the other
+    std::string text;
+    for (const rig::Request& r : requests) text += rig::handleRequest(r, view_, &connection).text;
+    return {LineServer::Reply::Kind::Answer, std::move(text)};
+  }
+  const auto request = requests.begin();
+  rig::Outcome outcome = rig::handleRequest(*request, view_, &connection);
   switch (outcome.kind) {
     case rig::Outcome::Kind::Close: return {LineServer::Reply::Kind::Close, {}};
     case rig::Outcome::Kind::Answer:

@@ -9,6 +9,7 @@
 // share is guarded by mutex_.
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "network/rig_protocol.h"
@@ -54,6 +55,8 @@ class RigService {
   rig::RadioView view_ GUARDED_BY(mutex_);
   bool ready_ GUARDED_BY(mutex_) = false;
   std::deque<Waiting> waiting_ GUARDED_BY(mutex_);
+  // What each connection asked of the protocol (VFO mode); the server's thread's own.
+  std::map<LineServer::ClientId, rig::ConnectionState> connections_;
   Wakeup wake_;
   std::unique_ptr<LineServer> server_;  // last: its thread uses everything above
 };

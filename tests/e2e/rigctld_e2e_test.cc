@@ -55,7 +55,9 @@ TEST_F(RigdFixture, AClientThatReadsOnceGetsEachAnswerWhole) {
   EXPECT_EQ(client.ask("|f"), "get_freq:|Frequency: 7150000|RPRT 0\n");
   EXPECT_EQ(client.ask("F 30000000"), "RPRT -1\n");
   EXPECT_EQ(client.ask("T 1"), "RPRT -11\n");
-  EXPECT_EQ(client.ask("\\get_level AF"), "RPRT -4\n");
+  EXPECT_EQ(client.ask("\\get_level AF"), "RPRT -11\n");       // known, but not this radio's
+  EXPECT_EQ(client.ask("fmv"), "7150000\nLSB\n2400\nVFOB\n");  // reads on one line, in turn
+  EXPECT_EQ(client.ask("\\get_foo"), "RPRT -4\n");
   const std::string dump = client.ask("\\dump_state");
   EXPECT_EQ(dump.rfind("1\n2\n", 0), 0u) << dump;
   EXPECT_NE(dump.find("\ndone\n"), std::string::npos) << dump;

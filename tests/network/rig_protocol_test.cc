@@ -82,12 +82,17 @@ TEST(RigProtocol, ErrorsAndTheEndOfAConnection) {
     std::string_view line, answer;
   };
   const Case cases[] = {
-      {"", "(nothing)"},       {"   ", "(nothing)"},
-      {"x", "RPRT -4\n"},      {"\\get_level", "RPRT -4\n"},
-      {"fm", "RPRT -4\n"},     {"+", "RPRT -4\n"},
-      {"f VFOA", "RPRT -1\n"},  // no VFO arguments: \chk_vfo says 0
-      {"T 1", "RPRT -11\n"},   {"T 0", "RPRT -11\n"},
-      {"q", "(close)"},        {"Q", "(close)"},
+      {"", "(nothing)"},
+      {"   ", "(nothing)"},
+      {"%", "RPRT -4\n"},
+      {"\\get_foo", "RPRT -4\n"},
+      {"fz", "RPRT -4\n"},
+      {"+", "RPRT -4\n"},
+      {"f VFOA VFOB", "RPRT -1\n"},
+      {"T 1", "RPRT -11\n"},
+      {"T 0", "RPRT -11\n"},
+      {"q", "(close)"},
+      {"Q", "(close)"},
       {"\\quit", "(close)"},
   };
   for (const Case& c : cases) EXPECT_EQ(answerTo(c.line), c.answer) << c.line;
@@ -106,8 +111,10 @@ TEST(RigProtocol, SetsAreCheckedBeforeAnyKeyIsTyped) {
       {"F 1.407401e7", true}, {"\\set_freq 100000", true},
       {"F 29999000", true},   {"F 99990", false},  // below 0.1 MHz
       {"F 29999010", false},                       // above 29.999 MHz
-      {"F 7074005", false},                        // finer than the 10 Hz the entry takes
-      {"F 7074000.5", false}, {"F -7074000", false},
+      {"F 7074005", true},                         // rounded to the entry's 10 Hz
+      {"F 7074000.5", true},  {"F -7074000", false},
+      {"F 99994", false},     {"F 99995", true},  // the range's ends after rounding
+      {"F 29999004", true},   {"F 29999005", false},
       {"F", false},           {"F 7074000 7074000", false},
       {"F nan", false},       {"F 7e", false},
       {"M USB", true},        {"M USB 2400", true},
@@ -132,6 +139,10 @@ TEST(RigProtocol, ASetNamesWhatTheRadioIsToBeGiven) {
   };
   EXPECT_EQ(setOf("F 7074000").hz, 7074000);
   EXPECT_EQ(setOf("F 1.407401e7").hz, 14074010);
+  // Hamlib's programs test the link 55 Hz off and back; 1 Hz steps and Doppler tuning round.
+  EXPECT_EQ(setOf("F 14250055.000000").hz, 14250060);
+  EXPECT_EQ(setOf("F 14250054").hz, 14250050);
+  EXPECT_EQ(setOf("F 14250005").hz, 14250010);
   // The nearest filter to a passband; the mode's usual one for 0; none for -1 or none given.
   EXPECT_EQ(setOf("M USB 2700").filter->text, "2.4");
   EXPECT_EQ(setOf("M USB 2100").filter->text, "1.8");
@@ -149,6 +160,62 @@ TEST(RigProtocol, ASetNamesWhatTheRadioIsToBeGiven) {
   EXPECT_EQ(split.txVfo, 'B');
   EXPECT_EQ(setAnswer(*parseRequest("F 7074000"), kOk), "RPRT 0\n");
   EXPECT_EQ(setAnswer(*parseRequest("+F 7074000"), kBusy), "set_freq: 7074000\nRPRT -14\n");
+}
+
+// What the clients operators run send: several reads on one line, a VFO named before the
+// arguments (VFO mode), the protocol's other reads, and the commands this radio cannot do.
+TEST(RigProtocol, TheFormsRealClientsSend) {
+  const auto answers = [](std::string_view line, ConnectionState* connection = nullptr,
+                          const RadioView& view = viewOf()) {
+    std::string text;
+    for (const Request& r : parseRequests(line)) {
+      const Outcome o = handleRequest(r, view, connection);
+      text += o.kind == Outcome::Kind::CarryOut ? "(carry out)" : o.text;
+    }
+    return text;
+  };
+  struct Case {
+    std::string_view line;
+    std::string_view answer;
+  };
+  const Case cases[] = {
+      {"fmv", "14250000\nUSB\n2400\nVFOA\n"},  // cqrlog's poll
+      {"fvs", "14250000\nVFOA\n0\nVFOA\n"},
+      {"f VFOA", "14250000\n"},
+      {"m currVFO", "USB\n2400\n"},
+      {"f VFOB", "14250000\n"},  // not targetable: the VFO in use answers
+      {"s VFOA", "0\nVFOA\n"},
+      {"\\get_split_vfo VFOA", "0\nVFOA\n"},
+      {"F VFOA 14074000", "(carry out)"},
+      {"M VFOA USB 2400", "(carry out)"},
+      {"F VFOB 14074000", "RPRT -9\n"},  // a set for the VFO not in use
+      {"F Sub 14074000", "RPRT -9\n"},
+      {"T VFOA 0", "RPRT -11\n"},
+      {"\\get_vfo_info VFOA", "14250000\nUSB\n2400\n0\n0\n"},
+      {"+\\get_vfo_info VFOA",
+       "get_vfo_info:\nFreq: 14250000\nMode: USB\nWidth: 2400\nSplit: 0\nSatMode: 0\nRPRT 0\n"},
+      {"\\get_vfo_list", "VFOA VFOB\n"},
+      {"\\get_lock_mode", "0\n"},
+      {"\\get_modes", "USB LSB CW AM FM RTTY\n"},
+      {"\\get_level RFPOWER", "RPRT -11\n"},
+      {"+\\get_level RFPOWER", "get_level: RFPOWER\nRPRT -11\n"},
+      {"l STRENGTH", "RPRT -11\n"},
+      {"J 100", "RPRT -11\n"},
+      {"E 5", "RPRT -11\n"},
+      {"\\set_clock 2026-12-21T12:00:00", "RPRT -11\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(answers(c.line), c.answer) << c.line;
+  // The power status says what is known: on while the radio answers, a time-out while silent.
+  EXPECT_EQ(answers("\\get_powerstat", nullptr, RadioView{}), "RPRT -5\n");
+  // VFO mode is the connection's: \chk_vfo answers it.
+  ConnectionState connection;
+  EXPECT_EQ(answers("\\chk_vfo", &connection), "0\n");
+  EXPECT_EQ(answers("\\set_vfo_opt 1", &connection), "RPRT 0\n");
+  EXPECT_TRUE(connection.vfoMode);
+  EXPECT_EQ(answers("\\chk_vfo", &connection), "1\n");
+  EXPECT_EQ(answers("\\set_vfo_opt 0", &connection), "RPRT 0\n");
+  EXPECT_EQ(answers("\\chk_vfo", &connection), "0\n");
+  EXPECT_EQ(answers("\\set_vfo_opt 2", &connection), "RPRT -1\n");
 }
 
 }  // namespace
