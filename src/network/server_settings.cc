@@ -48,6 +48,12 @@ std::optional<double> parsePollSeconds(std::string_view text, std::string& why) 
     why = "'" + s + "' is not a number of seconds from 0 (no polling) to 3600";
     return std::nullopt;
   }
+  if (v > 0 && v < kLeastPollSeconds) {
+    why = "'" + s +
+          "' seconds is shorter than a status exchange needs: 0 (no polling) or 0.5 "
+          "to 3600";
+    return std::nullopt;
+  }
   return v;
 }
 

@@ -12,6 +12,9 @@ namespace paragon {
 inline constexpr int kRigctldPort = 4532;  // the protocol's usual port
 inline constexpr double kDefaultPollSeconds = 2.0;
 inline constexpr double kMostPollSeconds = 3600.0;
+// The shortest period: a dump takes a quarter of a second of the line at 1200 baud, and a
+// shorter period would keep the line busy with nothing but polls.
+inline constexpr double kLeastPollSeconds = 0.5;
 
 // "4532", "127.0.0.1:4532", "[::1]:4532" or "0.0.0.0:4532"; the loopback address when none is
 // named. Nothing, with `why` set, for anything else.

@@ -201,11 +201,13 @@ class LineServer::Loop {
       if (!fd) {
         // None waiting, or one that left before it was taken; or no descriptor to take it.
         if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-          if (!acceptPaused_) log("no connection can be taken now: " + systemMessage(errno));
+          if (!saidNoDescriptor_) log("no connection can be taken now: " + systemMessage(errno));
+          saidNoDescriptor_ = true;  // said once, until a connection is taken again
           acceptPaused_ = true;
         }
         return;
       }
+      saidNoDescriptor_ = false;
       const std::string name = addressText(reinterpret_cast<sockaddr*>(&peer));
       if (clients_.size() >= kMostClients) {
         log("client " + name + " refused: " + std::to_string(kMostClients) +
@@ -341,6 +343,7 @@ class LineServer::Loop {
   std::map<ClientId, Client> clients_;
   ClientId nextId_ = 1;
   bool acceptPaused_ = false;
+  bool saidNoDescriptor_ = false;
   std::thread thread_;
 };
 

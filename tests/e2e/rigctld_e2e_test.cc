@@ -115,7 +115,7 @@ TEST_F(RigdFixture, SixteenClientsAtOnceWhileOthersMisbehave) {
 }
 
 TEST_F(RigdFixture, ARadioThatFallsSilentIsATimeoutUntilItAnswersAgain) {
-  start("0.3");
+  start("0.5");  // the shortest period taken
   RigClient client(port);
   EXPECT_EQ(client.ask("f"), "14250000\n");
   sim.control("silent");
@@ -125,7 +125,7 @@ TEST_F(RigdFixture, ARadioThatFallsSilentIsATimeoutUntilItAnswersAgain) {
   ASSERT_TRUE(rigd->said("the radio answers again", 8)) << rigd->errors();
   EXPECT_EQ(client.ask("f"), "14250000\n");
   sim.control("dial +1000");
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   EXPECT_EQ(client.ask("f"), "14251000\n");  // a hand on the dial, seen by the next poll
 }
 
