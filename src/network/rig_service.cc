@@ -37,25 +37,24 @@ void RigService::setReady(bool ready) {
     server_->answer(w.client, rig::setAnswer(w.request, rig::kBusy));
 }
 
-void RigService::carryOutSets(const std::function<int(const rig::RadioSet&)>& carryOut) {
+void RigService::carryOutNextSet(const std::function<int(const rig::RadioSet&)>& carryOut) {
   wake_.clear();
-  for (;;) {
-    Waiting w;
-    {
-      MutexLock lock(mutex_);
-      if (waiting_.empty()) return;
-      w = std::move(waiting_.front());
-      waiting_.pop_front();
-    }
-    try {
-      server_->answer(w.client, rig::setAnswer(w.request, carryOut(w.set)));
-    } catch (const Fault& f) {
-      const int code = f.code() == errc::kDeviceTimeout ? rig::kTimedOut : rig::kIoError;
-      server_->answer(w.client, rig::setAnswer(w.request, code));
-      for (const Waiting& behind : takeWaiting())
-        server_->answer(behind.client, rig::setAnswer(behind.request, rig::kBusy));
-      throw;
-    }
+  Waiting w;
+  {
+    MutexLock lock(mutex_);
+    if (waiting_.empty()) return;
+    w = std::move(waiting_.front());
+    waiting_.pop_front();
+    if (!waiting_.empty()) wake_.signal();  // the next waits for the program's next look
+  }
+  try {
+    server_->answer(w.client, rig::setAnswer(w.request, carryOut(w.set)));
+  } catch (const Fault& f) {
+    const int code = f.code() == errc::kDeviceTimeout ? rig::kTimedOut : rig::kIoError;
+    server_->answer(w.client, rig::setAnswer(w.request, code));
+    for (const Waiting& behind : takeWaiting())
+      server_->answer(behind.client, rig::setAnswer(behind.request, rig::kBusy));
+    throw;
   }
 }
 

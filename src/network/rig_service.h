@@ -32,10 +32,12 @@ class RigService {
   void setReady(bool ready) EXCLUDES(mutex_);
   // Raised while a set waits for the program's thread; any thread.
   const Wakeup& wakeup() const { return wake_; }
-  // Carries out the waiting sets in order with `carryOut`, which returns each one's RPRT
-  // number, and answers them. A failure of the radio (a Fault) answers its set and those
-  // behind it, then goes on to the program's error handling. The program's thread.
-  void carryOutSets(const std::function<int(const rig::RadioSet&)>& carryOut) EXCLUDES(mutex_);
+  // Carries out the first waiting set with `carryOut`, which returns its RPRT number, and
+  // answers it; the wakeup stays raised while more wait, so that the program looks at the
+  // operator's keys between two sets (the operator comes first). A failure of the radio (a
+  // Fault) answers its set and those behind it, then goes on to the program's error handling.
+  // The program's thread.
+  void carryOutNextSet(const std::function<int(const rig::RadioSet&)>& carryOut) EXCLUDES(mutex_);
   // How many sets wait for the program's thread; any thread.
   std::size_t waitingSets() EXCLUDES(mutex_);
   // Any thread.

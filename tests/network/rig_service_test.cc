@@ -79,6 +79,27 @@ TEST_F(ServedConsole, TheModeVfoAndSplitSetsTypeTheRadiosKeys) {
   EXPECT_NE(wire.find("PV\\F\\J\\"), std::string::npos) << wire;
 }
 
+// The operator comes first: between two sets the console looks at the keyboard, and a key
+// typed meanwhile is taken before the next set, which is then busy.
+TEST_F(ServedConsole, AKeyTypedBetweenTwoSetsComesBeforeTheSecond) {
+  testing::RigClient other{rig.port()};
+  atPrompt([&](int n, const Wakeup*) {
+    if (n == 1) {
+      client.send("F 7074000\n");
+      other.send("F 3573000\n");
+      for (int i = 0; i < 500 && rig.waitingSets() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      EXPECT_EQ(rig.waitingSets(), 2u);
+      return true;
+    }
+    return false;  // the operator's Q, after the first set
+  });
+  runConsole(c);
+  EXPECT_EQ(client.readOnce(), "RPRT 0\n");
+  EXPECT_EQ(other.readOnce(), "RPRT -14\n");
+  EXPECT_EQ(radio.vfo(0).frequency, 707400);
+}
+
 TEST_F(ServedConsole, WhileADialogRunsReadsAreAnsweredAndSetsAreBusy) {
   std::string during, set, extendedSet;
   t.keyboard.beforeRead = [&] {
@@ -159,7 +180,7 @@ TEST_F(BareService, ARadioFailureAnswersTheFailingSetAndTheOnesBehindIt) {
     second.send("M LSB 2400\n");
     ASSERT_TRUE(queued(2));
     int carriedOut = 0;
-    EXPECT_THROW(rig.carryOutSets([&](const rig::RadioSet&) -> int {
+    EXPECT_THROW(rig.carryOutNextSet([&](const rig::RadioSet&) -> int {
       ++carriedOut;
       throw Fault(k.code, "COM1");
     }),
