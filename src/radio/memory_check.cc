@@ -148,7 +148,11 @@ void verifyRadioMemories(SessionWithScreen& s, const StatusRefresh& view) {
   Ui& ui = s.ui;
   const int count = s.store.file.recordCount;
   showChecking(s, "Verifying memory channels");
-  const Check c = checkRecords(s, view);
+  Check c;
+  {
+    const StatusHeld held(s);
+    c = checkRecords(s, view);
+  }
   restPromptLine(ui);
   if (!c.differing.empty()) {
     std::vector<std::string> lines;
@@ -177,6 +181,7 @@ void updateRadioMemories(SessionWithScreen& s, const StatusRefresh& view) {
   Ui& ui = s.ui;
   const int count = s.store.file.recordCount;
   showChecking(s, "Updating memory channels");
+  const StatusHeld held(s);
   const Check c = checkRecords(s, view);
   std::vector<std::string> locked, still, resent;
   int verified = 0, n = 0;

@@ -135,6 +135,7 @@ int readChannels(SessionWithScreen& s, const StatusRefresh& view) {
     clearToPromptEnd(ui);
   }
   sendClear(s.link);  // a ":" a stopped program left would take channel 00's first digit
+  const StatusHeld held(s);
   for (int n = 0; n <= kLastChannel; ++n) {
     if (n > 0 && stopRequested(ui)) return n - 1;
     showProgress(ui, progressText("channel", n + 1, kLastChannel + 1,
@@ -256,6 +257,7 @@ void loadRadioMemories(SessionWithScreen& session, const StatusRefresh& view) {
     return restPromptLine(ui);  // asked whatever the flag says
 
   sendClear(session.link);  // whatever a program stopped outright left half-typed
+  const StatusHeld held(session);
   readStatus(session, view);
   selectTagDisplay(session);
   if (f.clearsPromptAfterDisplaySelection) clearPromptLine(ui);
@@ -330,6 +332,7 @@ void eraseAllMemories(SessionWithScreen& s, const StatusRefresh& view, bool radi
   alertTones(ui);
   if (askKeyAt(ui, prompt, true, f.eraseSecondQuestion, "YyNn") != 'Y') return;
   sendClear(s.link);
+  const StatusHeld held(s);
   std::vector<std::string> kept;  // channels the dump still shows after their erase: locked
   int n = 0;
   for (; n <= kLastChannel; ++n) {

@@ -34,7 +34,7 @@ std::string readRadioStatus(RadioSession& s, bool dateShown) {
     throw;
   }
   decodeStatus(s.dump, s.status, s.decoding, dateShown);
-  if (s.statusSeen) s.statusSeen(&s.status);
+  if (s.statusSeen && s.statusHeld == 0) s.statusSeen(&s.status);
   return s.link.port ? s.link.port->takeNotice() : std::string();
 }
 

@@ -34,8 +34,24 @@ struct RadioSession {
   StatusDump dump;
   DecodedStatus status;
   MemoryStore store;  // the open memory file, its tables and the record buffer
-  // Told of every status decoded, and with nullptr of every request that failed.
+  // Told of every status decoded, and with nullptr of every request that failed; not of the
+  // statuses read while a StatusHeld lives.
   std::function<void(const DecodedStatus*)> statusSeen;
+  int statusHeld = 0;
+};
+
+// While one lives, the statuses read are not told to `statusSeen`: a transfer that steps
+// through the channels shows each of them, and the network's reads go on answering the radio as
+// the operator had it (a logging program polling meanwhile would log each channel read).
+class StatusHeld {
+ public:
+  explicit StatusHeld(RadioSession& s) : s_(s) { ++s_.statusHeld; }
+  ~StatusHeld() { --s_.statusHeld; }
+  StatusHeld(const StatusHeld&) = delete;
+  StatusHeld& operator=(const StatusHeld&) = delete;
+
+ private:
+  RadioSession& s_;
 };
 
 // How a program asks the radio for its status, decodes it and shows it: the console keeps the

@@ -863,5 +863,23 @@ TEST(UpdateRadioMemories, EscStopsBetweenChannelsAndSaysHowFar) {
   EXPECT_FALSE(f.radio.memory(61).used);
 }
 
+// While a transfer steps through the channels, the statuses it reads are not published: the
+// network's reads go on answering the radio as the operator had it.
+TEST(Transfers, TheChannelsATransferStepsThroughAreNotPublished) {
+  CheckFixture f;
+  int published = 0;
+  f.session.statusSeen = [&](const DecodedStatus* status) {
+    if (status) ++published;
+  };
+  f.t.keyboard.type("x\r");
+  ASSERT_TRUE(f.run(saveRadioMemories, false));
+  ASSERT_TRUE(f.run(verifyRadioMemories, false));
+  f.t.keyboard.type("y");
+  ASSERT_TRUE(f.run(loadRadioMemories, false));
+  EXPECT_EQ(published, 0);
+  (void)readRadioStatus(f.session);  // the first status after them is
+  EXPECT_EQ(published, 1);
+}
+
 }  // namespace
 }  // namespace paragon
