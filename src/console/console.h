@@ -15,6 +15,7 @@ struct ConsoleState {
   bool quitRequested = false;  // the operator confirmed the exit
   bool dateShown = false;      // the panel has drawn the date once; the date dialog clears it
   int storeSent = -1;          // the channel a store was just sent to, until a dump shows it
+  bool radioSilent = false;    // a poll found the radio silent, and no dump has come since
 };
 
 // The radio session of every radio program and the screen beside it, plus the console's flags.

@@ -1,15 +1,18 @@
 #include "console/console_keys.h"
 
 #include <array>
+#include <utility>
 
 #include "console/file_menu.h"
 #include "console/front_panel.h"
 #include "console/memory_commands.h"
 #include "console/radio_dialogs.h"
 #include "console/torvek_form.h"
+#include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
 #include "memfile/radio_values.h"
 #include "network/idle_service.h"
+#include "platform/fault.h"
 #include "platform/key_decoder.h"
 
 namespace paragon::console {
@@ -81,7 +84,23 @@ void waitAtPrompt(Console& c) {
     screen.moveCursor(row, column);
     screen.showCursor(visible);
   };
-  serveWhileIdle(c, {c.rig, c.pollSeconds, redraw}, [&c](double seconds, const Wakeup* wake) {
+  // A poll nobody asked for meets a silent radio quietly: one notice, no error box and no
+  // tones while nobody types; the next dump that arrives takes the notice away. A command the
+  // operator gives still meets the device error.
+  const auto poll = [&c, &redraw] {
+    try {
+      redraw();
+      if (std::exchange(c.flags.radioSilent, false)) takeNoticeAway(c.ui);
+    } catch (const Fault& f) {
+      if (f.code() != errc::kDeviceTimeout) throw;
+      if (std::exchange(c.flags.radioSilent, true)) return;
+      const int now = static_cast<int>(c.ui.clock.secondsSinceMidnight());
+      showNotice(c.ui, "the radio is not answering since " + twoDigits(now / 3600) + ":" +
+                           twoDigits(now / 60 % 60) + ":" + twoDigits(now % 60) +
+                           "; the panel shows its last state");
+    }
+  };
+  serveWhileIdle(c, {c.rig, c.pollSeconds, redraw, poll}, [&c](double seconds, const Wakeup* wake) {
     return c.ui.keyboard.waitForKey(seconds, wake);
   });
 }

@@ -205,15 +205,18 @@ void showFaultDetail(Ui& ui, std::string_view text) {
     printAt(ui, ui.form.messageTop + static_cast<int>(i), 1, lines[i]);
 }
 
+void takeNoticeAway(Ui& ui) {
+  if (ui.noticeRows == 0) return;
+  // Blanked where it stands, the cursor and colours left as the dialog has them.
+  const Cell blank{' ', Attribute::make(7, 0)};
+  for (int row = ui.noticeTop; row < ui.noticeTop + ui.noticeRows; ++row)
+    for (int column = 1; column <= kColumns; ++column) ui.screen.restoreCell(row, column, blank);
+  ui.noticeRows = 0;
+}
+
 std::uint8_t readKey(Ui& ui) {
   const std::uint8_t key = ui.keyboard.read();
-  if (ui.noticeRows > 0) {
-    // Blanked where it stands, the cursor and colours left as the dialog has them.
-    const Cell blank{' ', Attribute::make(7, 0)};
-    for (int row = ui.noticeTop; row < ui.noticeTop + ui.noticeRows; ++row)
-      for (int column = 1; column <= kColumns; ++column) ui.screen.restoreCell(row, column, blank);
-    ui.noticeRows = 0;
-  }
+  takeNoticeAway(ui);
   return key;
 }
 

@@ -52,6 +52,8 @@ void showNotice(Ui& ui, std::string_view text);
 // The same on one row of a form's own, the first the form leaves free (why an entry is
 // refused, beside the error tone).
 void showNoticeAt(Ui& ui, int row, std::string_view text);
+// Takes a notice away before the next key does, as when what it said is over.
+void takeNoticeAway(Ui& ui);
 // A refused entry: the error tone, then why, on the message area or on a form's free `row`.
 void refuseEntry(Ui& ui, std::string_view why, int row = 0);
 

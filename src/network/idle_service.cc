@@ -48,7 +48,7 @@ void serveWhileIdle(RadioSession& s, const IdleWork& work, const IdleWait& wait)
           [&](const rig::RadioSet& set) { return carryOutSet(s, set, work.refresh); });
       last = clock.secondsSinceMidnight();
     } else if (work.pollSeconds > 0 && since(clock, last) >= work.pollSeconds) {
-      work.refresh();
+      (work.poll ? work.poll : work.refresh)();
       last = clock.secondsSinceMidnight();
     }
   }

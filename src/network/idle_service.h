@@ -16,6 +16,9 @@ struct IdleWork {
   double pollSeconds = 0;     // 0: no polling
   // Reads and decodes the status and redraws the program's view of it.
   StatusRefresh refresh;
+  // The same for a poll, when it differs (the console's poll says nothing of a silent radio
+  // but one notice); none: `refresh`.
+  StatusRefresh poll;
 };
 
 // Sleeps up to `seconds` (below 0: no limit) or until `wake` is raised; true when the

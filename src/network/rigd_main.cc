@@ -104,7 +104,7 @@ int serve(RadioSession& s, RigService& rig, double pollSeconds) {
       refresh();
       if (!problem.empty()) say("the radio answers again");
       problem.clear();
-      serveWhileIdle(s, {&rig, pollSeconds, refresh}, wait);
+      serveWhileIdle(s, {&rig, pollSeconds, refresh, nullptr}, wait);
     } catch (const Fault& f) {
       rig.publish(nullptr);
       if (f.code() != errc::kDeviceTimeout) closeRadioLink(s.link);

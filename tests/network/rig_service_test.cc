@@ -214,16 +214,34 @@ TEST_F(PolledConsole, ThePanelFollowsADialTurnedAtTheRadio) {
   EXPECT_EQ(wire, "=\\\\\\\\");
 }
 
-TEST_F(PolledConsole, ARadioThatStopsAnsweringAPollIsTheDeviceTimeoutOfACommand) {
+// A poll nobody asked for that finds the radio silent: no error box and no tone, one notice
+// while it stays silent, taken away with the panel redrawn by the next dump that arrives.
+TEST_F(PolledConsole, ARadioThatStopsAnsweringAPollIsOneQuietNotice) {
   c.pollSeconds = 2;
+  const std::string notice = "the radio is not answering since";
+  int noticesShown = 0, tones = -1;
+  std::string afterwards;  // the screen once the radio answered again
   t.keyboard.idle = [&](double seconds, const Wakeup*) {
     t.clock.sleep(seconds);
-    if (++idleWaits == 1) silent = true;
+    ++idleWaits;
+    if (idleWaits == 1) silent = true;
+    if (t.screen.dump().find(notice) != std::string::npos) ++noticesShown;
+    if (idleWaits == 4) {
+      silent = false;
+      radio.turnDial(100);
+    }
+    if (idleWaits == 6) {
+      afterwards = t.screen.dump();
+      tones = t.speaker.count(100);
+      t.keyboard.type("q");
+    }
   };
-  testing::runScript([&] { runConsole(c); });
-  EXPECT_TRUE(t.keyboard.everShowed("Device/Printer/Paper ERROR!  Press ESC"));
-  EXPECT_TRUE(t.keyboard.everShowed("COM1: device timeout"));
-  EXPECT_EQ(idleWaits, 1);
+  runConsole(c);
+  EXPECT_FALSE(t.keyboard.everShowed("Device/Printer/Paper ERROR!  Press ESC"));
+  EXPECT_EQ(tones, 0);
+  EXPECT_GE(noticesShown, 2);  // shown once, and kept while the radio stays silent
+  EXPECT_EQ(afterwards.find(notice), std::string::npos);  // gone once a dump came
+  EXPECT_NE(afterwards.find("14.251.00"), std::string::npos) << afterwards;  // the panel redrawn
 }
 
 TEST_F(PolledConsole, WithoutPollingOrServerTheConsoleWaitsOnlyForKeys) {
