@@ -1,5 +1,9 @@
 #include "network/rig_sets.h"
 
+#include <utility>
+
+#include "platform/fault.h"
+#include "platform/terminal_guard.h"
 #include "radio/radio_entries.h"
 #include "radio/status_texts.h"
 
@@ -18,9 +22,8 @@ bool shows(const DecodedStatus& s, const rig::RadioSet& set) {
   }
 }
 
-}  // namespace
-
-int carryOutSet(RadioSession& s, const rig::RadioSet& set, const StatusRefresh& refresh) {
+// The set's keys, then the status read back.
+int typeSet(RadioSession& s, const rig::RadioSet& set, const StatusRefresh& refresh) {
   RadioLink& link = s.link;
   switch (set.command) {
     case rig::Command::SetFreq: enterFrequency(link, frequencyEntryText(set.hz)); break;
@@ -41,6 +44,24 @@ int carryOutSet(RadioSession& s, const rig::RadioSet& set, const StatusRefresh& 
   }
   refresh();
   return shows(s.status, set) ? rig::kOk : rig::kRejected;
+}
+
+}  // namespace
+
+int carryOutSet(RadioSession& s, const rig::RadioSet& set, const StatusRefresh& refresh) {
+  RadioLink& link = s.link;
+  // A stop waits until the set's keys are typed and its status read back, so that it is
+  // answered before the connection closes.
+  const StopDeferred typing;
+  // A set cut short before (the line dropped, the radio fell silent) may have left an entry
+  // half-typed: CLEAR ends it before these keys.
+  if (std::exchange(link.entryCutShort, false)) sendClear(link);
+  try {
+    return typeSet(s, set, refresh);
+  } catch (const Fault&) {
+    link.entryCutShort = true;
+    throw;
+  }
 }
 
 }  // namespace paragon

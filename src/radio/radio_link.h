@@ -21,7 +21,8 @@ struct RadioLink {
   const float* keyDelay = nullptr;
   // Told before each pause, so that a program's screen shows what led up to it.
   std::function<void()> beforePause;
-  bool resyncNeeded = false;  // a reply went missing: what waits on the line is stale
+  bool resyncNeeded = false;   // a reply went missing: what waits on the line is stale
+  bool entryCutShort = false;  // a network client's set failed midway: CLEAR before the next
 };
 
 void openRadioLink(RadioLink& link, const SerialOpener& open, std::string device);

@@ -100,6 +100,42 @@ TEST_F(ServedConsole, AKeyTypedBetweenTwoSetsComesBeforeTheSecond) {
   EXPECT_EQ(radio.vfo(0).frequency, 707400);
 }
 
+// A set cut short (the radio fell silent before its read-back) is answered with its error, and
+// the next set sends CLEAR before its own keys, in case an entry was left half-typed.
+TEST_F(ServedConsole, ASetCutShortIsClearedBeforeTheNextSet) {
+  bool escaped = false;
+  t.keyboard.beforeRead = [&] {
+    if (escaped || t.screen.dump().find("Press ESC") == std::string::npos) return;
+    escaped = true;
+    silent = false;  // the radio answers again when the operator has seen the error
+    t.keyboard.key(kEsc);
+  };
+  std::string first, second;
+  c.pollSeconds = 2;  // a poll brings the radio back into the reads after the error
+  t.keyboard.idle = [&](double seconds, const Wakeup* wake) {
+    ++idleWaits;
+    if (idleWaits == 1) {
+      silent = true;
+      client.send("F 7074000\n");
+      EXPECT_TRUE(wake->wait(5));
+    } else if (idleWaits == 2) {
+      first = client.readOnce();
+      t.clock.sleep(seconds);
+    } else if (idleWaits == 3) {
+      wire.clear();
+      client.send("V VFOB\n");
+      EXPECT_TRUE(wake->wait(5));
+    } else {
+      second = client.readOnce();
+      t.keyboard.type("q");
+    }
+  };
+  testing::runScript([&] { runConsole(c); });
+  EXPECT_EQ(first, "RPRT -5\n");
+  EXPECT_EQ(second, "RPRT 0\n");
+  EXPECT_EQ(wire.substr(0, 2), "=F") << wire;
+}
+
 TEST_F(ServedConsole, WhileADialogRunsReadsAreAnsweredAndSetsAreBusy) {
   std::string during, set, extendedSet;
   t.keyboard.beforeRead = [&] {
