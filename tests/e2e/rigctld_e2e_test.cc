@@ -41,6 +41,38 @@ struct RigdFixture : ::testing::Test {
   }
 };
 
+// The start of a Hamlib-based digital-mode program, then its polls: the power status, the VFO
+// check, the radio's description, the test tune 55 Hz off and back, then v, s, f and m. No
+// answer is a negative RPRT, and the radio ends on the frequency.
+TEST_F(RigdFixture, TheStartAndPollsOfADigitalModeProgram) {
+  start();
+  RigClient client(port);
+  ASSERT_TRUE(client.connected());
+  EXPECT_EQ(client.ask("\\get_powerstat"), "1\n");
+  EXPECT_EQ(client.ask("\\chk_vfo"), "0\n");
+  client.send("\\dump_state\n");
+  EXPECT_NE(client.readUntil("done\n").find("done\n"), std::string::npos);
+  EXPECT_EQ(client.ask("F 14074000"), "RPRT 0\n");
+  EXPECT_EQ(client.ask("F 14074055"), "RPRT 0\n");  // rounded to the radio's 10 Hz
+  EXPECT_EQ(client.ask("f"), "14074060\n");
+  EXPECT_EQ(client.ask("F 14074000"), "RPRT 0\n");
+  for (int poll = 0; poll < 3; ++poll) {
+    for (std::string_view line : {"v", "s", "f", "m"}) {
+      const std::string answer = client.ask(line);
+      EXPECT_EQ(answer.find("RPRT -"), std::string::npos) << line << ": " << answer;
+    }
+  }
+  EXPECT_EQ(client.ask("f"), "14074000\n");
+  EXPECT_EQ(client.ask("fmv"), "14074000\nUSB\n2400\nVFOA\n");  // cqrlog's poll
+  // A client in VFO mode names the VFO first.
+  EXPECT_EQ(client.ask("\\set_vfo_opt 1"), "RPRT 0\n");
+  EXPECT_EQ(client.ask("\\chk_vfo"), "1\n");
+  EXPECT_EQ(client.ask("F VFOA 7074000"), "RPRT 0\n");
+  EXPECT_EQ(client.ask("f VFOA"), "7074000\n");
+  EXPECT_EQ(client.ask("M VFOA USB 2400"), "RPRT 0\n");
+  EXPECT_EQ(client.ask("F VFOB 7074000"), "RPRT -9\n");
+}
+
 TEST_F(RigdFixture, AClientThatReadsOnceGetsEachAnswerWhole) {
   start();
   RigClient client(port);
