@@ -10,8 +10,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <thread>
@@ -113,8 +115,11 @@ class SignalsBlocked {
 // answers given Later, guarded by mutex_, and the stop flag.
 class LineServer::Loop {
  public:
-  Loop(const ListenAddress& address, LineHandler handler, EventLog log)
-      : listener_(listenOn(address)), handler_(std::move(handler)), log_(std::move(log)) {
+  Loop(const ListenAddress& address, LineHandler handler, EventLog log, double idleSeconds)
+      : listener_(listenOn(address)),
+        handler_(std::move(handler)),
+        log_(std::move(log)),
+        idleSeconds_(idleSeconds) {
     sockaddr_storage bound{};
     socklen_t length = sizeof bound;
     getsockname(listener_.get(), reinterpret_cast<sockaddr*>(&bound), &length);
@@ -149,7 +154,59 @@ class LineServer::Loop {
     bool waiting = false;  // an answer is owed Later
     bool ended = false;    // it has sent all it will send; its last lines are still served
     bool closing = false;  // leaves once its answers are written
+    double lastLine = 0;   // when it connected or last sent a whole line
   };
+
+  static double now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+
+  // A client that owes nothing and has sent no whole line for a while; none waiting on an
+  // answer counts as idle, as the wait is the program's.
+  bool idle(const Client& c, double at) const {
+    return !c.waiting && !c.closing && at - c.lastLine >= idleSeconds_;
+  }
+
+  // Milliseconds until the first client falls idle, for the poll; -1: none will.
+  int untilFirstIdle() const {
+    double first = -1;
+    const double at = now();
+    for (const auto& [id, c] : clients_)
+      if (!c.waiting && !c.closing) {
+        const double left = std::max(0.0, c.lastLine + idleSeconds_ - at);
+        if (first < 0 || left < first) first = left;
+      }
+    return first < 0 ? -1 : static_cast<int>(first * 1000) + 1;
+  }
+
+  void closeIdle() {
+    const double at = now();
+    for (auto it = clients_.begin(); it != clients_.end();) {
+      if (!idle(it->second, at)) {
+        ++it;
+        continue;
+      }
+      leave(it->second,
+            "closed: no whole line for " + std::to_string(static_cast<int>(idleSeconds_)) + " s");
+      it = clients_.erase(it);
+      acceptPaused_ = false;
+    }
+  }
+
+  // At the limit, the connection idle the longest makes room for a new one; false when every
+  // one is waiting for an answer.
+  bool makeRoom() {
+    auto oldest = clients_.end();
+    for (auto it = clients_.begin(); it != clients_.end(); ++it)
+      if (!it->second.waiting && !it->second.closing &&
+          (oldest == clients_.end() || it->second.lastLine < oldest->second.lastLine))
+        oldest = it;
+    if (oldest == clients_.end()) return false;
+    leave(oldest->second, "closed to make room for a new connection");
+    clients_.erase(oldest);
+    return true;
+  }
 
   // The server's thread, which started with every signal blocked (signals are the program's
   // main thread's business).
@@ -172,9 +229,12 @@ class LineServer::Loop {
         fds.push_back({events == 0 && c.ended ? -1 : c.fd.get(), events, 0});
         ids.push_back(id);
       }
-      const int ready = ::poll(fds.data(), fds.size(), acceptPaused_ ? 1000 : -1);
+      int timeout = untilFirstIdle();
+      if (acceptPaused_ && (timeout < 0 || timeout > 1000)) timeout = 1000;
+      const int ready = ::poll(fds.data(), fds.size(), timeout);
       if (ready < 0 && errno != EINTR) break;
       if (ready == 0) acceptPaused_ = false;
+      closeIdle();
       if (fds[0].revents & POLLIN) {
         wake_.clear();
         takeAnswers();
@@ -209,7 +269,7 @@ class LineServer::Loop {
       }
       saidNoDescriptor_ = false;
       const std::string name = addressText(reinterpret_cast<sockaddr*>(&peer));
-      if (clients_.size() >= kMostClients) {
+      if (clients_.size() >= kMostClients && !makeRoom()) {
         log("client " + name + " refused: " + std::to_string(kMostClients) +
             " clients are connected already");
         continue;
@@ -217,7 +277,7 @@ class LineServer::Loop {
       const int on = 1;
       setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
       const ClientId id = nextId_++;
-      clients_.emplace(id, Client{std::move(fd), name, {}, {}, false, false});
+      clients_.emplace(id, Client{std::move(fd), name, {}, {}, false, false, false, now()});
       log("client " + name + " connected");
     }
   }
@@ -256,6 +316,7 @@ class LineServer::Loop {
       if (end > kLongestLine) return refuseLong(c);
       std::string line = c.in.substr(0, end);
       c.in.erase(0, end + 1);
+      c.lastLine = now();
       if (!line.empty() && line.back() == '\r') line.pop_back();
       Reply r = handler_(id, line);
       if (r.kind == Reply::Kind::Close) c.closing = true;
@@ -335,6 +396,7 @@ class LineServer::Loop {
   LineHandler handler_;
   EventLog log_;
   Wakeup wake_;
+  double idleSeconds_;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
   Mutex mutex_;
@@ -347,8 +409,9 @@ class LineServer::Loop {
   std::thread thread_;
 };
 
-LineServer::LineServer(const ListenAddress& address, LineHandler handler, EventLog log)
-    : loop_(std::make_unique<Loop>(address, std::move(handler), std::move(log))) {}
+LineServer::LineServer(const ListenAddress& address, LineHandler handler, EventLog log,
+                       double idleSeconds)
+    : loop_(std::make_unique<Loop>(address, std::move(handler), std::move(log), idleSeconds)) {}
 
 LineServer::~LineServer() = default;
 

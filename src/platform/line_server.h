@@ -24,6 +24,9 @@ class LineServer {
   using ClientId = std::uint64_t;
   static constexpr std::size_t kLongestLine = 1024;
   static constexpr std::size_t kMostClients = 64;
+  // A connection that sends no whole line for this long is closed, so that connections that
+  // trickle bytes cannot shut the others out.
+  static constexpr double kIdleSeconds = 60;
 
   // What the handler makes of a line.
   struct Reply {
@@ -39,8 +42,10 @@ class LineServer {
   // One line about a client coming or going ("client 127.0.0.1:40312 connected").
   using EventLog = std::function<void(std::string_view)>;
 
-  // Listens on `address`; raises ProgramEnd with the reason when it cannot.
-  LineServer(const ListenAddress& address, LineHandler handler, EventLog log);
+  // Listens on `address`; raises ProgramEnd with the reason when it cannot. `idleSeconds`:
+  // kIdleSeconds but in the tests.
+  LineServer(const ListenAddress& address, LineHandler handler, EventLog log,
+             double idleSeconds = kIdleSeconds);
   ~LineServer();
   LineServer(const LineServer&) = delete;
   LineServer& operator=(const LineServer&) = delete;

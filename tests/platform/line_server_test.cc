@@ -1,0 +1,52 @@
+#include "platform/line_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "support/rig_client.h"
+
+namespace paragon {
+namespace {
+
+LineServer::Reply echo(LineServer::ClientId, std::string_view line) {
+  return {LineServer::Reply::Kind::Answer, std::string(line) + "\n"};
+}
+
+// A connection that sends no whole line for the idle time is closed; one that keeps sending
+// lines stays.
+TEST(LineServer, AConnectionWithoutAWholeLineForTheIdleTimeIsClosed) {
+  LineServer server({"127.0.0.1", 0}, echo, nullptr, 0.3);
+  testing::RigClient silent{server.port()}, trickling{server.port()}, talking{server.port()};
+  trickling.send("f");  // a byte now and then, never a whole line
+  for (int i = 0; i < 5; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(talking.ask("x"), "x\n");
+    trickling.send("f");
+  }
+  EXPECT_TRUE(silent.closedByServer(2));
+  EXPECT_TRUE(trickling.closedByServer(2));
+  EXPECT_EQ(talking.ask("still"), "still\n");
+}
+
+// At the limit, the connection idle the longest makes room for a new one.
+TEST(LineServer, AtTheLimitTheLongestIdleMakesRoom) {
+  LineServer server({"127.0.0.1", 0}, echo, nullptr, 30);
+  std::vector<std::unique_ptr<testing::RigClient>> clients;
+  for (std::size_t i = 0; i < LineServer::kMostClients; ++i) {
+    clients.push_back(std::make_unique<testing::RigClient>(server.port()));
+    ASSERT_EQ(clients.back()->ask("hello"), "hello\n") << i;  // each connected in turn
+  }
+  // The first sends again: the second is now the one idle the longest.
+  EXPECT_EQ(clients[0]->ask("again"), "again\n");
+  testing::RigClient late{server.port()};
+  EXPECT_EQ(late.ask("room?"), "room?\n");
+  EXPECT_TRUE(clients[1]->closedByServer(2));
+  EXPECT_EQ(clients[0]->ask("kept"), "kept\n");
+}
+
+}  // namespace
+}  // namespace paragon
