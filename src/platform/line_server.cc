@@ -155,7 +155,53 @@ class LineServer::Loop {
     bool ended = false;    // it has sent all it will send; its last lines are still served
     bool closing = false;  // leaves once its answers are written
     double lastLine = 0;   // when it connected or last sent a whole line
+    bool logged = false;   // its coming was logged: so is its going
   };
+
+  // The host of a peer "1.2.3.4:40312" or "[::1]:40312".
+  static std::string hostOf(const std::string& peer) {
+    return peer.substr(0, std::min(peer.rfind(':'), peer.size()));
+  }
+
+  // A host is logged when it first connects, then once a minute at most with a count: a client
+  // that connects for every command (rig-remote does) is not two lines a command.
+  struct HostSeen {
+    int since = 0;          // connections since the last line about it
+    double summaryDue = 0;  // when the next line about it may come
+  };
+
+  // Milliseconds until a host's count is due, for the poll; -1: none is.
+  int untilSummary() const {
+    double first = -1;
+    const double at = now();
+    for (const auto& [host, seen] : hosts_)
+      if (seen.since > 0) {
+        const double left = std::max(0.0, seen.summaryDue - at);
+        if (first < 0 || left < first) first = left;
+      }
+    return first < 0 ? -1 : static_cast<int>(first * 1000) + 1;
+  }
+
+  void summarize() {
+    const double at = now();
+    for (auto& [host, seen] : hosts_) {
+      if (seen.since == 0 || at < seen.summaryDue) continue;
+      log(host + ": " + std::to_string(seen.since) + " connection" + (seen.since == 1 ? "" : "s") +
+          " in the last minute");
+      seen.since = 0;
+      seen.summaryDue = at + kSummarySeconds;
+    }
+  }
+
+  // Hosts whose count has been said: forgotten when many have connected (a host then connecting
+  // again is logged as a new one).
+  void forgetQuietHosts() {
+    for (auto it = hosts_.begin(); it != hosts_.end();)
+      it = it->second.since == 0 ? hosts_.erase(it) : std::next(it);
+  }
+
+  // The earlier of two poll time-outs, -1 standing for none.
+  static int earlier(int a, int b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }
 
   static double now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -229,12 +275,13 @@ class LineServer::Loop {
         fds.push_back({events == 0 && c.ended ? -1 : c.fd.get(), events, 0});
         ids.push_back(id);
       }
-      int timeout = untilFirstIdle();
+      int timeout = earlier(untilFirstIdle(), untilSummary());
       if (acceptPaused_ && (timeout < 0 || timeout > 1000)) timeout = 1000;
       const int ready = ::poll(fds.data(), fds.size(), timeout);
       if (ready < 0 && errno != EINTR) break;
       if (ready == 0) acceptPaused_ = false;
       closeIdle();
+      summarize();
       if (fds[0].revents & POLLIN) {
         wake_.clear();
         takeAnswers();
@@ -248,7 +295,8 @@ class LineServer::Loop {
         settle(it->first);
       }
     }
-    for (auto& [id, c] : clients_) leave(c, "left (server ending)");
+    for (auto& [id, c] : clients_)
+      if (c.logged) leave(c, "left (server ending)");
     clients_.clear();
   }
 
@@ -277,8 +325,17 @@ class LineServer::Loop {
       const int on = 1;
       setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
       const ClientId id = nextId_++;
-      clients_.emplace(id, Client{std::move(fd), name, {}, {}, false, false, false, now()});
-      log("client " + name + " connected");
+      Client c{std::move(fd), name, {}, {}, false, false, false, now()};
+      if (hosts_.size() >= kMostHostsKept) forgetQuietHosts();
+      auto [seen, first] = hosts_.try_emplace(hostOf(name));
+      if (first) {
+        log("client " + name + " connected");
+        c.logged = true;
+        seen->second.summaryDue = now() + kSummarySeconds;
+      } else {
+        ++seen->second.since;
+      }
+      clients_.emplace(id, std::move(c));
     }
   }
 
@@ -364,7 +421,7 @@ class LineServer::Loop {
     if (it == clients_.end()) return;
     Client& c = it->second;
     if (!c.closing || !c.out.empty()) return;
-    leave(c, "left");
+    if (c.logged) leave(c, "left");
     clients_.erase(it);
     acceptPaused_ = false;
   }
@@ -403,6 +460,9 @@ class LineServer::Loop {
   std::vector<std::pair<ClientId, std::string>> answers_ GUARDED_BY(mutex_);
   // The server's thread's own.
   std::map<ClientId, Client> clients_;
+  std::map<std::string, HostSeen> hosts_;
+  static constexpr double kSummarySeconds = 60;
+  static constexpr std::size_t kMostHostsKept = 1024;
   ClientId nextId_ = 1;
   bool acceptPaused_ = false;
   bool saidNoDescriptor_ = false;

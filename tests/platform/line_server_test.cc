@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -46,6 +48,29 @@ TEST(LineServer, AtTheLimitTheLongestIdleMakesRoom) {
   EXPECT_EQ(late.ask("room?"), "room?\n");
   EXPECT_TRUE(clients[1]->closedByServer(2));
   EXPECT_EQ(clients[0]->ask("kept"), "kept\n");
+}
+
+// A host is logged when it first connects; the connections after it are counted, not logged
+// one by one (a client that connects for every command would be two lines a command).
+TEST(LineServer, AHostIsLoggedOnceNotEveryConnection) {
+  std::vector<std::string> lines;
+  std::mutex guard;
+  LineServer server({"127.0.0.1", 0}, echo, [&](std::string_view line) {
+    const std::lock_guard lock(guard);
+    lines.emplace_back(line);
+  });
+  for (int i = 0; i < 5; ++i) {
+    testing::RigClient client{server.port()};
+    EXPECT_EQ(client.ask("f"), "f\n");
+    client.send("");
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::lock_guard lock(guard);
+  int connected = 0;
+  for (const std::string& line : lines)
+    if (line.find("connected") != std::string::npos) ++connected;
+  EXPECT_EQ(connected, 1) << lines.size();
+  EXPECT_LE(lines.size(), 2u);  // its coming and its going
 }
 
 }  // namespace
