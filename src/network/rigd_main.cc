@@ -132,6 +132,12 @@ int run(const Arguments& args) {
   openRadio(s);
   RigService rig(args.listen, say);
   s.statusSeen = [&rig](const DecodedStatus* status) { rig.publish(status); };
+  // The first status before the word that it serves, so that the first reads are answered
+  // from the radio; a radio silent at the start is said by the serving loop.
+  try {
+    (void)readRadioStatus(s);
+  } catch (const Fault&) {
+  }
   say("serving the radio on " + port + " at " + args.listen.host + ":" +
       std::to_string(rig.port()));
   return serve(s, rig, pollSeconds);
