@@ -10,6 +10,35 @@
 #include "foundations/pause.h"
 
 namespace paragon {
+namespace {
+
+// What a text written beside a dialog leaves as the dialog had it: the cursor, its visibility
+// and the colours in force, put back when this goes.
+class CursorAndColoursKept {
+ public:
+  explicit CursorAndColoursKept(Ui& ui)
+      : ui_(ui),
+        row_(ui.screen.cursorRow()),
+        column_(ui.screen.cursorColumn()),
+        visible_(ui.screen.cursorVisible()),
+        colours_(ui.screen.colours()) {}
+  ~CursorAndColoursKept() {
+    ui_.screen.setColours(colours_.foreground() | (colours_.blink() ? 16 : 0),
+                          colours_.background());
+    ui_.screen.moveCursor(row_, column_);
+    ui_.screen.showCursor(visible_);
+  }
+  CursorAndColoursKept(const CursorAndColoursKept&) = delete;
+  CursorAndColoursKept& operator=(const CursorAndColoursKept&) = delete;
+
+ private:
+  Ui& ui_;
+  int row_, column_;
+  bool visible_;
+  Attribute colours_;
+};
+
+}  // namespace
 
 void setColours(Ui& ui, int foreground, int background) {
   ui.screen.setColours(foreground, background);
@@ -134,19 +163,15 @@ void restPromptLine(Ui& ui) {
 }
 
 RowShown::RowShown(Ui& ui, int row, int column, std::string_view text) : ui_(ui), row_(row) {
-  for (int c = 1; c <= 80; ++c) saved_[static_cast<std::size_t>(c - 1)] = ui.screen.cell(row, c);
-  const int cursorRow = ui.screen.cursorRow(), cursorColumn = ui.screen.cursorColumn();
-  const bool visible = ui.screen.cursorVisible();
-  const Attribute colours = ui.screen.colours();
+  for (int c = 1; c <= kColumns; ++c)
+    saved_[static_cast<std::size_t>(c - 1)] = ui.screen.cell(row, c);
+  const CursorAndColoursKept kept(ui);
   setColours(ui, 7, 0);
   printAt(ui, row, column, text);
-  ui.screen.setColours(colours.foreground() | (colours.blink() ? 16 : 0), colours.background());
-  ui.screen.moveCursor(cursorRow, cursorColumn);
-  ui.screen.showCursor(visible);
 }
 
 RowShown::~RowShown() {
-  for (int c = 1; c <= 80; ++c)
+  for (int c = 1; c <= kColumns; ++c)
     ui_.screen.restoreCell(row_, c, saved_[static_cast<std::size_t>(c - 1)]);
 }
 
@@ -225,9 +250,7 @@ namespace {
 // Writes the rows of a notice from `top`, broken between words, and leaves the cursor and the
 // colours as they were.
 void writeNotice(Ui& ui, int top, int rows, std::string_view text) {
-  const int cursorRow = ui.screen.cursorRow(), cursorColumn = ui.screen.cursorColumn();
-  const bool visible = ui.screen.cursorVisible();
-  const Attribute colours = ui.screen.colours();
+  const CursorAndColoursKept kept(ui);
   if (ui.noticeRows > 0 && ui.noticeTop != top) {
     for (int row = ui.noticeTop; row < ui.noticeTop + ui.noticeRows; ++row)
       printAt(ui, row, 1, std::string(kColumns, ' '));
@@ -241,9 +264,6 @@ void writeNotice(Ui& ui, int top, int rows, std::string_view text) {
   }
   ui.noticeTop = top;
   ui.noticeRows = std::max(ui.noticeRows, static_cast<int>(lines.size()));
-  ui.screen.setColours(colours.foreground() | (colours.blink() ? 16 : 0), colours.background());
-  ui.screen.moveCursor(cursorRow, cursorColumn);
-  ui.screen.showCursor(visible);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ class RowShown {
  private:
   Ui& ui_;
   int row_;
-  std::array<Cell, 80> saved_;
+  std::array<Cell, kColumns> saved_;
 };
 
 void errorTone(Ui& ui);

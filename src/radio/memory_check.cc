@@ -224,9 +224,7 @@ void updateRadioMemories(SessionWithScreen& s, const StatusRefresh& view) {
     else
       said += std::to_string(verified) + " verified";
     for (const std::string& ch : still) said += ", channel " + ch + " still differs";
-    if (!locked.empty())
-      said += locked.size() == 1 ? ", channel " + locked[0] + " is locked in the radio"
-                                 : ", channels " + channelList(locked) + " are locked in the radio";
+    if (!locked.empty()) said += ", " + channelsAre(locked, true) + " locked in the radio";
     if (stopped && c.stoppedAfter == 0) said += ", stopped after " + std::to_string(n) + " of them";
     if (!resent.empty()) said += "; sent twice: " + channelList(resent);
   }

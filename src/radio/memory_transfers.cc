@@ -79,6 +79,12 @@ std::string channelList(const std::vector<std::string>& channels) {
   return text;
 }
 
+std::string channelsAre(const std::vector<std::string>& channels, bool named) {
+  const bool one = channels.size() == 1;
+  return (named ? (one ? "channel " : "channels ") : "") + channelList(channels) +
+         (one ? " is" : " are");
+}
+
 namespace {
 
 // Asks for the name of the new file until one is settled; it is then the open memory file, a
@@ -303,9 +309,7 @@ void loadRadioMemories(SessionWithScreen& session, const StatusRefresh& view) {
                      (loaded == 1 && locked.empty() ? " record" : " records") + " loaded from " +
                      name;
   if (!locked.empty())
-    said += locked.size() == 1
-                ? "; channel " + locked[0] + " is locked in the radio: not loaded"
-                : "; channels " + channelList(locked) + " are locked in the radio: not loaded";
+    said += "; " + channelsAre(locked, true) + " locked in the radio: not loaded";
   if (n <= s.file.recordCount)
     said = "stopped after record " + std::to_string(n - 1) + ": " + said + "; records " +
            std::to_string(n) + " to " + std::to_string(s.file.recordCount) + " were not";
@@ -348,10 +352,8 @@ void eraseAllMemories(SessionWithScreen& s, const StatusRefresh& view, bool radi
   }
   clearProgress(ui);
   if (f.eraseShowsStatusAfter) readStatus(s, view);
-  const std::string keptText = kept.empty() ? ""
-                               : kept.size() == 1
-                                   ? "; " + kept[0] + " is locked and kept"
-                                   : "; " + channelList(kept) + " are locked and kept";
+  const std::string keptText =
+      kept.empty() ? "" : "; " + channelsAre(kept, false) + " locked and kept";
   if (n > kLastChannel)
     showNotice(ui, kept.empty()
                        ? "all " + std::to_string(kLastChannel + 1) + " channels erased"

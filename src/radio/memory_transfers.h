@@ -44,5 +44,8 @@ inline constexpr std::size_t kNoticeLength = 220;
 std::string listWithin(const std::vector<std::string>& items, std::size_t length);
 // Channels as the summaries name them: "04", "04 and 09", "04, 09 and 17".
 std::string channelList(const std::vector<std::string>& channels);
+// The same with its verb, and with the word "channel" before them when `named`: "channel 04
+// is", "channels 04 and 09 are", "04, 09 and 17 are".
+std::string channelsAre(const std::vector<std::string>& channels, bool named);
 
 }  // namespace paragon

@@ -81,6 +81,13 @@ struct TransferFixture : testing::MemfileFixture {
       radio.receive('\r');
     }
   }
+  // A memory the operator locked at the radio, as operators lock their favourites.
+  void lock(int channel, sim::Memory m) {
+    m.locked = true;
+    radio.setMemory(channel, m);
+  }
+  // The demo radio's locked 80 m net, in channel 04.
+  void lockFavourite() { lock(4, memory(375000, sim::Mode::Lsb, sim::Filter::F24, "80 NET ")); }
   void fillRadio() {
     radio.setMemory(3, memory(1423000, sim::Mode::Usb, sim::Filter::F24, "CQ DX  "));
     radio.setMemory(7, memory(715000, sim::Mode::Lsb, sim::Filter::F18, "       "));
@@ -653,11 +660,7 @@ TEST(EraseAllMemories, TwoQuestionsThenEveryChannel) {
 TEST(EraseAllMemories, LockedChannelsAreNamedAsKept) {
   TransferFixture f;
   f.fillRadio();
-  for (int channel : {3, 61}) {
-    sim::Memory m = f.radio.memory(channel);
-    m.locked = true;
-    f.radio.setMemory(channel, m);
-  }
+  for (int channel : {3, 61}) f.lock(channel, f.radio.memory(channel));
   f.t.keyboard.type("yy");
   ASSERT_TRUE(f.run(erase, false));
   EXPECT_TRUE(f.radio.memory(3).used && f.radio.memory(61).used);
@@ -713,9 +716,7 @@ TEST(Transfers, AFileLoadedIntoAFreshRadioReadsBackTheSame) {
 // place, the next record arrives exactly, and the closing line names the locked channel.
 TEST(LoadRadioMemories, ALockedChannelIsNamedAndTheNextRecordArrivesExactly) {
   LoadFixture f;
-  sim::Memory favourite = memory(375000, sim::Mode::Lsb, sim::Filter::F24, "80 NET ");
-  favourite.locked = true;
-  f.radio.setMemory(4, favourite);
+  f.lockFavourite();
   f.radio.setMemory(9, memory(720000, sim::Mode::Lsb, sim::Filter::F18, "40 SSB "));
   f.send(":09;");  // the radio shows channel 09 before the load
   f.openWith(recordBytes(record(1, "04", "14", "2300", "USB ", "2.4", "CQ DX  ")) +
@@ -737,9 +738,7 @@ TEST(LoadRadioMemories, ALockedChannelIsNamedAndTheNextRecordArrivesExactly) {
 // the refused store too: another channel is shown first, and the refusal is still seen.
 TEST(LoadRadioMemories, ALockedChannelShownBeforeTheLoadIsStillSeen) {
   LoadFixture f;
-  sim::Memory favourite = memory(375000, sim::Mode::Lsb, sim::Filter::F24, "80 NET ");
-  favourite.locked = true;
-  f.radio.setMemory(4, favourite);
+  f.lockFavourite();
   f.send(":04");
   f.openWith(recordBytes(record(1, "04", "14", "2300", "USB ", "2.4", "CQ DX  ")));
   f.t.keyboard.type("y");
@@ -831,8 +830,7 @@ TEST(UpdateRadioMemories, SendsOnlyWhatDiffersAndReadsItBack) {
     f.radio.setMemory(8, sim::Memory{});
     sim::Memory favourite = f.radio.memory(61);
     favourite.tag = "OTHER  ";
-    favourite.locked = true;
-    f.radio.setMemory(61, favourite);
+    f.lock(61, favourite);
     f.wire.clear();
     ASSERT_TRUE(f.run(updateRadioMemories, false));
     EXPECT_EQ(f.radio.memory(8).setting.frequency, 50000);
