@@ -18,7 +18,7 @@ struct CommandName {
   Command command;
 };
 
-constexpr std::array<CommandName, 46> kCommands = {{
+constexpr std::array<CommandName, 47> kCommands = {{
     {'f', "get_freq", Command::GetFreq},
     {'F', "set_freq", Command::SetFreq},
     {'m', "get_mode", Command::GetMode},
@@ -35,6 +35,7 @@ constexpr std::array<CommandName, 46> kCommands = {{
     {'_', "get_info", Command::GetInfo},
     {0, "get_vfo_info", Command::GetVfoInfo},
     {0, "get_vfo_list", Command::GetVfoList},
+    {0, "get_rig_info", Command::GetRigInfo},
     {0, "get_lock_mode", Command::GetLockMode},
     {0, "get_modes", Command::GetModes},
     {0, "set_vfo_opt", Command::SetVfoOpt},
@@ -230,6 +231,16 @@ std::string allModeNames() {
   return names;
 }
 
+// The key=value block: the VFO in use (it receives, and transmits unless split is on; the other
+// VFO's values are not in the radio's dump), then the split and satellite line.
+std::string rigInfo(const DecodedStatus& s) {
+  const std::string mode = modeName(s).empty() ? "None" : modeName(s);
+  std::string info = "VFO=" + vfoText(s.vfo) + " Freq=" + std::to_string(frequencyHz(s)) +
+                     " Mode=" + mode + " Width=" + std::to_string(passband(s)) +
+                     " RX=1 TX=" + (s.split ? "0" : "1") + "\n";
+  return info + "Split=" + (s.split ? "1" : "0") + " SatMode=0";
+}
+
 Outcome read(const Request& r, const RadioView& view, const ConnectionState& connection) {
   const DecodedStatus& s = view.status;
   const auto needsStatus = [&](const Records& records) {
@@ -259,6 +270,7 @@ Outcome read(const Request& r, const RadioView& view, const ConnectionState& con
                           {"Width", std::to_string(passband(s))},
                           {"Split", s.split ? "1" : "0"},
                           {"SatMode", "0"}});
+    case Command::GetRigInfo: return needsStatus(lines(rigInfo(s)));
     case Command::GetVfoList: return answered(answer(r, {{"VFOs", "VFOA VFOB"}}, kOk));
     case Command::GetLockMode: return answered(answer(r, {{"Locked", "0"}}, kOk));
     case Command::GetModes: return answered(answer(r, {{"Modes", allModeNames()}}, kOk));

@@ -39,6 +39,7 @@ enum class Command {
   DumpState,
   GetInfo,
   GetVfoInfo,
+  GetRigInfo,
   GetVfoList,
   GetLockMode,
   GetModes,

@@ -194,6 +194,11 @@ TEST(RigProtocol, TheFormsRealClientsSend) {
       {"\\get_vfo_info VFOA", "14250000\nUSB\n2400\n0\n0\n"},
       {"+\\get_vfo_info VFOA",
        "get_vfo_info:\nFreq: 14250000\nMode: USB\nWidth: 2400\nSplit: 0\nSatMode: 0\nRPRT 0\n"},
+      {"\\get_rig_info",
+       "VFO=VFOA Freq=14250000 Mode=USB Width=2400 RX=1 TX=1\nSplit=0 SatMode=0\n"},
+      {"+\\get_rig_info",
+       "get_rig_info:\nVFO=VFOA Freq=14250000 Mode=USB Width=2400 RX=1 TX=1\nSplit=0 SatMode=0\n"
+       "RPRT 0\n"},
       {"\\get_vfo_list", "VFOA VFOB\n"},
       {"\\get_lock_mode", "0\n"},
       {"\\get_modes", "USB LSB CW AM FM RTTY\n"},
