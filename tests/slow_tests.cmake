@@ -2,6 +2,7 @@
 # pauses) are labelled slow as well, so that `ctest -LE slow` gives a quick loop; the test
 # script runs them all. Read by ctest after the discovered tests are added.
 foreach(name e2e.TorvekFixture.APrinterThatNeverTakesTheJobIsADeviceErrorInTime
-             e2e.Kalibro.ItsLinesStayInTheTerminal)
+             e2e.Kalibro.ItsLinesStayInTheTerminal
+             e2e.RigdFixture.ASetSentAgainAfterAClientsTimeOutTunesTheRadioOnce)
   set_tests_properties(${name} PROPERTIES LABELS "e2e;slow")
 endforeach()

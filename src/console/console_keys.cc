@@ -1,6 +1,8 @@
 #include "console/console_keys.h"
 
 #include <array>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "console/file_menu.h"
@@ -12,6 +14,7 @@
 #include "foundations/screen_ops.h"
 #include "memfile/radio_values.h"
 #include "network/idle_service.h"
+#include "network/rig_service.h"
 #include "platform/fault.h"
 #include "platform/key_decoder.h"
 
@@ -73,6 +76,8 @@ void exitPrompt(Console& c) {
 
 void eraseAll(Console& c) { eraseAllMemories(c, panelRefresh(c), true); }
 
+constexpr int kServingRow = 23;
+
 // Until a key is typed: the panel follows the radio, and the network's sets are carried out,
 // the cursor going back to the prompt after each redraw.
 void waitAtPrompt(Console& c) {
@@ -100,9 +105,29 @@ void waitAtPrompt(Console& c) {
                            "; the panel shows its last state");
     }
   };
-  serveWhileIdle(c, {c.rig, c.pollSeconds, redraw, poll}, [&c](double seconds, const Wakeup* wake) {
-    return c.ui.keyboard.waitForKey(seconds, wake);
-  });
+  // While it serves, the last row of the message area says so and counts the clients, so that
+  // the operator knows why the radio moves; the row is put back as it was when a key comes.
+  std::optional<RowShown> serving;
+  std::string servingShown;
+  const auto showServing = [&c, &serving, &servingShown] {
+    if (!c.rig) return;
+    const std::size_t n = c.rig->clients();
+    const std::string text = "rigctld: serving on " + c.rig->address() + ", " +
+                             (n == 0 ? std::string("no client")
+                                     : std::to_string(n) + (n == 1 ? " client" : " clients")) +
+                             " connected";
+    if (serving && text == servingShown) return;
+    serving.reset();
+    serving.emplace(c.ui, kServingRow, 1, text);
+    servingShown = text;
+  };
+  serveWhileIdle(c, {c.rig, c.pollSeconds, redraw, poll},
+                 [&c, &showServing](double seconds, const Wakeup* wake) {
+                   showServing();
+                   // The count is looked at once a second.
+                   if (c.rig && (seconds < 0 || seconds > 1)) seconds = 1;
+                   return c.ui.keyboard.waitForKey(seconds, wake);
+                 });
 }
 
 // What a console key does: sends a fixed sequence (its characters with fastDelay between them,

@@ -335,6 +335,11 @@ bool isSet(Command c) {
 
 }  // namespace
 
+bool sameKindOfSet(std::string_view earlier, std::string_view newer) {
+  const auto a = parseRequests(earlier), b = parseRequests(newer);
+  return a.size() == 1 && b.size() == 1 && isSet(a[0].command) && a[0].command == b[0].command;
+}
+
 std::optional<Request> parseRequest(std::string_view line) {
   while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
   if (line.empty()) return std::nullopt;

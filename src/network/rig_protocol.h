@@ -61,6 +61,9 @@ std::optional<Request> parseRequest(std::string_view line);
 // The requests of a line: several one-letter reads written together ("fmv", as cqrlog polls)
 // are one request each; any other line is one request.
 std::vector<Request> parseRequests(std::string_view line);
+// Whether two lines are each one set of the same kind (frequency, mode, VFO, split), so that
+// the newer makes the earlier void while it waits.
+bool sameKindOfSet(std::string_view earlier, std::string_view newer);
 
 // A set with its arguments checked: what the radio is to be given.
 struct RadioSet {

@@ -7,9 +7,10 @@
 namespace paragon {
 
 RigService::RigService(const ListenAddress& address, LineServer::EventLog log)
-    : server_(std::make_unique<LineServer>(
+    : host_(address.host.empty() ? "127.0.0.1" : address.host),
+      server_(std::make_unique<LineServer>(
           address, [this](LineServer::ClientId c, std::string_view l) { return onLine(c, l); },
-          std::move(log))) {}
+          std::move(log), LineServer::kIdleSeconds, rig::sameKindOfSet)) {}
 
 void RigService::publish(const DecodedStatus* status) {
   MutexLock lock(mutex_);

@@ -42,6 +42,9 @@ class RigService {
   std::size_t waitingSets() EXCLUDES(mutex_);
   // Any thread.
   int port() const { return server_->port(); }
+  // Where it listens ("127.0.0.1:4532") and how many clients are connected; any thread.
+  std::string address() const { return addressText({host_, port()}); }
+  std::size_t clients() const { return server_->clientCount(); }
 
  private:
   // A client's line: answered from the view, or queued as a set. The server's thread.
@@ -60,6 +63,7 @@ class RigService {
   // What each connection asked of the protocol (VFO mode); the server's thread's own.
   std::map<LineServer::ClientId, rig::ConnectionState> connections_;
   Wakeup wake_;
+  const std::string host_;
   std::unique_ptr<LineServer> server_;  // last: its thread uses everything above
 };
 

@@ -138,8 +138,9 @@ int run(const Arguments& args) {
     (void)readRadioStatus(s);
   } catch (const Fault&) {
   }
-  say("serving the radio on " + port + " at " + args.listen.host + ":" +
-      std::to_string(rig.port()));
+  // From the word on, a set waits for the serving loop rather than finding it not yet there.
+  rig.setReady(true);
+  say("serving the radio on " + port + " at " + rig.address());
   return serve(s, rig, pollSeconds);
 }
 

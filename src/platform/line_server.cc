@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -49,11 +50,6 @@ std::string addressText(const sockaddr* sa) {
   return "[" + std::string(host) + "]:" + std::to_string(port);
 }
 
-std::string shownAddress(const ListenAddress& a) {
-  const bool six = a.host.find(':') != std::string::npos;
-  return (six ? "[" + a.host + "]" : a.host) + ":" + std::to_string(a.port);
-}
-
 OwnedFd listenOn(const ListenAddress& address) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
@@ -63,7 +59,7 @@ OwnedFd listenOn(const ListenAddress& address) {
   const std::string port = std::to_string(address.port);
   const char* host = address.host.empty() ? "127.0.0.1" : address.host.c_str();
   if (const int e = getaddrinfo(host, port.c_str(), &hints, &found); e != 0)
-    throw ProgramEnd{1, "cannot listen on " + shownAddress(address) + ": " + gai_strerror(e)};
+    throw ProgramEnd{1, "cannot listen on " + addressText(address) + ": " + gai_strerror(e)};
   int lastError = 0;
   OwnedFd fd;
   for (addrinfo* a = found; a && !fd; a = a->ai_next) {
@@ -82,7 +78,7 @@ OwnedFd listenOn(const ListenAddress& address) {
   }
   freeaddrinfo(found);
   if (!fd)
-    throw ProgramEnd{1, "cannot listen on " + shownAddress(address) + ": " +
+    throw ProgramEnd{1, "cannot listen on " + addressText(address) + ": " +
                             systemMessage(lastError) +
                             (lastError == EADDRINUSE ? " (another program has that port; name "
                                                        "another one)"
@@ -115,9 +111,11 @@ class SignalsBlocked {
 // answers given Later, guarded by mutex_, and the stop flag.
 class LineServer::Loop {
  public:
-  Loop(const ListenAddress& address, LineHandler handler, EventLog log, double idleSeconds)
+  Loop(const ListenAddress& address, LineHandler handler, EventLog log, double idleSeconds,
+       Replaces replaces)
       : listener_(listenOn(address)),
         handler_(std::move(handler)),
+        replaces_(std::move(replaces)),
         log_(std::move(log)),
         idleSeconds_(idleSeconds) {
     sockaddr_storage bound{};
@@ -144,6 +142,7 @@ class LineServer::Loop {
   }
 
   int port() const { return port_; }
+  std::size_t clientCount() const { return connected_; }
 
  private:
   struct Client {
@@ -151,11 +150,13 @@ class LineServer::Loop {
     std::string peer;
     std::string in;
     std::string out;
-    bool waiting = false;  // an answer is owed Later
-    bool ended = false;    // it has sent all it will send; its last lines are still served
-    bool closing = false;  // leaves once its answers are written
-    double lastLine = 0;   // when it connected or last sent a whole line
-    bool logged = false;   // its coming was logged: so is its going
+    bool waiting = false;   // an answer is owed Later
+    bool ended = false;     // it has sent all it will send; its last lines are still served
+    bool closing = false;   // leaves once its answers are written
+    double lastLine = 0;    // when it connected or last sent a whole line
+    bool logged = false;    // its coming was logged: so is its going
+    std::string laterLine;  // the line whose answer is owed Later
+    int alsoOwed = 0;       // lines it replaced, owed the same answer
   };
 
   // The host of a peer "1.2.3.4:40312" or "[::1]:40312".
@@ -294,10 +295,17 @@ class LineServer::Loop {
         if (fds[i + 2].revents & POLLOUT) flush(it->second);
         settle(it->first);
       }
+      connected_ = clients_.size();
     }
-    for (auto& [id, c] : clients_)
+    // The answers the program gave before it stopped the server (a set it let finish) still
+    // go out, as far as the clients take them at once.
+    takeAnswers();
+    for (auto& [id, c] : clients_) {
+      if (!c.out.empty()) flush(c);
       if (c.logged) leave(c, "left (server ending)");
+    }
     clients_.clear();
+    connected_ = 0;
   }
 
   void accept() {
@@ -325,7 +333,10 @@ class LineServer::Loop {
       const int on = 1;
       setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
       const ClientId id = nextId_++;
-      Client c{std::move(fd), name, {}, {}, false, false, false, now()};
+      Client c;
+      c.fd = std::move(fd);
+      c.peer = name;
+      c.lastLine = now();
       if (hosts_.size() >= kMostHostsKept) forgetQuietHosts();
       auto [seen, first] = hosts_.try_emplace(hostOf(name));
       if (first) {
@@ -340,6 +351,12 @@ class LineServer::Loop {
   }
 
   void receive(ClientId id, Client& c) {
+    readAvailable(c);
+    serveLines(id, c);
+  }
+
+  // What the client has sent, as far as it is there now.
+  void readAvailable(Client& c) {
     char buf[4096];
     for (;;) {
       const ssize_t n = ::recv(c.fd.get(), buf, sizeof buf, 0);
@@ -359,27 +376,55 @@ class LineServer::Loop {
       }
       break;
     }
-    serveLines(id, c);
+  }
+
+  // The next whole line in what the client sent, without its end; none while it has sent no
+  // whole line (or a line too long, which closes the connection).
+  std::optional<std::string> nextLine(Client& c, bool take) {
+    const auto end = c.in.find('\n');
+    if (end == std::string::npos) {
+      if (!take) return std::nullopt;
+      if (c.in.size() > kLongestLine) refuseLong(c);
+      if (c.ended) c.closing = true;  // what is left of a line it never ended is dropped
+      return std::nullopt;
+    }
+    if (end > kLongestLine) {
+      if (take) refuseLong(c);
+      return std::nullopt;
+    }
+    std::string line = c.in.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (take) {
+      c.in.erase(0, end + 1);
+      c.lastLine = now();
+    }
+    return line;
   }
 
   void serveLines(ClientId id, Client& c) {
     while (!c.waiting && !c.closing) {
-      const auto end = c.in.find('\n');
-      if (end == std::string::npos) {
-        if (c.in.size() > kLongestLine) refuseLong(c);
-        if (c.ended) c.closing = true;  // what is left of a line it never ended is dropped
-        return;
+      auto line = nextLine(c, true);
+      if (!line) return;
+      // A line that a newer one sent behind it replaces is answered with that one's answer.
+      for (auto newer = nextLine(c, false); newer && replaces_ && replaces_(*line, *newer);
+           newer = nextLine(c, false)) {
+        line = nextLine(c, true);
+        ++c.alsoOwed;
       }
-      if (end > kLongestLine) return refuseLong(c);
-      std::string line = c.in.substr(0, end);
-      c.in.erase(0, end + 1);
-      c.lastLine = now();
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      Reply r = handler_(id, line);
+      Reply r = handler_(id, *line);
       if (r.kind == Reply::Kind::Close) c.closing = true;
-      if (r.kind == Reply::Kind::Later) c.waiting = true;
-      if (r.kind == Reply::Kind::Answer) send(c, r.text);
+      if (r.kind == Reply::Kind::Later) {
+        c.waiting = true;
+        c.laterLine = std::move(*line);
+      }
+      if (r.kind == Reply::Kind::Answer) answerOwed(c, r.text);
     }
+  }
+
+  // An answer for the line just served and for each line it replaced.
+  void answerOwed(Client& c, const std::string& text) {
+    for (int i = 0; i <= c.alsoOwed; ++i) send(c, text);
+    c.alsoOwed = 0;
   }
 
   void refuseLong(Client& c) {
@@ -439,7 +484,17 @@ class LineServer::Loop {
       if (it == clients_.end()) continue;
       Client& c = it->second;
       c.waiting = false;
-      if (!c.closing) send(c, text);
+      if (c.closing) continue;
+      answerOwed(c, text);
+      // The same line sent again while it was carried out (a client that gave up waiting and
+      // asked again) is answered alike, not carried out twice.
+      readAvailable(c);
+      for (auto again = nextLine(c, false);
+           again && *again == c.laterLine && replaces_ && replaces_(c.laterLine, *again);
+           again = nextLine(c, false)) {
+        nextLine(c, true);
+        send(c, text);
+      }
       serveLines(id, c);
       settle(id);
     }
@@ -451,11 +506,13 @@ class LineServer::Loop {
 
   OwnedFd listener_;
   LineHandler handler_;
+  Replaces replaces_;
   EventLog log_;
   Wakeup wake_;
   double idleSeconds_;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
+  std::atomic<std::size_t> connected_{0};  // the clients' count, for any thread
   Mutex mutex_;
   std::vector<std::pair<ClientId, std::string>> answers_ GUARDED_BY(mutex_);
   // The server's thread's own.
@@ -470,14 +527,22 @@ class LineServer::Loop {
 };
 
 LineServer::LineServer(const ListenAddress& address, LineHandler handler, EventLog log,
-                       double idleSeconds)
-    : loop_(std::make_unique<Loop>(address, std::move(handler), std::move(log), idleSeconds)) {}
+                       double idleSeconds, Replaces replaces)
+    : loop_(std::make_unique<Loop>(address, std::move(handler), std::move(log), idleSeconds,
+                                   std::move(replaces))) {}
 
 LineServer::~LineServer() = default;
 
 void LineServer::answer(ClientId client, std::string text) {
   loop_->answer(client, std::move(text));
 }
+
+std::string addressText(const ListenAddress& a) {
+  const bool six = a.host.find(':') != std::string::npos;
+  return (six ? "[" + a.host + "]" : a.host) + ":" + std::to_string(a.port);
+}
+
+std::size_t LineServer::clientCount() const { return loop_->clientCount(); }
 
 int LineServer::port() const { return loop_->port(); }
 

@@ -19,6 +19,9 @@ struct ListenAddress {
   int port = 0;      // 0: any free port (the tests)
 };
 
+// "127.0.0.1:4532", "[::1]:4532".
+std::string addressText(const ListenAddress& a);
+
 class LineServer {
  public:
   using ClientId = std::uint64_t;
@@ -42,10 +45,16 @@ class LineServer {
   // One line about a client coming or going ("client 127.0.0.1:40312 connected").
   using EventLog = std::function<void(std::string_view)>;
 
+  // Whether a newer line that a client sent while an earlier one waited makes the earlier one
+  // void (a newer set of the same kind): the earlier is then not served but answered with the
+  // newer one's answer, and an earlier line given Later that the client sent again meanwhile
+  // is answered alike, not served twice.
+  using Replaces = std::function<bool(std::string_view earlier, std::string_view newer)>;
+
   // Listens on `address`; raises ProgramEnd with the reason when it cannot. `idleSeconds`:
-  // kIdleSeconds but in the tests.
+  // kIdleSeconds but in the tests. Without `replaces` every line is served.
   LineServer(const ListenAddress& address, LineHandler handler, EventLog log,
-             double idleSeconds = kIdleSeconds);
+             double idleSeconds = kIdleSeconds, Replaces replaces = {});
   ~LineServer();
   LineServer(const LineServer&) = delete;
   LineServer& operator=(const LineServer&) = delete;
@@ -55,6 +64,8 @@ class LineServer {
   void answer(ClientId client, std::string text);
   // The port listened on (the one the system chose for port 0).
   int port() const;
+  // How many clients are connected; from any thread.
+  std::size_t clientCount() const;
 
  private:
   class Loop;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -146,6 +147,54 @@ TEST_F(RigdFixture, SixteenClientsAtOnceWhileOthersMisbehave) {
   EXPECT_NE(rigd->errors().find("over 1024 bytes"), std::string::npos) << rigd->errors();
 }
 
+// A client whose CAT time-out is shorter than a set sends it again each second until an answer
+// comes: the radio is tuned once, and every copy is answered.
+TEST_F(RigdFixture, ASetSentAgainAfterAClientsTimeOutTunesTheRadioOnce) {
+  std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary)
+      << "\"W1AW      \",\".70\",\"8.1 \",0\r\n";
+  start("0");
+  RigClient client(port);
+  int sent = 0;
+  std::string answers;
+  while (sent < 5 && answers.empty()) {
+    client.send("F 7074000\n");
+    ++sent;
+    answers = client.readUntil("\n", 1);
+  }
+  while (std::count(answers.begin(), answers.end(), '\n') < sent) {
+    const std::string more = client.readUntil("\n", 5);
+    if (more.empty()) break;
+    answers += more;
+  }
+  EXPECT_GE(sent, 4);
+  std::string expected;
+  for (int i = 0; i < sent; ++i) expected += "RPRT 0\n";
+  EXPECT_EQ(answers, expected);
+  EXPECT_EQ(client.ask("f"), "7074000\n");
+  const std::string log = readFile(dir.path + "/sim.log");
+  std::size_t tunes = 0;
+  for (auto at = log.find("0 7 W 0 7 4 @"); at != std::string::npos;
+       at = log.find("0 7 W 0 7 4 @", at + 1))
+    ++tunes;
+  EXPECT_EQ(tunes, 1u) << log;
+}
+
+// A stop during a set lets its keys finish and answers it before the connection closes: the
+// radio holds no half-typed entry.
+TEST_F(RigdFixture, AStopDuringASetFinishesAndAnswersIt) {
+  std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary)
+      << "\"W1AW      \",\".30\",\"8.1 \",0\r\n";
+  start("0");
+  RigClient client(port);
+  client.send("F 7074000\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  kill(rigd->pid(), SIGTERM);
+  EXPECT_EQ(client.readUntil("\n", 8), "RPRT 0\n");
+  EXPECT_EQ(rigd->exitStatus(8), 0) << rigd->errors();
+  const std::string log = readFile(dir.path + "/sim.log");
+  EXPECT_NE(log.find("0 7 W 0 7 4 @  frequency 07.074.00"), std::string::npos) << log;
+}
+
 TEST_F(RigdFixture, ARadioThatFallsSilentIsATimeoutUntilItAnswersAgain) {
   start("0.5");  // the shortest period taken
   RigClient client(port);
@@ -221,15 +270,25 @@ TEST_F(ServedTorvek, ThePanelFollowsAHandOnTheDial) {
 TEST_F(ServedTorvek, SetsAtThePromptAndBusyInADialog) {
   start("2", std::to_string(port));
   ASSERT_TRUE(panelShows("A-14.250.00", 8)) << term->screen();
+  // The message area's last row says that it serves, and to how many.
+  const std::string serving = "rigctld: serving on 127.0.0.1:" + std::to_string(port);
+  EXPECT_TRUE(term->waitUntil(
+      [&] { return term->row(23).find(serving + ", no client connected") == 0; }, 3))
+      << term->screen();
   RigClient client(port);
   ASSERT_TRUE(client.connected());
+  EXPECT_TRUE(
+      term->waitUntil([&] { return term->row(23).find(serving + ", 1 client connected") == 0; }, 3))
+      << term->screen();
   EXPECT_EQ(client.ask("F 7074000"), "RPRT 0\n");
   EXPECT_TRUE(panelShows("A-07.074.00", 3)) << term->screen();
   EXPECT_EQ(term->cursorRow(), 15);
   EXPECT_EQ(term->cursorColumn(), 18);
-  // In the frequency dialog: the read is answered, the set refused, no key reaches the radio.
+  // In the frequency dialog: the read is answered, the set refused, no key reaches the radio;
+  // the row is as the dialog has it.
   term->typeKey(VTERM_KEY_INS);
   ASSERT_TRUE(term->waitForText("Enter Frequency", 3)) << term->screen();
+  EXPECT_EQ(term->row(23).find_first_not_of(' '), std::string::npos) << term->screen();
   EXPECT_EQ(client.ask("f"), "7074000\n");
   EXPECT_EQ(client.ask("M CW 500"), "RPRT -14\n");
   term->typeText("21.2\r");

@@ -112,7 +112,7 @@ TEST_F(ServedConsole, ASetCutShortIsClearedBeforeTheNextSet) {
   };
   std::string first, second;
   c.pollSeconds = 2;  // a poll brings the radio back into the reads after the error
-  t.keyboard.idle = [&](double seconds, const Wakeup* wake) {
+  t.keyboard.idle = [&](double, const Wakeup* wake) {
     ++idleWaits;
     if (idleWaits == 1) {
       silent = true;
@@ -120,7 +120,7 @@ TEST_F(ServedConsole, ASetCutShortIsClearedBeforeTheNextSet) {
       EXPECT_TRUE(wake->wait(5));
     } else if (idleWaits == 2) {
       first = client.readOnce();
-      t.clock.sleep(seconds);
+      t.clock.sleep(c.pollSeconds);  // until the poll is due
     } else if (idleWaits == 3) {
       wire.clear();
       client.send("V VFOB\n");

@@ -73,5 +73,38 @@ TEST(LineServer, AHostIsLoggedOnceNotEveryConnection) {
   EXPECT_LE(lines.size(), 2u);  // its coming and its going
 }
 
+// Lines "S..." are sets answered Later; a newer set replaces one still waiting, and the same
+// set sent again while it is carried out is answered with its answer, not served twice.
+TEST(LineServer, ANewerSetReplacesAWaitingOneAndAResentSetIsAnsweredOnce) {
+  std::vector<std::string> served;
+  std::mutex guard;
+  const auto later = [&](LineServer::ClientId, std::string_view line) {
+    const std::lock_guard lock(guard);
+    served.emplace_back(line);
+    return line.starts_with("S") ? LineServer::Reply{LineServer::Reply::Kind::Later, {}}
+                                 : echo(0, line);
+  };
+  const auto sameKind = [](std::string_view a, std::string_view b) {
+    return a.starts_with("S") && b.starts_with("S");
+  };
+  LineServer server({"127.0.0.1", 0}, later, nullptr, 30, sameKind);
+  testing::RigClient client{server.port()};
+  client.send("S1\n");
+  const auto servedNow = [&] {
+    const std::lock_guard lock(guard);
+    return served;
+  };
+  for (int i = 0; i < 100 && servedNow().empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  client.send("S1\nS2\nS3\nf\n");  // S1 again, then two newer sets and a read
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  server.answer(1, "A1\n");
+  for (int i = 0; i < 100 && servedNow().size() < 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  server.answer(1, "A3\n");
+  EXPECT_EQ(client.readUntil("f\n"), "A1\nA1\nA3\nA3\nf\n");
+  EXPECT_EQ(servedNow(), (std::vector<std::string>{"S1", "S3", "f"}));
+}
+
 }  // namespace
 }  // namespace paragon
