@@ -3,12 +3,18 @@
 // 2 ms median) over 1000 requests on one connection and over 1000 connections; "F" end to
 // end against the floor of its keys and pauses at a fast delay of 0.05 s (goal a ratio of at
 // most 1.05); 10 000 connections one after another (goal no descriptor or memory growth).
+// Against the served console at 1200 baud and the default fast delay: a digital-mode
+// program's start and 30 s of its polls (goal at most 1 % of a core, each read at most 2 ms
+// median and 99th percentile, each set at most its pauses x 1.05 plus one status exchange);
+// the operator's key under a flood of twenty sets (goal at most one set's length); the
+// operator's key typed during polls (goal the rest of one exchange).
 #include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,9 +153,120 @@ int server() {
   return 0;
 }
 
+// The frequency entry's pauses: its keys ("14W074", with the hundreds and tens of hertz after
+// when not zero), the empty line and "@", each followed by the fast delay.
+double setFloor(const std::string& hz, double fastDelay) {
+  const std::string tail = hz.substr(hz.size() - 3, 2);
+  const int keys = 6 + (tail == "00" ? 0 : 2);
+  return (keys + 2) * fastDelay;
+}
+
+// One status exchange at 1200 baud: the request and the 30 bytes of the answer, ten bits each.
+constexpr double kExchangeSeconds = 31 * 10 / 1200.0;
+
+bool atPrompt(VtermSession& term) {
+  return term.waitUntil([&] { return term.row(15).find("SELECT:?") != std::string::npos; }, 10);
+}
+
+// Seconds from the operator's Ins to the frequency dialog on the screen; Esc leaves it.
+double insDelay(VtermSession& term) {
+  const double t = wallSeconds();
+  term.typeKey(VTERM_KEY_INS);
+  if (!term.waitForText("Enter Frequency", 30)) return -1;
+  const double took = wallSeconds() - t;
+  term.typeKey(VTERM_KEY_ESCAPE);
+  atPrompt(term);
+  return took;
+}
+
+int digitalModeSession() {
+  TempDir dir;
+  const double fastDelay = 0.477;
+  settings(dir.path, ".477");
+  SimProcess sim(dir.path, {"--line-rate", "1200"});
+  const int port = freePort();
+  VtermSession term(
+      {binary("torvek")},
+      {"PARAGON_PORT=" + sim.link(), "PARAGON_POLL=2", "PARAGON_RIGCTLD=" + std::to_string(port)},
+      dir.path);
+  if (!atPrompt(term)) {
+    std::fprintf(stderr, "torvek did not show its panel\n%s", term.screen().c_str());
+    return 1;
+  }
+  term.pump(1.0);
+  const double cpu0 = cpuOf(term.pid()), t0 = wallSeconds();
+  RigClient client(port);
+  std::vector<double> readMs;
+  const auto read = [&](const std::string& line) {
+    const double t = wallSeconds();
+    const std::string answer = client.ask(line);
+    readMs.push_back((wallSeconds() - t) * 1000);
+    return answer;
+  };
+  read("\\get_powerstat");
+  read("\\chk_vfo");
+  client.send("\\dump_state\n");
+  client.readUntil("done\n");
+  bool setsWithin = true;
+  for (const std::string hz : {"14074000", "14074055", "14074000"}) {
+    const double t = wallSeconds();
+    const std::string answer = client.ask("F " + hz, 30);
+    const double took = wallSeconds() - t,
+                 bound = setFloor(hz, fastDelay) * 1.05 + kExchangeSeconds;
+    std::printf("digital-mode start: F %s %s in %.3f s (pauses %.3f s, bound %.3f s)\n", hz.c_str(),
+                answer == "RPRT 0\n" ? "answered" : "FAILED", took, setFloor(hz, fastDelay), bound);
+    setsWithin = setsWithin && took <= bound && answer == "RPRT 0\n";
+    term.pump(0.05);
+  }
+  int negative = 0;
+  const double pollStart = wallSeconds();
+  while (wallSeconds() - pollStart < 30) {
+    for (const std::string line : {"v", "s", "f", "m"})
+      if (read(line).find("RPRT -") != std::string::npos) ++negative;
+    term.pump(1.0);
+  }
+  const double wall = wallSeconds() - t0, cpu = cpuOf(term.pid()) - cpu0;
+  const Spread r = spread(readMs);
+  std::printf("digital-mode session, %.1f s: console %.3f s CPU = %.3f %% of a core\n", wall, cpu,
+              100 * cpu / wall);
+  std::printf("digital-mode reads: median %.3f ms, 99th %.3f ms (%zu), %d negative answers\n",
+              r.median, r.p99, readMs.size(), negative);
+  std::printf("digital-mode sets within their pauses x 1.05 + one exchange: %s\n",
+              setsWithin ? "yes" : "no");
+
+  // Twenty clients send one set each; the operator types Ins behind them.
+  std::vector<std::unique_ptr<RigClient>> flood;
+  for (int i = 0; i < 20; ++i) {
+    flood.push_back(std::make_unique<RigClient>(port));
+    flood.back()->send(i % 2 ? "F 7074000\n" : "F 7075000\n");
+  }
+  term.pump(0.2);
+  const double underFlood = insDelay(term);
+  int busy = 0;
+  for (auto& c : flood)
+    if (c->readUntil("\n", 30).find("RPRT -14") != std::string::npos) ++busy;
+  std::printf(
+      "operator's key under a flood of 20 sets: %.3f s (one set %.3f s); %d sets answered busy "
+      "behind the dialog\n",
+      underFlood, setFloor("7074000", fastDelay) + kExchangeSeconds, busy);
+
+  // The operator's key at moments spread over the poll's period, some during its exchange.
+  double longest = 0;
+  for (int i = 0; i < 12; ++i) {
+    term.pump(0.37);
+    longest = std::max(longest, insDelay(term));
+  }
+  std::printf("operator's key during polls at 1200 baud: longest %.3f s (one exchange %.3f s)\n",
+              longest, kExchangeSeconds);
+  term.typeText("q");
+  term.waitExit(5);
+  return 0;
+}
+
 }  // namespace
 
 int main() {
   if (const int status = server()) return status;
-  return console();
+  if (const int status = console()) return status;
+  return digitalModeSession();
 }

@@ -231,12 +231,15 @@ void showFaultDetail(Ui& ui, std::string_view text) {
 }
 
 void takeNoticeAway(Ui& ui) {
-  if (ui.noticeRows == 0) return;
-  // Blanked where it stands, the cursor and colours left as the dialog has them.
-  const Cell blank{' ', Attribute::make(7, 0)};
-  for (int row = ui.noticeTop; row < ui.noticeTop + ui.noticeRows; ++row)
-    for (int column = 1; column <= kColumns; ++column) ui.screen.restoreCell(row, column, blank);
-  ui.noticeRows = 0;
+  // Each cell goes back to what it covered unless something was written over it since; the
+  // cursor and colours stay as the dialog has them.
+  for (const NoticeRow& r : ui.notice)
+    for (int column = 1; column <= kColumns; ++column) {
+      const auto i = static_cast<std::size_t>(column - 1);
+      if (ui.screen.cell(r.row, column) == r.shown[i])
+        ui.screen.restoreCell(r.row, column, r.under[i]);
+    }
+  ui.notice.clear();
 }
 
 std::uint8_t readKey(Ui& ui) {
@@ -247,32 +250,66 @@ std::uint8_t readKey(Ui& ui) {
 
 namespace {
 
-// Writes the rows of a notice from `top`, broken between words, and leaves the cursor and the
-// colours as they were.
-void writeNotice(Ui& ui, int top, int rows, std::string_view text) {
+// Whether a row holds no text (blanks in whatever colours the last clearing left).
+bool rowIsFree(const Ui& ui, int row) {
+  for (int column = 1; column <= kColumns; ++column) {
+    const Cell c = ui.screen.cell(row, column);
+    if (c.ch != ' ' && c.ch != 0) return false;
+  }
+  return true;
+}
+
+// The rows a notice of `count` rows takes: the first run of free rows of the message area
+// long enough, else the first free rows wherever they are (row 25, below the message area, is
+// one: only a listing's question uses it), else the area's last rows.
+std::vector<int> noticeRows(const Ui& ui, int count) {
+  std::vector<int> area;
+  for (int row = ui.form.messageTop; row <= 23; ++row) area.push_back(row);
+  area.push_back(25);
+  std::vector<int> free, run;
+  for (int row : area) {
+    if (!rowIsFree(ui, row)) {
+      run.clear();
+      continue;
+    }
+    free.push_back(row);
+    if (!run.empty() && run.back() != row - 1) run.clear();
+    run.push_back(row);
+    if (static_cast<int>(run.size()) == count) return run;
+  }
+  if (static_cast<int>(free.size()) >= count) return {free.begin(), free.begin() + count};
+  return {area.end() - 1 - std::min<std::ptrdiff_t>(count, std::ssize(area) - 1), area.end() - 1};
+}
+
+// Writes the lines of a notice on `rows`, keeping what they covered, and leaves the cursor
+// and the colours as they were.
+void writeNotice(Ui& ui, const std::vector<int>& rows, const std::vector<std::string>& lines) {
   const CursorAndColoursKept kept(ui);
-  if (ui.noticeRows > 0 && ui.noticeTop != top) {
-    for (int row = ui.noticeTop; row < ui.noticeTop + ui.noticeRows; ++row)
-      printAt(ui, row, 1, std::string(kColumns, ' '));
-    ui.noticeRows = 0;
-  }
   setColours(ui, 7, 0);
-  const auto lines = wrapped(text, rows);
-  for (int row = 0; row < rows; ++row) {
-    const std::string line = row < static_cast<int>(lines.size()) ? lines[row] : std::string();
-    printAt(ui, top + row, 1, line + std::string(kColumns - line.size(), ' '));
+  for (std::size_t i = 0; i < rows.size() && i < lines.size(); ++i) {
+    NoticeRow r;
+    r.row = rows[i];
+    for (int column = 1; column <= kColumns; ++column)
+      r.under[static_cast<std::size_t>(column - 1)] = ui.screen.cell(r.row, column);
+    printAt(ui, r.row, 1, lines[i] + std::string(kColumns - lines[i].size(), ' '));
+    for (int column = 1; column <= kColumns; ++column)
+      r.shown[static_cast<std::size_t>(column - 1)] = ui.screen.cell(r.row, column);
+    ui.notice.push_back(r);
   }
-  ui.noticeTop = top;
-  ui.noticeRows = std::max(ui.noticeRows, static_cast<int>(lines.size()));
 }
 
 }  // namespace
 
 void showNotice(Ui& ui, std::string_view text) {
-  writeNotice(ui, ui.form.messageTop, kDetailRows, text);
+  takeNoticeAway(ui);
+  const auto lines = wrapped(text, kDetailRows);
+  writeNotice(ui, noticeRows(ui, static_cast<int>(lines.size())), lines);
 }
 
-void showNoticeAt(Ui& ui, int row, std::string_view text) { writeNotice(ui, row, 1, text); }
+void showNoticeAt(Ui& ui, int row, std::string_view text) {
+  takeNoticeAway(ui);
+  writeNotice(ui, {row}, wrapped(text, 1));
+}
 
 void refuseEntry(Ui& ui, std::string_view why, int row) {
   errorTone(ui);

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
+#include <vector>
 
 #include "console/torvek_form.h"
+#include "foundations/screen_ops.h"
 #include "memfile/memfile_fixture.h"
+#include "memfile/record_form.h"
 #include "platform/cp437.h"
 #include "utility/veltran_form.h"
 
@@ -31,6 +35,53 @@ struct AddFixture : MemfileFixture {
     return testing::runScript([&] { editRecords(t.ui, store, verify); });
   }
 };
+
+// A notice takes only the rows its text needs, only rows that show nothing at that moment,
+// and when it goes every cell it covered is as it was: on the record form of both programs
+// and on a page of the listing.
+TEST(Notices, TakeOnlyFreeRowsAndPutBackWhatTheyCovered) {
+  const auto cells = [](const TextScreen& screen) {
+    std::vector<Cell> all;
+    for (int row = 1; row <= 25; ++row)
+      for (int column = 1; column <= kColumns; ++column) all.push_back(screen.cell(row, column));
+    return all;
+  };
+  const std::string longText(
+      "AB1.PMF is open in another program: close it there, or open another file here, and "
+      "then try again");
+  const std::function<void(MemfileFixture&)> screens[] = {
+      [](MemfileFixture& f) { drawRecordForm(f.t.ui, f.store, "Add"); },
+      [](MemfileFixture& f) {  // a listing's page of three records
+        for (int row = f.t.ui.form.messageTop; row < f.t.ui.form.messageTop + 3; ++row)
+          printAt(f.t.ui, row, 1, "  1   05   14.2500   2.4   USB    DX NET");
+      },
+  };
+  for (const ProgramForm* form : {&torvekForm(), &veltranForm()}) {
+    for (const auto& draw : screens) {
+      MemfileFixture f(*form);
+      f.open("NEW.PMF");
+      draw(f);
+      const std::vector<Cell> before = cells(f.t.screen);
+      showNotice(f.t.ui, longText);
+      const std::vector<Cell> during = cells(f.t.screen);
+      int rowsTaken = 0;
+      for (int row = 1; row <= 25; ++row) {
+        bool changed = false;
+        for (int column = 1; column <= kColumns; ++column) {
+          const auto i = static_cast<std::size_t>((row - 1) * kColumns + column - 1);
+          if (during[i] == before[i]) continue;
+          changed = true;
+          EXPECT_EQ(before[i].ch, ' ') << form->name << " row " << row << " column " << column;
+        }
+        rowsTaken += changed ? 1 : 0;
+      }
+      EXPECT_EQ(rowsTaken, 2) << form->name;  // the text needs two rows
+      EXPECT_NE(f.t.screen.dump().find("AB1.PMF is open in another program"), std::string::npos);
+      takeNoticeAway(f.t.ui);
+      EXPECT_TRUE(cells(f.t.screen) == before) << form->name << "\n" << f.t.screen.dump();
+    }
+  }
+}
 
 TEST(AddRecords, ARecordIsWrittenByteForByte) {
   AddFixture f;
