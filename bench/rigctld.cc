@@ -77,19 +77,37 @@ void reads(const char* who, int port) {
               b.p99);
 }
 
-int console() {
+bool atPrompt(VtermSession& term) {
+  return term.waitUntil([&] { return term.row(15).find("SELECT:?") != std::string::npos; }, 10);
+}
+
+// The console serving on a free port, against the simulator at 1200 baud, at the default fast
+// delay.
+struct ServedConsole {
   TempDir dir;
-  settings(dir.path, ".477");
-  SimProcess sim(dir.path, {"--line-rate", "1200"});
-  const int port = freePort();
-  VtermSession term(
-      {binary("torvek")},
-      {"PARAGON_PORT=" + sim.link(), "PARAGON_POLL=2", "PARAGON_RIGCTLD=" + std::to_string(port)},
-      dir.path);
-  if (!term.waitUntil([&] { return term.row(15).find("SELECT:?") != std::string::npos; }, 10)) {
-    std::fprintf(stderr, "torvek did not show its panel\n%s", term.screen().c_str());
-    return 1;
+  int port = freePort();
+  std::unique_ptr<SimProcess> sim;
+  std::unique_ptr<VtermSession> term;
+
+  bool start() {
+    settings(dir.path, ".477");
+    sim = std::make_unique<SimProcess>(dir.path, std::vector<std::string>{"--line-rate", "1200"});
+    term = std::make_unique<VtermSession>(
+        std::vector<std::string>{binary("torvek")},
+        std::vector<std::string>{"PARAGON_PORT=" + sim->link(), "PARAGON_POLL=2",
+                                 "PARAGON_RIGCTLD=" + std::to_string(port)},
+        dir.path);
+    if (atPrompt(*term)) return true;
+    std::fprintf(stderr, "torvek did not show its panel\n%s", term->screen().c_str());
+    return false;
   }
+};
+
+int console() {
+  ServedConsole served;
+  if (!served.start()) return 1;
+  VtermSession& term = *served.term;
+  const int port = served.port;
   term.pump(1.0);
   const double cpu0 = cpuOf(term.pid()), t0 = wallSeconds();
   term.pump(30.0);
@@ -164,10 +182,6 @@ double setFloor(const std::string& hz, double fastDelay) {
 // One status exchange at 1200 baud: the request and the 30 bytes of the answer, ten bits each.
 constexpr double kExchangeSeconds = 31 * 10 / 1200.0;
 
-bool atPrompt(VtermSession& term) {
-  return term.waitUntil([&] { return term.row(15).find("SELECT:?") != std::string::npos; }, 10);
-}
-
 // Seconds from the operator's Ins to the frequency dialog on the screen; Esc leaves it.
 double insDelay(VtermSession& term) {
   const double t = wallSeconds();
@@ -180,19 +194,11 @@ double insDelay(VtermSession& term) {
 }
 
 int digitalModeSession() {
-  TempDir dir;
   const double fastDelay = 0.477;
-  settings(dir.path, ".477");
-  SimProcess sim(dir.path, {"--line-rate", "1200"});
-  const int port = freePort();
-  VtermSession term(
-      {binary("torvek")},
-      {"PARAGON_PORT=" + sim.link(), "PARAGON_POLL=2", "PARAGON_RIGCTLD=" + std::to_string(port)},
-      dir.path);
-  if (!atPrompt(term)) {
-    std::fprintf(stderr, "torvek did not show its panel\n%s", term.screen().c_str());
-    return 1;
-  }
+  ServedConsole served;
+  if (!served.start()) return 1;
+  VtermSession& term = *served.term;
+  const int port = served.port;
   term.pump(1.0);
   const double cpu0 = cpuOf(term.pid()), t0 = wallSeconds();
   RigClient client(port);
