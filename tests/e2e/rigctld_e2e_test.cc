@@ -267,6 +267,29 @@ TEST_F(ServedTorvek, ThePanelFollowsAHandOnTheDial) {
   EXPECT_EQ(term->waitExit(5), 0);
 }
 
+// A radio switched off while nobody types: no tone, one notice, and the panel comes back with
+// the next dump.
+TEST_F(ServedTorvek, ASilentRadioWhileNobodyTypesIsOneQuietNotice) {
+  start("0.5", "");
+  ASSERT_TRUE(panelShows("A-14.250.00", 8)) << term->screen();
+  const int bells = term->bells();
+  sim.control("silent");
+  ASSERT_TRUE(term->waitForText("the radio is not answering since", 5)) << term->screen();
+  term->pump(3);  // several polls meet the silence
+  EXPECT_EQ(term->bells(), bells);
+  EXPECT_EQ(term->screen().find("ERROR"), std::string::npos) << term->screen();
+  EXPECT_TRUE(panelShows("A-14.250.00", 0));  // its last state
+  sim.control("normal");
+  sim.control("dial +1000");
+  EXPECT_TRUE(panelShows("A-14.251.00", 5)) << term->screen();
+  EXPECT_TRUE(
+      term->waitUntil([&] { return term->screen().find("not answering") == std::string::npos; }, 3))
+      << term->screen();
+  EXPECT_EQ(term->cursorRow(), 15);
+  term->typeText("q");
+  EXPECT_EQ(term->waitExit(5), 0);
+}
+
 TEST_F(ServedTorvek, SetsAtThePromptAndBusyInADialog) {
   start("2", std::to_string(port));
   ASSERT_TRUE(panelShows("A-14.250.00", 8)) << term->screen();

@@ -59,6 +59,7 @@ VtermSession::VtermSession(const std::vector<std::string>& argv,
   static VTermScreenCallbacks callbacks{};
   callbacks.movecursor = &VtermSession::onMoveCursor;
   callbacks.settermprop = &VtermSession::onTermProp;
+  callbacks.bell = &VtermSession::onBell;
   vterm_screen_set_callbacks(vscreen_, &callbacks, this);
   vterm_screen_enable_altscreen(vscreen_, 1);
   vterm_state_set_bold_highbright(vterm_obtain_state(vt_), 0);
@@ -102,6 +103,11 @@ int VtermSession::onMoveCursor(VTermPos pos, VTermPos, int visible, void* user) 
   self->cursorRow_ = pos.row + 1;
   self->cursorColumn_ = pos.col + 1;
   self->cursorVisible_ = visible != 0;
+  return 1;
+}
+
+int VtermSession::onBell(void* user) {
+  ++static_cast<VtermSession*>(user)->bells_;
   return 1;
 }
 

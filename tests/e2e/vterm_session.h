@@ -51,9 +51,12 @@ class VtermSession {
   int waitExit(double seconds);
   pid_t pid() const { return pid_; }
   int master() const { return master_; }
+  // How many times the program rang the terminal's bell (its tones).
+  int bells() const { return bells_; }
 
  private:
   static int onMoveCursor(VTermPos pos, VTermPos old, int visible, void* user);
+  static int onBell(void* user);
   static int onTermProp(VTermProp prop, VTermValue* val, void* user);
   void flushKeyboard();
 
@@ -65,6 +68,7 @@ class VtermSession {
   int status_ = -1;
   int cursorRow_ = 1, cursorColumn_ = 1;
   bool cursorVisible_ = true;
+  int bells_ = 0;
   int rows_, columns_;
 };
 
