@@ -100,8 +100,9 @@ bool openNewFile(SessionWithScreen& s) {
     printAt(ui, prompt.row, prompt.column, "Enter Filename :");
     clearToPromptEnd(ui);
     if (editField(ui, typed, 8, f.nameEntry.row, f.nameEntry.column) == ExitCode::Esc) return false;
-    // A name that would leave the folder is a typing slip to be corrected, not an error.
-    if (typed.find('/') != std::string::npos) {
+    // A name that would leave the folder is a typing slip to be corrected, not an error; where
+    // the open dialog drops every character but letters and digits, the save drops the "/" too.
+    if (ui.form.memfile.keepsNameCharacters && typed.find('/') != std::string::npos) {
       refuseEntry(ui, "a file name may not hold \"/\": the files are kept in this folder");
       continue;
     }

@@ -207,19 +207,24 @@ TEST(SaveRadioMemories, QuestionsAndNames) {
   }
 }
 
-// A "/" in the name is a slip to correct: the error tone, why, and the name asked again, in
-// both programs; nothing leaves the folder and nothing ends.
+// A "/" in the name: where the names keep their characters (the utility) it is a slip to
+// correct: the error tone, why, and the name asked again; where the open dialog drops all but
+// letters and digits (the console), the save drops it too. Nothing leaves the folder.
 TEST(SaveRadioMemories, ANameThatNamesAnotherFolderIsAskedAgain) {
-  for (const ProgramForm* form : {&torvekForm(), &veltranForm()}) {
-    TransferFixture f(*form);
-    f.t.keyboard.type("../x\r");
-    EXPECT_FALSE(f.run(saveRadioMemories, false)) << form->name;  // waits for the name again
-    EXPECT_EQ(f.t.speaker.count(form->errorTone.frequency), 1) << form->name;
-    EXPECT_TRUE(f.t.keyboard.waits.back().shows("Enter Filename :")) << form->name;
-    EXPECT_TRUE(f.t.keyboard.waits.back().shows("may not hold \"/\"")) << form->name;
-    EXPECT_TRUE(f.wire.empty());
-    EXPECT_FALSE(std::filesystem::exists(f.path("../x.PMF")));
-  }
+  TransferFixture v(veltranForm());
+  v.t.keyboard.type("../x\r");
+  EXPECT_FALSE(v.run(saveRadioMemories, false));  // waits for the name again
+  EXPECT_EQ(v.t.speaker.count(veltranForm().errorTone.frequency), 1);
+  EXPECT_TRUE(v.t.keyboard.waits.back().shows("Enter Filename :"));
+  EXPECT_TRUE(v.t.keyboard.waits.back().shows("may not hold \"/\""));
+  EXPECT_TRUE(v.wire.empty());
+  EXPECT_FALSE(std::filesystem::exists(v.path("../x.PMF")));
+  TransferFixture t(torvekForm());
+  t.t.keyboard.type("ya/b\r");
+  EXPECT_FALSE(t.run(saveRadioMemories, true));  // asks whether AB.PMF is the name
+  EXPECT_TRUE(t.t.keyboard.waits.back().shows("FILE: 'AB.PMF      '  Y/N?"))
+      << t.t.screen.dump();
+  EXPECT_EQ(t.t.speaker.count(torvekForm().errorTone.frequency), 0);
 }
 
 TEST(SaveRadioMemories, OverwriteRule) {
