@@ -139,7 +139,8 @@ std::string abandonNewFile(MemoryStore& s) {
     closeMemoryFile(s);  // the temporary file goes with it
     return "nothing was kept in " + plain;
   }
-  return "the " + std::to_string(kept) + " channels read before it are kept in " + plain;
+  return "the " + std::to_string(kept) + (kept == 1 ? " memory" : " memories") +
+         " read before it " + (kept == 1 ? "is" : "are") + " kept in " + plain;
 }
 
 MemoryRecord readRecord(MemoryStore& s, int n) {

@@ -58,7 +58,7 @@ Check checkRecords(SessionWithScreen& s, const StatusRefresh& view) {
   Check c;
   sendClear(s.link);
   for (int n = 1; n <= count; ++n) {
-    if (n > 1 && stopRequested(ui)) {
+    if (n > 1 && stopRequested(ui, "record")) {
       c.stoppedAfter = n - 1;
       break;
     }
@@ -188,7 +188,7 @@ void updateRadioMemories(SessionWithScreen& s, const StatusRefresh& view) {
   bool stopped = c.stoppedAfter != 0;
   for (const Differing& d : c.differing) {
     if (stopped) break;
-    if (n > 0 && stopRequested(ui)) {
+    if (n > 0 && stopRequested(ui, "record")) {
       stopped = true;
       break;
     }

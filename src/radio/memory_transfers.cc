@@ -144,10 +144,10 @@ int readChannels(SessionWithScreen& s, const StatusRefresh& view) {
   sendClear(s.link);  // a ":" a stopped program left would take channel 00's first digit
   const StatusHeld held(s);
   for (int n = 0; n <= kLastChannel; ++n) {
-    if (n > 0 && stopRequested(ui)) return n - 1;
-    showProgress(ui, progressText("channel", n + 1, kLastChannel + 1,
-                                  saveSecondsLeft(kLastChannel + 1 - n, n, s.store.file.recordCount,
-                                                  s.settings.fastDelay)));
+    if (n > 0 && stopRequested(ui, "channel")) return n - 1;
+    showProgress(ui, channelProgressText(
+                         n, saveSecondsLeft(kLastChannel + 1 - n, n, s.store.file.recordCount,
+                                            s.settings.fastDelay)));
     const std::string channel = twoDigits(n);
     printNumberAt(ui, prompt.row, progressColumn,
                   f.progressInFull ? "Reading memory channel [##]" : "[##]", std::to_string(n));
@@ -279,7 +279,7 @@ void loadRadioMemories(SessionWithScreen& session, const StatusRefresh& view) {
   std::vector<std::string> locked;  // the channels that did not take their store
   int loaded = 0, n = 1;
   for (; n <= s.file.recordCount; ++n) {
-    if (n > 1 && stopRequested(ui)) break;
+    if (n > 1 && stopRequested(ui, "record")) break;
     showProgress(ui, progressText("record", n, s.file.recordCount,
                                   loadSecondsLeft({keysOf.begin() + (n - 1), keysOf.end()},
                                                   session.settings.fastDelay)));
@@ -341,9 +341,9 @@ void eraseAllMemories(SessionWithScreen& s, const StatusRefresh& view, bool radi
   std::vector<std::string> kept;  // channels the dump still shows after their erase: locked
   int n = 0;
   for (; n <= kLastChannel; ++n) {
-    if (n > 0 && stopRequested(ui)) break;
-    showProgress(ui, progressText("channel", n + 1, kLastChannel + 1,
-                                  eraseSecondsLeft(kLastChannel + 1 - n, s.settings.fastDelay)));
+    if (n > 0 && stopRequested(ui, "channel")) break;
+    showProgress(
+        ui, channelProgressText(n, eraseSecondsLeft(kLastChannel + 1 - n, s.settings.fastDelay)));
     printNumberAt(ui, prompt.row, prompt.column, "Erasing memory channel [##]", std::to_string(n));
     const std::string channel = twoDigits(n);
     const StopDeferred typing;

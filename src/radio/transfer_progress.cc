@@ -3,7 +3,9 @@
 #include <cmath>
 #include <numeric>
 
+#include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
+#include "memfile/radio_values.h"
 
 namespace paragon {
 
@@ -28,11 +30,25 @@ std::string minutesAndSeconds(double secondsLeft) {
          std::to_string(seconds % 60);
 }
 
+namespace {
+
+// \xfa is the middle dot of code page 437.
+std::string withTimeLeft(const std::string& where, const std::string& unit, double secondsLeft) {
+  return where + " \xfa about " + minutesAndSeconds(secondsLeft) +
+         " left \xfa Esc stops after this " + unit;
+}
+
+}  // namespace
+
 std::string progressText(const std::string& unit, int number, int total, double secondsLeft) {
-  const std::string left = minutesAndSeconds(secondsLeft);
-  // \xfa is the middle dot of code page 437.
-  return unit + " " + std::to_string(number) + " of " + std::to_string(total) + " \xfa about " +
-         left + " left \xfa Esc stops after this " + unit;
+  return withTimeLeft(unit + " " + std::to_string(number) + " of " + std::to_string(total), unit,
+                      secondsLeft);
+}
+
+std::string channelProgressText(int channel, double secondsLeft) {
+  return withTimeLeft("channel " + twoDigits(channel) + " \xfa " + std::to_string(channel + 1) +
+                          " of " + std::to_string(kLastChannel + 1),
+                      "channel", secondsLeft);
 }
 
 void showProgress(Ui& ui, const std::string& text) {
@@ -42,10 +58,10 @@ void showProgress(Ui& ui, const std::string& text) {
 
 void clearProgress(Ui& ui) { printAt(ui, ui.form.messageTop, 1, std::string(80, ' ')); }
 
-bool stopRequested(Ui& ui) {
+bool stopRequested(Ui& ui, const std::string& unit) {
   if (!ui.keyboard.takeEscape()) return false;
-  return askKeyAt(ui, ui.form.messageTop + 1, 1, true, "Stop after this channel Y/N?", "YyNn") ==
-         'Y';
+  return askKeyAt(ui, ui.form.messageTop + 1, 1, true, "Stop after this " + unit + " Y/N?",
+                  "YyNn") == 'Y';
 }
 
 }  // namespace paragon

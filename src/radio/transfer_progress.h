@@ -24,13 +24,16 @@ double eraseSecondsLeft(int channelsLeft, double fastDelay);
 
 // A time as the progress row gives it: "1:05".
 std::string minutesAndSeconds(double seconds);
-// "channel 37 of 62 · about 1:40 left · Esc stops after this channel".
+// "record 5 of 21 · about 1:40 left · Esc stops after this record".
 std::string progressText(const std::string& unit, int number, int total, double secondsLeft);
+// The channels counted from 00 as the radio counts them, and how many of the 62 that makes:
+// "channel 17 · 18 of 62 · about 1:40 left · Esc stops after this channel".
+std::string channelProgressText(int channel, double secondsLeft);
 void showProgress(Ui& ui, const std::string& text);
 void clearProgress(Ui& ui);
 
-// True when the operator pressed Esc since the last channel and answers Y to "Stop after this
-// channel Y/N?"; other keys typed meanwhile stay for after the transfer.
-bool stopRequested(Ui& ui);
+// True when the operator pressed Esc since the last channel or record (`unit`) and answers Y
+// to "Stop after this channel Y/N?"; other keys typed meanwhile stay for after the transfer.
+bool stopRequested(Ui& ui, const std::string& unit);
 
 }  // namespace paragon

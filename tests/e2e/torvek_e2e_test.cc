@@ -295,7 +295,7 @@ TEST(TorvekDemo, ProgressClosingLinesARefusalAndEscStoppingASaveAndALoad) {
   term.typeText("sdemo\r");
   ASSERT_TRUE(term.waitForText("already exists. Overwrite Y/N?", 5)) << term.screen();
   term.typeText("y");
-  ASSERT_TRUE(term.waitForText("channel 3 of 62", 10)) << term.screen();
+  ASSERT_TRUE(term.waitForText("channel 02 · 3 of 62", 10)) << term.screen();
   term.typeKey(VTERM_KEY_ESCAPE);
   ASSERT_TRUE(term.waitForText("Stop after this channel Y/N?", 10)) << term.screen();
   term.typeText("y");
@@ -316,7 +316,7 @@ TEST(TorvekDemo, ProgressClosingLinesARefusalAndEscStoppingASaveAndALoad) {
   term.typeText("y");
   ASSERT_TRUE(term.waitForText("record 2 of 21", 10)) << term.screen();
   term.typeKey(VTERM_KEY_ESCAPE);
-  ASSERT_TRUE(term.waitForText("Stop after this channel Y/N?", 10)) << term.screen();
+  ASSERT_TRUE(term.waitForText("Stop after this record Y/N?", 10)) << term.screen();
   term.typeText("y");
   ASSERT_TRUE(term.waitForText("stopped after record", 10)) << term.screen();
   EXPECT_TRUE(term.waitForText("records loaded from DEMO.PMF", 1) ||

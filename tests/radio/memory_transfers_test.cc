@@ -222,8 +222,7 @@ TEST(SaveRadioMemories, ANameThatNamesAnotherFolderIsAskedAgain) {
   TransferFixture t(torvekForm());
   t.t.keyboard.type("ya/b\r");
   EXPECT_FALSE(t.run(saveRadioMemories, true));  // asks whether AB.PMF is the name
-  EXPECT_TRUE(t.t.keyboard.waits.back().shows("FILE: 'AB.PMF      '  Y/N?"))
-      << t.t.screen.dump();
+  EXPECT_TRUE(t.t.keyboard.waits.back().shows("FILE: 'AB.PMF      '  Y/N?")) << t.t.screen.dump();
   EXPECT_EQ(t.t.speaker.count(torvekForm().errorTone.frequency), 0);
 }
 
@@ -336,7 +335,7 @@ TEST(SaveRadioMemories, AFailedSaveUnderANewNameKeepsTheRecordsReadSoFar) {
     FAIL() << "no fault";
   } catch (const Fault& e) {
     EXPECT_EQ(e.code(), errc::kDeviceTimeout);
-    EXPECT_NE(std::string(e.what()).find("the 2 channels read before it are kept in NEW.PMF"),
+    EXPECT_NE(std::string(e.what()).find("the 2 memories read before it are kept in NEW.PMF"),
               std::string::npos)
         << e.what();
   }
@@ -566,8 +565,8 @@ TEST(Transfers, TheProgressRowAndTheClosingLine) {
     });
   }));
   ASSERT_EQ(rows.size(), 62u);
-  EXPECT_EQ(rows[0].rfind("channel 1 of 62 · about", 0), 0u) << rows[0];
-  EXPECT_EQ(rows[36].rfind("channel 37 of 62 · about", 0), 0u) << rows[36];
+  EXPECT_EQ(rows[0].rfind("channel 00 · 1 of 62 · about", 0), 0u) << rows[0];
+  EXPECT_EQ(rows[36].rfind("channel 36 · 37 of 62 · about", 0), 0u) << rows[36];
   EXPECT_NE(rows[0].find("Esc stops after this channel"), std::string::npos);
   EXPECT_EQ(f.noticeText(), "62 channels read, 4 in use, saved to MINE.PMF");
   // Saved over: the old file's name is said; the next key takes the line away.

@@ -28,8 +28,10 @@ TEST(TransferProgress, TheTimeLeftCountsThePausesStillNeeded) {
 }
 
 TEST(TransferProgress, TheRowSaysHowFarAndWhatIsLeft) {
-  EXPECT_EQ(progressText("channel", 37, 62, 100.4),
-            "channel 37 of 62 \xfa about 1:40 left \xfa Esc stops after this channel");
+  EXPECT_EQ(channelProgressText(17, 100.4),
+            "channel 17 \xfa 18 of 62 \xfa about 1:40 left \xfa Esc stops after this channel");
+  EXPECT_EQ(channelProgressText(0, 9.6),
+            "channel 00 \xfa 1 of 62 \xfa about 0:10 left \xfa Esc stops after this channel");
   EXPECT_EQ(progressText("record", 1, 31, 9.6),
             "record 1 of 31 \xfa about 0:10 left \xfa Esc stops after this record");
 }
