@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "foundations/field_text.h"
 #include "platform/fault.h"
@@ -27,7 +28,14 @@ MemoryStore::~MemoryStore() { closeMemoryFile(*this); }
 void closeMemoryFile(MemoryStore& s) {
   s.file.records.reset();
   s.file.replacing.reset();
-  if (!s.file.temporaryPath.empty()) removeFile(std::exchange(s.file.temporaryPath, {}));
+  // A save that did not end: its temporary files go, and a name it claimed is given back.
+  if (!s.file.backupPath.empty()) removeFile(std::exchange(s.file.backupPath, {}));
+  s.file.backupCopy.reset();
+  if (!s.file.temporaryPath.empty()) {
+    removeFile(std::exchange(s.file.temporaryPath, {}));
+    if (s.file.claimed) removeFile(s.file.path);
+  }
+  s.file.claimed.reset();
 }
 
 namespace {
@@ -74,45 +82,96 @@ void openMemoryFile(MemoryStore& s, const std::string& name) {
   useFile(s, std::move(records), path, plain);
 }
 
-void beginNewFile(MemoryStore& s, const std::string& name) {
+namespace {
+
+// The replaced file's backup-to-be beside it, made before the save sends its first key: a
+// second name of the file, or a locked copy where the file system gives one name only.
+struct PreparedBackup {
+  std::filesystem::path path;
+  std::unique_ptr<RecordFile> copy;
+};
+
+PreparedBackup prepareBackup(MemoryStore& s, RecordFile& old, const std::string& plain) {
+  const std::string backup = backupName(plain);
+  if (const std::string why = whyNotReplaceable(s.dir / backup, backup); !why.empty())
+    throw BackupRefused(errc::kPathAccessError, backup,
+                        why + ", so " + plain + " cannot be kept as " + backup);
+  PreparedBackup b;
+  try {
+    b.path = secondName(s.dir / plain, backup);
+    if (!b.path.empty()) return b;
+    b.copy = s.createTemporary(s.dir, backup, b.path);
+    std::vector<std::uint8_t> bytes(old.size());
+    old.readAt(0, bytes);
+    b.copy->writeAt(0, bytes);
+    b.copy->sync();
+    return b;
+  } catch (const Fault& f) {
+    if (!b.path.empty()) removeFile(b.path);
+    throw BackupRefused(f.code(), backup,
+                        std::string(f.what()) + ", so " + plain + " cannot be kept as " + backup);
+  }
+}
+
+}  // namespace
+
+void beginNewFile(MemoryStore& s, const std::string& name, bool keepBackup) {
   const std::string plain = checkedName(name);
   const std::filesystem::path path = s.dir / plain;
-  // Only a memory file is replaced; anything else of that name is left for the rename to refuse.
   if (isLink(path))
     throw Fault(errc::kBadFileMode, plain,
                 plain + " is a link to another file; a memory file is saved only as itself");
-  std::unique_ptr<RecordFile> replacing;
-  if (isRegularFile(path)) replacing = lockedFile(s, path, plain);
+  removeAbandonedTemporaries(s.dir);
+  // A memory file of that name is replaced, and kept as its backup; a new name is claimed now,
+  // so that no file another program makes under it meanwhile is replaced at the end.
+  std::unique_ptr<RecordFile> replacing, claimed;
+  if (isRegularFile(path))
+    replacing = lockedFile(s, path, plain);
+  else
+    claimed = claimRecordFile(path, plain);
+  PreparedBackup backup;
   std::filesystem::path temporary;
-  std::unique_ptr<RecordFile> records = s.createTemporary(s.dir, plain, temporary);
+  std::unique_ptr<RecordFile> records;
+  try {
+    if (replacing && keepBackup) backup = prepareBackup(s, *replacing, plain);
+    records = s.createTemporary(s.dir, plain, temporary);
+  } catch (...) {
+    // Nothing changed: the open file stays in use, a name claimed is given back.
+    if (!backup.path.empty()) removeFile(backup.path);
+    if (claimed) removeFile(path);
+    if (replacing && !s.file.records && s.file.path == path) s.file.records = std::move(replacing);
+    throw;
+  }
   useFile(s, std::move(records), path, plain);
   s.file.temporaryPath = temporary;
   s.file.replacing = std::move(replacing);
+  s.file.claimed = std::move(claimed);
+  s.file.backupPath = std::move(backup.path);
+  s.file.backupCopy = std::move(backup.copy);
 }
 
 bool isFileRefusal(const Fault& f) {
-  return f.code() == errc::kFileAlreadyOpen || f.code() == errc::kBadFileMode;
+  return f.code() == errc::kFileAlreadyOpen || f.code() == errc::kBadFileMode ||
+         f.code() == errc::kFileAlreadyExists;
 }
 
-bool newFileReplaces(const MemoryStore& s) { return s.file.replacing != nullptr; }
+bool newFileKeepsBackup(const MemoryStore& s) { return !s.file.backupPath.empty(); }
 
 void finishNewFile(MemoryStore& s) {
   const std::string plain = trimRight(s.file.fileName);
   s.file.records->sync();
-  const std::filesystem::path backup = s.dir / backupName(plain);
-  if (s.file.replacing) {
-    // The rename replaces an older backup in one step: there is always one whole copy.
-    renameFile(s.file.path, backup, plain);
+  // The old file's second name takes the backup's name (replacing an older backup in one
+  // step), then the new file takes the name (replacing the old file in one step): the name
+  // holds a whole memory file at every moment.
+  if (!s.file.backupPath.empty()) {
+    renameFile(s.file.backupPath, s.dir / backupName(plain), plain);
+    s.file.backupPath.clear();
+    s.file.backupCopy.reset();
   }
-  try {
-    renameFile(s.file.temporaryPath, s.file.path, plain);
-  } catch (const Fault&) {
-    // The old file goes back to its name, so that the failed save can leave it as it was.
-    if (s.file.replacing) renameFile(backup, s.file.path, plain);
-    throw;
-  }
+  renameFile(s.file.temporaryPath, s.file.path, plain);
   s.file.temporaryPath.clear();
   s.file.replacing.reset();
+  s.file.claimed.reset();
   syncFolder(s.dir);
 }
 
@@ -134,9 +193,10 @@ std::string abandonNewFile(MemoryStore& s) {
     s.file.records->sync();
     renameFile(s.file.temporaryPath, s.file.path, plain);
     s.file.temporaryPath.clear();
+    s.file.claimed.reset();
     syncFolder(s.dir);
   } catch (const Fault&) {
-    closeMemoryFile(s);  // the temporary file goes with it
+    closeMemoryFile(s);  // the temporary file goes with it, and the name claimed
     return "nothing was kept in " + plain;
   }
   return "the " + std::to_string(kept) + (kept == 1 ? " memory" : " memories") +

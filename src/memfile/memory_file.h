@@ -27,6 +27,14 @@ struct MemoryFile {
   // once the last channel is read; the file it will replace stays open and locked meanwhile.
   std::filesystem::path temporaryPath;    // empty when no save runs
   std::unique_ptr<RecordFile> replacing;  // the file of that name, or none
+  // A save under a new name holds the name from its start: the empty file created there,
+  // locked, which the new file replaces at the end.
+  std::unique_ptr<RecordFile> claimed;
+  // The replaced file's backup, made before the first key: a second name of it (or a copy,
+  // `backupCopy`, where the file system gives one name only), which takes the backup's name
+  // at the end; empty when the save keeps no backup.
+  std::filesystem::path backupPath;
+  std::unique_ptr<RecordFile> backupCopy;
 };
 
 // Everything one program keeps of its memory file: the file, its tables and the fields of the
@@ -76,14 +84,23 @@ std::string backupName(const std::string& name);
 // the name: the new file is then the open memory file. abandonNewFile ends a save that failed:
 // a file it would have replaced is the open file again, exactly as it was, and the records of a
 // save under a new name are kept under that name; it says which in words for the operator.
-void beginNewFile(MemoryStore& s, const std::string& name);
+// `keepBackup` false: the file replaced is not kept (the operator agreed to it after
+// BackupRefused).
+void beginNewFile(MemoryStore& s, const std::string& name, bool keepBackup = true);
 void finishNewFile(MemoryStore& s);
 std::string abandonNewFile(MemoryStore& s);
 // A refusal a dialog answers with its reason and the name asked again, rather than an error:
-// the file is held by another program, or is a link.
+// the file is held by another program, is a link, or was made meanwhile under a new name.
 bool isFileRefusal(const Fault& f);
-// True when finishNewFile kept a replaced file under its backup name.
-bool newFileReplaces(const MemoryStore& s);
+// The backup of the file a save would replace cannot be made (its name is a folder, another
+// user's file, ...): raised by beginNewFile before anything changed, the reason as the hint;
+// the operator may save without one.
+class BackupRefused : public Fault {
+ public:
+  using Fault::Fault;
+};
+// True when finishNewFile is to keep the file it replaces under its backup name.
+bool newFileKeepsBackup(const MemoryStore& s);
 bool hasOneDot(std::string_view text);
 
 }  // namespace paragon

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +105,78 @@ std::unique_ptr<RecordFile> createTemporaryRecordFile(const std::filesystem::pat
   auto file = std::make_unique<PosixRecordFile>(std::move(fd), name);
   file->lock();  // a name of its own: nobody else holds it
   return file;
+}
+
+std::unique_ptr<RecordFile> claimRecordFile(const std::filesystem::path& path,
+                                            const std::string& subject) {
+  OwnedFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
+  if (!fd && errno == EEXIST)
+    throw Fault(errc::kFileAlreadyExists, subject,
+                subject + " was made by another program meanwhile; choose another name");
+  if (!fd) throwErrno(errno, subject);
+  auto file = std::make_unique<PosixRecordFile>(std::move(fd), subject);
+  file->lock();  // created just now: nobody else holds it
+  return file;
+}
+
+std::filesystem::path secondName(const std::filesystem::path& file, const std::string& name) {
+  const std::filesystem::path folder = file.parent_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    // mkostemp chooses a name nobody has; the link then takes it.
+    std::string templ = (folder / ("." + name + ".XXXXXX")).string();
+    OwnedFd fd(::mkostemp(templ.data(), O_CLOEXEC));
+    if (!fd) throwErrno(errno, name);
+    ::unlink(templ.c_str());
+    if (::link(file.c_str(), templ.c_str()) == 0) return templ;
+    if (errno == EEXIST) continue;
+    if (errno == EPERM || errno == EXDEV || errno == ENOTSUP || errno == EMLINK || errno == ENOSYS)
+      return {};
+    throwErrno(errno, name);
+  }
+  throw Fault(errc::kPathAccessError, name, "no free name for the backup in the folder");
+}
+
+std::string whyNotReplaceable(const std::filesystem::path& path, const std::string& name) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return {};
+  if (S_ISDIR(st.st_mode)) return name + " is a folder";
+  if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return name + " is not a plain file";
+  struct stat folder {};
+  const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : ".";
+  if (::stat(parent.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) &&
+      st.st_uid != ::geteuid() && folder.st_uid != ::geteuid())
+    return name + " belongs to another user";
+  if (::access(parent.c_str(), W_OK) != 0) return "the folder of " + name + " cannot be written";
+  return {};
+}
+
+namespace {
+
+// ".NAME.PMF.Ab12Cd": a temporary file of a save.
+bool isSaveTemporary(const std::string& n) {
+  if (n.size() < 1 + 5 + 7 || n[0] != '.' || n[n.size() - 7] != '.') return false;
+  for (std::size_t i = n.size() - 6; i < n.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(n[i]))) return false;
+  std::string kind = n.substr(n.size() - 11, 4);
+  for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return kind == ".PMF" || kind == ".BAK";
+}
+
+}  // namespace
+
+void removeAbandonedTemporaries(const std::filesystem::path& folder) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec)) {
+    const std::string n = entry.path().filename().string();
+    if (!isSaveTemporary(n)) continue;
+    OwnedFd fd(::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!fd) continue;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // A save that runs holds its temporary file locked; one killed holds nothing.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    ::unlink(entry.path().c_str());
+  }
 }
 
 void removeFile(const std::filesystem::path& path) { ::unlink(path.c_str()); }

@@ -48,6 +48,25 @@ std::unique_ptr<RecordFile> createTemporaryRecordFile(const std::filesystem::pat
                                                       const std::string& name,
                                                       std::filesystem::path& path);
 
+// A new, empty record file at `path`, created exclusively (never over a file or through a link)
+// and locked: the name is this program's from now on. A name that exists by now is refused
+// (kFileAlreadyExists, the reason as its hint).
+std::unique_ptr<RecordFile> claimRecordFile(const std::filesystem::path& path,
+                                            const std::string& subject);
+
+// A second, hidden name in the file's folder for the same file (a hard link), under a name of
+// its own beside `name`; empty when the folder's file system gives files one name only (the
+// caller then copies). Other failures raise their fault.
+std::filesystem::path secondName(const std::filesystem::path& file, const std::string& name);
+
+// Why `path` could not be replaced by a rename (a folder, or a file of another user in a folder
+// that keeps others' files), in words naming `name`; empty when it can, or is not there.
+std::string whyNotReplaceable(const std::filesystem::path& path, const std::string& name);
+
+// Removes the hidden temporary files that saves killed outright left in the folder (".NAME.PMF.
+// and six characters, ".NAME.BAK." the same): those that no program holds locked.
+void removeAbandonedTemporaries(const std::filesystem::path& folder);
+
 // True when a file or a folder of that name exists.
 bool fileExists(const std::filesystem::path& path);
 // True when the name is a plain file (not a folder, a device or a link to one).

@@ -119,7 +119,14 @@ bool openNewFile(SessionWithScreen& s) {
         continue;
     }
     try {
-      beginNewFile(s.store, candidate);
+      try {
+        beginNewFile(s.store, candidate);
+      } catch (const BackupRefused& e) {
+        // Said before the first key, with the choice to save all the same.
+        refuseEntry(ui, e.hint());
+        if (confirm(ui, true, prompt, "Save without a backup Y/N?") != Answer::Yes) continue;
+        beginNewFile(s.store, candidate, false);
+      }
     } catch (const Fault& e) {
       if (!isFileRefusal(e)) throw;
       refuseEntry(ui, e.hint());
@@ -219,10 +226,10 @@ void saveRadioMemories(SessionWithScreen& s, const StatusRefresh& view) {
   // Whatever ends the save before its last channel (the line, the disk, a signal, the
   // terminal), the file it would replace is kept as it was.
   int last = -1;
-  bool replaces = false;
+  bool keepsBackup = false;
   try {
     last = readChannels(s, view);
-    replaces = newFileReplaces(s.store);
+    keepsBackup = newFileKeepsBackup(s.store);
     if (last == kLastChannel) finishNewFile(s.store);
   } catch (const Fault& e) {
     const std::string kept = abandonNewFile(s.store);
@@ -239,10 +246,11 @@ void saveRadioMemories(SessionWithScreen& s, const StatusRefresh& view) {
     said = "stopped after channel " + twoDigits(std::max(last, 0)) + ": " + abandonNewFile(s.store);
   } else {
     const int inUse = s.store.file.recordCount;
-    said = inUse == 0 ? "the radio has no memories in use; " + name + " is empty"
-                      : std::to_string(kLastChannel + 1) + " channels read, " +
-                            std::to_string(inUse) + " in use, saved to " + name +
-                            (replaces ? " (the old file is kept as " + backupName(name) + ")" : "");
+    said = inUse == 0
+               ? "the radio has no memories in use; " + name + " is empty"
+               : std::to_string(kLastChannel + 1) + " channels read, " + std::to_string(inUse) +
+                     " in use, saved to " + name +
+                     (keepsBackup ? " (the old file is kept as " + backupName(name) + ")" : "");
   }
   loadTables(ui, s.store);
   restPromptLine(ui);

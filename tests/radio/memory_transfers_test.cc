@@ -275,6 +275,97 @@ TEST(SaveRadioMemories, OverwriteRule) {
   EXPECT_EQ(f.t.at(15, 11, 43), "OLD.PMF      already exists. Overwrite Y/N?");
 }
 
+// A backup that cannot be made (its name is a folder) is said before the first key, with the
+// choice to save without one: N asks for the name again with nothing changed, Y saves and
+// leaves the folder alone. In both programs; never an error.
+TEST(SaveRadioMemories, ABackupThatCannotBeMadeIsAskedAboutBeforeTheFirstKey) {
+  const std::string old = recordBytes(record(1, "09", "14", "2000", "CW  ", "2.4", "OLD    "));
+  for (const ProgramForm* form : {&torvekForm(), &veltranForm()}) {
+    for (const char answer : {'n', 'y'}) {
+      TransferFixture f(*form);
+      f.fillRadio();
+      f.writeFile("OLD.PMF", old);
+      std::filesystem::create_directory(f.path("OLD.BAK"));
+      f.t.keyboard.type(std::string("yold\ryy") + answer);
+      const bool done = f.run(saveRadioMemories, true);
+      const bool asked =
+          std::any_of(f.t.keyboard.waits.begin(), f.t.keyboard.waits.end(), [](const auto& w) {
+            return w.shows("Save without a backup Y/N?") && w.shows("OLD.BAK is a folder");
+          });
+      EXPECT_TRUE(asked) << form->name;
+      EXPECT_TRUE(std::filesystem::is_directory(f.path("OLD.BAK"))) << form->name;
+      if (answer == 'n') {
+        EXPECT_FALSE(done) << form->name;  // the name is asked again
+        EXPECT_TRUE(f.t.keyboard.waits.back().shows("Enter Filename :")) << form->name;
+        EXPECT_TRUE(f.wire.empty()) << form->name;
+        EXPECT_EQ(f.readFile("OLD.PMF"), old) << form->name;
+      } else {
+        EXPECT_TRUE(done) << form->name;
+        EXPECT_EQ(f.readFile("OLD.PMF").size(), 4u * kRecordSize) << form->name;
+        EXPECT_EQ(f.noticeText().find("kept as"), std::string::npos) << f.noticeText();
+      }
+    }
+  }
+}
+
+// A save under a new name holds the name from its start: another program cannot open or save
+// under it meanwhile, and the name holds the records at the end. A save that replaces a file
+// keeps the old one as the backup while the name always holds a whole file, and leaves no
+// hidden file behind.
+TEST(SaveRadioMemories, TheNameIsClaimedAtTheStartAndAlwaysHoldsAWholeFile) {
+  TransferFixture f;
+  f.fillRadio();
+  bool checked = false;
+  f.t.keyboard.type("new\r");
+  f.line.beforeRequest = [&] {
+    if (checked) return;
+    checked = true;
+    MemoryStore other(f.dir.path);
+    try {
+      beginNewFile(other, "NEW.PMF");
+      ADD_FAILURE() << "a second save took the name";
+    } catch (const Fault& e) {
+      EXPECT_TRUE(isFileRefusal(e)) << e.what();
+    }
+    EXPECT_THROW(openMemoryFile(other, "NEW.PMF"), Fault);
+  };
+  ASSERT_TRUE(f.run(saveRadioMemories, false));
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(f.readFile("NEW.PMF").size(), 4u * kRecordSize);
+
+  const std::string saved = f.readFile("NEW.PMF");
+  f.radio.setMemory(9, memory(1010000, sim::Mode::Cw, sim::Filter::F050, "TENTH  "));
+  f.t.keyboard.type("new\ry");
+  checked = false;
+  f.line.beforeRequest = [&] {
+    EXPECT_EQ(f.readFile("NEW.PMF"), saved);  // the old file has its name while the save runs
+    checked = true;
+  };
+  ASSERT_TRUE(f.run(saveRadioMemories, false));
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(f.readFile("NEW.BAK"), saved);
+  EXPECT_EQ(f.readFile("NEW.PMF").size(), 5u * kRecordSize);
+  for (const auto& e : std::filesystem::directory_iterator(f.dir.path))
+    EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+}
+
+// The hidden temporary files of saves killed outright are removed by the next save in the
+// folder; one a running save holds is left alone.
+TEST(SaveRadioMemories, TheTemporaryFilesOfKilledSavesGoWithTheNextSave) {
+  TransferFixture f;
+  f.writeFile(".OLD.PMF.Ab12Cd", "left by a killed save");
+  f.writeFile(".OLD.BAK.Xy34Zw", "left by a killed save");
+  f.writeFile(".notes.txt", "the operator's own");
+  std::filesystem::path running;
+  const auto held = createTemporaryRecordFile(f.dir.path, "HELD.PMF", running);
+  f.t.keyboard.type("new\r");
+  ASSERT_TRUE(f.run(saveRadioMemories, false));
+  EXPECT_FALSE(std::filesystem::exists(f.path(".OLD.PMF.Ab12Cd")));
+  EXPECT_FALSE(std::filesystem::exists(f.path(".OLD.BAK.Xy34Zw")));
+  EXPECT_TRUE(std::filesystem::exists(f.path(".notes.txt")));
+  EXPECT_TRUE(std::filesystem::exists(running));
+}
+
 // The names in the folder but for the fixture's own: a failed save leaves no temporary file.
 std::vector<std::string> filesIn(const std::string& dir) {
   std::vector<std::string> names;

@@ -3,6 +3,7 @@
 // opens reaches the same radio, what it is sent is recorded, and it can fall silent as a
 // switched-off radio does.
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@ struct SimulatedRadio {
     p->radio = [this](std::uint8_t b) {
       if (b != '\r') wire.push_back(static_cast<char>(b));
       if (silent) return std::string();  // switched off: nothing it is sent takes effect
+      if (b == '\\' && beforeRequest) beforeRequest();
       if (b == '\\' && unanswered()) return std::string();
       return model.receive(b);
     };
@@ -37,13 +39,14 @@ struct SimulatedRadio {
 
  public:
   sim::RadioModel model;
-  std::string wire;                // every command character received, without line ends
-  int opens = 0;                   // the lines opened
-  FakeSerialPort* port = nullptr;  // the last line opened
-  bool silent = false;             // switched off: takes nothing, answers nothing
-  int unansweredFirst = 0;         // the next status requests get no answer
-  int answeredRequests = INT_MAX;  // the radio falls silent after this many status requests
-  int requests = 0;                // status requests received
+  std::string wire;                     // every command character received, without line ends
+  int opens = 0;                        // the lines opened
+  FakeSerialPort* port = nullptr;       // the last line opened
+  bool silent = false;                  // switched off: takes nothing, answers nothing
+  int unansweredFirst = 0;              // the next status requests get no answer
+  int answeredRequests = INT_MAX;       // the radio falls silent after this many status requests
+  int requests = 0;                     // status requests received
+  std::function<void()> beforeRequest;  // called as each status request arrives
 
  private:
   bool unanswered() {
