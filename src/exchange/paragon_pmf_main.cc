@@ -31,7 +31,7 @@ using namespace paragon::exchange;
 
 constexpr const char* kHelp = R"(Usage:
   paragon-pmf list FILE.PMF [--by channel|frequency|record]
-  paragon-pmf export FILE.PMF [-o OUT.csv]
+  paragon-pmf export FILE.PMF [-o OUT.csv [--force]]
   paragon-pmf import IN.csv FILE.PMF [--skip-bad] [--force] [--quiet]
   paragon-pmf diff A B [--quiet]
   paragon-pmf --help | --version
@@ -40,7 +40,8 @@ PARAGON memory files (PMF, the files of torvek and veltran) on the command line.
   list    prints the records as a table, in channel order unless --by says otherwise
           (the orders of the printed tables)
   export  writes the records as CSV in the columns memory-programming tools read
-          (to standard output without -o)
+          (to standard output without -o); an existing OUT.csv is replaced only with
+          --force, never while a program holds it open, and never a memory file
   import  builds a PMF file from such a CSV: any column order, by the header, commas
           or semicolons (a decimal comma then in Frequency), "#" lines skipped; every
           row is checked as the record form checks it, and every refused row is
@@ -127,10 +128,20 @@ int list(const std::string& file, const std::string& by) {
   return contents.damaged.empty() ? 0 : 1;
 }
 
-int exportFile(const std::string& file, const std::string& out) {
+int exportFile(const std::string& file, const std::string& out, bool force) {
+  const bool toStandardOutput = out.empty() || out == "-";
+  // A memory file is never written over with CSV text, and no file is replaced unasked.
+  if (!toStandardOutput && endsWith(out, ".PMF")) {
+    say("paragon-pmf: " + shownControls(out) +
+        " is a memory file's name: the CSV goes to a .csv file (-o OUT.csv)");
+    return 1;
+  }
+  // A device (a printer's, /dev/stdout) takes the text as it stands.
+  const bool toDevice = !toStandardOutput && fileExists(out) && !isRegularFile(out);
+  const auto held = toStandardOutput || toDevice ? nullptr : holdForReplacing(out, force);
   const PmfContents contents = readChecked(file);
   const std::string csv = exportCsv(contents.records);
-  if (out.empty() || out == "-")
+  if (toStandardOutput)
     writeStandardOutput(csv);
   else
     writeOutputFile(out, csv);
@@ -144,6 +155,8 @@ int importFile(const std::string& csv, const std::string& file, bool skipBad, bo
         " look swapped: the CSV comes first (paragon-pmf import IN.csv FILE.PMF)");
     return 1;
   }
+  // Refused before the CSV is read, so that no notice of its rows comes first.
+  (void)holdForReplacing(file, force);
   const std::string text = readText(csv);
   if (text.find('\0') != std::string::npos) {
     say("paragon-pmf: " + shownControls(csv) +
@@ -253,7 +266,7 @@ int main(int argc, char** argv) {
       out = args[++i];
     } else if (command == "import" && a == "--skip-bad") {
       skipBad = true;
-    } else if (command == "import" && a == "--force") {
+    } else if ((command == "import" || command == "export") && a == "--force") {
       force = true;
     } else if ((command == "import" || command == "diff") && a == "--quiet") {
       quiet = true;
@@ -265,7 +278,7 @@ int main(int argc, char** argv) {
   }
   try {
     if (command == "list" && files.size() == 1) return list(files[0], by);
-    if (command == "export" && files.size() == 1) return exportFile(files[0], out);
+    if (command == "export" && files.size() == 1) return exportFile(files[0], out, force);
     if (command == "import" && files.size() == 2)
       return importFile(files[0], files[1], skipBad, force, quiet);
     if (command == "diff" && files.size() == 2) return diff(files[0], files[1], quiet);

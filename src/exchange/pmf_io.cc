@@ -38,18 +38,19 @@ PmfContents readPmf(const std::filesystem::path& path) {
   return contents;
 }
 
+std::unique_ptr<RecordFile> holdForReplacing(const std::filesystem::path& path, bool replace) {
+  if (!fileExists(path)) return nullptr;
+  if (!replace) throw Fault(errc::kFileAlreadyExists, path.string(), "give --force to replace it");
+  if (!isRegularFile(path)) return nullptr;
+  // A file that a program holds open is not replaced under it; the lock is held meanwhile.
+  std::unique_ptr<RecordFile> held = openRecordFile(path, path.string());
+  lockOrRefuse(*held, path.string(), path.filename().string());
+  return held;
+}
+
 void writePmf(const std::filesystem::path& path, const std::vector<MemoryRecord>& records,
               bool replace) {
-  std::unique_ptr<RecordFile> held;
-  if (fileExists(path)) {
-    if (!replace)
-      throw Fault(errc::kFileAlreadyExists, path.string(), "give --force to replace it");
-    // A file that a program holds open is not replaced under it; the lock is held meanwhile.
-    if (isRegularFile(path)) {
-      held = openRecordFile(path, path.string());
-      lockOrRefuse(*held, path.string(), path.filename().string());
-    }
-  }
+  const std::unique_ptr<RecordFile> held = holdForReplacing(path, replace);
   std::string bytes;
   for (const MemoryRecord& r : records) {
     const auto b = r.bytes();

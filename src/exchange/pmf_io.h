@@ -2,11 +2,13 @@
 // PMF files read and written whole, for the command-line tool: no dialog, no open-file state,
 // and no trust in the file.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "exchange/csv_exchange.h"
 #include "memfile/memory_record.h"
+#include "platform/record_file.h"
 
 namespace paragon::exchange {
 
@@ -19,6 +21,11 @@ struct PmfContents {
 // (a size that is no whole number of records, more than 62 records, no record that is one) is
 // refused (kBadFileMode, the reason as its hint); a missing or unreadable file raises its fault.
 PmfContents readPmf(const std::filesystem::path& path);
+
+// An existing plain file at `path` about to be replaced: refused without `replace`, or while
+// another program holds it open; otherwise held locked until the returned file goes (none when
+// nothing is there, or it is no plain file: a device takes what is written to it).
+std::unique_ptr<RecordFile> holdForReplacing(const std::filesystem::path& path, bool replace);
 
 // Writes the records as a new PMF file, whole or not at all; an existing file is replaced
 // only when `replace` is set, and never while another program holds it open.

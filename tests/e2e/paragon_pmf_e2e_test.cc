@@ -105,10 +105,38 @@ TEST(ParagonPmf, ImportListExportAndTheRefusals) {
   r = run(dir.path, "export A.PMF -o out.csv");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(readFile(dir.path + "/out.csv").substr(0, 9), "Location,");
-
-  // An existing file is kept without --force; bad rows are named and nothing is written.
-  r = run(dir.path, "import in.csv A.PMF");
+  // An export replaces an existing file only with --force, never one a program holds open,
+  // and never writes over a memory file.
+  std::ofstream(dir.path + "/out.csv") << "the operator's own";
+  r = run(dir.path, "export A.PMF -o out.csv");
   EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("give --force to replace it"), std::string::npos) << r.out;
+  EXPECT_EQ(readFile(dir.path + "/out.csv"), "the operator's own");
+  {
+    auto held = openRecordFile(dir.path + "/out.csv", "out.csv");
+    ASSERT_TRUE(held->lock());
+    r = run(dir.path, "export A.PMF -o out.csv --force");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("out.csv is open in another program"), std::string::npos) << r.out;
+  }
+  r = run(dir.path, "export A.PMF -o out.csv --force");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(readFile(dir.path + "/out.csv").substr(0, 9), "Location,");
+  const std::string memories = readFile(dir.path + "/A.PMF");
+  for (const char* name : {"A.PMF", "new.pmf"}) {
+    r = run(dir.path, std::string("export A.PMF --force -o ") + name);
+    EXPECT_EQ(r.status, 1) << name;
+    EXPECT_NE(r.out.find("is a memory file's name"), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(readFile(dir.path + "/A.PMF"), memories);
+
+  // An existing file is kept without --force, refused before the CSV is read (no notice of
+  // its rows comes first); bad rows are named and nothing is written.
+  std::ofstream(dir.path + "/noisy.csv") << "Location,Name,Frequency,Mode,Comment\n"
+                                            "9,Zürich,7.1,CW,\n";
+  r = run(dir.path, "import noisy.csv A.PMF");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.find("noisy.csv:"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("give --force to replace it"), std::string::npos) << r.out;
   std::ofstream(dir.path + "/bad.csv") << "Location,Name,Frequency,Mode,Comment\n"
                                           "9,OK,7.1,CW,\n"
