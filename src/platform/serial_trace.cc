@@ -28,6 +28,12 @@ TraceFile::TraceFile(std::string path) : path_(std::move(path)) {
   if (::fstat(fd_.get(), &st) != 0) throwErrno(errno, path_);
   if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode))
     throw Fault(errc::kBadFileMode, path_, kPlainFile);
+  // A terminal (/dev/tty, the program's own standard output) would have the trace written
+  // into the screen the program draws.
+  if (::isatty(fd_.get()))
+    throw Fault(errc::kBadFileMode, path_,
+                "PARAGON_TRACE names a terminal, and the trace would be written into the "
+                "screen; name a plain file");
 }
 
 std::string TraceFile::takeNotice() { return std::exchange(notice_, std::string()); }

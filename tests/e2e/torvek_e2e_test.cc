@@ -394,6 +394,17 @@ TEST_F(TorvekFixture, SaveEditLoadIntoAFreshRadioAndSaveAgain) {
   EXPECT_EQ(readFile(dir.path + "/AGAIN.PMF"), edited);
 }
 
+// A trace into the terminal the console draws on is refused with the reason, before the screen
+// is taken.
+TEST_F(TorvekFixture, ATraceIntoItsOwnTerminalIsRefused) {
+  term = std::make_unique<VtermSession>(
+      std::vector<std::string>{binary("torvek")},
+      std::vector<std::string>{"PARAGON_PORT=" + sim.link(), "PARAGON_TRACE=/dev/tty"}, dir.path);
+  EXPECT_EQ(term->waitExit(5), 1);
+  EXPECT_NE(term->screen().find("PARAGON_TRACE names a terminal"), std::string::npos)
+      << term->screen();
+}
+
 TEST_F(TorvekFixture, TheSerialTraceShowsACommandAndAStatusExchangeLineForLine) {
   writeSettings("\"W1AW      \",\".05\",\"8.1 \",0\r\n");
   const std::string trace = dir.path + "/trace.txt";
