@@ -36,7 +36,7 @@ void openWhenBack(Console& c) {
 
 // Start-up from the settings on: also where the console starts over after a dropped line.
 void restartConsole(Console& c, bool again) {
-  loadUserSettings(c.ui, c.dir, c.settings);
+  loadUserSettings(c.ui, c.dir, c.settings, c.setupRequested);
   if (again)
     openWhenBack(c);
   else

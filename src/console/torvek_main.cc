@@ -15,16 +15,20 @@ int main(int argc, char** argv) {
   using namespace paragon;
   const std::string help =
       std::string(
-          "Usage: torvek\n"
+          "Usage: torvek [--setup]\n"
           "The PARAGON console: the terminal becomes the radio's front panel, and keys become\n"
-          "radio commands. It takes no arguments.\n\n") +
+          "radio commands.\n"
+          "  --setup  the settings' entry screen first, with the values in use as its "
+          "defaults\n\n") +
       std::string(kProgramEnvironmentHelp) +
       "  PARAGON_RIGCTLD  [ADDRESS:]PORT: serve the radio to logging and digital-mode\n"
       "                   programs over the rigctld protocol (loopback unless an address\n"
       "                   is named); not set: no network at all\n"
       "  PARAGON_POLL     seconds between status requests while nobody types, so that the\n"
       "                   panel follows the radio (default 2; 0: only after commands)\n";
-  if (const auto status = handleCommandLine(argc, argv, "torvek", help)) return *status;
+  bool setup = false;
+  if (const auto status = handleCommandLine(argc, argv, "torvek", help, "--setup", &setup))
+    return *status;
   // Both are settled before the screen is taken: a wrong setting or a port another program
   // holds stops the start with its reason.
   double pollSeconds = 0;
@@ -40,6 +44,7 @@ int main(int argc, char** argv) {
   return runOnTerminal("TORVEK", torvekForm(), [&](RealPlatform& p, Ui& ui) {
     console::Console c{ui, ".", p.openSerial, p.serialPath, p.openPrinter};
     c.rig = rig.get();
+    c.setupRequested = setup;
     c.pollSeconds = pollSeconds;
     if (rig) c.statusSeen = [&rig](const DecodedStatus* s) { rig->publish(s); };
     return console::runConsole(c);

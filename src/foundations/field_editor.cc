@@ -1,5 +1,7 @@
 #include "foundations/field_editor.h"
 
+#include <utility>
+
 #include "foundations/screen_ops.h"
 #include "platform/key_decoder.h"
 
@@ -46,7 +48,8 @@ struct Editor {
 
 }  // namespace
 
-ExitCode editField(Ui& ui, std::string& text, int maxLength, int row, int column) {
+ExitCode editField(Ui& ui, std::string& text, int maxLength, int row, int column, FirstKey first) {
+  bool untouched = first == FirstKey::Replaces;
   Editor e{ui, text, maxLength, row, column};
   ui.screen.setColours(0, 7);
   ui.screen.moveCursor(row, column + 1);
@@ -62,6 +65,10 @@ ExitCode editField(Ui& ui, std::string& text, int maxLength, int row, int column
     ui.screen.moveCursor(row, column + e.pos + 1);
     ui.present();
     const std::uint8_t key = readKey(ui);
+    if (std::exchange(untouched, false) && key >= 32 && key <= 122 && e.pos == 0) {
+      text.assign(static_cast<std::size_t>(maxLength), ' ');
+      e.redraw();
+    }
     if (key == 0) {
       switch (readKey(ui)) {
         case scan::kF10: return finish(ExitCode::F10);

@@ -18,8 +18,14 @@ enum class ExitCode : int {
   PgDn = 81,   // last field
 };
 
+// What the first character typed does to the text the field starts with: it is typed over
+// (the record form's fields), or the text is a default that stays until the operator types and
+// then gives way whole.
+enum class FirstKey { TypesOver, Replaces };
+
 // Edits `text` (exactly maxLength characters) on row `row`, columns column + 1 to
 // column + maxLength.
-ExitCode editField(Ui& ui, std::string& text, int maxLength, int row, int column);
+ExitCode editField(Ui& ui, std::string& text, int maxLength, int row, int column,
+                   FirstKey first = FirstKey::TypesOver);
 
 }  // namespace paragon

@@ -14,6 +14,8 @@ struct SessionWithScreen : RadioSession {
   SessionWithScreen(Ui& u, std::filesystem::path folder, SerialOpener serial, std::string port,
                     PrinterOpener printer);
   Ui& ui;
+  // The operator asked for the settings' entry screen at the start (--setup).
+  bool setupRequested = false;
 };
 
 // Asks the radio for its status; what the line has to tell the operator is shown as a notice.

@@ -75,23 +75,29 @@ UserSettings readLine(std::string_view line) {
 }
 
 // A delay read from the file that no radio needs would make every key cost hours.
-float checkedDelay(const std::string& text, const char* what, float most) {
+std::string delayProblem(const std::string& text, const char* what, float most) {
   const double seconds = readNumber(text);
-  if (seconds < 0 || seconds > most)
-    throw Fault(errc::kIllegalFunctionCall, kFile,
-                std::string("the ") + what + " of " + trim(text) + " seconds is outside 0 to " +
-                    rightAligned(static_cast<long long>(most), 0) +
-                    "; correct it or delete the file to enter the settings again");
-  return static_cast<float>(seconds);
+  if (seconds >= 0 && seconds <= most) return {};
+  return std::string("the ") + what + " of " + trim(text) + " seconds is outside 0 to " +
+         rightAligned(static_cast<long long>(most), 0);
 }
 
 }  // namespace
 
+std::string settingsProblem(const UserSettings& s) {
+  std::string problem = delayProblem(s.fastDelayText, "fast delay", kMostFastDelay);
+  if (problem.empty()) problem = delayProblem(s.voiceDelayText, "voice delay", kMostVoiceDelay);
+  return problem;
+}
+
 void finishUserSettings(UserSettings& s) {
+  if (const std::string problem = settingsProblem(s); !problem.empty())
+    throw Fault(errc::kIllegalFunctionCall, kFile,
+                problem + "; correct it or delete the file to enter the settings again");
   // The call sign has ten places on every screen; a longer one in the file is cut to them.
   s.callSign = trim(s.callSign).substr(0, kCallSignWidth);
-  s.fastDelay = checkedDelay(s.fastDelayText, "fast delay", kMostFastDelay);
-  s.voiceDelay = checkedDelay(s.voiceDelayText, "voice delay", kMostVoiceDelay);
+  s.fastDelay = static_cast<float>(readNumber(s.fastDelayText));
+  s.voiceDelay = static_cast<float>(readNumber(s.voiceDelayText));
 }
 
 UserSettings parseUserSettings(std::string_view text) {

@@ -35,6 +35,8 @@ UserSettings parseUserSettings(std::string_view text);
 // The one line of the file, ended by CR LF.
 std::string formatUserSettings(const UserSettings& s);
 
+// Why the settings cannot be used (a delay outside its bound), in words; empty when they can.
+std::string settingsProblem(const UserSettings& s);
 // Trims the call sign and sets the two delays from their texts; a delay outside its bound
 // raises its error.
 void finishUserSettings(UserSettings& s);

@@ -128,7 +128,7 @@ void runMenu(Utility& u) {
 }
 
 int runUtility(Utility& u) {
-  loadUserSettings(u.ui, u.dir, u.settings);
+  loadUserSettings(u.ui, u.dir, u.settings, u.setupRequested);
   showMenuScreen(u);
   u.radioConnected = false;
   runMenu(u);

@@ -10,15 +10,20 @@ int main(int argc, char** argv) {
   using namespace paragon;
   const std::string help =
       std::string(
-          "Usage: veltran\n"
+          "Usage: veltran [--setup]\n"
           "The PARAGON memory-file utility: open, add, edit, list and print PMF files, read the\n"
           "radio's memories into a file, load a file into the radio, erase the radio's memories.\n"
-          "It takes no arguments; the serial port is opened only when you press C.\n\n") +
+          "The serial port is opened only when you press C.\n"
+          "  --setup  the settings' entry screen first, with the values in use as its "
+          "defaults\n\n") +
       std::string(kProgramEnvironmentHelp);
-  if (const auto status = handleCommandLine(argc, argv, "veltran", help)) return *status;
+  bool setup = false;
+  if (const auto status = handleCommandLine(argc, argv, "veltran", help, "--setup", &setup))
+    return *status;
   // A fault that reaches this far came from reading the settings, before the menu existed.
-  return runOnTerminal("VELTRAN", veltranForm(), [](RealPlatform& p, Ui& ui) {
+  return runOnTerminal("VELTRAN", veltranForm(), [setup](RealPlatform& p, Ui& ui) {
     utility::Utility u{ui, ".", p.openSerial, p.serialPath, p.openPrinter};
+    u.setupRequested = setup;
     return utility::runUtility(u);
   });
 }

@@ -182,6 +182,36 @@ TEST_F(VeltranFixture, AMissingPortIsAnErrorAndTheMenuGoesOn) {
   quit();
 }
 
+// A fast delay of 9.9 in the file ends nothing: the entry screen shows the file's values and
+// the reason, and the menu follows once they are corrected; --setup shows the values in use.
+TEST_F(VeltranFixture, SettingsBeyondTheLimitsAndSetupBringTheEntryScreen) {
+  std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary)
+      << "\"K1ABC     \",\"9.9\",\"8.1 \",0\r\n";
+  term = std::make_unique<VtermSession>(std::vector<std::string>{binary("veltran")},
+                                        std::vector<std::string>{}, dir.path);
+  ASSERT_TRUE(term->waitForText("the fast delay of 9.9 seconds is outside 0 to 5", 5))
+      << term->screen();
+  EXPECT_NE(term->row(11).find("K1ABC"), std::string::npos) << term->screen();
+  EXPECT_NE(term->row(12).find("9.9"), std::string::npos) << term->screen();
+  term->typeText("\r.05\r\r\r");
+  ASSERT_TRUE(term->waitForText("Y/N or eXit ?", 3)) << term->screen();
+  term->typeText("y");
+  ASSERT_TRUE(promptShows(menu)) << term->screen();
+  quit();
+  EXPECT_EQ(readFile(dir.path + "/PARAGON.USR"), "\"K1ABC     \",\".05\",\"8.1 \",0\r\n");
+
+  term = std::make_unique<VtermSession>(std::vector<std::string>{binary("veltran"), "--setup"},
+                                        std::vector<std::string>{}, dir.path);
+  ASSERT_TRUE(term->waitForText("PARAGON * User Data Entry *", 5)) << term->screen();
+  EXPECT_NE(term->row(12).find(".05"), std::string::npos) << term->screen();
+  term->typeText("w1aw\r\r\r\r");
+  ASSERT_TRUE(term->waitForText("Y/N or eXit ?", 3)) << term->screen();
+  term->typeText("y");
+  ASSERT_TRUE(promptShows(menu)) << term->screen();
+  quit();
+  EXPECT_EQ(readFile(dir.path + "/PARAGON.USR"), "\"W1AW      \",\".05\",\"8.1 \",0\r\n");
+}
+
 TEST(Kalibro, ItsLinesStayInTheTerminal) {
   TempDir dir;
   VtermSession term({binary("kalibro")}, {}, dir.path);

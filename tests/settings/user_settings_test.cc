@@ -98,41 +98,71 @@ TEST_F(SettingsTest, MalformedFileIsLeftAsItIs) {
   EXPECT_EQ(readFile(path), "\"W1AW\",\".477\"\r\n");
 }
 
+// What a file holds beyond the limits is not the end: the entry screen shows the file's values
+// and the reason, and writes the file again once corrected; what it can mean is loaded, cut to
+// its field.
 TEST_F(SettingsTest, WhatAFileCannotMeanIsAClearErrorOrCutToItsField) {
   struct Case {
     const char* what;
     std::string line;
-    int code;  // 0: loads
-    const char* said;
+    const char* said;  // empty: loads as it is
+    const char* keys;  // what corrects it on the entry screen
+    const char* written;
   };
   const std::vector<Case> cases = {
       {"a fast delay no radio needs", "\"W1AW\",\"9999\",\"8.1\",-1\r\n",
-       errc::kIllegalFunctionCall,
-       "PARAGON.USR: illegal function call (the fast delay of 9999 seconds is outside 0 to 5;"},
-      {"a voice delay of hours", "\"W1AW\",\".477\",\"3600\",-1\r\n", errc::kIllegalFunctionCall,
-       "the voice delay of 3600 seconds is outside 0 to 60"},
-      {"a negative delay", "\"W1AW\",\"-1\",\"8.1\",-1\r\n", errc::kIllegalFunctionCall,
-       "fast delay of -1"},
-      {"the longest delays", "\"W1AW\",\"5\",\"60\",-1\r\n", 0, ""},
+       "PARAGON.USR: the fast delay of 9999 seconds is outside 0 to 5", "\r.5\r\r\ry",
+       "\"W1AW      \",\".5\",\"8.1\",-1\r\n"},
+      {"a voice delay of hours", "\"W1AW\",\".477\",\"3600\",-1\r\n",
+       "the voice delay of 3600 seconds is outside 0 to 60", "\r\r9\r\ry",
+       "\"W1AW      \",\".477\",\"9\",-1\r\n"},
+      {"a negative delay", "\"W1AW\",\"-1\",\"8.1\",0\r\n", "fast delay of -1", "\r1\r\r\ry",
+       "\"W1AW      \",\"1\",\"8.1\",0\r\n"},
+      {"the longest delays", "\"W1AW\",\"5\",\"60\",-1\r\n", "", "", ""},
       {"a call sign of thousands of characters",
-       "\"" + std::string(5000, 'K') + "\",\".477\",\"8.1\",-1\r\n", 0, ""},
+       "\"" + std::string(5000, 'K') + "\",\".477\",\"8.1\",-1\r\n", "", "", ""},
       {"a verify item too large for an int", "\"W1AW\",\".477\",\"8.1\",99999999999999999999\r\n",
-       0, ""},
+       "", "", ""},
   };
   for (const auto& c : cases) {
     writeFile(std::filesystem::path(dir.path) / "PARAGON.USR", c.line);
     FakeUi t(torvekForm());
     UserSettings s;
-    try {
+    if (*c.said == 0) {
       loadUserSettings(t.ui, dir.path, s);
-      EXPECT_EQ(c.code, 0) << c.what;
       EXPECT_LE(s.callSign.size(), 10u) << c.what;
       EXPECT_TRUE(s.verifyOn()) << c.what;
-    } catch (const Fault& f) {
-      EXPECT_EQ(f.code(), c.code) << c.what;
-      EXPECT_NE(std::string(f.what()).find(c.said), std::string::npos) << f.what();
+      continue;
     }
+    t.keyboard.type(c.keys);
+    bool shown = false;
+    t.keyboard.beforeRead = [&] {
+      if (shown) return;
+      shown = true;
+      EXPECT_NE(t.screen.dump().find(c.said), std::string::npos) << t.screen.dump();
+      EXPECT_EQ(t.at(11, 44, 4), "W1AW") << c.what;  // the file's values in the fields
+    };
+    loadUserSettings(t.ui, dir.path, s);
+    EXPECT_TRUE(shown) << c.what;
+    EXPECT_EQ(readFile(std::filesystem::path(dir.path) / "PARAGON.USR"), c.written) << c.what;
   }
+}
+
+// --setup: the entry screen with the file's values as its defaults, which stay in the fields
+// until the operator types.
+TEST_F(SettingsTest, SetupShowsTheValuesInUseAndKeepsThemUntilTyped) {
+  writeFile(std::filesystem::path(dir.path) / "PARAGON.USR", "\"K1ABC\",\".2\",\"8.1\",0\r\n");
+  FakeUi t(torvekForm());
+  UserSettings s;
+  t.keyboard.type("\r.3\r\r\ry");
+  std::vector<std::string> fastField;
+  t.keyboard.beforeRead = [&] { fastField.push_back(t.at(12, 44, 4)); };
+  loadUserSettings(t.ui, dir.path, s, true);
+  EXPECT_EQ(fastField.at(0), ".2  ");  // shown before anything is typed
+  EXPECT_EQ(readFile(std::filesystem::path(dir.path) / "PARAGON.USR"),
+            "\"K1ABC     \",\".3\",\"8.1\",0\r\n");
+  EXPECT_FLOAT_EQ(s.fastDelay, 0.3f);
+  EXPECT_FALSE(s.verifyOn());
 }
 
 TEST_F(SettingsTest, AFolderNamedLikeTheSettingsFileIsAnError) {
