@@ -120,6 +120,8 @@ ExitCode editField(Ui& ui, std::string& text, int maxLength, int row, int column
         e.pos = 0;
         e.redraw();
         break;
+      // Ctrl-W: F10's second key, for the desktop terminals that keep F10 for their menu.
+      case 23: return finish(ExitCode::F10);
       case 5: return finish(ExitCode::Up);
       case 9: return finish(ExitCode::Tab);
       case 13: return finish(ExitCode::Enter);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "foundations/field_editor.h"
 #include "foundations/field_text.h"
@@ -16,6 +17,9 @@ namespace {
 constexpr char kChangeMark = '\xfb';
 // The row both programs' record forms leave free: why an entry is refused goes there.
 constexpr int kNoticeRow = 23;
+// Said on the notice row while the form is up.
+constexpr std::string_view kSecondConfirmKey =
+    "Ctrl-W confirms as F10 does (for terminals that keep F10 for their menu)";
 
 std::string cleanMode(std::string text) {
   text = upperCase(text);
@@ -135,6 +139,20 @@ struct AddRun {
   bool channelValid = false, frequencyValid = false, modeEntered = false, filterEntered = false;
 
   bool complete() const { return channelValid && frequencyValid && modeEntered && filterEntered; }
+  // Why a record confirmed before it was complete was not written, said once the form is gone.
+  std::string notWritten;
+
+  std::string whatIsMissing() const {
+    std::vector<std::string> said;
+    if (!channelValid) said.emplace_back("the channel was refused or not entered");
+    if (!frequencyValid) said.emplace_back("the frequency was refused or not entered");
+    if (!modeEntered) said.emplace_back("the mode was not entered");
+    if (!filterEntered) said.emplace_back("the filter was not entered");
+    std::string text;
+    for (std::size_t i = 0; i < said.size(); ++i)
+      text += (i == 0 ? "" : i + 1 == said.size() ? " and " : ", ") + said[i];
+    return text;
+  }
 
   void showNumber() {
     printNumberAt(ui, ui.form.recordNumberRow, ui.form.recordNumberColumn, "##",
@@ -232,7 +250,10 @@ struct AddRun {
       if (move == Move::Leave) return false;
       if (move == Move::Stay) field = editing;
       if (move != Move::Confirm) continue;
-      if (!complete()) return false;
+      if (!complete()) {
+        notWritten = "the record was not written: " + whatIsMissing();
+        return false;
+      }
       const char answer =
           verify ? askKeyAt(ui, f.saveQuestion, true, "S)ave, E)dit, or A)bort ?", "SsEeAa\x1b")
                  : 'S';
@@ -244,7 +265,13 @@ struct AddRun {
   }
 
   void run() {
+    addUntilLeft();
+    if (!notWritten.empty()) showNotice(ui, notWritten);
+  }
+
+  void addUntilLeft() {
     drawRecordForm(ui, s, f.addModeWord);
+    const RowShown secondKey(ui, kNoticeRow, 1, kSecondConfirmKey);
     clearEntry(s);
     for (;;) {
       channelValid = frequencyValid = modeEntered = filterEntered = false;
@@ -431,6 +458,7 @@ struct EditRun {
       askKeyAt(ui, f.emptyFileMessage, false, "File empty. Press spacebar.", " ");
       return;
     }
+    const RowShown secondKey(ui, kNoticeRow, 1, kSecondConfirmKey);
     std::string numberText = "  ";
     for (;;) {
       if (f.drawsFormBeforeNumberPrompt) drawRecordForm(ui, s, "Edit");

@@ -123,18 +123,42 @@ TEST(AddRecords, ARefusedChannelStaysRefused) {
 }
 
 // The record form's refusals say why on the row both forms leave free, until the next key.
+// F10 while a field is refused ends the dialog without the record, as it always has; a notice
+// says which field and that nothing was written. Ctrl-W confirms as F10 does, and the form
+// says so on its free row.
+TEST(AddRecords, AnUnfinishedRecordConfirmedIsNamedAndCtrlWConfirms) {
+  for (const ProgramForm* form : {&torvekForm(), &veltranForm()}) {
+    AddFixture f(*form);
+    f.open("NEW.PMF");
+    f.t.keyboard.type("7\t35\tcw\t2.4\t\t").extended(kF10);
+    EXPECT_TRUE(f.add()) << form->name;
+    EXPECT_EQ(f.store.file.recordCount, 0) << form->name;
+    EXPECT_NE(f.t.screen.dump().find(
+                  "the record was not written: the frequency was refused or not entered"),
+              std::string::npos)
+        << f.t.screen.dump();
+    AddFixture g(*form);
+    g.open("NEW.PMF");
+    g.t.keyboard.type("7\t14.2\tcw\t2.4\tab\t\x17").key(kEsc);
+    EXPECT_TRUE(g.add()) << form->name;
+    EXPECT_EQ(g.store.file.recordCount, 1) << form->name;
+    EXPECT_TRUE(g.t.keyboard.everShowed("Ctrl-W confirms as F10 does")) << form->name;
+    EXPECT_EQ(g.t.row(23), std::string(80, ' ')) << form->name;  // put back on leaving
+  }
+}
+
 TEST(AddRecords, ARefusalSaysWhy) {
   for (const ProgramForm* form : {&torvekForm(), &veltranForm()}) {
     AddFixture f(*form);
     f.open("NEW.PMF");
     f.t.keyboard.type("99\t");
     f.add();
-    EXPECT_EQ(f.t.row(23).substr(0, 21), "channels are 00 to 61") << form->name;
+    EXPECT_TRUE(f.t.keyboard.waits.back().shows("channels are 00 to 61")) << form->name;
     AddFixture g(*form);
     g.open("NEW.PMF");
     g.t.keyboard.type("1\t30\t");
     g.add();
-    EXPECT_EQ(g.t.row(23).substr(0, 33), "frequencies are 0.1 to 29.999 MHz") << form->name;
+    EXPECT_TRUE(g.t.keyboard.waits.back().shows("frequencies are 0.1 to 29.999 MHz")) << form->name;
   }
 }
 
