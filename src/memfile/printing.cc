@@ -123,6 +123,11 @@ void printTables(Ui& ui, MemoryStore& s, bool verify, const PrintJob& job) {
   const auto printer = job.openPrinter();
   for (const auto& line : lines) printer->write(line);  // what was printed stays printed
   printer->close();
+  // The printer says nothing back: what was sent, and where.
+  const int n = s.file.recordCount;
+  const std::string where = printer->destination();
+  showNotice(ui, std::to_string(n) + (n == 1 ? " record" : " records") + " sent to the printer" +
+                     (where.empty() ? "" : " (" + where + ")"));
 }
 
 }  // namespace paragon

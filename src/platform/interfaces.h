@@ -98,6 +98,8 @@ class Printer {
   virtual void write(std::string_view bytes) = 0;
   // Ends the print job; a command that failed raises its fault here.
   virtual void close() = 0;
+  // Where the job goes, as the operator set it ("|lp", "/dev/usb/lp0"); empty when unknown.
+  virtual std::string destination() const { return {}; }
 };
 
 using SerialOpener = std::function<std::unique_ptr<SerialPort>()>;

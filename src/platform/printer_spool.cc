@@ -108,6 +108,7 @@ class FilePrinter : public Printer {
     if (err == ETIMEDOUT) notTaken("it does not take what is sent");
     if (err) printerFault(path_, "cannot print: " + systemMessage(err));
   }
+  std::string destination() const override { return path_; }
   void close() override {
     if (const int err = fd_.reset()) printerFault(path_, "cannot print: " + systemMessage(err));
   }
@@ -176,6 +177,7 @@ class CommandPrinter : public Printer {
     }
     if (err) printerFault(command_, "cannot print: " + systemMessage(err));
   }
+  std::string destination() const override { return "|" + command_; }
   void close() override {
     fd_.reset();
     const int status = waitForCommand();
@@ -274,6 +276,7 @@ class TextPrinter : public Printer {
   explicit TextPrinter(std::unique_ptr<Printer> inner) : inner_(std::move(inner)) {}
   void write(std::string_view bytes) override { inner_->write(printoutAsText(bytes)); }
   void close() override { inner_->close(); }
+  std::string destination() const override { return inner_->destination(); }
 
  private:
   std::unique_ptr<Printer> inner_;

@@ -28,6 +28,7 @@ void showNothingLoaded(Utility& u) {
   clearToPromptEnd(u.ui);
   errorTone(u.ui);
   waitSeconds(u.ui, 1.0f);
+  showNotice(u.ui, "no memory file is open: press O to open or create one");
 }
 
 void showNotConnected(Utility& u) {
@@ -36,6 +37,7 @@ void showNotConnected(Utility& u) {
   alertTones(u.ui);
   // Long enough to be read, whatever the fast delay.
   waitSeconds(u.ui, std::max(kReadableSeconds, u.settings.fastDelay));
+  showNotice(u.ui, "the radio is not connected: press C to connect to the radio");
 }
 
 void connectRadio(Utility& u) {

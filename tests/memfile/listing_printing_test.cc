@@ -105,6 +105,7 @@ TEST(PrintTables, DialogAsksTheOrderAndPrints) {
   printTables(f.t.ui, f.store, false, job(&out));
   EXPECT_EQ(out, golden("by-frequency.prn"));
   EXPECT_EQ(f.t.at(15, 11, 21), "Printing PARAGON.PMF ");
+  EXPECT_NE(f.t.screen.dump().find("5 records sent to the printer"), std::string::npos);
   f.t.keyboard.key(kEsc);
   out.clear();
   printTables(f.t.ui, f.store, false, job(&out));

@@ -35,6 +35,9 @@ TEST(CommandPrinter, TakesTheJobOnItsInput) {
   raw->close();
   EXPECT_EQ(readFile(dir.path + "/raw"), "LINE 1\r\n\xc9\x0f");  // the printer's own bytes
   unsetenv("PARAGON_PRINTER_CODES");
+  // Where the job went, as it was set, for the operator's notice.
+  EXPECT_EQ(p->destination(), "|cat > " + dir.path + "/out");
+  EXPECT_EQ(openPrinter(dir.path + "/file")->destination(), dir.path + "/file");
 }
 
 TEST(CommandPrinter, FailuresAreDeviceFaultsThatSayWhat) {

@@ -147,11 +147,16 @@ TEST(UtilityMenu, ConditionTable) {
         EXPECT_EQ(f.t.speaker.count(kUtilityTone), 2) << what;
         EXPECT_EQ(f.prompt().substr(0, 29), "Nothing loaded or saved . . .") << what;
         EXPECT_NEAR(took, 1.0, 1e-3) << what;
+        // What to do stays until the next key.
+        EXPECT_NE(f.t.screen.dump().find("no memory file is open: press O"), std::string::npos)
+            << what;
         break;
       case Outcome::NotConnected:
         EXPECT_EQ(f.t.speaker.count(kAlertNote), 1) << what;
         EXPECT_EQ(f.prompt().substr(0, 27), "PARAGON not connected . . .") << what;
         EXPECT_NEAR(took, 1.0, 1e-3) << what;  // a second at least, whatever the fast delay
+        EXPECT_NE(f.t.screen.dump().find("press C to connect to the radio"), std::string::npos)
+            << what;
         break;
       case Outcome::OnlyNotConnectedLine:
         EXPECT_TRUE(f.t.speaker.groups.empty()) << what;
