@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -148,6 +149,24 @@ int exportFile(const std::string& file, const std::string& out, bool force) {
   return contents.damaged.empty() ? 0 : 1;
 }
 
+// Why the programs' open dialogs cannot reach a file of that name: they take up to eight
+// characters, the console keeps only letters and digits of them, and both add ".PMF" (any
+// capitals match). Empty when they can.
+std::string untypedName(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  if (!endsWith(name, ".PMF"))
+    return "torvek and veltran open only names ending in .PMF: " + shownControls(name) +
+           " cannot be opened there";
+  const std::string stem = name.substr(0, name.size() - 4);
+  std::string typed = upperCase(stem.substr(0, 8));
+  keepOnly(typed, std::string(kLettersAndBlank) + std::string(kDigits));
+  typed = trimRight(typed);
+  if (typed == upperCase(stem)) return {};
+  return "torvek and veltran take names of up to eight letters and digits: " + shownControls(name) +
+         " cannot be typed in their open dialogs (typed there, it opens " +
+         (typed.empty() ? std::string("PARAGON") : typed) + ".PMF)";
+}
+
 int importFile(const std::string& csv, const std::string& file, bool skipBad, bool force,
                bool quiet) {
   if (endsWith(csv, ".PMF") || endsWith(file, ".csv")) {
@@ -185,6 +204,7 @@ int importFile(const std::string& csv, const std::string& file, bool skipBad, bo
   writePmf(file, result.records, force);
   writeStandardOutput(shownControls(file) + ": " + std::to_string(result.records.size()) +
                       " records written\n");
+  if (const std::string why = untypedName(file); !why.empty()) say("paragon-pmf: " + why);
   return result.refused.empty() ? 0 : 1;
 }
 

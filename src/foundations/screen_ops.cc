@@ -230,17 +230,23 @@ void showFaultDetail(Ui& ui, std::string_view text) {
     printAt(ui, ui.form.messageTop + static_cast<int>(i), 1, lines[i]);
 }
 
-void takeNoticeAway(Ui& ui) {
-  // Each cell goes back to what it covered unless something was written over it since; the
-  // cursor and colours stay as the dialog has them.
-  for (const NoticeRow& r : ui.notice)
+namespace {
+
+// Each cell goes back to what it covered unless something was written over it since; the
+// cursor and colours stay as the dialog has them.
+void putBack(Ui& ui, std::vector<NoticeRow>& rows) {
+  for (const NoticeRow& r : rows)
     for (int column = 1; column <= kColumns; ++column) {
       const auto i = static_cast<std::size_t>(column - 1);
       if (ui.screen.cell(r.row, column) == r.shown[i])
         ui.screen.restoreCell(r.row, column, r.under[i]);
     }
-  ui.notice.clear();
+  rows.clear();
 }
+
+}  // namespace
+
+void takeNoticeAway(Ui& ui) { putBack(ui, ui.notice); }
 
 std::uint8_t readKey(Ui& ui) {
   const std::uint8_t key = ui.keyboard.read();
@@ -283,7 +289,8 @@ std::vector<int> noticeRows(const Ui& ui, int count) {
 
 // Writes the lines of a notice on `rows`, keeping what they covered, and leaves the cursor
 // and the colours as they were.
-void writeNotice(Ui& ui, const std::vector<int>& rows, const std::vector<std::string>& lines) {
+void writeNotice(Ui& ui, const std::vector<int>& rows, const std::vector<std::string>& lines,
+                 std::vector<NoticeRow>& into) {
   const CursorAndColoursKept kept(ui);
   setColours(ui, 7, 0);
   for (std::size_t i = 0; i < rows.size() && i < lines.size(); ++i) {
@@ -294,7 +301,7 @@ void writeNotice(Ui& ui, const std::vector<int>& rows, const std::vector<std::st
     printAt(ui, r.row, 1, lines[i] + std::string(kColumns - lines[i].size(), ' '));
     for (int column = 1; column <= kColumns; ++column)
       r.shown[static_cast<std::size_t>(column - 1)] = ui.screen.cell(r.row, column);
-    ui.notice.push_back(r);
+    into.push_back(r);
   }
 }
 
@@ -303,13 +310,20 @@ void writeNotice(Ui& ui, const std::vector<int>& rows, const std::vector<std::st
 void showNotice(Ui& ui, std::string_view text) {
   takeNoticeAway(ui);
   const auto lines = wrapped(text, kDetailRows);
-  writeNotice(ui, noticeRows(ui, static_cast<int>(lines.size())), lines);
+  writeNotice(ui, noticeRows(ui, static_cast<int>(lines.size())), lines, ui.notice);
 }
 
 void showNoticeAt(Ui& ui, int row, std::string_view text) {
   takeNoticeAway(ui);
-  writeNotice(ui, {row}, wrapped(text, 1));
+  writeNotice(ui, {row}, wrapped(text, 1), ui.notice);
 }
+
+TextBeside::TextBeside(Ui& ui, std::string_view text) : ui_(ui) {
+  const auto lines = wrapped(text, kDetailRows);
+  writeNotice(ui, noticeRows(ui, static_cast<int>(lines.size())), lines, rows_);
+}
+
+TextBeside::~TextBeside() { putBack(ui_, rows_); }
 
 void refuseEntry(Ui& ui, std::string_view why, int row) {
   errorTone(ui);

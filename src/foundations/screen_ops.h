@@ -57,6 +57,21 @@ void takeNoticeAway(Ui& ui);
 // A refused entry: the error tone, then why, on the message area or on a form's free `row`.
 void refuseEntry(Ui& ui, std::string_view why, int row = 0);
 
+// A text of up to three rows on the message area's free rows, as a notice takes them, for as
+// long as this lives rather than until the next key (what a dialog's entry may need to see);
+// the cells are then put back as they were.
+class TextBeside {
+ public:
+  TextBeside(Ui& ui, std::string_view text);
+  ~TextBeside();
+  TextBeside(const TextBeside&) = delete;
+  TextBeside& operator=(const TextBeside&) = delete;
+
+ private:
+  Ui& ui_;
+  std::vector<NoticeRow> rows_;
+};
+
 // A text on a free row for as long as this lives (a hint beside a menu); the row's cells are
 // then put back exactly as they were.
 class RowShown {

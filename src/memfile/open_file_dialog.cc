@@ -1,5 +1,9 @@
 #include "memfile/open_file_dialog.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
 #include "foundations/field_editor.h"
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
@@ -38,6 +42,50 @@ bool openUnlessHeld(Ui& ui, MemoryStore& s, const std::string& name) {
   }
 }
 
+bool isMemoryFileName(const std::string& name) {
+  return name.size() > 4 && upperCase(name.substr(name.size() - 4)) == ".PMF" && name[0] != '.';
+}
+
+// "memory files here: FIELDDAY, RADIO": the folder's memory files without ".PMF", as many as
+// three rows take.
+std::string memoryFilesHere(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir.empty() ? "." : dir, ec)) {
+    const std::string n = e.path().filename().string();
+    if (isMemoryFileName(n) && e.is_regular_file(ec)) names.push_back(n.substr(0, n.size() - 4));
+  }
+  if (names.empty()) return "no memory file in this folder yet: a new name creates one";
+  std::sort(names.begin(), names.end());
+  constexpr std::size_t kRoom = 3 * 80 - 16;  // three rows, with room for "and 99 more"
+  std::string text = "memory files here:";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (text.size() + names[i].size() + 2 > kRoom) {
+      text += " and " + std::to_string(names.size() - i) + " more";
+      break;
+    }
+    text += (i == 0 ? " " : ", ") + names[i];
+  }
+  return text;
+}
+
+// The memory file the name stands for: the name itself when it is there, else the one file
+// whose name differs from it only in capitals ("fieldday.pmf" for FIELDDAY.PMF), as the
+// programs' names of capitals imply; the name itself when there is none.
+std::string existingName(const std::filesystem::path& dir, const std::string& candidate) {
+  const std::string plain = trimRight(candidate);
+  if (fileExists(dir / plain)) return candidate;
+  std::string found;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir.empty() ? "." : dir, ec)) {
+    const std::string n = e.path().filename().string();
+    if (upperCase(n) != upperCase(plain) || !e.is_regular_file(ec)) continue;
+    if (!found.empty()) return candidate;  // more than one: none is meant more than another
+    found = n;
+  }
+  return found.empty() || found.size() > 12 ? candidate : padRight(found, 12);
+}
+
 }  // namespace
 
 void openFileDialog(Ui& ui, MemoryStore& s, bool verify) {
@@ -47,8 +95,11 @@ void openFileDialog(Ui& ui, MemoryStore& s, bool verify) {
     restPromptLine(ui);
     std::string typed(8, ' ');
     printAt(ui, prompt.row, prompt.column, "Enter Filename :");
-    if (editField(ui, typed, 8, f.nameEntry.row, f.nameEntry.column) == ExitCode::Esc) return;
-    const std::string candidate = candidateFileName(ui.form, typed);
+    {
+      const TextBeside files(ui, memoryFilesHere(s.dir));
+      if (editField(ui, typed, 8, f.nameEntry.row, f.nameEntry.column) == ExitCode::Esc) return;
+    }
+    const std::string candidate = existingName(s.dir, candidateFileName(ui.form, typed));
     const Answer ok = confirm(ui, verify, prompt, "'" + candidate + "' OK Y/N?");
     if (ok == Answer::Esc) break;
     if (ok == Answer::No) continue;

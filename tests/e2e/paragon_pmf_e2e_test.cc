@@ -49,6 +49,28 @@ TEST(ParagonPmf, AnImportOntoAFileInUseIsRefused) {
   EXPECT_EQ(readFile(dir.path + "/RADIO.PMF"), before);
 }
 
+// A file written under a name the programs' open dialogs cannot type is warned about, with the
+// name typing it would open; a name they can type, whatever its capitals, is not.
+TEST(ParagonPmf, AnImportNamesWhatTheProgramsCannotOpen) {
+  TempDir dir;
+  std::ofstream(dir.path + "/in.csv") << "Location,Name,Frequency,Mode,Comment\n"
+                                         "7,CQ DX,14.230000,USB,\n";
+  struct Case {
+    const char* file;
+    const char* warning;  // empty: none
+  };
+  for (const Case& c : {Case{"fieldday.pmf", ""}, Case{"RADIO.PMF", ""},
+                        Case{"field-day-2026.pmf", "(typed there, it opens FIELDDA.PMF)"},
+                        Case{"radio.dat", "open only names ending in .PMF"}}) {
+    const Outcome r = run(dir.path, std::string("import in.csv ") + c.file);
+    EXPECT_EQ(r.status, 0) << c.file << r.out;
+    if (*c.warning == 0)
+      EXPECT_EQ(r.out.find("paragon-pmf:"), std::string::npos) << r.out;
+    else
+      EXPECT_NE(r.out.find(c.warning), std::string::npos) << r.out;
+  }
+}
+
 // diff compares two files channel by channel, a PMF file or a CSV on either side, and says
 // with its status whether they hold the same memories.
 TEST(ParagonPmf, DiffNamesEachChannelThatDiffers) {

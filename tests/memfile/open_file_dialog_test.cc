@@ -57,6 +57,26 @@ TEST(OpenFileDialog, AFileOpenInAnotherProgramIsRefused) {
   EXPECT_EQ(f.store.file.recordCount, 3);
 }
 
+// While the name is typed, the folder's memory files are listed on free rows (without .PMF),
+// and put back when the name is in; a name differs from an existing file only in capitals
+// opens that file.
+TEST(OpenFileDialog, TheFolderIsListedAndANameMatchesWhateverItsCapitals) {
+  for (const ProgramForm* form : {&torvekForm(), &veltranForm()}) {
+    MemfileFixture f(*form);
+    f.writeFile("fieldday.pmf", testing::threeRecords());
+    f.writeFile("RADIO.PMF", "");
+    f.writeFile("notes.txt", "");
+    f.t.keyboard.type("fieldday\r");
+    openFileDialog(f.t.ui, f.store, false);
+    EXPECT_TRUE(f.t.keyboard.waits.front().shows("memory files here: RADIO, fieldday"))
+        << form->name << f.t.keyboard.waits.front().screen;
+    EXPECT_EQ(f.t.screen.dump().find("memory files here"), std::string::npos) << form->name;
+    EXPECT_EQ(f.store.file.path, f.path("fieldday.pmf")) << form->name;
+    EXPECT_EQ(f.store.file.recordCount, 3) << form->name;
+    EXPECT_FALSE(std::filesystem::exists(f.path("FIELDDAY.PMF"))) << form->name;
+  }
+}
+
 // A link planted at a memory file's name redirects nothing: it is refused with the reason.
 TEST(OpenFileDialog, ALinkAtTheNameIsRefused) {
   MemfileFixture f;
