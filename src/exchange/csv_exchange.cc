@@ -1,8 +1,10 @@
 #include "exchange/csv_exchange.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "exchange/tag_text.h"
 #include "foundations/field_text.h"
@@ -30,41 +32,90 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-// A filter value as the tools and operators write it: "2.4", "0.50", ".5", "6".
-std::optional<std::string> filterValue(std::string_view text) {
-  std::string t(text);
-  if (t.size() >= 2 && t[0] == '0' && t[1] == '.') t.erase(0, 1);
-  if (t == ".5") t = ".50";
-  if (t == "6") t = "6.0";
-  if (const RadioFilter* f = findFilter(t)) return std::string(f->text);
+// A decimal number "2.4", ".250", "6", "0,5" (a decimal comma in a semicolon file), with no
+// sign; its value, or none.
+std::optional<double> decimalNumber(std::string text, char separator) {
+  if (separator == ';') std::replace(text.begin(), text.end(), ',', '.');
+  const auto point = text.find('.');
+  const std::string whole = text.substr(0, point);
+  const std::string decimals = point == std::string::npos ? "" : text.substr(point + 1);
+  if ((whole.empty() && decimals.empty()) || (!whole.empty() && !allDigits(whole)) ||
+      (!decimals.empty() && !allDigits(decimals)) || whole.size() > 6 || decimals.size() > 6)
+    return std::nullopt;
+  return std::stod("0" + whole + "." + decimals + "0");
+}
+
+// A filter value as the tools and operators write it: "2.4", "0.50", ".5", "6", "1.80",
+// ".250", "1.8 kHz" (the crystal filters' widths in kHz).
+std::optional<std::string> filterValue(std::string text, char separator) {
+  text = lower(trim(text));
+  if (text.size() > 3 && text.substr(text.size() - 3) == "khz")
+    text = trim(text.substr(0, text.size() - 3));
+  const auto value = decimalNumber(text, separator);
+  if (!value) return std::nullopt;
+  for (const RadioFilter& f : kRadioFilters)
+    if (const auto width = decimalNumber(std::string(f.text), ',');
+        width && std::abs(*width - *value) < 1e-9)
+      return std::string(f.text);
   return std::nullopt;
 }
 
 struct CommentFilter {
   std::optional<std::string> filter;
   bool moreThanFilter = false;  // the comment says more than the filter: the memory loses it
+  std::string notUnderstood;    // what the comment says of a filter that names none of them
 };
 
-// The filter a comment names: the comment is a filter value by itself, or holds "filter"
-// followed by one ("filter 1.8", "Filter: .50"). A comment that merely mentions "1.8 MHz"
-// names no filter.
-CommentFilter filterIn(std::string_view comment) {
-  const std::string c = trim(comment);
-  if (c.empty()) return {};
-  if (auto f = filterValue(c)) return {f, false};
-  const std::string l = lower(c);
-  const auto at = l.find("filter");
-  if (at != std::string::npos) {
-    std::size_t start = at + 6;
-    while (start < c.size() && (c[start] == ' ' || c[start] == ':' || c[start] == '=')) ++start;
-    std::size_t end = start;
-    while (end < c.size() && ((c[end] >= '0' && c[end] <= '9') || c[end] == '.')) ++end;
-    if (auto f = filterValue(c.substr(start, end - start))) {
-      const bool alone = at == 0 && trim(c.substr(end)).empty();
-      return {f, !alone};
+// The words of a comment, split at blanks, ":" and "=".
+std::vector<std::string> wordsOf(std::string_view text) {
+  std::vector<std::string> words;
+  std::string w;
+  for (char c : text) {
+    if (c == ' ' || c == ':' || c == '=' || c == '\t') {
+      if (!w.empty()) words.push_back(std::exchange(w, {}));
+    } else {
+      w += c;
     }
   }
-  return {std::nullopt, true};
+  if (!w.empty()) words.push_back(w);
+  return words;
+}
+
+// The filter a comment names: the comment is a filter value by itself ("1.8", "1.8 kHz"), or
+// says "filter" beside one ("filter 1.8", "Filter: .50", "filter 2.4 kHz", "1.8 kHz filter").
+// A comment that merely mentions "1.8 MHz" names no filter; one that says "filter" beside a
+// value that is no filter of the radio is not understood, and says so.
+CommentFilter filterIn(std::string_view comment, char separator) {
+  const std::string c = trim(comment);
+  if (c.empty()) return {};
+  if (auto f = filterValue(c, separator)) return {f, false, {}};
+  const std::vector<std::string> words = wordsOf(lower(c));
+  const auto at = std::find(words.begin(), words.end(), "filter");
+  if (at == words.end()) return {std::nullopt, true, {}};
+  const auto index = static_cast<std::size_t>(at - words.begin());
+  // The value after the word (and "khz" after it), or before it.
+  const auto valueAt = [&](std::size_t i) -> std::pair<std::optional<std::string>, std::size_t> {
+    if (i >= words.size()) return {std::nullopt, 0};
+    const bool khz = i + 1 < words.size() && words[i + 1] == "khz";
+    return {filterValue(words[i], separator), khz ? 2 : 1};
+  };
+  auto [after, afterWords] = valueAt(index + 1);
+  if (after) return {after, words.size() != index + 1 + afterWords || index != 0, {}};
+  std::optional<std::string> before;
+  std::size_t beforeWords = 0;
+  if (index >= 2 && words[index - 1] == "khz") {
+    before = filterValue(words[index - 2], separator);
+    beforeWords = 2;
+  } else if (index >= 1) {
+    before = filterValue(words[index - 1], separator);
+    beforeWords = 1;
+  }
+  if (before) return {before, index != beforeWords || words.size() != index + 1, {}};
+  // "filter" beside something that is no filter of the radio.
+  std::string said = "filter";
+  if (index + 1 < words.size()) said += " " + words[index + 1];
+  if (index + 2 < words.size() && words[index + 2] == "khz") said += " khz";
+  return {std::nullopt, true, said};
 }
 
 struct Columns {
@@ -77,13 +128,36 @@ struct CheckedRow {
   std::vector<std::string> reasons;
   std::vector<std::string> notices;
   int channel = -1;
+  bool capitalised = false;  // the name only put in capitals, counted for the whole file
 };
 
-// The frequency of a row in hundreds of hertz, or why it is none.
+// A number of kHz or Hz as MHz, the point moved exactly: "7074" kHz is "7.074".
+std::string movedPoint(const std::string& text, std::size_t places) {
+  const auto point = text.find('.');
+  std::string whole = text.substr(0, point);
+  const std::string decimals = point == std::string::npos ? "" : text.substr(point + 1);
+  if (whole.size() < places) whole.insert(0, places - whole.size(), '0');
+  return whole.substr(0, whole.size() - places) + "." + whole.substr(whole.size() - places) +
+         decimals;
+}
+
+// The frequency of a row in hundreds of hertz, or why it is none. It is in MHz unless a unit
+// follows ("7.074 MHz", "7074 kHz", "7074000 Hz").
 std::optional<int> hundredsOfHertz(std::string text, char separator,
                                    std::vector<std::string>& reasons) {
   const std::string original = text;
   if (separator == ';') std::replace(text.begin(), text.end(), ',', '.');
+  const std::string unitless = lower(text);
+  for (const auto& [unit, places] :
+       {std::pair{"mhz", 0}, std::pair{"khz", 3}, std::pair{"hz", 6}}) {
+    const std::string u(unit);
+    if (unitless.size() > u.size() && unitless.substr(unitless.size() - u.size()) == u) {
+      text = trim(text.substr(0, text.size() - u.size()));
+      if (places > 0 && !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos)
+        text = movedPoint(text, static_cast<std::size_t>(places));
+      break;
+    }
+  }
   if (text.empty()) {
     reasons.push_back("Frequency: empty");
     return std::nullopt;
@@ -97,8 +171,8 @@ std::optional<int> hundredsOfHertz(std::string text, char separator,
     return std::nullopt;
   }
   if (decimals.size() > 4 && decimals.find_first_not_of('0', 4) != std::string::npos) {
-    reasons.push_back("Frequency: " + shownControls(original) +
-                      " MHz is finer than the 100 Hz a memory holds");
+    reasons.push_back("Frequency: " + shownControls(original) + (original == text ? " MHz" : "") +
+                      " is finer than the 100 Hz a memory holds");
     return std::nullopt;
   }
   const std::string four = (decimals + "0000").substr(0, 4);
@@ -106,8 +180,8 @@ std::optional<int> hundredsOfHertz(std::string text, char separator,
   const bool huge = digits != std::string::npos && whole.size() - digits > 2;
   const int hundreds = huge ? 0 : (whole.empty() ? 0 : std::stoi(whole)) * 10000 + std::stoi(four);
   if (huge || hundreds < 1000 || hundreds > 299990) {
-    reasons.push_back("Frequency: " + shownControls(original) +
-                      " MHz is outside the radio's 0.1 to 29.999 MHz");
+    reasons.push_back("Frequency: " + shownControls(original) + (original == text ? " MHz" : "") +
+                      " is outside the radio's 0.1 to 29.999 MHz");
     return std::nullopt;
   }
   return hundreds;
@@ -179,9 +253,14 @@ CheckedRow checkRow(const CsvRow& row, const Columns& columns, char separator,
   r.khz = digits.substr(2, 4);
   r.mode = std::string(known->record);
   const std::string comment = field("Comment");
-  const CommentFilter filter = filterIn(comment);
+  const CommentFilter filter = filterIn(comment, separator);
   r.xtal = filter.filter.value_or(std::string(known->usualFilter));
-  if (filter.moreThanFilter)
+  if (!filter.notUnderstood.empty())
+    out.notices.push_back("the comment's '" + shownControls(filter.notUnderstood) +
+                          "' is no filter the radio has (6.0, 2.4, 1.8, .50, .25): the filter is "
+                          "the mode's usual " +
+                          r.xtal);
+  else if (filter.moreThanFilter)
     out.notices.push_back(
         "the comment '" + shownControls(comment) + "' is not kept (a memory holds " +
         (filter.filter ? "only its filter, " + *filter.filter + ")"
@@ -192,6 +271,8 @@ CheckedRow checkRow(const CsvRow& row, const Columns& columns, char separator,
   if (trimRight(r.alphaTag) != upperCase(name))
     out.notices.push_back("the name '" + shownControls(name) + "' is kept as the tag '" +
                           trimRight(r.alphaTag) + "'");
+  else
+    out.capitalised = name != upperCase(name);
   out.record = r;
   return out;
 }
@@ -324,6 +405,14 @@ CsvText parseCsv(std::string_view text) {
 
 ImportResult importCsv(std::string_view text) {
   ImportResult result;
+  // Excel's "CSV" is Windows-1252: a file that is no UTF-8 is read as that, and said once.
+  std::string converted;
+  if (!isUtf8(text)) {
+    converted = windows1252ToUtf8(text);
+    text = converted;
+    result.fileNotices.emplace_back(
+        "not UTF-8: read as Windows-1252, the code page spreadsheets write CSV in");
+  }
   const CsvText csv = parseCsv(text);
   if (!csv.error.empty()) {
     result.headerError = csv.error;
@@ -344,6 +433,7 @@ ImportResult importCsv(std::string_view text) {
       return result;
     }
   std::map<int, int> taken;  // channel, and the line that took it
+  int capitalised = 0;
   for (std::size_t n = 1; n < rows.size(); ++n) {
     CheckedRow checked = checkRow(rows[n], columns, csv.separator, taken);
     if (!checked.record) {
@@ -355,7 +445,12 @@ ImportResult importCsv(std::string_view text) {
     taken.emplace(checked.channel, rows[n].line);  // a row kept takes its channel
     checked.record->recordNumber = static_cast<std::int16_t>(result.records.size() + 1);
     result.records.push_back(*checked.record);
+    capitalised += checked.capitalised ? 1 : 0;
   }
+  if (capitalised > 0)
+    result.fileNotices.push_back(std::to_string(capitalised) +
+                                 (capitalised == 1 ? " name was" : " names were") +
+                                 " put in capitals, as a tag is");
   return result;
 }
 

@@ -59,6 +59,7 @@ struct ImportResult {
   std::vector<MemoryRecord> records;  // numbered 1 to n in the order of the rows kept
   std::vector<RefusedRow> refused;
   std::vector<ImportNotice> notices;
+  std::vector<std::string> fileNotices;  // of the whole file: its code page, names capitalised
   std::string headerError;  // the file cannot be read at all: no header, a column missing
 };
 

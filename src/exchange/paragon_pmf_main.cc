@@ -189,9 +189,11 @@ int importFile(const std::string& csv, const std::string& file, bool skipBad, bo
   }
   for (const RefusedRow& row : result.refused)
     say(shownControls(csv) + ":" + std::to_string(row.line) + ": " + row.reason);
-  if (!quiet)
+  if (!quiet) {
     for (const ImportNotice& n : result.notices)
       say(shownControls(csv) + ":" + std::to_string(n.line) + ": " + n.text);
+    for (const std::string& n : result.fileNotices) say(shownControls(csv) + ": " + n);
+  }
   if (!result.refused.empty() && !skipBad) {
     say("paragon-pmf: " + std::to_string(result.refused.size()) +
         " row(s) refused; nothing written (--skip-bad writes the good rows)");

@@ -110,7 +110,7 @@ TEST(ParagonPmf, ImportListExportAndTheRefusals) {
                                          "3,Net,7.040000,CW,filter 1.8\n";
   Outcome r = run(dir.path, "import in.csv A.PMF");
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out, "A.PMF: 2 records written\n");
+  EXPECT_EQ(r.out, "in.csv: 1 name was put in capitals, as a tag is\nA.PMF: 2 records written\n");
   EXPECT_EQ(readFile(dir.path + "/A.PMF"), std::string("\x01\x00"
                                                        "07142300USB 2.4CQ DX  "
                                                        "\x02\x00"

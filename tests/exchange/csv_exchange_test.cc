@@ -130,8 +130,12 @@ TEST(CsvImport, RefusalsSayWhatIsWrong) {
       {"30 MHz", kHeader + "5,A,30,CW,\n", 2,
        "Frequency: 30 MHz is outside the radio's 0.1 to 29.999 MHz"},
       {"an empty frequency", kHeader + "5,A,,CW,\n", 2, "Frequency: empty"},
-      {"a frequency that is no number", kHeader + "5,A,7.1MHz,CW,\n", 2,
-       "Frequency: '7.1MHz' is not a number"},
+      {"a frequency that is no number", kHeader + "5,A,7.1x,CW,\n", 2,
+       "Frequency: '7.1x' is not a number"},
+      {"a unit that is no number's", kHeader + "5,A,seven MHz,CW,\n", 2,
+       "Frequency: 'seven MHz' is not a number"},
+      {"a unit finer than 100 Hz", kHeader + "5,A,7074050 Hz,CW,\n", 2,
+       "Frequency: 7074050 Hz is finer than the 100 Hz a memory holds"},
       {"finer than 100 Hz", kHeader + "5,A,7.07415,CW,\n", 2,
        "Frequency: 7.07415 MHz is finer than the 100 Hz a memory holds"},
       {"an unknown mode", kHeader + "5,A,7.1,DV,\n", 2,
@@ -227,13 +231,55 @@ TEST(CsvImport, TheFilterComesFromTheCommentOrTheMode) {
         Case{"CW", "Filter: .25", ".25", false},
         // A comment that merely mentions a number is no filter, and it is not kept.
         Case{"USB", "net on 1.8 MHz", "2.4", true}, Case{"USB", "12.45 MHz net", "2.4", true},
-        Case{"CW", "\"QRP net, filter 1.8\"", "1.8", true}}) {
+        Case{"CW", "\"QRP net, filter 1.8\"", "1.8", true},
+        // The spellings operators write.
+        Case{"CW", "1.80", "1.8", false}, Case{"CW", "2.40", "2.4", false},
+        Case{"CW", "6.00", "6.0", false}, Case{"CW", ".250", ".25", false},
+        Case{"CW", "0.5", ".50", false}, Case{"CW", "1.8 kHz", "1.8", false},
+        Case{"CW", "filter 2.4 kHz", "2.4", false}, Case{"CW", "1.8 kHz filter", "1.8", false},
+        Case{"CW", "1.8 filter", "1.8", false}}) {
     const ImportResult r = importCsv(std::string("Location,Frequency,Mode,Comment\n1,7.1,") +
                                      c.mode + "," + c.comment + "\n");
     ASSERT_EQ(r.records.size(), 1u) << c.mode << c.comment;
     EXPECT_EQ(r.records[0].xtal, c.xtal) << c.mode << " " << c.comment;
     EXPECT_EQ(r.notices.size(), c.noticed ? 1u : 0u) << c.comment;
   }
+  // A comment that names a filter the radio has not says which text was not understood.
+  const ImportResult odd = importCsv("Location,Frequency,Mode,Comment\n1,7.1,USB,filter 3.0\n");
+  ASSERT_EQ(odd.notices.size(), 1u);
+  EXPECT_EQ(odd.notices[0].text,
+            "the comment's 'filter 3.0' is no filter the radio has (6.0, 2.4, 1.8, .50, .25): the "
+            "filter is the mode's usual 2.4");
+  // In a semicolon file the decimal comma holds in the filter too.
+  for (const char* comment : {"0,25", "filter 0,25", "1,8 kHz"}) {
+    const ImportResult r =
+        importCsv(std::string("Location;Frequency;Mode;Comment\n1;7,1;CW;") + comment + "\n");
+    ASSERT_EQ(r.records.size(), 1u) << comment;
+    EXPECT_EQ(r.records[0].xtal, std::string(comment)[0] == '1' ? "1.8" : ".25") << comment;
+    EXPECT_TRUE(r.notices.empty()) << comment;
+  }
+}
+
+// Frequencies with a unit are taken exactly; a file that is no UTF-8 is read as Windows-1252
+// and said once; names only put in capitals are counted once for the file.
+TEST(CsvImport, UnitsCodePagesAndCapitals) {
+  for (const char* frequency : {"7.074 MHz", "7074 kHz", "7074000 Hz", "7074khz", "7.074"}) {
+    const ImportResult r =
+        importCsv(std::string("Location,Frequency,Mode\n1,") + frequency + ",USB\n");
+    ASSERT_EQ(r.records.size(), 1u) << frequency << (r.refused.empty() ? "" : r.refused[0].reason);
+    EXPECT_EQ(r.records[0].mhz + r.records[0].khz, "070740") << frequency;
+  }
+  const ImportResult excel = importCsv("Location,Name,Frequency,Mode\n1,Z\xfcrich,7.1,CW\n");
+  ASSERT_EQ(excel.records.size(), 1u);
+  EXPECT_EQ(excel.records[0].alphaTag, "ZURICH ");
+  ASSERT_EQ(excel.fileNotices.size(), 1u);
+  EXPECT_NE(excel.fileNotices[0].find("read as Windows-1252"), std::string::npos);
+  EXPECT_EQ(excel.notices[0].text, "the name 'Zürich' is kept as the tag 'ZURICH'");
+  const ImportResult names =
+      importCsv("Location,Name,Frequency,Mode\n1,net,7.1,CW\n2,Dx,7.2,CW\n3,OK,7.3,CW\n");
+  EXPECT_TRUE(names.notices.empty());
+  EXPECT_EQ(names.fileNotices,
+            std::vector<std::string>{"2 names were put in capitals, as a tag is"});
 }
 
 TEST(CsvImport, FilesThatCannotBeReadAtAll) {
