@@ -29,6 +29,7 @@ constexpr std::string_view kHelp =
     "Ctrl-C. On stderr: a client's host when it first connects and leaves, then at most\n"
     "a line a minute with how many connections it made.\n\n"
     "It reads:\n"
+    "  PARAGON_LISTEN   [ADDRESS:]PORT when --listen is not given\n"
     "  PARAGON_PORT     the radio's serial device (default /dev/ttyS0), 1200 baud 8N1\n"
     "  PARAGON_TRACE    a plain file to which every command sent and reply read is\n"
     "                   appended, with the time\n"
@@ -47,6 +48,17 @@ struct Arguments {
 
 Arguments readArguments(int argc, char** argv) {
   Arguments a;
+  // PARAGON_LISTEN, as a service's settings file gives it; --listen goes before it.
+  if (const char* env = environmentValue("PARAGON_LISTEN"); env && *env) {
+    std::string why;
+    const auto address = parseListenAddress(env, why);
+    if (!address) {
+      say("PARAGON_LISTEN: " + why);
+      a.endStatus = 2;
+      return a;
+    }
+    a.listen = *address;
+  }
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
