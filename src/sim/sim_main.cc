@@ -54,6 +54,11 @@ Options:
   --line-rate BAUD  take every byte at the pace of a real line (10 bits a byte; at 1200
                     the 30 bytes of the status dump take 250 ms); 0, the default, is
                     as fast as the line allows
+  --key-time S      a key line that arrives less than S seconds after the last key is lost
+                    (never reaches the radio), as a radio still busy with a key loses the
+                    next; status requests are always answered. The log marks such a line
+                    with how soon it came: (lost: 0.031 s after the last). 0, the default,
+                    loses nothing
   --log FILE        one line per command received, with the time, its keys and what it
                     did: "O  mode USB", "1 4 W 2 3 0 0  frequency 14.230.00"
   --control FIFO    make FIFO a named pipe that takes fault commands, one per line:
@@ -107,6 +112,7 @@ std::optional<long> dialTurn(const std::string& cmd) {
 struct Options {
   std::string link, memories, log, control;
   long lineRate = 0;
+  double keyTime = 0;  // a key line this soon after the last key is lost
 };
 
 // Reads the options; an empty text when they are good, else what is wrong with which.
@@ -143,6 +149,13 @@ std::string parse(int argc, char** argv, Options& o) {
       o.lineRate = std::strtol(rate.c_str(), &end, 10);
       if (rate.empty() || *end != '\0') return "--line-rate: '" + rate + "' is not a number";
       if (o.lineRate < 0) return "--line-rate: '" + rate + "' is below 0";
+    } else if (a == "--key-time") {
+      std::string time;
+      if (!value(time)) return missing;
+      char* end = nullptr;
+      o.keyTime = std::strtod(time.c_str(), &end);
+      if (time.empty() || *end != '\0' || !(o.keyTime >= 0) || o.keyTime > 10)
+        return "--key-time: '" + time + "' is not a number of seconds from 0 to 10";
     } else {
       return "'" + a + "' is not an option it knows";
     }
@@ -345,12 +358,34 @@ class Simulator {
     return loseEvery_ > 0 && ++linesSeen_ % loseEvery_ == 0;
   }
 
+  // Whether the key line that starts now comes too soon after the last key taken (--key-time):
+  // a radio still busy with a key loses the next. Status requests are always answered and do
+  // not keep it busy. Says how soon in `lostWhy_`.
+  bool tooSoon(std::uint8_t byte) {
+    if (opt_.keyTime <= 0 || byte == '\\' || byte == '\r') return false;
+    const double now = steadySeconds();
+    const double since = now - lastKey_;
+    if (lastKey_ >= 0 && since < opt_.keyTime) {
+      char text[64];
+      std::snprintf(text, sizeof text, "  (lost: %.3f s after the last)", since);
+      lostWhy_ = text;
+      return true;
+    }
+    lastKey_ = now;
+    return false;
+  }
+
   void receive(std::uint8_t byte) {
-    if (atLineStart_ && loseLine(byte)) losing_ = std::string(1, static_cast<char>(byte));
+    if (atLineStart_ && loseLine(byte)) {
+      losing_ = std::string(1, static_cast<char>(byte));
+      lostWhy_ = "  (lost)";
+    } else if (atLineStart_ && tooSoon(byte)) {
+      losing_ = std::string(1, static_cast<char>(byte));
+    }
     atLineStart_ = byte == '\r';
     if (!losing_.empty()) {
       if (byte != '\r') return;
-      if (log_) log_ << stamp() << losing_ << "  (lost)" << std::endl;
+      if (log_) log_ << stamp() << losing_ << lostWhy_ << std::endl;
       losing_.clear();
       return;
     }
@@ -397,7 +432,9 @@ class Simulator {
   long loseEvery_ = 0;  // lose one line in this many; 0: none
   long linesSeen_ = 0;
   bool atLineStart_ = true;
-  std::string losing_;  // the line being lost, until its end
+  std::string losing_;   // the line being lost, until its end
+  std::string lostWhy_;  // said in the log beside it
+  double lastKey_ = -1;  // when the last key line was taken (--key-time)
   std::uint64_t savedRevision_;
   const double start_ = steadySeconds();
 };

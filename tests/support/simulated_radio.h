@@ -23,6 +23,7 @@ struct SimulatedRadio {
     p->radio = [this](std::uint8_t b) {
       if (b != '\r') wire.push_back(static_cast<char>(b));
       if (silent) return std::string();  // switched off: nothing it is sent takes effect
+      if (dropsKey(b)) return std::string();
       if (b == '\\' && beforeRequest) beforeRequest();
       if (b == '\\' && unanswered()) return std::string();
       return model.receive(b);
@@ -47,6 +48,10 @@ struct SimulatedRadio {
   int answeredRequests = INT_MAX;       // the radio falls silent after this many status requests
   int requests = 0;                     // status requests received
   std::function<void()> beforeRequest;  // called as each status request arrives
+  // A key line this soon after the last key taken is lost, as a radio busy with a key loses
+  // the next (status requests are always answered); 0: none is.
+  double keyTime = 0;
+  int keysLost = 0;
 
  private:
   bool unanswered() {
@@ -57,6 +62,22 @@ struct SimulatedRadio {
     }
     return requests > answeredRequests;
   }
+  bool dropsKey(std::uint8_t b) {
+    if (atLineStart_ && b != '\\' && b != '\r' && keyTime > 0) {
+      losingLine_ = lastKey_ >= 0 && clock_.now - lastKey_ < keyTime;
+      if (losingLine_)
+        ++keysLost;
+      else
+        lastKey_ = clock_.now;
+    }
+    atLineStart_ = b == '\r';
+    if (!losingLine_) return false;
+    if (atLineStart_) losingLine_ = false;  // its line end goes with it
+    return true;
+  }
+  bool atLineStart_ = true;
+  bool losingLine_ = false;
+  double lastKey_ = -1;
 };
 
 }  // namespace paragon::testing
