@@ -10,79 +10,31 @@
 // before the first record, one after each record's store keys and one after the last tag; a
 // character's own line time (two bytes, 17 ms) passes within its 50 ms pause. The verify makes
 // the CLEAR's pause and, a record, three pauses and an exchange.
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <deque>
 #include <fstream>
 #include <string>
 
-#include "console/torvek_form.h"
 #include "cpu_time.h"
 #include "foundations/screen_ops.h"
-#include "platform/system_clock.h"
-#include "platform/termios_serial.h"
 #include "radio/memory_check.h"
 #include "radio/memory_transfers.h"
+#include "transfer_rig.h"
 
 namespace {
 
 using namespace paragon;
+using bench::BenchSession;
+using bench::measure;
+using bench::Measured;
+using bench::ScriptedKeys;
+using bench::startSimulator;
+using bench::stopSimulator;
+using bench::writeRadioMemories;
 
 constexpr float kFastDelay = 0.05f;
 constexpr double kExchangeSeconds = 31 * 10.0 / 1200.0;
-
-struct QuietDisplay : Display {
-  void present(const TextScreen&) override {}
-  void bell() override {}
-};
-struct ScriptedKeys : Keyboard {
-  std::deque<std::uint8_t> keys;
-  std::optional<std::uint8_t> poll() override { return read(); }
-  std::uint8_t read() override {
-    if (keys.empty()) throw std::runtime_error("the benchmark typed no more keys");
-    const auto k = keys.front();
-    keys.pop_front();
-    return k;
-  }
-};
-struct QuietSpeaker : Speaker {
-  void play(std::span<const Tone>) override {}
-  void bell() override {}
-};
-
-pid_t startSimulator(const std::string& link, const std::string& memories) {
-  std::fflush(stdout);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (!freopen("/dev/null", "w", stdout)) _exit(127);
-    const std::string binary = std::string(PARAGON_BIN_DIR) + "/paragon-sim";
-    execl(binary.c_str(), binary.c_str(), "--link", link.c_str(), "--line-rate", "1200",
-          "--memories", memories.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  for (int i = 0; i < 100 && access(link.c_str(), F_OK) != 0; ++i) usleep(20000);
-  return pid;
-}
-
-void stopSimulator(pid_t pid) {
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-}
-
-struct Measured {
-  double wall, cpu;
-};
-
-template <typename F>
-Measured measure(F run) {
-  const double w0 = bench::wallSeconds();
-  const double c0 = bench::processCpuSeconds();
-  run();
-  return {bench::wallSeconds() - w0, bench::processCpuSeconds() - c0};
-}
 
 void report(const char* what, const Measured& m, double floor) {
   std::printf("%s: %.2f s wall, floor %.2f s, ratio %.4f; CPU %.3f s (%.2f %% of a core)\n", what,
@@ -95,15 +47,7 @@ int main() {
   char dirTemplate[] = "/tmp/paragon-bench-XXXXXX";
   if (!mkdtemp(dirTemplate)) return 1;
   const std::string dir = dirTemplate;
-  {
-    std::ofstream full(dir + "/full.txt");
-    for (int ch = 0; ch < 62; ++ch) {
-      char line[64];
-      std::snprintf(line, sizeof line, "%02d %02d.%03d.00 USB  2.4 free \"CH %02d  \"\n", ch,
-                    1 + ch % 29, (ch * 37) % 1000, ch);
-      full << line;
-    }
-  }
+  writeRadioMemories(dir + "/full.txt", 62);
   std::ofstream(dir + "/empty.txt") << "";
   {
     // The same radio with three channels' tags changed at the radio.
@@ -116,20 +60,15 @@ int main() {
     }
   }
 
-  TextScreen screen;
-  QuietDisplay display;
-  ScriptedKeys keys;
-  SystemClock clock;
-  QuietSpeaker speaker;
-  Ui ui{screen, display, keys, clock, speaker, torvekForm()};
-  const std::string link = dir + "/link";
-  SessionWithScreen session(ui, dir, [&] { return std::make_unique<TermiosSerialPort>(link); },
-                            link, {});
+  BenchSession rig(dir);
+  ScriptedKeys& keys = rig.keys;
+  SessionWithScreen& session = rig.session;
+  const std::string& link = rig.link;
   session.settings.fastDelay = kFastDelay;
   MemoryStore& store = session.store;
 
   const auto transfer = [&](const std::string& memories, const std::string& typed, auto operation) {
-    const pid_t sim = startSimulator(link, dir + "/" + memories);
+    const pid_t sim = startSimulator(link, dir + "/" + memories, {});
     openRadio(session);
     for (char c : typed) keys.keys.push_back(static_cast<std::uint8_t>(c));
     Measured m{};

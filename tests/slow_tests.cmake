@@ -3,6 +3,8 @@
 # script runs them all. Read by ctest after the discovered tests are added.
 foreach(name e2e.TorvekFixture.APrinterThatNeverTakesTheJobIsADeviceErrorInTime
              e2e.Kalibro.ItsLinesStayInTheTerminal
-             e2e.RigdFixture.ASetSentAgainAfterAClientsTimeOutTunesTheRadioOnce)
+             e2e.RigdFixture.ASetSentAgainAfterAClientsTimeOutTunesTheRadioOnce
+             e2e.KalibroRadio.TheAdviceFollowsTheRadioAndASaveAtItReadsEveryChannel
+             e2e.KalibroRadio.ARadioThatTakesEveryKeyIsAdvisedFromTheShortestPause)
   set_tests_properties(${name} PROPERTIES LABELS "e2e;slow")
 endforeach()

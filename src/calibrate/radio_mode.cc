@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calibrate/radio_pace.h"
+#include "foundations/field_text.h"
 #include "platform/fault.h"
 #include "platform/program_end.h"
 #include "platform/radio_opener.h"
@@ -64,12 +65,13 @@ void showTimes(double inUse, double advised) {
 // Writes the advice as the fast delay, the other settings as they are.
 void writeAdvice(double advised) {
   if (!userSettingsFileThere(".")) {
-    out("There is no PARAGON.USR here: start torvek or veltran once to enter the settings, then "
-        "set the fast delay to " +
+    out("There is no PARAGON.USR here: start torvek or veltran once to enter the\n"
+        "settings, then set the fast delay to " +
         delayText(advised) + ".\n");
     return;
   }
   UserSettings s = readUserSettings(".");
+  s.callSign = padRight(trim(s.callSign), kCallSignWidth);  // as the entry screen writes it
   s.fastDelayText = delayText(advised);
   writeUserSettings(".", s);
   out("PARAGON.USR now holds a fast delay of " + delayText(advised) + ".\n");
@@ -87,16 +89,16 @@ int runRadioMode() {
   const double inUse = s.settings.fastDelay;
   RawKeys keys;
   out("KALIBRO --radio: the shortest pause after which the radio takes every key\n");
-  out("The radio on " + port + "; the fast delay in use is " + seconds(inUse) +
-      " s. The VFO key is pressed and read back at pauses from it downwards; the radio is left "
-      "as it was. Esc stops.\n");
+  out("The radio on " + port + ", the fast delay in use " + seconds(inUse) + " s.\n");
+  out("The VFO key is pressed and read back at shorter and shorter pauses; the radio is\n"
+      "left as it was. Esc stops.\n");
   PaceResult result;
   try {
     openRadio(s);
     PaceWatch watch;
     watch.stopAsked = [&keys] { return keys.key(0) == kEsc; };
     watch.progress = [](const PauseTried& t) {
-      const bool decided = t.passed || !t.why.empty() || t.dumpsShown == kDumpsToPass;
+      const bool decided = t.passed || !t.why.empty();
       out("\r" + line(t) + (decided ? "\n" : ""));
     };
     result = findShortestPause(s, watch);
@@ -106,24 +108,23 @@ int runRadioMode() {
   }
   if (!result.tried.empty() && !result.tried.back().passed && result.tried.back().why.empty())
     out("\n");
-  if (!result.leftAsItWas)
-    out("The radio did not show its first VFO again: press its A/B key to put it back.\n");
+  if (!result.leftAsItWas) out("The radio does not show its first VFO again: press its A/B key.\n");
   if (result.stopped) {
     out("\nStopped; nothing is written.\n");
     return 0;
   }
   if (!result.shortest) {
     out("The radio lost keys even at the fast delay in use, " + seconds(inUse) +
-        " s: choose a longer one; nothing is written.\n");
+        " s:\n"
+        "choose a longer one. Nothing is written.\n");
     return 0;
   }
   const double advised = advisedDelay(*result.shortest);
-  out("\nThe shortest pause that passed: " + seconds(*result.shortest) +
-      " s. Advised fast delay, half as long again: " + seconds(advised, 2) + " s.\n");
+  out("\nThe shortest pause that passed: " + seconds(*result.shortest) + " s.\n");
+  out("Advised fast delay, half as long again: " + seconds(advised, 2) + " s.\n");
   showTimes(inUse, advised);
-  out("The voice delay is left as it is: it follows the radio's speech, which no dump shows.\n");
-  out("Write a fast delay of " + delayText(advised) +
-      " into PARAGON.USR (the other settings kept) Y/N? ");
+  out("The voice delay stays: it follows the radio's speech, which no dump shows.\n");
+  out("Write a fast delay of " + delayText(advised) + " into PARAGON.USR, the rest kept, Y/N? ");
   for (;;) {
     const auto k = keys.key(-1);
     if (!k || *k == 'n' || *k == 'N' || *k == kEsc) {

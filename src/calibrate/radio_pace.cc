@@ -100,7 +100,7 @@ PaceResult findShortestPause(RadioSession& s, const PaceWatch& watch) {
           break;
         }
         if (s.status.vfo != expected) {
-          t.why = "a key was lost: the dump still showed the VFO before it";
+          t.why = "a key was lost";
           break;
         }
         ++t.dumpsShown;
