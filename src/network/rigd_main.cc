@@ -120,6 +120,7 @@ int serve(RadioSession& s, RigService& rig, double pollSeconds) {
       serveWhileIdle(s, {&rig, pollSeconds, refresh, nullptr}, wait);
     } catch (const Fault& f) {
       rig.publish(nullptr);
+      rig.setReady(false);  // the sets that came meanwhile are answered busy, not left waiting
       if (f.code() != errc::kDeviceTimeout) closeRadioLink(s.link);
       if (f.what() != problem) say(std::string(f.what()) + "; trying again while serving");
       problem = f.what();
