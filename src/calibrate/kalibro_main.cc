@@ -18,11 +18,11 @@ constexpr std::string_view kHelp =
     "can choose the two delay settings of torvek and veltran. It reads nothing, and takes\n"
     "about 25 seconds.\n\n"
     "  --radio  measures the radio instead: the shortest pause after which it takes every\n"
-    "           key (the VFO key pressed and read back at pauses from the fast delay of\n"
-    "           PARAGON.USR downwards, 20 dumps a pause), advises a fast delay half as long\n"
-    "           again and writes it into PARAGON.USR when you agree. It opens the radio as\n"
-    "           torvek does: PARAGON_PORT (default /dev/ttyS0) and PARAGON_TRACE. Esc stops\n"
-    "           it and leaves the radio as it was.\n";
+    "           key (the VFO and display keys, the pause apart, read back at pauses from\n"
+    "           the fast delay of PARAGON.USR downwards, 20 dumps a pause), advises a fast\n"
+    "           delay half as long again and writes it into PARAGON.USR when you agree.\n"
+    "           It opens the radio as torvek does: PARAGON_PORT (default /dev/ttyS0) and\n"
+    "           PARAGON_TRACE. Esc stops it and leaves the radio as it was.\n";
 
 }  // namespace
 

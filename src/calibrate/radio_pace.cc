@@ -15,8 +15,12 @@ namespace {
 constexpr std::array<double, 10> kSteps = {0.40, 0.30, 0.25, 0.20, 0.15,
                                            0.12, 0.10, 0.08, 0.06, 0.05};
 
-// The VFO key: the other VFO comes into use, and the dump shows which.
+// The VFO key (the other VFO comes into use) and the display key (the display shows the next
+// of tag, date and time): the dump shows what each did, and nothing else changes.
 constexpr char kVfoKey = 'F';
+constexpr char kDisplayKey = 'B';
+
+Vfo otherVfo(Vfo v) { return v == Vfo::A ? Vfo::B : Vfo::A; }
 
 // The session's fast delay for as long as this lives.
 class PauseInUse {
@@ -33,22 +37,29 @@ class PauseInUse {
   float was_;
 };
 
-// The key, the pause, the status: the next key follows the dump at once, so that one key
-// comes the pause after the one before it, as in a transfer.
-void pressAndRead(RadioSession& s) {
+// The VFO key, the pause, the display key, the pause, the status: the second key comes the
+// pause after the first, as the keys of a transfer do, and the dump shows whether each was
+// taken. Empty when both were; else which was lost.
+std::string pressBothAndRead(RadioSession& s) {
+  const Vfo vfo = otherVfo(s.status.vfo);
+  const ClockDisplay display = s.status.display;
   sendKey(s.link, kVfoKey);
+  sendKey(s.link, kDisplayKey);
   (void)readRadioStatus(s);
+  if (s.status.vfo != vfo) return "the VFO key was lost";
+  if (s.status.display == display) return "the display key was lost";
+  return {};
 }
 
-// Back to the VFO of the start at the fast delay in use; true when the dump shows it.
-bool putBack(RadioSession& s, Vfo original) {
+// Back to the VFO and the display of the start at the fast delay in use, each key read back;
+// true when the dump shows both.
+bool putBack(RadioSession& s, Vfo vfo, ClockDisplay display) {
   pauseAfterKey(s.link);  // the radio may still be busy with the last key tried
-  for (int attempt = 0; attempt < 3; ++attempt) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
     try {
       (void)readRadioStatus(s);
-      if (s.status.vfo == original) return true;
-      pressAndRead(s);
-      if (s.status.vfo == original) return true;
+      if (s.status.vfo == vfo && s.status.display == display) return true;
+      sendKey(s.link, s.status.vfo != vfo ? kVfoKey : kDisplayKey);
     } catch (const Fault& f) {
       if (f.code() != errc::kDeviceTimeout) throw;
     }
@@ -80,7 +91,8 @@ PaceResult findShortestPause(RadioSession& s, const PaceWatch& watch) {
   PaceResult result;
   const double inUse = s.settings.fastDelay;
   (void)readRadioStatus(s);
-  const Vfo original = s.status.vfo;
+  const Vfo vfo = s.status.vfo;
+  const ClockDisplay display = s.status.display;
   for (const double pause : pausesToTry(inUse)) {
     PauseTried t;
     t.pause = pause;
@@ -91,18 +103,13 @@ PaceResult findShortestPause(RadioSession& s, const PaceWatch& watch) {
           result.stopped = true;
           break;
         }
-        const Vfo expected = s.status.vfo == Vfo::A ? Vfo::B : Vfo::A;
         try {
-          pressAndRead(s);
+          t.why = pressBothAndRead(s);
         } catch (const Fault& f) {
           if (f.code() != errc::kDeviceTimeout) throw;
           t.why = "a status request got no answer";
-          break;
         }
-        if (s.status.vfo != expected) {
-          t.why = "a key was lost";
-          break;
-        }
+        if (!t.why.empty()) break;
         ++t.dumpsShown;
         if (watch.progress) watch.progress(t);
       }
@@ -114,7 +121,7 @@ PaceResult findShortestPause(RadioSession& s, const PaceWatch& watch) {
     if (!t.passed) break;  // a shorter pause only loses more
     result.shortest = pause;
   }
-  result.leftAsItWas = putBack(s, original);
+  result.leftAsItWas = putBack(s, vfo, display);
   return result;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The shortest pause after which the radio takes every key, measured on the radio: at pauses
-// from the operator's fast delay downwards, the VFO key is pressed and each press read back in
-// a status dump (the VFO in use changes, nothing else; an even number of presses leaves the
-// radio as it was). A pause passes when 20 dumps in a row show the key taken.
+// from the operator's fast delay downwards, the VFO key and the display key are pressed the
+// pause apart, as a transfer's keys are, and read back in a status dump (only the VFO in use
+// and the display change, and both are put back at the end). A pause passes when 20 dumps in a
+// row show both keys taken.
 #include <functional>
 #include <optional>
 #include <vector>
@@ -24,7 +25,7 @@ struct PauseTried {
   double pause = 0;
   int dumpsShown = 0;  // dumps in a row that showed the key taken
   bool passed = false;
-  std::string why;  // of a pause that failed: what the dump showed, or that none came
+  std::string why;  // of a pause that failed: which key was lost, or that no dump came
 };
 
 struct PaceResult {

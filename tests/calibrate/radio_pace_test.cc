@@ -34,7 +34,10 @@ struct PaceFixture : ::testing::Test {
   PaceFixture() {
     s.settings.fastDelay = 0.25f;
     openRadio(s);
+    (void)readRadioStatus(s);
+    display = s.status.display;
   }
+  ClockDisplay display;  // at the start, to be put back
 };
 
 // A radio that needs 0.115 s between keys passes 0.25 down to 0.12 and fails 0.10; the search
@@ -52,11 +55,12 @@ TEST_F(PaceFixture, TheShortestPauseThatPassesTwentyDumpsInARow) {
   EXPECT_DOUBLE_EQ(r.tried[4].pause, 0.10);
   EXPECT_FALSE(r.tried[4].passed);
   EXPECT_LT(r.tried[4].dumpsShown, kDumpsToPass);
-  EXPECT_NE(r.tried[4].why.find("a key was lost"), std::string::npos);
+  EXPECT_EQ(r.tried[4].why, "the display key was lost");
   ASSERT_TRUE(r.shortest);
   EXPECT_DOUBLE_EQ(*r.shortest, 0.12);
   EXPECT_TRUE(r.leftAsItWas);
   EXPECT_EQ(s.status.vfo, Vfo::A);
+  EXPECT_EQ(s.status.display, display);
   EXPECT_FLOAT_EQ(s.settings.fastDelay, 0.25f);
   EXPECT_GE(seen.size(), 4u * kDumpsToPass);
   EXPECT_EQ(line.model.memoriesText(), sim::RadioModel([] { return 0.0; }, {}).memoriesText());
@@ -70,7 +74,7 @@ TEST_F(PaceFixture, ARadioThatTakesEveryKeyPassesTheShortestTried) {
   EXPECT_DOUBLE_EQ(*r.shortest, 0.05);
 }
 
-// Esc in the middle of a pause stops it, and an odd number of presses is put back.
+// Esc in the middle of a pause stops it, and the VFO and the display are put back.
 TEST_F(PaceFixture, AStopPutsTheRadioBack) {
   int asked = 0;
   const PaceResult r = findShortestPause(s, {[&] { return ++asked == 8; }, nullptr});
@@ -78,6 +82,7 @@ TEST_F(PaceFixture, AStopPutsTheRadioBack) {
   EXPECT_TRUE(r.tried.empty());
   EXPECT_TRUE(r.leftAsItWas);
   EXPECT_EQ(s.status.vfo, Vfo::A);
+  EXPECT_EQ(s.status.display, display);
 }
 
 }  // namespace
