@@ -14,12 +14,21 @@
 #include "sim/radio_model.h"
 #include "support/expected_panel.h"
 #include "support/fake_platform.h"
+#include "support/notice_check.h"
 #include "support/temp_dir.h"
 
 namespace paragon::console {
 namespace {
 
 using testing::FakeSerialPort;
+
+// A notice under the panel leaves the panel, its divider and the prompt as they are.
+TEST_F(ConsoleFixture, ANoticeUnderThePanelKeepsIt) {
+  startedWithVerify(false);
+  drawStaticPanel(c);
+  showSelectPrompt(t.ui);
+  EXPECT_EQ(testing::noticeTrouble(t, testing::kTwoRowNotice, 2), "");
+}
 
 TEST_F(ConsoleFixture, FixedKeysSendTheirSequencesWithTheirPauses) {
   startedWithVerify(false);

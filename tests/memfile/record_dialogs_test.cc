@@ -12,6 +12,7 @@
 #include "memfile/memfile_fixture.h"
 #include "memfile/record_form.h"
 #include "platform/cp437.h"
+#include "support/notice_check.h"
 #include "utility/veltran_form.h"
 
 namespace paragon {
@@ -40,15 +41,6 @@ struct AddFixture : MemfileFixture {
 // and when it goes every cell it covered is as it was: on the record form of both programs
 // and on a page of the listing.
 TEST(Notices, TakeOnlyFreeRowsAndPutBackWhatTheyCovered) {
-  const auto cells = [](const TextScreen& screen) {
-    std::vector<Cell> all;
-    for (int row = 1; row <= 25; ++row)
-      for (int column = 1; column <= kColumns; ++column) all.push_back(screen.cell(row, column));
-    return all;
-  };
-  const std::string longText(
-      "AB1.PMF is open in another program: close it there, or open another file here, and "
-      "then try again");
   const std::function<void(MemfileFixture&)> screens[] = {
       [](MemfileFixture& f) { drawRecordForm(f.t.ui, f.store, "Add"); },
       [](MemfileFixture& f) {  // a listing's page of three records
@@ -61,24 +53,7 @@ TEST(Notices, TakeOnlyFreeRowsAndPutBackWhatTheyCovered) {
       MemfileFixture f(*form);
       f.open("NEW.PMF");
       draw(f);
-      const std::vector<Cell> before = cells(f.t.screen);
-      showNotice(f.t.ui, longText);
-      const std::vector<Cell> during = cells(f.t.screen);
-      int rowsTaken = 0;
-      for (int row = 1; row <= 25; ++row) {
-        bool changed = false;
-        for (int column = 1; column <= kColumns; ++column) {
-          const auto i = static_cast<std::size_t>((row - 1) * kColumns + column - 1);
-          if (during[i] == before[i]) continue;
-          changed = true;
-          EXPECT_EQ(before[i].ch, ' ') << form->name << " row " << row << " column " << column;
-        }
-        rowsTaken += changed ? 1 : 0;
-      }
-      EXPECT_EQ(rowsTaken, 2) << form->name;  // the text needs two rows
-      EXPECT_NE(f.t.screen.dump().find("AB1.PMF is open in another program"), std::string::npos);
-      takeNoticeAway(f.t.ui);
-      EXPECT_TRUE(cells(f.t.screen) == before) << form->name << "\n" << f.t.screen.dump();
+      EXPECT_EQ(testing::noticeTrouble(f.t, testing::kTwoRowNotice, 2), "") << form->name;
     }
   }
 }

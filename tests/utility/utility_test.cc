@@ -12,6 +12,7 @@
 #include "support/buffer_printer.h"
 #include "support/expected_menu.h"
 #include "support/fake_platform.h"
+#include "support/notice_check.h"
 #include "support/simulated_radio.h"
 #include "support/temp_dir.h"
 #include "utility/utility_menu.h"
@@ -170,6 +171,14 @@ TEST(UtilityMenu, ConditionTable) {
         break;
     }
   }
+}
+
+// A notice beside the menu leaves the menu and the frame as they are.
+TEST_F(UtilityFixture, ANoticeBesideTheMenuKeepsIt) {
+  settings(true);
+  loadUserSettings(t.ui, u.dir, u.settings);
+  showMenuScreen(u);
+  EXPECT_EQ(testing::noticeTrouble(t, testing::kTwoRowNotice, 2), "");
 }
 
 TEST_F(UtilityFixture, ConnectWithVerifyOffShowsTheRadioAtOnce) {
