@@ -90,8 +90,8 @@ int runRadioMode() {
   RawKeys keys;
   out("KALIBRO --radio: the shortest pause after which the radio takes every key\n");
   out("The radio on " + port + ", the fast delay in use " + seconds(inUse) + " s.\n");
-  out("The VFO and display keys are pressed the pause apart and read back, at shorter and\n"
-      "shorter pauses; the radio is left as it was. Esc stops.\n");
+  out("The VFO and display keys are pressed the pause apart and read back, at\n"
+      "shorter and shorter pauses; the radio is left as it was. Esc stops.\n");
   PaceResult result;
   try {
     openRadio(s);

@@ -97,7 +97,7 @@ PaceResult findShortestPause(RadioSession& s, const PaceWatch& watch) {
     PauseTried t;
     t.pause = pause;
     {
-      const PauseInUse using_(s, pause);
+      const PauseInUse atPause(s, pause);
       while (t.dumpsShown < kDumpsToPass) {
         if (watch.stopAsked && watch.stopAsked()) {
           result.stopped = true;

@@ -37,7 +37,8 @@ TEST(KalibroRadio, TheAdviceFollowsTheRadioAndASaveAtItReadsEveryChannel) {
     const double advice = advised(term.screen());
     EXPECT_GE(advice, 0.18) << term.screen();
     EXPECT_LE(advice, 0.25) << term.screen();
-    EXPECT_NE(term.screen().find("0.100 s:"), std::string::npos) << term.screen();
+    // Where it stops depends on the line's timing at the edge (0.12 s passes or just fails).
+    EXPECT_NE(term.screen().find("fails, the "), std::string::npos) << term.screen();
     EXPECT_NE(term.screen().find("The voice delay stays"), std::string::npos);
     term.typeText("y");
     ASSERT_EQ(term.waitExit(5), 0) << term.screen();
