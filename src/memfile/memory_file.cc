@@ -127,6 +127,9 @@ void beginNewFile(MemoryStore& s, const std::string& name, bool keepBackup) {
   std::unique_ptr<RecordFile> replacing, claimed;
   if (isRegularFile(path))
     replacing = lockedFile(s, path, plain);
+  else if (fileExists(path))
+    throw Fault(errc::kBadFileMode, plain,
+                plain + " is a folder or a device, not a memory file; choose another name");
   else
     claimed = claimRecordFile(path, plain);
   PreparedBackup backup;

@@ -349,6 +349,20 @@ TEST(SaveRadioMemories, TheNameIsClaimedAtTheStartAndAlwaysHoldsAWholeFile) {
     EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
 }
 
+// A folder that has the name is no memory file to replace: refused with the reason, the name
+// asked again, nothing sent.
+TEST(SaveRadioMemories, AFolderOfThatNameIsRefused) {
+  TransferFixture f;
+  std::filesystem::create_directory(f.path("NEW.PMF"));
+  f.t.keyboard.type("new\ry");  // the console asks to overwrite what has the name
+  EXPECT_FALSE(f.run(saveRadioMemories, false));
+  EXPECT_TRUE(f.t.keyboard.waits.back().shows("NEW.PMF is a folder or a device"))
+      << f.t.keyboard.waits.back().screen;
+  EXPECT_TRUE(f.t.keyboard.waits.back().shows("Enter Filename :"));
+  EXPECT_TRUE(f.wire.empty());
+  EXPECT_TRUE(std::filesystem::is_directory(f.path("NEW.PMF")));
+}
+
 // The hidden temporary files of saves killed outright are removed by the next save in the
 // folder; one a running save holds is left alone.
 TEST(SaveRadioMemories, TheTemporaryFilesOfKilledSavesGoWithTheNextSave) {
