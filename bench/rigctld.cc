@@ -97,9 +97,12 @@ struct ServedConsole {
         std::vector<std::string>{"PARAGON_PORT=" + sim->link(), "PARAGON_POLL=2",
                                  "PARAGON_RIGCTLD=" + std::to_string(port)},
         dir.path);
-    if (atPrompt(*term)) return true;
-    std::fprintf(stderr, "torvek did not show its panel\n%s", term->screen().c_str());
-    return false;
+    if (!atPrompt(*term)) {
+      std::fprintf(stderr, "torvek did not show its panel\n%s", term->screen().c_str());
+      return false;
+    }
+    term->pump(1.0);  // settled at its prompt
+    return true;
   }
 };
 
@@ -108,7 +111,6 @@ int console() {
   if (!served.start()) return 1;
   VtermSession& term = *served.term;
   const int port = served.port;
-  term.pump(1.0);
   const double cpu0 = cpuOf(term.pid()), t0 = wallSeconds();
   term.pump(30.0);
   const double wall = wallSeconds() - t0, cpu = cpuOf(term.pid()) - cpu0;
@@ -199,7 +201,6 @@ int digitalModeSession() {
   if (!served.start()) return 1;
   VtermSession& term = *served.term;
   const int port = served.port;
-  term.pump(1.0);
   const double cpu0 = cpuOf(term.pid()), t0 = wallSeconds();
   RigClient client(port);
   std::vector<double> readMs;

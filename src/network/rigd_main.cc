@@ -46,19 +46,26 @@ struct Arguments {
   std::optional<int> endStatus;  // --help, --version or a wrong argument
 };
 
+// Takes `text` as the address to listen on, or says what is wrong with it (`from` names where
+// it came from) and sets the exit status of a wrong argument.
+bool takeListenAddress(std::string_view text, std::string_view from, Arguments& a) {
+  std::string why;
+  const auto address = parseListenAddress(text, why);
+  if (!address) {
+    say(std::string(from) + ": " + why);
+    a.endStatus = 2;
+    return false;
+  }
+  a.listen = *address;
+  return true;
+}
+
 Arguments readArguments(int argc, char** argv) {
   Arguments a;
   // PARAGON_LISTEN, as a service's settings file gives it; --listen goes before it.
-  if (const char* env = environmentValue("PARAGON_LISTEN"); env && *env) {
-    std::string why;
-    const auto address = parseListenAddress(env, why);
-    if (!address) {
-      say("PARAGON_LISTEN: " + why);
-      a.endStatus = 2;
-      return a;
-    }
-    a.listen = *address;
-  }
+  if (const char* env = environmentValue("PARAGON_LISTEN");
+      env && *env && !takeListenAddress(env, "PARAGON_LISTEN", a))
+    return a;
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -75,14 +82,7 @@ Arguments readArguments(int argc, char** argv) {
       rest.push_back(argv[i]);
       continue;
     }
-    std::string why;
-    const auto address = parseListenAddress(value, why);
-    if (!address) {
-      say("--listen: " + why);
-      a.endStatus = 2;
-      return a;
-    }
-    a.listen = *address;
+    if (!takeListenAddress(value, "--listen", a)) return a;
   }
   if (rest.size() > 1) {
     const std::string first = rest[1];
