@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "radio/memory_transfers.h"
+#include "dialogs/transfer_dialogs.h"
 #include "transfer_rig.h"
 
 namespace {

@@ -15,10 +15,10 @@
 
 #include "console/torvek_form.h"
 #include "cpu_time.h"
+#include "dialogs/session_screen.h"
 #include "platform/interfaces.h"
 #include "platform/system_clock.h"
 #include "platform/termios_serial.h"
-#include "radio/session_screen.h"
 
 namespace paragon::bench {
 

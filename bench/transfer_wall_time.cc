@@ -17,9 +17,10 @@
 #include <string>
 
 #include "cpu_time.h"
+#include "dialogs/check_dialogs.h"
+#include "dialogs/transfer_dialogs.h"
 #include "foundations/screen_ops.h"
-#include "radio/memory_check.h"
-#include "radio/memory_transfers.h"
+#include "radio/memory_keys.h"
 #include "transfer_rig.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calibrate/radio_pace.h"
+#include "dialogs/transfer_progress.h"
 #include "foundations/field_text.h"
 #include "platform/fault.h"
 #include "platform/program_end.h"
@@ -12,7 +13,6 @@
 #include "platform/serial_trace.h"
 #include "platform/system_clock.h"
 #include "platform/termios_serial.h"
-#include "radio/transfer_progress.h"
 #include "settings/user_settings.h"
 
 namespace paragon::calibrate {

@@ -1,6 +1,6 @@
 #pragma once
 // TORVEK, the console: the program-wide state its operations share.
-#include "radio/session_screen.h"
+#include "dialogs/session_screen.h"
 
 namespace paragon {
 class RigService;

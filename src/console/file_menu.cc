@@ -2,11 +2,11 @@
 
 #include "console/front_panel.h"
 #include "console/torvek_form.h"
+#include "dialogs/check_dialogs.h"
 #include "foundations/screen_ops.h"
 #include "memfile/open_file_dialog.h"
 #include "memfile/record_dialogs.h"
 #include "platform/key_decoder.h"
-#include "radio/memory_check.h"
 
 namespace paragon::console {
 

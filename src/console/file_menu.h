@@ -1,7 +1,7 @@
 #pragma once
 // The console's memory-file menu (Ctrl-F).
 #include "console/console.h"
-#include "radio/memory_transfers.h"
+#include "dialogs/transfer_dialogs.h"
 
 namespace paragon::console {
 

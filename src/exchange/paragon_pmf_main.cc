@@ -246,9 +246,9 @@ int diff(const std::string& a, const std::string& b, bool quiet) {
     for (int channel = 0; channel <= kLastChannel; ++channel) {
       const auto& ra = (*inA)[static_cast<std::size_t>(channel)];
       const auto& rb = (*inB)[static_cast<std::size_t>(channel)];
-      const auto fields =
-          differences(ra ? fieldsOf(*ra) : MemoryFields{}, rb ? fieldsOf(*rb) : MemoryFields{},
-                      "in " + shownControls(a), "in " + shownControls(b));
+      const auto fields = differences(ra ? fromRecord(*ra).memory : Memory{},
+                                      rb ? fromRecord(*rb).memory : Memory{},
+                                      "in " + shownControls(a), "in " + shownControls(b));
       if (fields.empty()) continue;
       differ = true;
       out += shownControls(channelDifference(twoDigits(channel), fields)) + "\n";

@@ -290,14 +290,7 @@ std::optional<MemoryRecord> findChannel(MemoryStore& s, const std::string& chann
 }
 
 MemoryRecord appendRecord(MemoryStore& s) {
-  const EntryFields& e = s.entryFields;
-  MemoryRecord r;
-  r.channel = e.channel;
-  r.mhz = e.mhz;
-  r.khz = e.khz;
-  r.mode = e.mode;
-  r.xtal = e.xtal;
-  r.alphaTag = e.alphaTag;
+  MemoryRecord r = recordOf(s.entryFields);
   const int n = s.file.recordCount + 1;
   r.recordNumber = static_cast<std::int16_t>(n);
   writeRecord(s, n, r);  // counted only once it is on the disk

@@ -45,4 +45,19 @@ MemoryRecord MemoryRecord::fromBytes(const std::array<std::uint8_t, kRecordSize>
   return r;
 }
 
+MemoryRecord recordOf(const EntryFields& e) {
+  MemoryRecord r;
+  r.channel = e.channel;
+  r.mhz = e.mhz;
+  r.khz = e.khz;
+  r.mode = e.mode;
+  r.xtal = e.xtal;
+  r.alphaTag = e.alphaTag;
+  return r;
+}
+
+EntryFields entryFieldsOf(const MemoryRecord& r) {
+  return {r.channel, r.mhz, r.khz, r.mode, r.xtal, r.alphaTag};
+}
+
 }  // namespace paragon

@@ -39,4 +39,8 @@ struct EntryFields {
   std::string alphaTag = "       ";
 };
 
+// The record of the entry fields, and the entry fields of a record.
+MemoryRecord recordOf(const EntryFields& e);
+EntryFields entryFieldsOf(const MemoryRecord& r);
+
 }  // namespace paragon

@@ -2,30 +2,11 @@
 
 #include <cstdio>
 
-#include "foundations/field_text.h"
-#include "memfile/radio_values.h"
+#include "memfile/memory.h"
 
 namespace paragon {
-namespace {
-
-int number(std::string_view digits) {
-  int n = 0;
-  for (char c : digits) n = n * 10 + (c - '0');
-  return n;
-}
-
-}  // namespace
-
 std::optional<std::string> recordProblem(const MemoryRecord& r) {
-  if (!allDigits(r.channel) || r.channel.size() != 2 || number(r.channel) > kLastChannel)
-    return "channel " + shownText(r.channel) + " is not 00 to " + std::to_string(kLastChannel);
-  const std::string frequency = shownText(r.mhz) + "." + shownText(r.khz);
-  if (r.mhz.size() != 2 || r.khz.size() != 4 || !allDigits(r.mhz) || !allDigits(r.khz))
-    return "frequency " + frequency + " is not a frequency";
-  // In hundreds of hertz, the last kHz digit's unit.
-  const int hundreds = number(r.mhz) * 10000 + number(r.khz);
-  if (hundreds < 1000 || hundreds > 299990)
-    return "frequency " + frequency + " MHz is not 0.1 to 29.999 MHz";
+  if (auto problem = fromRecord(r).problem) return problem->reason;
   return std::nullopt;
 }
 

@@ -1,18 +1,42 @@
 #pragma once
 // The radio checked against the open memory file: verify reads back the channels the file holds
-// and says which differ and how; update sends only the records that differ, reads them back and
-// sends a channel that still differs once more.
-#include "radio/session_screen.h"
+// and finds which differ and in what; update sends only the records that differ, reads them
+// back and sends a channel that still differs once more. Both run below any screen and return
+// what they found as a report.
+#include <vector>
+
+#include "memfile/memory.h"
+#include "radio/memory_transfers.h"
+#include "radio/radio_session.h"
+#include "radio/transfer_observer.h"
 
 namespace paragon {
 
-void verifyRadioMemories(SessionWithScreen& s, const StatusRefresh& view);
-void updateRadioMemories(SessionWithScreen& s, const StatusRefresh& view);
+// A channel whose memory in the radio differs from its record.
+struct ChannelDiffers {
+  Memory file;   // as the record holds it
+  Memory radio;  // as the radio showed it: not in use when it showed another channel
+  std::vector<MemoryField> fields;
+};
 
-// The hint beside the memory-file menus, which name these keys nowhere else.
-inline constexpr std::string_view kCheckKeysHint = "V)erify radio  U)pdate radio";
+struct VerifyReport {
+  int total = 0;         // the records of the file
+  int checked = 0;       // records compared with their channels
+  int stoppedAfter = 0;  // the last record compared when the operator stopped; 0: not stopped
+  std::vector<ChannelDiffers> differing;
+  std::vector<RecordRefused> refused;  // damaged records, which are not typed or compared
+};
+VerifyReport verifyMemories(RadioSession& s, TransferObserver& o);
 
-// About how long a check of `records` channels takes: each is selected and its status read.
-double verifySecondsLeft(int records, double fastDelay);
+struct UpdateReport {
+  VerifyReport check;                 // what differed before anything was sent
+  int sent = 0;                       // of the channels that differed, how many were sent
+  int verified = 0;                   // sent and then read back as the file holds them
+  bool stopped = false;               // by the operator, in the check or among the sends
+  std::vector<int> locked;            // channels that did not take their store
+  std::vector<ChannelDiffers> still;  // sent, and still different when read back
+  std::vector<int> resent;            // channels sent twice: a key lost on the way
+};
+UpdateReport updateMemories(RadioSession& s, TransferObserver& o);
 
 }  // namespace paragon

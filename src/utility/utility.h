@@ -1,6 +1,6 @@
 #pragma once
 // VELTRAN, the memory-file utility: the program-wide state its menu and dialogs share.
-#include "radio/session_screen.h"
+#include "dialogs/session_screen.h"
 
 namespace paragon::utility {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogs/check_dialogs.h"
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
 #include "memfile/open_file_dialog.h"
@@ -9,7 +10,6 @@
 #include "platform/fault.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_guard.h"
-#include "radio/memory_check.h"
 #include "settings/settings_entry.h"
 #include "utility/utility_screen.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The utility's menu: its keys, the explicit connection to the radio, and its one error
 // handler, which shows one line and goes back to the menu.
-#include "radio/memory_transfers.h"
+#include "dialogs/transfer_dialogs.h"
 #include "utility/utility.h"
 
 namespace paragon::utility {

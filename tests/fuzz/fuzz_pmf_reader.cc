@@ -17,7 +17,8 @@
 #include "memfile/printing.h"
 #include "memfile/record_check.h"
 #include "platform/fault.h"
-#include "radio/memory_transfers.h"
+#include "radio/memory_keys.h"
+#include "radio/radio_link.h"
 #include "support/fake_platform.h"
 
 namespace {

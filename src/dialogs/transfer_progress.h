@@ -3,24 +3,13 @@
 // it is and about how long the rest takes, on the first row of the message area, and Esc to
 // stop it cleanly between two channels.
 #include <string>
-#include <vector>
 
+#include "dialogs/session_screen.h"
 #include "foundations/ui.h"
+#include "radio/transfer_observer.h"
+#include "radio/transfer_time.h"
 
 namespace paragon {
-
-// A status exchange: "\" and its carriage return out, the 30 bytes of the dump back, at 1200
-// baud and ten bits a byte.
-inline constexpr double kStatusExchangeSeconds = 32 * 10 / 1200.0;
-
-// The time the rest of a transfer takes: the pauses and status exchanges it still needs.
-// A save steps each channel left with three keys and a status, and pauses once more for each
-// channel that holds a memory (as many, for the channels left, as so far).
-double saveSecondsLeft(int channelsLeft, int channelsDone, int inUseSoFar, double fastDelay);
-// A load types the keys of each record left and asks for a status after each.
-double loadSecondsLeft(const std::vector<int>& keysOfRecordsLeft, double fastDelay);
-// An erase sends five keys a channel.
-double eraseSecondsLeft(int channelsLeft, double fastDelay);
 
 // A time as the progress row gives it: "1:05".
 std::string minutesAndSeconds(double seconds);
@@ -35,5 +24,25 @@ void clearProgress(Ui& ui);
 // True when the operator pressed Esc since the last channel or record (`unit`) and answers Y
 // to "Stop after this channel Y/N?"; other keys typed meanwhile stay for after the transfer.
 bool stopRequested(Ui& ui, const std::string& unit);
+bool stopRequested(Ui& ui, TransferUnit unit);
+
+// A transfer on the screen of the program that runs it: each status shown in the program's
+// way (`view`, or the line's notice alone), the progress row, and Esc between two steps. The
+// dialogs add the prompt line's texts of their own.
+class ProgressOnScreen : public TransferObserver {
+ public:
+  ProgressOnScreen(Ui& ui, StatusRefresh view) : ui_(ui), view_(std::move(view)) {}
+  void readStatus(RadioSession& s) override;
+  bool stopAsked(TransferUnit unit) override { return stopRequested(ui_, unit); }
+  void channelBegun(int channel, double secondsLeft) override;
+  void recordBegun(int number, int total, double secondsLeft) override;
+  void lastStepDone() override { clearProgress(ui_); }
+
+ protected:
+  Ui& ui_;
+
+ private:
+  StatusRefresh view_;
+};
 
 }  // namespace paragon

@@ -1,4 +1,4 @@
-#include "radio/transfer_progress.h"
+#include "dialogs/transfer_progress.h"
 
 #include <gtest/gtest.h>
 

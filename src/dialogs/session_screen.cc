@@ -1,4 +1,4 @@
-#include "radio/session_screen.h"
+#include "dialogs/session_screen.h"
 
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"

@@ -1,28 +1,12 @@
-#include "radio/transfer_progress.h"
+#include "dialogs/transfer_progress.h"
 
 #include <cmath>
-#include <numeric>
 
 #include "foundations/field_text.h"
 #include "foundations/screen_ops.h"
 #include "memfile/radio_values.h"
 
 namespace paragon {
-
-double saveSecondsLeft(int channelsLeft, int channelsDone, int inUseSoFar, double fastDelay) {
-  const double inUseShare = channelsDone > 0 ? static_cast<double>(inUseSoFar) / channelsDone : 0;
-  return channelsLeft * (3 * fastDelay + kStatusExchangeSeconds + inUseShare * fastDelay);
-}
-
-double loadSecondsLeft(const std::vector<int>& keysOfRecordsLeft, double fastDelay) {
-  const int keys = std::accumulate(keysOfRecordsLeft.begin(), keysOfRecordsLeft.end(), 0);
-  return keys * fastDelay + static_cast<double>(keysOfRecordsLeft.size()) * kStatusExchangeSeconds;
-}
-
-double eraseSecondsLeft(int channelsLeft, double fastDelay) {
-  // Each channel: its five keys, then the status that shows whether it was kept.
-  return channelsLeft * (5 * fastDelay + kStatusExchangeSeconds);
-}
 
 std::string minutesAndSeconds(double secondsLeft) {
   const int seconds = static_cast<int>(std::lround(secondsLeft));
@@ -62,6 +46,25 @@ bool stopRequested(Ui& ui, const std::string& unit) {
   if (!ui.keyboard.takeEscape()) return false;
   return askKeyAt(ui, ui.form.messageTop + 1, 1, true, "Stop after this " + unit + " Y/N?",
                   "YyNn") == 'Y';
+}
+
+void ProgressOnScreen::readStatus(RadioSession& s) {
+  if (view_)
+    view_();
+  else
+    refreshStatus(ui_, s);
+}
+
+void ProgressOnScreen::channelBegun(int channel, double secondsLeft) {
+  showProgress(ui_, channelProgressText(channel, secondsLeft));
+}
+
+void ProgressOnScreen::recordBegun(int number, int total, double secondsLeft) {
+  showProgress(ui_, progressText("record", number, total, secondsLeft));
+}
+
+bool stopRequested(Ui& ui, TransferUnit unit) {
+  return stopRequested(ui, unit == TransferUnit::Channel ? "channel" : "record");
 }
 
 }  // namespace paragon

@@ -1,14 +1,15 @@
-#include "radio/memory_transfers.h"
+#include "dialogs/transfer_dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "console/torvek_form.h"
+#include "dialogs/check_dialogs.h"
 #include "foundations/screen_ops.h"
 #include "memfile/memfile_fixture.h"
 #include "platform/fault.h"
-#include "radio/memory_check.h"
+#include "radio/memory_keys.h"
 #include "sim/radio_model.h"
 #include "support/buffer_printer.h"
 #include "support/failing_record_file.h"

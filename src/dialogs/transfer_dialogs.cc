@@ -1,0 +1,181 @@
+#include "dialogs/transfer_dialogs.h"
+
+#include <algorithm>
+
+#include "dialogs/transfer_progress.h"
+#include "dialogs/transfer_words.h"
+#include "foundations/field_editor.h"
+#include "foundations/field_text.h"
+#include "foundations/screen_ops.h"
+#include "memfile/open_file_dialog.h"
+#include "memfile/radio_values.h"
+#include "platform/fault.h"
+#include "platform/record_file.h"
+#include "radio/memory_transfers.h"
+
+namespace paragon {
+namespace {
+
+Place promptPlace(const Ui& ui) { return {ui.form.promptRow, ui.form.promptColumn}; }
+
+// Asks for the name of the new file until one is settled; it is then the open memory file, a
+// temporary file that takes the name when the save ends. False when the operator backed out,
+// with the previous file still in use.
+bool openNewFile(SessionWithScreen& s) {
+  Ui& ui = s.ui;
+  const TransferForm& f = ui.form.transfer;
+  const Place prompt = promptPlace(ui);
+  const bool verify = s.settings.verifyOn();
+  for (;;) {
+    std::string typed(8, ' ');
+    printAt(ui, prompt.row, prompt.column, "Enter Filename :");
+    clearToPromptEnd(ui);
+    if (editField(ui, typed, 8, f.nameEntry.row, f.nameEntry.column) == ExitCode::Esc) return false;
+    // A name that would leave the folder is a typing slip to be corrected, not an error; where
+    // the open dialog drops every character but letters and digits, the save drops the "/" too.
+    if (ui.form.memfile.keepsNameCharacters && typed.find('/') != std::string::npos) {
+      refuseEntry(ui, "a file name may not hold \"/\": the files are kept in this folder");
+      continue;
+    }
+    const std::string candidate = candidateFileName(ui.form, typed);
+    const Answer ok = confirm(
+        ui, verify, prompt,
+        f.quotedFileQuestion ? "'" + candidate + "' OK  Y/N?" : "FILE: '" + candidate + "'  Y/N?");
+    if (ok == Answer::Esc) return false;
+    if (ok == Answer::No) continue;
+    if (fileExists(s.store.dir / trimRight(candidate))) {
+      errorTone(ui);
+      if (confirm(ui, f.overwriteAlwaysAsked || verify, prompt,
+                  candidate + " already exists. Overwrite Y/N?") != Answer::Yes)
+        continue;
+    }
+    try {
+      try {
+        beginNewFile(s.store, candidate);
+      } catch (const BackupRefused& e) {
+        // Said before the first key, with the choice to save all the same.
+        refuseEntry(ui, e.hint());
+        if (confirm(ui, true, prompt, "Save without a backup Y/N?") != Answer::Yes) continue;
+        beginNewFile(s.store, candidate, false);
+      }
+    } catch (const Fault& e) {
+      if (!isFileRefusal(e)) throw;
+      refuseEntry(ui, e.hint());
+      continue;
+    }
+    return true;
+  }
+}
+
+// The save's prompt line: the channel being read, and whether its record is being written.
+class SaveOnScreen : public ProgressOnScreen {
+ public:
+  SaveOnScreen(SessionWithScreen& s, const StatusRefresh& view) : ProgressOnScreen(s.ui, view) {
+    const Place prompt = promptPlace(ui_);
+    progressColumn_ = prompt.column;
+    if (!ui_.form.transfer.progressInFull) {
+      printAt(ui_, prompt.row, prompt.column, "Reading memory channel ");
+      progressColumn_ = ui_.screen.cursorColumn();
+      clearToPromptEnd(ui_);
+    }
+  }
+  void channelBegun(int channel, double secondsLeft) override {
+    ProgressOnScreen::channelBegun(channel, secondsLeft);
+    printNumberAt(ui_, ui_.form.promptRow, progressColumn_,
+                  ui_.form.transfer.progressInFull ? "Reading memory channel [##]" : "[##]",
+                  std::to_string(channel));
+  }
+  void channelRead(int, bool inUse) override {
+    printAt(ui_, ui_.form.promptRow, ui_.form.promptColumn, inUse ? "Writing" : "Reading");
+  }
+
+ private:
+  int progressColumn_ = 0;
+};
+
+// The load's prompt line: the record being typed.
+class LoadOnScreen : public ProgressOnScreen {
+ public:
+  using ProgressOnScreen::ProgressOnScreen;
+  void transferBegun() override {
+    if (ui_.form.transfer.clearsPromptAfterDisplaySelection) clearPromptLine(ui_);
+  }
+  void storeBegun(int number, const Memory& m) override {
+    const Place prompt = promptPlace(ui_);
+    const std::string channel = twoDigits(m.channel);
+    if (ui_.form.transfer.loadProgressNamesRecord)
+      printAt(ui_, prompt.row, prompt.column,
+              "Loading record [" + rightAligned(number, 2) + "], Memory channel [" + channel + "]");
+    else
+      printNumberAt(ui_, prompt.row, prompt.column, "Loading memory channel [##]", channel);
+  }
+};
+
+// The erase's prompt line: the channel being erased.
+class EraseOnScreen : public ProgressOnScreen {
+ public:
+  using ProgressOnScreen::ProgressOnScreen;
+  void channelBegun(int channel, double secondsLeft) override {
+    ProgressOnScreen::channelBegun(channel, secondsLeft);
+    printNumberAt(ui_, ui_.form.promptRow, ui_.form.promptColumn, "Erasing memory channel [##]",
+                  std::to_string(channel));
+  }
+};
+
+}  // namespace
+
+void saveRadioMemories(SessionWithScreen& s, const StatusRefresh& view) {
+  Ui& ui = s.ui;
+  const Place prompt = promptPlace(ui);
+  if (confirm(ui, s.settings.verifyOn(), prompt, "Recall and save memories Y/N?") != Answer::Yes)
+    return restPromptLine(ui);
+  if (!openNewFile(s)) return restPromptLine(ui);
+  SaveOnScreen screen(s, view);
+  const SaveReport report =
+      saveMemories(s, screen, {.pauseBeforeRecord = ui.form.transfer.pauseBeforeRecord});
+  clearProgress(ui);
+  const std::string said = saveWords(report, trimRight(s.store.file.fileName));
+  loadTables(ui, s.store);
+  restPromptLine(ui);
+  showNotice(ui, said);
+}
+
+void loadRadioMemories(SessionWithScreen& session, const StatusRefresh& view) {
+  Ui& ui = session.ui;
+  const Place prompt = promptPlace(ui);
+  MemoryStore& s = session.store;
+  if (ui.form.transfer.loadRefusesEmptyFile && s.file.recordCount == 0) {
+    askKeyAt(ui, prompt, false, "File empty. Press spacebar.", " ");
+    return;
+  }
+  const std::string question =
+      "Load " + std::to_string(s.file.recordCount) + " memories in " + s.file.fileName + " Y/N?";
+  if (confirm(ui, true, prompt, question) != Answer::Yes)
+    return restPromptLine(ui);  // asked whatever the flag says
+  LoadOnScreen screen(ui, view);
+  const LoadReport report = loadMemories(session, screen);
+  clearProgress(ui);
+  restPromptLine(ui);
+  showNotice(ui, loadWords(report, trimRight(s.file.fileName), session.settings.fastDelay));
+}
+
+void eraseAllMemories(SessionWithScreen& s, const StatusRefresh& view, bool radioConnected) {
+  Ui& ui = s.ui;
+  const TransferForm& f = ui.form.transfer;
+  const Place prompt = promptPlace(ui);
+  if (f.eraseNeedsConnection && !radioConnected) {
+    printAt(ui, prompt.row, prompt.column, "PARAGON not connected . . .");
+    clearToPromptEnd(ui);
+    // Long enough to be read, whatever the fast delay.
+    waitSeconds(ui, std::max(kReadableSeconds, s.settings.fastDelay));
+    return;
+  }
+  if (confirm(ui, true, prompt, "Erase ALL PARAGON memories Y/N?") != Answer::Yes) return;
+  alertTones(ui);
+  if (askKeyAt(ui, prompt, true, f.eraseSecondQuestion, "YyNn") != 'Y') return;
+  EraseOnScreen screen(ui, view);
+  const EraseReport report = eraseMemories(s, screen, {.statusAfter = f.eraseShowsStatusAfter});
+  showNotice(ui, eraseWords(report));
+}
+
+}  // namespace paragon

@@ -1,0 +1,155 @@
+#include "dialogs/transfer_words.h"
+
+#include <algorithm>
+
+#include "dialogs/transfer_progress.h"
+#include "foundations/field_text.h"
+#include "memfile/memory_compare.h"
+#include "memfile/memory_file.h"
+#include "memfile/radio_values.h"
+
+namespace paragon {
+namespace {
+
+std::vector<std::string> channelNames(const std::vector<int>& channels) {
+  std::vector<std::string> names;
+  names.reserve(channels.size());
+  for (int c : channels) names.push_back(twoDigits(c));
+  return names;
+}
+
+std::string refusedText(const std::vector<RecordRefused>& refused, std::size_t length) {
+  std::vector<std::string> items;
+  items.reserve(refused.size());
+  for (const RecordRefused& r : refused)
+    items.push_back("record " + std::to_string(r.number) + ": " + r.reason);
+  return listWithin(items, length);
+}
+
+std::string stoppedText(const VerifyReport& c) {
+  return c.stoppedAfter == 0 ? std::string()
+                             : "stopped after record " + std::to_string(c.stoppedAfter) + " of " +
+                                   std::to_string(c.total) + ": ";
+}
+
+std::string difference(const ChannelDiffers& d) {
+  return channelDifference(
+      twoDigits(d.file.channel),
+      differenceTexts(d.file, d.radio, d.fields, "in the file", "in the radio"));
+}
+
+}  // namespace
+
+std::string listWithin(const std::vector<std::string>& items, std::size_t length) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string next = (i ? "; " : "") + items[i];
+    const std::string more = "; and " + std::to_string(items.size() - i) + " more";
+    if (text.size() + next.size() + (i + 1 < items.size() ? more.size() : 0) > length && i > 0)
+      return text + more;
+    text += next;
+  }
+  return text;
+}
+
+std::string channelList(const std::vector<std::string>& channels) {
+  std::string text;
+  for (std::size_t i = 0; i < channels.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == channels.size() ? " and " : ", ") + channels[i];
+  return text;
+}
+
+std::string channelsAre(const std::vector<std::string>& channels, bool named) {
+  const bool one = channels.size() == 1;
+  return (named ? (one ? "channel " : "channels ") : "") + channelList(channels) +
+         (one ? " is" : " are");
+}
+
+std::string saveWords(const SaveReport& r, const std::string& name) {
+  if (!r.complete())
+    return "stopped after channel " + twoDigits(std::max(r.lastChannel, 0)) + ": " + r.abandoned;
+  if (r.inUse == 0) return "the radio has no memories in use; " + name + " is empty";
+  return std::to_string(kLastChannel + 1) + " channels read, " + std::to_string(r.inUse) +
+         " in use, saved to " + name +
+         (r.keptBackup ? " (the old file is kept as " + backupName(name) + ")" : "");
+}
+
+std::string loadWords(const LoadReport& r, const std::string& name, double fastDelay) {
+  const int typed = r.loaded + static_cast<int>(r.locked.size());
+  std::string said =
+      (r.locked.empty() ? std::to_string(r.loaded)
+                        : std::to_string(r.loaded) + " of " + std::to_string(typed)) +
+      (r.loaded == 1 && r.locked.empty() ? " record" : " records") + " loaded from " + name;
+  if (!r.locked.empty())
+    said += "; " + channelsAre(channelNames(r.locked), true) + " locked in the radio: not loaded";
+  if (r.stoppedAfter != 0)
+    said = "stopped after record " + std::to_string(r.stoppedAfter) + ": " + said + "; records " +
+           std::to_string(r.stoppedAfter + 1) + " to " + std::to_string(r.total) + " were not";
+  if (!r.refused.empty())
+    said += "; not loaded: " + refusedText(r.refused, kNoticeLength - said.size());
+  // The check that shows what arrived, offered with what it would take.
+  if (r.loaded > 0 && r.stoppedAfter == 0 && said.size() < kNoticeLength - 60)
+    said += "; V verifies them against the radio (about " +
+            minutesAndSeconds(verifySecondsLeft(r.loaded, fastDelay)) + ")";
+  return said;
+}
+
+std::string eraseWords(const EraseReport& r) {
+  const std::string keptText =
+      r.kept.empty() ? "" : "; " + channelsAre(channelNames(r.kept), false) + " locked and kept";
+  if (!r.stopped())
+    return r.kept.empty()
+               ? "all " + std::to_string(kLastChannel + 1) + " channels erased"
+               : std::to_string(kLastChannel + 1) + " channels sent the erase" + keptText;
+  return "stopped: channels 00 to " + twoDigits(r.erased - 1) + " sent the erase, " +
+         twoDigits(r.erased) + " to " + twoDigits(kLastChannel) + " not" + keptText;
+}
+
+std::vector<std::string> differenceLines(const VerifyReport& r) {
+  std::vector<std::string> lines;
+  lines.reserve(r.differing.size());
+  for (const ChannelDiffers& d : r.differing) lines.push_back(difference(d));
+  return lines;
+}
+
+std::string verifyWords(const VerifyReport& c, const std::string& name) {
+  std::string said = stoppedText(c);
+  if (c.differing.empty()) {
+    said +=
+        std::to_string(c.checked) + " of " + std::to_string(c.checked) + " channels as in " + name;
+  } else {
+    said += std::to_string(c.differing.size()) + " of " + std::to_string(c.checked) +
+            " channels differ from " + name + ": ";
+    said +=
+        listWithin(differenceLines(c), kNoticeLength - std::min(kNoticeLength - 40, said.size()));
+  }
+  if (!c.refused.empty()) said += "; not checked: " + refusedText(c.refused, 60);
+  return said;
+}
+
+std::string updateWords(const UpdateReport& u, const std::string& name) {
+  const VerifyReport& c = u.check;
+  const std::string total = std::to_string(c.checked);
+  std::string said = stoppedText(c);
+  if (c.differing.empty()) {
+    said += total + " of " + total + " channels as in " + name + ": nothing sent";
+  } else {
+    said += std::to_string(c.differing.size()) + " of " + total + " channels differed: ";
+    if (u.locked.empty() && u.still.empty() && !u.stopped)
+      said += "sent and verified";
+    else
+      said += std::to_string(u.verified) + " verified";
+    for (const ChannelDiffers& d : u.still)
+      said += ", channel " + twoDigits(d.file.channel) + " (" + fieldNames(d.fields) +
+              ") still differs";
+    if (!u.locked.empty())
+      said += ", " + channelsAre(channelNames(u.locked), true) + " locked in the radio";
+    if (u.stopped && c.stoppedAfter == 0)
+      said += ", stopped after " + std::to_string(u.sent) + " of them";
+    if (!u.resent.empty()) said += "; sent twice: " + channelList(channelNames(u.resent));
+  }
+  if (!c.refused.empty()) said += "; not checked: " + refusedText(c.refused, 60);
+  return said;
+}
+
+}  // namespace paragon

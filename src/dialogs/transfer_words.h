@@ -1,0 +1,34 @@
+#pragma once
+// The closing words of the transfers and the check of the radio, rendered from their reports:
+// the one place where what a save, a load, an erase, a verify or an update did becomes text.
+#include <string>
+#include <vector>
+
+#include "radio/memory_check.h"
+#include "radio/memory_transfers.h"
+
+namespace paragon {
+
+// What the notice rows hold: three rows of 80 columns, broken between words.
+inline constexpr std::size_t kNoticeLength = 220;
+// The items joined by "; ", as many as fit in `length`, and how many more there are.
+std::string listWithin(const std::vector<std::string>& items, std::size_t length);
+// Channels as the summaries name them: "04", "04 and 09", "04, 09 and 17".
+std::string channelList(const std::vector<std::string>& channels);
+// The same with its verb, and with the word "channel" before them when `named`: "channel 04
+// is", "channels 04 and 09 are", "04, 09 and 17 are".
+std::string channelsAre(const std::vector<std::string>& channels, bool named);
+
+// `name` is the memory file's name as the operator typed it, without its trailing blanks.
+std::string saveWords(const SaveReport& r, const std::string& name);
+// `fastDelay` for the time the verify the load offers would take.
+std::string loadWords(const LoadReport& r, const std::string& name, double fastDelay);
+std::string eraseWords(const EraseReport& r);
+std::string verifyWords(const VerifyReport& c, const std::string& name);
+std::string updateWords(const UpdateReport& u, const std::string& name);
+
+// Each differing channel of a check as one line: "channel 05: frequency 07.0400 in the file,
+// 07.0410 in the radio".
+std::vector<std::string> differenceLines(const VerifyReport& r);
+
+}  // namespace paragon

@@ -1,0 +1,48 @@
+#pragma once
+// What a transfer tells the program that runs it, and what it asks of it: a save, a load, an
+// erase, a verify and an update step through the channels below any screen, and report what
+// happened to an observer, which a program with a screen draws and a server may pass on. A
+// stop is asked of the observer between two channels or records, never read from keys here.
+#include <string>
+
+#include "memfile/memory.h"
+#include "radio/radio_session.h"
+
+namespace paragon {
+
+// What a transfer steps through, and what the operator's stop waits for the end of.
+enum class TransferUnit { Channel, Record };
+
+class TransferObserver {
+ public:
+  TransferObserver() = default;
+  TransferObserver(const TransferObserver&) = delete;
+  TransferObserver& operator=(const TransferObserver&) = delete;
+  virtual ~TransferObserver() = default;
+
+  // Asks the radio for its status and shows it in the program's way. The default only reads
+  // and decodes it, and passes on what the line had to tell (`lineNotice`).
+  virtual void readStatus(RadioSession& s);
+  virtual void lineNotice(const std::string& text) { (void)text; }
+  // Between two channels or records: true stops the transfer before the next one.
+  virtual bool stopAsked(TransferUnit unit) {
+    (void)unit;
+    return false;
+  }
+  // The radio is ready for the first channel or record (the load has selected the tag display).
+  virtual void transferBegun() {}
+  // A save or an erase begins channel `channel`; the rest takes about `secondsLeft`.
+  virtual void channelBegun(int channel, double secondsLeft) { (void)channel, (void)secondsLeft; }
+  // A save has read a channel: `inUse` when it holds a memory, whose record is written next.
+  virtual void channelRead(int channel, bool inUse) { (void)channel, (void)inUse; }
+  // A load, a verify or an update begins record or channel `number` of `total`.
+  virtual void recordBegun(int number, int total, double secondsLeft) {
+    (void)number, (void)total, (void)secondsLeft;
+  }
+  // A load types the memory of record `number`.
+  virtual void storeBegun(int number, const Memory& m) { (void)number, (void)m; }
+  // An erase has sent its last channel; a status may follow, showing the radio as it is left.
+  virtual void lastStepDone() {}
+};
+
+}  // namespace paragon

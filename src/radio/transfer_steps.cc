@@ -1,0 +1,36 @@
+#include "radio/transfer_steps.h"
+
+#include "foundations/field_text.h"
+#include "platform/terminal_guard.h"
+#include "radio/memory_keys.h"
+#include "radio/radio_entries.h"
+
+namespace paragon {
+
+void selectChannel(RadioSession& s, int channel, TransferObserver& o) {
+  const std::string digits = twoDigits(channel);
+  const StopDeferred selecting;
+  sendKey(s.link, ':');
+  sendKey(s.link, digits[0]);
+  sendKey(s.link, digits[1]);
+  o.readStatus(s);
+}
+
+bool typeMemory(RadioSession& s, const Memory& m, TransferObserver& o) {
+  // The tag goes in only once the dump shows the memory's channel: a store the radio did not
+  // take (a locked channel) would send the tag keys into whatever the radio does next. A radio
+  // that shows that channel already (just read back) is shown another first, so that only a
+  // store it takes can show it.
+  if (s.status.channel == m.channel) selectChannel(s, m.channel == 0 ? 1 : 0, o);
+  const StopDeferred typing;
+  for (char key : storeKeys(m)) sendKey(s.link, key);
+  o.readStatus(s);
+  if (s.status.channel != m.channel) {
+    sendClear(s.link);
+    return false;
+  }
+  for (char key : tagKeys(m)) sendKey(s.link, key);
+  return true;
+}
+
+}  // namespace paragon

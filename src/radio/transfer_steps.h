@@ -1,0 +1,17 @@
+#pragma once
+// The steps the transfers and the check of the radio share: a channel selected, a memory
+// typed, each with the status that shows what the radio did.
+#include "memfile/memory.h"
+#include "radio/radio_session.h"
+#include "radio/transfer_observer.h"
+
+namespace paragon {
+
+// Selects a channel as a save reads it (":", N1, N2) and reads the status that shows it.
+void selectChannel(RadioSession& s, int channel, TransferObserver& o);
+// Types a memory as a load does: the store keys, the status, then the tag keys when the dump
+// shows the memory's channel (true), or CLEAR when it shows another: a channel the radio holds
+// locked (false).
+bool typeMemory(RadioSession& s, const Memory& m, TransferObserver& o);
+
+}  // namespace paragon

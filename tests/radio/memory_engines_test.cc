@@ -1,0 +1,178 @@
+// The transfers and the check run as engines: a radio session over the fake platform, with the
+// simulator's radio model at the other end of the line and no screen at all, as paragon-rigd
+// holds it. What they did is asserted on their reports.
+#include <gtest/gtest.h>
+
+#include "memfile/memfile_fixture.h"
+#include "memfile/memory_file.h"
+#include "memfile/open_file_dialog.h"
+#include "radio/memory_check.h"
+#include "radio/memory_transfers.h"
+#include "sim/radio_model.h"
+#include "support/simulated_radio.h"
+#include "support/temp_dir.h"
+
+namespace paragon {
+namespace {
+
+using testing::record;
+using testing::recordBytes;
+
+sim::Memory simMemory(sim::Frequency f, sim::Mode mode, sim::Filter filter, const std::string& tag,
+                      bool locked = false) {
+  sim::Memory m;
+  m.used = true;
+  m.setting = {f, mode, filter};
+  m.tag = tag;
+  m.locked = locked;
+  return m;
+}
+
+// Counts what an engine tells its observer, and stops it where a test says.
+struct CountingObserver : TransferObserver {
+  int statuses = 0, begun = 0, stores = 0;
+  int stopBefore = 0;  // asks for a stop before this step; 0: never
+  int steps = 0;
+  void readStatus(RadioSession& s) override {
+    ++statuses;
+    TransferObserver::readStatus(s);
+  }
+  bool stopAsked(TransferUnit) override { return ++steps + 1 == stopBefore; }
+  void channelBegun(int, double) override { ++begun; }
+  void recordBegun(int, int, double) override { ++begun; }
+  void storeBegun(int, const Memory&) override { ++stores; }
+};
+
+struct EngineFixture {
+  EngineFixture() {
+    session.settings.fastDelay = 0.01f;
+    openRadio(session);
+    radio.setMemory(3, simMemory(1423000, sim::Mode::Usb, sim::Filter::F24, "CQ DX  "));
+    radio.setMemory(4, simMemory(375000, sim::Mode::Lsb, sim::Filter::F24, "80 NET ", true));
+    radio.setMemory(61, simMemory(2899900, sim::Mode::Cw, sim::Filter::F050, "BEACON "));
+  }
+  void openWith(const std::string& bytes) {
+    testing::writeFile(std::filesystem::path(dir.path) / "F.PMF", bytes);
+    openMemoryFile(session.store, "F.PMF");
+  }
+  testing::TempDir dir;
+  testing::FakeClock clock;
+  testing::SimulatedRadio line{clock, sim::RadioClockReading{3, 20, 9, 5, 7}};
+  sim::RadioModel& radio = line.model;
+  RadioSession session{clock, StatusDecoding{}, dir.path, line.opener(), "COM1", {}};
+  CountingObserver observer;
+};
+
+TEST(MemoryEngines, ASaveWritesTheChannelsInUseAndReportsThem) {
+  EngineFixture f;
+  beginNewFile(f.session.store, memoryFileName("RADIO"));
+  const SaveReport r = saveMemories(f.session, f.observer);
+  EXPECT_TRUE(r.complete());
+  EXPECT_EQ(r.inUse, 3);
+  EXPECT_FALSE(r.keptBackup);
+  EXPECT_EQ(f.observer.begun, kLastChannel + 1);
+  EXPECT_EQ(f.observer.statuses, kLastChannel + 1);
+  MemoryStore& store = f.session.store;
+  ASSERT_EQ(store.file.recordCount, 3);
+  const Memory m = fromRecord(readRecord(store, 3)).memory;
+  EXPECT_EQ(m.channel, 61);
+  EXPECT_EQ(m.frequency, 2899900);
+  EXPECT_EQ(m.mode, findMode("CW  "));
+  EXPECT_EQ(m.filter, findFilter(".50"));
+  EXPECT_EQ(m.tag, "BEACON ");
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(f.dir.path) / "RADIO.PMF"));
+}
+
+TEST(MemoryEngines, ASaveStoppedKeepsWhatItReadInANewName) {
+  EngineFixture f;
+  f.observer.stopBefore = 5;
+  beginNewFile(f.session.store, memoryFileName("RADIO"));
+  const SaveReport r = saveMemories(f.session, f.observer);
+  EXPECT_FALSE(r.complete());
+  EXPECT_EQ(r.lastChannel, 3);
+  EXPECT_EQ(r.abandoned, "the 1 memory read before it is kept in RADIO.PMF");
+  EXPECT_EQ(f.session.store.file.recordCount, 1);
+}
+
+TEST(MemoryEngines, ALoadReportsTheLockedChannelAndTheDamagedRecord) {
+  EngineFixture f;
+  f.openWith(recordBytes(record(1, "07", "14", "2300", "USB ", "2.4", "CQ DX  ")) +
+             recordBytes(record(2, "04", "07", "1500", "LSB ", "1.8", "MINE   ")) +
+             recordBytes(record(3, "7A", "07", "1500", "LSB ", "1.8", "       ")) +
+             recordBytes(record(4, "09", "21", "2000", "TUNE", "2.5", "RTTY   ")));
+  const LoadReport r = loadMemories(f.session, f.observer);
+  EXPECT_EQ(r.total, 4);
+  EXPECT_EQ(r.loaded, 2);
+  EXPECT_EQ(r.locked, std::vector<int>{4});
+  ASSERT_EQ(r.refused.size(), 1u);
+  EXPECT_EQ(r.refused[0].number, 3);
+  EXPECT_EQ(r.refused[0].reason, "channel 7A is not 00 to 61");
+  EXPECT_EQ(r.stoppedAfter, 0);
+  EXPECT_EQ(f.observer.stores, 3);
+  EXPECT_EQ(f.radio.memory(7).tag, "CQ DX  ");
+  EXPECT_EQ(f.radio.memory(4).tag, "80 NET ");  // locked: kept as it was
+  // A mode and a filter none of the radio's are typed as the radio takes them: RTTY and .25.
+  EXPECT_EQ(f.radio.memory(9).setting.mode, sim::Mode::Rtty);
+  EXPECT_EQ(f.radio.memory(9).setting.filter, sim::Filter::F025);
+}
+
+TEST(MemoryEngines, ALoadStopsWhereTheObserverAsks) {
+  EngineFixture f;
+  f.openWith(recordBytes(record(1, "07", "14", "2300", "USB ", "2.4", "CQ DX  ")) +
+             recordBytes(record(2, "08", "07", "1500", "LSB ", "1.8", "       ")) +
+             recordBytes(record(3, "09", "07", "1500", "LSB ", "1.8", "       ")));
+  f.observer.stopBefore = 3;
+  const LoadReport r = loadMemories(f.session, f.observer);
+  EXPECT_EQ(r.stoppedAfter, 2);
+  EXPECT_EQ(r.loaded, 2);
+  EXPECT_FALSE(f.radio.memory(9).used);
+}
+
+TEST(MemoryEngines, VerifyAndUpdateReportTheFieldsThatDifferAndWhatWasSent) {
+  EngineFixture f;
+  f.openWith(recordBytes(record(1, "03", "14", "2300", "USB ", "2.4", "CQ DX  ")) +
+             recordBytes(record(2, "61", "28", "9990", "CW  ", ".50", "BEACON2")) +
+             recordBytes(record(3, "04", "14", "0000", "USB ", "2.4", "80 NET ")) +
+             recordBytes(record(4, "12", "10", "1000", "AM  ", "6.0", "TEN    ")));
+  const VerifyReport v = verifyMemories(f.session, f.observer);
+  EXPECT_EQ(v.checked, 4);
+  ASSERT_EQ(v.differing.size(), 3u);
+  EXPECT_EQ(v.differing[0].file.channel, 61);
+  EXPECT_EQ(v.differing[0].fields, std::vector<MemoryField>{MemoryField::Tag});
+  EXPECT_EQ(v.differing[0].radio.tag, "BEACON ");
+  EXPECT_EQ(v.differing[1].fields,
+            (std::vector<MemoryField>{MemoryField::Frequency, MemoryField::Mode}));
+  EXPECT_EQ(v.differing[1].radio.frequency, 375000);
+  EXPECT_EQ(v.differing[2].fields, std::vector<MemoryField>{MemoryField::InUse});
+  EXPECT_FALSE(v.differing[2].radio.inUse);
+
+  const UpdateReport u = updateMemories(f.session, f.observer);
+  EXPECT_EQ(u.check.differing.size(), 3u);
+  EXPECT_EQ(u.sent, 3);
+  EXPECT_EQ(u.verified, 2);
+  EXPECT_EQ(u.locked, std::vector<int>{4});
+  EXPECT_TRUE(u.still.empty());
+  EXPECT_FALSE(u.stopped);
+  EXPECT_EQ(f.radio.memory(61).tag, "BEACON2");
+  EXPECT_EQ(f.radio.memory(12).setting.frequency, 1010000);
+  EXPECT_TRUE(verifyMemories(f.session, f.observer).differing.size() == 1);  // the locked one
+}
+
+TEST(MemoryEngines, AnEraseReportsTheLockedChannelItKept) {
+  EngineFixture f;
+  const EraseReport r = eraseMemories(f.session, f.observer);
+  EXPECT_FALSE(r.stopped());
+  EXPECT_EQ(r.erased, kLastChannel + 1);
+  EXPECT_EQ(r.kept, std::vector<int>{4});
+  EXPECT_FALSE(f.radio.memory(3).used);
+  EraseReport stopped = [&] {
+    EngineFixture g;
+    g.observer.stopBefore = 11;
+    return eraseMemories(g.session, g.observer);
+  }();
+  EXPECT_TRUE(stopped.stopped());
+  EXPECT_EQ(stopped.erased, 10);
+}
+
+}  // namespace
+}  // namespace paragon
