@@ -19,8 +19,8 @@
 #include "cpu_time.h"
 #include "dialogs/check_dialogs.h"
 #include "dialogs/transfer_dialogs.h"
-#include "foundations/screen_ops.h"
 #include "radio/memory_keys.h"
+#include "screen/screen_ops.h"
 #include "transfer_rig.h"
 
 namespace {

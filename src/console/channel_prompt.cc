@@ -2,8 +2,8 @@
 
 #include "console/torvek_form.h"
 #include "foundations/field_text.h"
-#include "foundations/screen_ops.h"
 #include "memfile/radio_values.h"
+#include "screen/screen_ops.h"
 
 namespace paragon::console {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "foundations/field_editor.h"
+#include "screen/field_editor.h"
 
 namespace paragon::console {
 

@@ -11,12 +11,12 @@
 #include "console/radio_dialogs.h"
 #include "console/torvek_form.h"
 #include "foundations/field_text.h"
-#include "foundations/screen_ops.h"
 #include "memfile/radio_values.h"
 #include "network/idle_service.h"
 #include "network/rig_service.h"
 #include "platform/fault.h"
 #include "platform/key_decoder.h"
+#include "screen/screen_ops.h"
 
 namespace paragon::console {
 namespace {

@@ -1,7 +1,7 @@
 #include "console/error_recovery.h"
 
 #include "console/torvek_form.h"
-#include "foundations/screen_ops.h"
+#include "screen/screen_ops.h"
 
 namespace paragon::console {
 

@@ -3,10 +3,10 @@
 #include "console/front_panel.h"
 #include "console/torvek_form.h"
 #include "dialogs/check_dialogs.h"
-#include "foundations/screen_ops.h"
-#include "memfile/open_file_dialog.h"
-#include "memfile/record_dialogs.h"
+#include "dialogs/open_file_dialog.h"
+#include "dialogs/record_dialogs.h"
 #include "platform/key_decoder.h"
+#include "screen/screen_ops.h"
 
 namespace paragon::console {
 

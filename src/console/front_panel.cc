@@ -1,8 +1,8 @@
 #include "console/front_panel.h"
 
-#include "foundations/screen_ops.h"
 #include "platform/cp437.h"
 #include "radio/status_texts.h"
+#include "screen/screen_ops.h"
 
 namespace paragon::console {
 namespace {

@@ -6,11 +6,11 @@
 #include "console/error_recovery.h"
 #include "console/front_panel.h"
 #include "console/torvek_form.h"
+#include "dialogs/settings_entry.h"
 #include "foundations/field_text.h"
-#include "foundations/screen_ops.h"
 #include "platform/colours.h"
 #include "platform/terminal_guard.h"
-#include "settings/settings_entry.h"
+#include "screen/screen_ops.h"
 
 namespace paragon::console {
 namespace {

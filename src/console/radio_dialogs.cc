@@ -7,11 +7,11 @@
 #include "console/channel_prompt.h"
 #include "console/front_panel.h"
 #include "console/torvek_form.h"
-#include "foundations/field_editor.h"
 #include "foundations/field_text.h"
-#include "foundations/screen_ops.h"
 #include "radio/radio_entries.h"
 #include "radio/status_texts.h"
+#include "screen/field_editor.h"
+#include "screen/screen_ops.h"
 
 namespace paragon::console {
 namespace {

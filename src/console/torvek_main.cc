@@ -6,10 +6,10 @@
 #include "console/main_loop.h"
 #include "console/torvek_form.h"
 #include "foundations/command_line.h"
-#include "foundations/program_main.h"
 #include "network/rig_service.h"
 #include "network/server_settings.h"
 #include "platform/program_end.h"
+#include "screen/program_main.h"
 
 int main(int argc, char** argv) {
   using namespace paragon;

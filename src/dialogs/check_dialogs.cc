@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "dialogs/listing.h"
 #include "dialogs/transfer_progress.h"
 #include "dialogs/transfer_words.h"
 #include "foundations/field_text.h"
-#include "foundations/screen_ops.h"
-#include "memfile/listing.h"
 #include "radio/memory_check.h"
+#include "screen/screen_ops.h"
 
 namespace paragon {
 namespace {

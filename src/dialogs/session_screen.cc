@@ -1,10 +1,10 @@
 #include "dialogs/session_screen.h"
 
+#include "dialogs/listing.h"
+#include "dialogs/printing.h"
 #include "foundations/field_text.h"
-#include "foundations/screen_ops.h"
-#include "memfile/listing.h"
-#include "memfile/printing.h"
 #include "radio/status_texts.h"
+#include "screen/screen_ops.h"
 
 namespace paragon {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "foundations/ui.h"
 #include "radio/radio_session.h"
+#include "screen/ui.h"
 
 namespace paragon {
 

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "dialogs/open_file_dialog.h"
 #include "dialogs/transfer_progress.h"
 #include "dialogs/transfer_words.h"
-#include "foundations/field_editor.h"
 #include "foundations/field_text.h"
-#include "foundations/screen_ops.h"
-#include "memfile/open_file_dialog.h"
 #include "memfile/radio_values.h"
 #include "platform/fault.h"
 #include "platform/record_file.h"
 #include "radio/memory_transfers.h"
+#include "screen/field_editor.h"
+#include "screen/screen_ops.h"
 
 namespace paragon {
 namespace {

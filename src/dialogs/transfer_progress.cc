@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "foundations/field_text.h"
-#include "foundations/screen_ops.h"
 #include "memfile/radio_values.h"
+#include "screen/screen_ops.h"
 
 namespace paragon {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "dialogs/session_screen.h"
-#include "foundations/ui.h"
 #include "radio/transfer_observer.h"
 #include "radio/transfer_time.h"
+#include "screen/ui.h"
 
 namespace paragon {
 

@@ -304,6 +304,14 @@ MemoryRecord appendRecord(MemoryStore& s) {
 
 void clearEntry(MemoryStore& s) { s.entryFields = EntryFields{}; }
 
+std::string memoryFileName(const std::string& name) {
+  const std::string file = name.empty() ? "PARAGON.PMF" : name + ".PMF";
+  // A name that would leave the current folder is not a memory file name.
+  if (file.find('/') != std::string::npos)
+    throw Fault(errc::kBadFileName, file, "a memory file name may not name another folder");
+  return padRight(file, 12);
+}
+
 std::string backupName(const std::string& name) {
   const std::string plain = trimRight(name);
   const auto dot = plain.rfind('.');

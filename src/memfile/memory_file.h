@@ -76,6 +76,9 @@ void writeRecord(MemoryStore& s, int n, const MemoryRecord& r);
 void clearEntry(MemoryStore& s);
 // The name a replaced memory file is kept under: "PARAGON.PMF" is kept as "PARAGON.BAK".
 std::string backupName(const std::string& name);
+// NAME.PMF, or PARAGON.PMF for an empty name, blank-padded to 12 characters; a name holding
+// "/" is refused as a bad file name.
+std::string memoryFileName(const std::string& name);
 
 // A new file written whole before it takes its name. beginNewFile closes the open file and makes
 // an empty temporary file the open one, under the new name; a file of that name that another

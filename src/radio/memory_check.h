@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "memfile/memory.h"
-#include "radio/memory_transfers.h"
 #include "radio/radio_session.h"
 #include "radio/transfer_observer.h"
 

@@ -10,12 +10,6 @@
 
 namespace paragon {
 
-// A record that was not typed or compared, and why.
-struct RecordRefused {
-  int number = 0;  // its place in the file
-  std::string reason;
-};
-
 struct SaveOptions {
   // The pause after a channel's status comes before its record is written, not after it.
   bool pauseBeforeRecord = false;

@@ -13,6 +13,12 @@ namespace paragon {
 // What a transfer steps through, and what the operator's stop waits for the end of.
 enum class TransferUnit { Channel, Record };
 
+// A record that was not typed or compared, and why.
+struct RecordRefused {
+  int number = 0;  // its place in the file
+  std::string reason;
+};
+
 class TransferObserver {
  public:
   TransferObserver() = default;

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "dialogs/check_dialogs.h"
+#include "dialogs/open_file_dialog.h"
+#include "dialogs/record_dialogs.h"
+#include "dialogs/settings_entry.h"
 #include "foundations/field_text.h"
-#include "foundations/screen_ops.h"
-#include "memfile/open_file_dialog.h"
-#include "memfile/record_dialogs.h"
 #include "platform/fault.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_guard.h"
-#include "settings/settings_entry.h"
+#include "screen/screen_ops.h"
 #include "utility/utility_screen.h"
 
 namespace paragon::utility {

@@ -1,8 +1,8 @@
 #include "utility/utility_screen.h"
 
-#include "foundations/screen_ops.h"
 #include "platform/colours.h"
 #include "radio/status_texts.h"
+#include "screen/screen_ops.h"
 
 namespace paragon::utility {
 namespace {

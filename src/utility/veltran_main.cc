@@ -2,7 +2,7 @@
 #include <string>
 
 #include "foundations/command_line.h"
-#include "foundations/program_main.h"
+#include "screen/program_main.h"
 #include "utility/utility.h"
 #include "utility/veltran_form.h"
 

@@ -6,10 +6,10 @@
 
 #include "console/torvek_form.h"
 #include "dialogs/check_dialogs.h"
-#include "foundations/screen_ops.h"
 #include "memfile/memfile_fixture.h"
 #include "platform/fault.h"
 #include "radio/memory_keys.h"
+#include "screen/screen_ops.h"
 #include "sim/radio_model.h"
 #include "support/buffer_printer.h"
 #include "support/failing_record_file.h"

@@ -1,7 +1,7 @@
 // The field editor under any keys: the field keeps its width, and it ends by a key it names.
 #include "console/torvek_form.h"
-#include "foundations/field_editor.h"
 #include "fuzz/fuzz_target.h"
+#include "screen/field_editor.h"
 #include "support/fake_platform.h"
 #include "utility/veltran_form.h"
 

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "console/torvek_form.h"
+#include "dialogs/listing.h"
+#include "dialogs/open_file_dialog.h"
+#include "dialogs/printing.h"
 #include "foundations/field_text.h"
 #include "fuzz/fuzz_target.h"
-#include "memfile/listing.h"
 #include "memfile/memory_file.h"
-#include "memfile/open_file_dialog.h"
-#include "memfile/printing.h"
 #include "memfile/record_check.h"
 #include "platform/fault.h"
 #include "radio/memory_keys.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "console/torvek_form.h"
+#include "dialogs/open_file_dialog.h"
 #include "memfile/memory_file.h"
-#include "memfile/open_file_dialog.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 

@@ -3,9 +3,9 @@
 // holds it. What they did is asserted on their reports.
 #include <gtest/gtest.h>
 
+#include "dialogs/open_file_dialog.h"
 #include "memfile/memfile_fixture.h"
 #include "memfile/memory_file.h"
-#include "memfile/open_file_dialog.h"
 #include "radio/memory_check.h"
 #include "radio/memory_transfers.h"
 #include "sim/radio_model.h"

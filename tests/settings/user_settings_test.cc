@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "console/torvek_form.h"
+#include "dialogs/settings_entry.h"
 #include "platform/fault.h"
 #include "platform/program_end.h"
-#include "settings/settings_entry.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 #include "utility/veltran_form.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "foundations/ui.h"
 #include "platform/interfaces.h"
 #include "platform/key_decoder.h"
+#include "screen/ui.h"
 
 namespace paragon::testing {
 

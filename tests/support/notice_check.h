@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundations/screen_ops.h"
+#include "screen/screen_ops.h"
 #include "support/fake_platform.h"
 
 namespace paragon::testing {

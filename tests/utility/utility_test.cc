@@ -4,10 +4,10 @@
 
 #include <fstream>
 
-#include "foundations/screen_ops.h"
+#include "dialogs/settings_entry.h"
 #include "platform/cp437.h"
 #include "platform/fault.h"
-#include "settings/settings_entry.h"
+#include "screen/screen_ops.h"
 #include "sim/radio_model.h"
 #include "support/buffer_printer.h"
 #include "support/expected_menu.h"

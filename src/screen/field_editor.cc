@@ -1,9 +1,9 @@
-#include "foundations/field_editor.h"
+#include "screen/field_editor.h"
 
 #include <utility>
 
-#include "foundations/screen_ops.h"
 #include "platform/key_decoder.h"
+#include "screen/screen_ops.h"
 
 namespace paragon {
 namespace {

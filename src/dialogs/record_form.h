@@ -2,8 +2,8 @@
 // The record form in the message area, on which records are shown and entered.
 #include <string>
 
-#include "foundations/ui.h"
 #include "memfile/memory_file.h"
+#include "screen/ui.h"
 
 namespace paragon {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "foundations/ui.h"
 #include "memfile/memory_file.h"
+#include "screen/ui.h"
 
 namespace paragon {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundations/ui.h"
 #include "platform/real_platform.h"
+#include "screen/ui.h"
 
 namespace paragon {
 

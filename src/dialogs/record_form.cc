@@ -1,7 +1,7 @@
-#include "memfile/record_form.h"
+#include "dialogs/record_form.h"
 
-#include "foundations/screen_ops.h"
 #include "platform/colours.h"
+#include "screen/screen_ops.h"
 
 namespace paragon {
 

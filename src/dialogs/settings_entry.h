@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "foundations/ui.h"
+#include "screen/ui.h"
 #include "settings/user_settings.h"
 
 namespace paragon {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundations/ui.h"
+#include "screen/ui.h"
 
 namespace paragon {
 

@@ -1,24 +1,16 @@
-#include "memfile/open_file_dialog.h"
+#include "dialogs/open_file_dialog.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
-#include "foundations/field_editor.h"
 #include "foundations/field_text.h"
-#include "foundations/screen_ops.h"
 #include "platform/fault.h"
 #include "platform/record_file.h"
+#include "screen/field_editor.h"
+#include "screen/screen_ops.h"
 
 namespace paragon {
-
-std::string memoryFileName(const std::string& name) {
-  const std::string file = name.empty() ? "PARAGON.PMF" : name + ".PMF";
-  // A name that would leave the current folder is not a memory file name.
-  if (file.find('/') != std::string::npos)
-    throw Fault(errc::kBadFileName, file, "a memory file name may not name another folder");
-  return padRight(file, 12);
-}
 
 std::string candidateFileName(const ProgramForm& form, const std::string& typed) {
   if (form.memfile.keepsNameCharacters) return memoryFileName(trimRight(upperCase(typed)));

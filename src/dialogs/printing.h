@@ -2,8 +2,8 @@
 // The memory table printed on the line printer, two records to a line, sorted three ways.
 #include <string>
 
-#include "foundations/ui.h"
 #include "memfile/memory_file.h"
+#include "screen/ui.h"
 
 namespace paragon {
 

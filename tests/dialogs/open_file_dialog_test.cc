@@ -1,4 +1,4 @@
-#include "memfile/open_file_dialog.h"
+#include "dialogs/open_file_dialog.h"
 
 #include <gtest/gtest.h>
 

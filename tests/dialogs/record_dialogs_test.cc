@@ -1,4 +1,4 @@
-#include "memfile/record_dialogs.h"
+#include "dialogs/record_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "console/torvek_form.h"
-#include "foundations/screen_ops.h"
+#include "dialogs/record_form.h"
 #include "memfile/memfile_fixture.h"
-#include "memfile/record_form.h"
 #include "platform/cp437.h"
+#include "screen/screen_ops.h"
 #include "support/notice_check.h"
 #include "utility/veltran_form.h"
 

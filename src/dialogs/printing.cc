@@ -1,10 +1,10 @@
-#include "memfile/printing.h"
+#include "dialogs/printing.h"
 
 #include <vector>
 
 #include "foundations/field_text.h"
-#include "foundations/screen_ops.h"
 #include "platform/key_decoder.h"
+#include "screen/screen_ops.h"
 
 namespace paragon {
 namespace {

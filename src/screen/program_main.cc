@@ -1,4 +1,4 @@
-#include "foundations/program_main.h"
+#include "screen/program_main.h"
 
 #include <clocale>
 #include <cstdio>

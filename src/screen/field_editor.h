@@ -3,7 +3,7 @@
 // caller which key ended the edit.
 #include <string>
 
-#include "foundations/ui.h"
+#include "screen/ui.h"
 
 namespace paragon {
 

@@ -1,15 +1,15 @@
-#include "memfile/record_dialogs.h"
+#include "dialogs/record_dialogs.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "foundations/field_editor.h"
+#include "dialogs/open_file_dialog.h"
+#include "dialogs/record_form.h"
 #include "foundations/field_text.h"
-#include "foundations/screen_ops.h"
-#include "memfile/open_file_dialog.h"
 #include "memfile/radio_values.h"
-#include "memfile/record_form.h"
+#include "screen/field_editor.h"
+#include "screen/screen_ops.h"
 
 namespace paragon {
 namespace {

@@ -1,4 +1,4 @@
-#include "foundations/screen_ops.h"
+#include "screen/screen_ops.h"
 
 #include <gtest/gtest.h>
 

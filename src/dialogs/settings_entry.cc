@@ -1,11 +1,11 @@
-#include "settings/settings_entry.h"
+#include "dialogs/settings_entry.h"
 
-#include "foundations/field_editor.h"
 #include "foundations/field_text.h"
-#include "foundations/screen_ops.h"
 #include "platform/colours.h"
 #include "platform/program_end.h"
 #include "platform/whole_file.h"
+#include "screen/field_editor.h"
+#include "screen/screen_ops.h"
 
 namespace paragon {
 namespace {

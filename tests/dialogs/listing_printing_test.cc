@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "console/torvek_form.h"
-#include "memfile/listing.h"
+#include "dialogs/listing.h"
+#include "dialogs/printing.h"
 #include "memfile/memfile_fixture.h"
-#include "memfile/printing.h"
 #include "platform/fault.h"
 #include "platform/printer_spool.h"
 #include "support/buffer_printer.h"

@@ -1,4 +1,4 @@
-#include "foundations/field_editor.h"
+#include "screen/field_editor.h"
 
 #include <gtest/gtest.h>
 

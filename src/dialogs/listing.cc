@@ -1,8 +1,8 @@
-#include "memfile/listing.h"
+#include "dialogs/listing.h"
 
 #include "foundations/field_text.h"
-#include "foundations/screen_ops.h"
 #include "platform/key_decoder.h"
+#include "screen/screen_ops.h"
 
 namespace paragon {
 namespace {}  // namespace

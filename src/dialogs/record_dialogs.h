@@ -1,8 +1,8 @@
 #pragma once
 // The two record dialogs: adding new records one after another, and rewriting existing ones
 // chosen by record number. Nothing is written until the whole record is confirmed.
-#include "foundations/ui.h"
 #include "memfile/memory_file.h"
+#include "screen/ui.h"
 
 namespace paragon {
 
