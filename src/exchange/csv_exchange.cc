@@ -124,7 +124,7 @@ struct Columns {
 };
 
 struct CheckedRow {
-  std::optional<MemoryRecord> record;
+  std::optional<Memory> memory;
   std::vector<std::string> reasons;
   std::vector<std::string> notices;
   int channel = -1;
@@ -245,35 +245,36 @@ CheckedRow checkRow(const CsvRow& row, const Columns& columns, char separator,
                           "' cannot be kept: a memory is never skipped");
   if (!out.reasons.empty()) return out;
 
-  MemoryRecord r;
-  r.channel = twoDigits(out.channel);
-  std::string digits = std::to_string(*hundreds);
-  padZerosLeft(6, digits);
-  r.mhz = digits.substr(0, 2);
-  r.khz = digits.substr(2, 4);
-  r.mode = std::string(known->record);
+  Memory m;
+  m.inUse = true;
+  m.channel = out.channel;
+  m.frequency = *hundreds * 10L;
+  m.mode = &*known;
   const std::string comment = field("Comment");
   const CommentFilter filter = filterIn(comment, separator);
-  r.xtal = filter.filter.value_or(std::string(known->usualFilter));
+  const std::string named = filter.filter.value_or(std::string(known->usualFilter));
+  m.filter = findFilter(named);
+  if (!m.filter) m.otherFilter = named;
+  const std::string xtal = m.filterText();
   if (!filter.notUnderstood.empty())
     out.notices.push_back("the comment's '" + shownControls(filter.notUnderstood) +
                           "' is no filter the radio has (6.0, 2.4, 1.8, .50, .25): the filter is "
                           "the mode's usual " +
-                          r.xtal);
+                          xtal);
   else if (filter.moreThanFilter)
     out.notices.push_back(
         "the comment '" + shownControls(comment) + "' is not kept (a memory holds " +
         (filter.filter ? "only its filter, " + *filter.filter + ")"
-                       : "no comment; the filter is the mode's usual " + r.xtal + ")"));
+                       : "no comment; the filter is the mode's usual " + xtal + ")"));
   // A blank before the name is part of the tag, as a record that begins with one exports it.
   const std::string name = trimRight(raw("Name"));
-  r.alphaTag = tagFromName(name);
-  if (trimRight(r.alphaTag) != upperCase(name))
+  m.tag = tagFromName(name);
+  if (trimRight(m.tag) != upperCase(name))
     out.notices.push_back("the name '" + shownControls(name) + "' is kept as the tag '" +
-                          trimRight(r.alphaTag) + "'");
+                          trimRight(m.tag) + "'");
   else
     out.capitalised = name != upperCase(name);
-  out.record = r;
+  out.memory = m;
   return out;
 }
 
@@ -286,28 +287,33 @@ std::string joined(const std::vector<std::string>& parts) {
 }  // namespace
 
 std::optional<std::string> exportProblem(const MemoryRecord& r) {
-  if (auto problem = recordProblem(r)) return problem;
-  if (!findMode(r.mode)) return "mode '" + shownText(r.mode) + "' is not one the radio has";
-  if (!findFilter(r.xtal)) return "filter '" + shownText(r.xtal) + "' is not one the radio has";
-  for (char c : r.alphaTag)
+  const DecodedRecord d = fromRecord(r);
+  if (d.problem) return d.problem->reason;
+  const Memory& m = d.memory;
+  if (!m.mode) return "mode '" + shownText(r.mode) + "' is not one the radio has";
+  if (!m.filter) return "filter '" + shownText(r.xtal) + "' is not one the radio has";
+  for (char c : m.tag)
     if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' '))
-      return "tag '" + shownText(r.alphaTag) + "' holds characters a tag cannot show";
+      return "tag '" + shownText(m.tag) + "' holds characters a tag cannot show";
   return std::nullopt;
 }
 
-std::string csvFrequency(const MemoryRecord& r) {
-  return std::to_string(std::stoi(r.mhz)) + "." + r.khz + "00";
+std::string csvFrequency(const Memory& m) {
+  const long hertz = m.frequency * 10;
+  std::string fraction = std::to_string(hertz % 1000000);
+  return std::to_string(hertz / 1000000) + "." + padZerosLeft(6, fraction);
 }
 
 std::string exportCsv(const std::vector<MemoryRecord>& records) {
   std::string out = std::string(kCsvHeader) + "\r\n";
-  for (const MemoryRecord& r : records) {
+  for (const MemoryRecord& record : records) {
+    const Memory m = fromRecord(record).memory;
     // What a memory does not have, as the tools write it for a memory without it: no duplex,
     // no offset, no tone (88.5 Hz and DTCS 023 are their neutral codes), a 5 kHz step, no skip,
     // and 50 W, the power the tools write when a radio has no power setting.
-    const std::vector<std::string> row = {std::to_string(std::stoi(r.channel)),
-                                          quoted(trimRight(r.alphaTag)),
-                                          csvFrequency(r),
+    const std::vector<std::string> row = {std::to_string(m.channel),
+                                          quoted(trimRight(m.tag)),
+                                          csvFrequency(m),
                                           "",
                                           "0.000000",
                                           "",
@@ -317,11 +323,11 @@ std::string exportCsv(const std::vector<MemoryRecord>& records) {
                                           "NN",
                                           "023",
                                           "Tone->Tone",
-                                          std::string(findMode(r.mode)->csv),
+                                          std::string(m.mode->csv),
                                           "5.00",
                                           "",
                                           "50W",
-                                          quoted("filter " + r.xtal),
+                                          quoted("filter " + m.filterText()),
                                           "",
                                           "",
                                           "",
@@ -436,15 +442,15 @@ ImportResult importCsv(std::string_view text) {
   int capitalised = 0;
   for (std::size_t n = 1; n < rows.size(); ++n) {
     CheckedRow checked = checkRow(rows[n], columns, csv.separator, taken);
-    if (!checked.record) {
+    if (!checked.memory) {
       result.refused.push_back({rows[n].line, joined(checked.reasons)});
       continue;
     }
     for (std::string& notice : checked.notices)
       result.notices.push_back({rows[n].line, std::move(notice)});
     taken.emplace(checked.channel, rows[n].line);  // a row kept takes its channel
-    checked.record->recordNumber = static_cast<std::int16_t>(result.records.size() + 1);
-    result.records.push_back(*checked.record);
+    result.records.push_back(
+        toRecord(*checked.memory, static_cast<int>(result.records.size()) + 1));
     capitalised += checked.capitalised ? 1 : 0;
   }
   if (capitalised > 0)

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "memfile/memory.h"
 #include "memfile/memory_record.h"
 
 namespace paragon::exchange {
@@ -21,13 +22,13 @@ inline constexpr std::string_view kCsvHeader =
 // and a mode, filter and tag of the radio's own.
 std::optional<std::string> exportProblem(const MemoryRecord& r);
 
-// The records as CSV with that header, one row each in the order given, CR LF line ends; every
-// record must pass exportProblem. Columns a memory has no value for carry the value the tools
-// write for a memory without it, so that they read every row.
+// The records as CSV with that header, each decoded into its memory, one row each in the order
+// given, CR LF line ends; every record must pass exportProblem. Columns a memory has no value for
+// carry the value the tools write for a memory without it, so that they read every row.
 std::string exportCsv(const std::vector<MemoryRecord>& records);
 
-// The frequency of a record in MHz to the hertz, as the tools write it: "5.330500".
-std::string csvFrequency(const MemoryRecord& r);
+// The frequency of a memory in MHz to the hertz, as the tools write it: "5.330500".
+std::string csvFrequency(const Memory& m);
 
 // Splits CSV text into rows of fields (RFC 4180): quoted fields may hold the separator, quotes
 // ("") and line ends; CR LF and LF both end a row; a UTF-8 byte-order mark at the start is
