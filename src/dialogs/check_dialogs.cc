@@ -69,7 +69,7 @@ auto runCheck(SessionWithScreen& s, const StatusRefresh& view, const char* what,
   printAt(ui, ui.form.promptRow, ui.form.promptColumn, what);
   clearToPromptEnd(ui);
   ProgressOnScreen screen(ui, view);
-  const auto report = engine(s, screen);
+  auto report = engine(s, screen);
   clearProgress(ui);
   restPromptLine(ui);
   return report;

@@ -14,6 +14,27 @@ namespace paragon {
 
 inline constexpr int kStatusLength = 30;
 
+// Where each of the radio's values is in its status dump: byte numbers counted from 1.
+enum StatusByte : int {
+  kFrequencyFirst = 1,  // seven frequency digits, tens of MHz to tens of Hz, a byte each
+  kFrequencyLast = 7,
+  kModeByte = 8,      // the mode's bit, with the top bit set while tuning fast
+  kFilterByte = 9,    // the filter in the upper four bits, the offset's use in the lower
+  kDisplayByte = 10,  // the clock display and the offset in the upper four, VFO and split below
+  kChannelByte = 12,  // two decimal digits written as hexadecimal ones
+  kStepByte = 13,     // the tuning step's code, 0 to 4
+  kOffsetDirectionByte = 14,  // above 1: minus
+  kOffsetFirst = 15,          // four offset digits, a byte each
+  kOffsetLast = 18,
+  kTagFirst = 19,  // seven tag characters, a byte each
+  kTagLast = 25,
+  kMonthByte = 26,  // the clock, each byte two decimal digits written as hexadecimal ones
+  kDayByte = 27,
+  kHourByte = 28,
+  kMinuteByte = 29,
+  kSecondByte = 30,
+};
+
 struct StatusDump {
   std::array<std::uint8_t, kStatusLength> bytes{};
   // Byte n of the layout, counted from 1.
