@@ -2,6 +2,7 @@
 // the radio left as it was, and a save at the advised delay that reads every channel exactly.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -43,7 +44,7 @@ TEST(KalibroRadio, TheAdviceFollowsTheRadioAndASaveAtItReadsEveryChannel) {
     term.typeText("y");
     ASSERT_EQ(term.waitExit(5), 0) << term.screen();
     std::ostringstream text;
-    text << "\"W1AW      \",\"" << (advice < 1 ? "." : "") << static_cast<int>(advice * 100 + 0.5)
+    text << "\"W1AW      \",\"" << (advice < 1 ? "." : "") << std::lround(advice * 100)
          << "\",\"8.1 \",0\r\n";
     EXPECT_EQ(readFile(dir.path + "/PARAGON.USR"), text.str());
   }
@@ -75,8 +76,10 @@ TEST(KalibroRadio, TheAdviceFollowsTheRadioAndASaveAtItReadsEveryChannel) {
     if (line.empty() || line[0] == '#') continue;
     // "15 14.074.00 USB  2.4 free   "FT8 20 "": the channel, and the frequency to 100 Hz.
     const std::string channel = line.substr(0, 2), f = line.substr(3, 9);
-    const std::string shown = f.substr(0, 2) + "." + f.substr(3, 3) + f.substr(7, 1);
-    EXPECT_NE(listing.find(channel + "    " + shown), std::string::npos) << line << "\n" << listing;
+    std::string shown = channel + "    ";
+    shown += f.substr(0, 2) + ".";
+    shown += f.substr(3, 3) + f.substr(7, 1);
+    EXPECT_NE(listing.find(shown), std::string::npos) << line << "\n" << listing;
     ++checked;
   }
   EXPECT_EQ(checked, 21);

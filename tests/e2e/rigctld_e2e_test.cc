@@ -119,6 +119,7 @@ TEST_F(RigdFixture, SixteenClientsAtOnceWhileOthersMisbehave) {
   garbage.send(std::string("\x00\xff\x1b[A\x80", 6) + "\n");
   EXPECT_EQ(garbage.readOnce(), "RPRT -4\n");
   std::vector<std::thread> threads;
+  threads.reserve(16);
   std::atomic<int> right{0};
   for (int i = 0; i < 16; ++i) {
     threads.emplace_back([&] {

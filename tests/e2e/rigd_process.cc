@@ -32,11 +32,11 @@ int freePort() {
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
   socklen_t length = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+  const bool found = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+                     getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0;
   close(fd);
-  return ntohs(a.sin_port);
+  return found ? ntohs(a.sin_port) : 0;
 }
 
 RigdProcess::RigdProcess(const std::string& dir, const std::vector<std::string>& args,

@@ -24,6 +24,7 @@ SimProcess::SimProcess(const std::string& dir, const std::vector<std::string>& e
     std::vector<std::string> args = {binary("paragon-sim"), "--link", link_, "--control", control_};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     execv(argv[0], argv.data());

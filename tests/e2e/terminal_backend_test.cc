@@ -24,7 +24,7 @@ struct ProbeFixture : ::testing::Test {
   TempDir dir;
   std::string log = dir.path + "/keys.log";
   std::unique_ptr<VtermSession> term;
-  void start(std::vector<std::string> env = {}) {
+  void start(const std::vector<std::string>& env = {}) {
     term = std::make_unique<VtermSession>(std::vector<std::string>{binary("screen_probe"), log},
                                           env, dir.path);
     ASSERT_TRUE(term->waitForText("last row", 5)) << term->screen();

@@ -78,6 +78,7 @@ VtermSession::VtermSession(const std::vector<std::string>& argv,
     setenv("PATH", "/usr/bin:/bin", 1);
     for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     execv(args[0], args.data());

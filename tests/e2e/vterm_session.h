@@ -32,7 +32,7 @@ class VtermSession {
   void pump(double seconds);
   // Pumps until pred holds or the time is up; returns whether it held.
   bool waitUntil(const std::function<bool()>& pred, double seconds);
-  bool waitForText(const std::string& utf8, double seconds);
+  bool waitForText(const std::string& text, double seconds);
 
   std::string row(int r) const;  // 1-based, UTF-8, trailing blanks kept
   std::string screen() const;

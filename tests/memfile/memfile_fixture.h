@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "console/torvek_form.h"
 #include "dialogs/open_file_dialog.h"
@@ -17,12 +18,12 @@ inline MemoryRecord record(int number, std::string channel, std::string mhz, std
                            std::string mode, std::string xtal, std::string tag) {
   MemoryRecord r;
   r.recordNumber = static_cast<std::int16_t>(number);
-  r.channel = channel;
-  r.mhz = mhz;
-  r.khz = khz;
-  r.mode = mode;
-  r.xtal = xtal;
-  r.alphaTag = tag;
+  r.channel = std::move(channel);
+  r.mhz = std::move(mhz);
+  r.khz = std::move(khz);
+  r.mode = std::move(mode);
+  r.xtal = std::move(xtal);
+  r.alphaTag = std::move(tag);
   return r;
 }
 

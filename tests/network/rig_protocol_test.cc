@@ -8,8 +8,9 @@ namespace paragon::rig {
 namespace {
 
 // A status as the console decodes it: VFO A on 14.250.00 USB 2.4, no split.
-RadioView viewOf(std::string frequency = "14.250.00", std::string mode = "USB ",
-                 std::string filter = "2.4", std::string vfo = "A", bool split = false) {
+RadioView viewOf(const std::string& frequency = "14.250.00", const std::string& mode = "USB ",
+                 const std::string& filter = "2.4", const std::string& vfo = "A",
+                 bool split = false) {
   RadioView v;
   v.known = true;
   v.status.frequency = 0;

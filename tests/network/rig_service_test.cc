@@ -30,7 +30,7 @@ struct ServedConsole : ConsoleFixture {
 
   // At each idle wait of the prompt, `step` runs with the wait's number; the console quits
   // when it returns false.
-  void atPrompt(std::function<bool(int, const Wakeup*)> step) {
+  void atPrompt(const std::function<bool(int, const Wakeup*)>& step) {
     t.keyboard.idle = [this, step](double, const Wakeup* wake) {
       if (!step(++idleWaits, wake)) t.keyboard.type("q");
     };
