@@ -13,10 +13,7 @@
 namespace paragon {
 
 std::string candidateFileName(const ProgramForm& form, const std::string& typed) {
-  if (form.memfile.keepsNameCharacters) return memoryFileName(trimRight(upperCase(typed)));
-  std::string name = upperCase(trimRight(typed));
-  keepOnly(name, std::string(kLettersAndBlank) + std::string(kDigits));
-  return memoryFileName(name);
+  return form.steps.fileNameTyped(typed);
 }
 
 namespace {
@@ -99,9 +96,7 @@ void openFileDialog(Ui& ui, MemoryStore& s, bool verify) {
       if (!openUnlessHeld(ui, s, candidate)) continue;
       break;
     }
-    const std::string question = f.quotedMissingQuestion
-                                     ? "'" + candidate + "' missing. Create Y/N?"
-                                     : "File " + candidate + " missing. Create Y/N? ";
+    const std::string question = f.missingQuestionBefore + candidate + f.missingQuestionAfter;
     const char create = verify ? askKeyAt(ui, prompt, true, question, "YyNnQq\x1b") : 'Y';
     if (create == 'N') continue;
     if (create == 'Y' && !openUnlessHeld(ui, s, candidate)) continue;
@@ -114,7 +109,7 @@ void openFileDialog(Ui& ui, MemoryStore& s, bool verify) {
 void loadTables(Ui& ui, MemoryStore& s) {
   showWait(ui);
   buildTables(s);
-  if (ui.form.memfile.loadTablesClearsPromptLine) clearPromptLine(ui);
+  ui.form.steps.afterTablesBuilt(ui);
 }
 
 }  // namespace paragon

@@ -39,7 +39,7 @@ std::string block(const MemoryRecord& r, PrintOrder order) {
 }
 
 std::string heading(const ProgramForm& form, PrintOrder order) {
-  const std::string mhz = form.memfile.capitalisedHeadings ? "MHzKHz" : "MhzKhz";
+  const std::string& mhz = form.memfile.frequencyHeading;
   std::string half;
   switch (order) {
     case PrintOrder::Channel: half = "Ch   " + mhz + "   Mode   Xtl   No   Alpha Tag"; break;
@@ -110,7 +110,7 @@ void printTables(Ui& ui, MemoryStore& s, bool verify, const PrintJob& job) {
   const MemfileForm& f = ui.form.memfile;
   const Place prompt{ui.form.promptRow, ui.form.promptColumn};
   char answer = 'C';
-  if (f.alwaysAsksOrder || verify)
+  if (ui.form.steps.asksPrintOrder(verify))
     answer = askKeyAt(ui, prompt, true, f.orderQuestion, "CcFfRr\x1b");
   if (answer == kEsc) return;
   const PrintOrder order = answer == 'F'   ? PrintOrder::Frequency

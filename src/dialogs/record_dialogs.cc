@@ -278,7 +278,7 @@ struct AddRun {
       if (s.file.recordCount >= kMaxRecords) {
         alertTones(ui);
         askKeyAt(ui, f.fullMessage, false, s.file.fileName + "FULL!  Press ESC", "\x1b");
-        if (!f.keepsFormAfterFullMessage) clearMessageArea(ui);
+        ui.form.steps.afterFileFull(ui);
         if (saved) loadTables(ui, s);
         return;
       }
@@ -325,18 +325,8 @@ struct EditRun {
                                                                     : cleanChannel(channel);
     if (const auto used = findChannel(s, trimRight(channel))) {
       if (channel != stored.channel) {
-        const std::string number = std::to_string(used->recordNumber);
-        if (f.usedMessageNamesChannel) {
-          errorTone(ui);
-          showAt(ui, kChannel, channel);
-          askKeyAt(ui, f.editQuestion, false,
-                   trimRight(channel) + " used in record #" + number + " Press spacebar", " ");
-        } else {
-          showAt(ui, kChannel, channel);
-          errorTone(ui);
-          askKeyAt(ui, f.editQuestion, false, "Used in record #" + number + ", Press spacebar",
-                   " ");
-        }
+        ui.form.steps.channelInUse(ui, f.editQuestion, trimRight(channel), used->recordNumber,
+                                   [&] { showAt(ui, kChannel, channel); });
         channel = stored.channel;
       }
       printAt(ui, top, kChangeColumn, " ");
@@ -424,7 +414,7 @@ struct EditRun {
         field = 1;
         continue;
       }
-      if (changed[0] && (verify || f.channelQuestionAlways)) {
+      if (changed[0] && ui.form.steps.confirmsChannelChange(verify)) {
         const std::string question = "Channel changed from " + trimRight(stored.channel) + " to " +
                                      trimRight(channel) + f.channelQuestionEnd;
         if (askKeyAt(ui, f.editQuestion, true, question, "YyNn") == 'N') return Outcome::Dropped;
@@ -446,22 +436,23 @@ struct EditRun {
   }
 
   void leave() {
-    if (f.editLeavingClearsPromptLine) clearPromptLine(ui);
+    ui.form.steps.beforeLeavingEdit(ui);
     clearMessageArea(ui);
     if (saved) loadTables(ui, s);
-    if (f.editLeavingClearsPromptLine) setColours(ui, 7, 0);
+    ui.form.steps.afterLeavingEdit(ui);
   }
 
   void run() {
     if (s.file.recordCount == 0) {
-      if (f.emptyFileTone) errorTone(ui);
+      ui.form.steps.beforeEmptyFileMessage(ui);
       askKeyAt(ui, f.emptyFileMessage, false, "File empty. Press spacebar.", " ");
       return;
     }
     const RowShown secondKey(ui, kNoticeRow, 1, kSecondConfirmKey);
     std::string numberText = "  ";
     for (;;) {
-      if (f.drawsFormBeforeNumberPrompt) drawRecordForm(ui, s, "Edit");
+      if (ui.form.steps.editFormDrawn() == EditFormMoment::BeforeNumber)
+        drawRecordForm(ui, s, "Edit");
       const std::string prompt = "Enter record number to edit (1-62) :";
       printAtPlace(ui, f.numberPrompt, prompt);
       if (f.numberPrompt.column != 80) clearToPromptEnd(ui);
@@ -478,7 +469,8 @@ struct EditRun {
         continue;
       }
       stored = readRecord(s, n);
-      if (!f.drawsFormBeforeNumberPrompt) drawRecordForm(ui, s, "Edit");
+      if (ui.form.steps.editFormDrawn() == EditFormMoment::AfterNumber)
+        drawRecordForm(ui, s, "Edit");
       showRecord(ui, 15, 0, stored);
       setColours(ui, 7, 0);
       showHundreds(ui, stored);

@@ -1,26 +1,12 @@
 #include "dialogs/record_form.h"
 
-#include "platform/colours.h"
 #include "screen/screen_ops.h"
 
 namespace paragon {
 
 void drawRecordForm(Ui& ui, const MemoryStore& s, const std::string& modeWord) {
   const int top = ui.form.firstFieldRow;
-  if (ui.form.memfile.framedRecordForm) {
-    clearPromptLine(ui);
-    printCentred(ui, ui.form.promptRow, "FILE: " + s.file.fileName);
-    printCentred(ui, ui.form.recordNumberRow,
-                 "Mode: " + modeWord + std::string(20, ' ') + "Record [  ]");
-    drawBox(ui, {0, 15, 65, 14, 21}, {colour::kBrightWhite, colour::kBlack},
-            {colour::kWhite, colour::kBlack});
-    printAt(ui, top + 1, 22, "Frequency MHz/KHz : ______");
-  } else {
-    printAt(ui, 17, 11, "FILE: " + s.file.fileName);
-    printAt(ui, 17, 36, "MODE: " + modeWord);
-    printAt(ui, 17, 52, "RECORD NUMBER [  ]");
-    printAt(ui, top + 1, 23, "Frequency Mhz/Kz : ______");
-  }
+  ui.form.steps.drawRecordFormHeading(ui, s.file.fileName, modeWord);
   printAt(ui, top, 29, "Channel No : __");
   printAt(ui, top + 2, 25, "Operating Mode : ____");
   printAt(ui, top + 3, 28, "Xtal Filter : ___");

@@ -93,7 +93,7 @@ void userDataEntry(Ui& ui, const std::filesystem::path& dir, UserSettings& setti
       editField(ui, callSign, 10, 11, 43, current ? FirstKey::Replaces : FirstKey::TypesOver);
       callSign = upperCase(callSign);
       keepOnly(callSign, std::string(kLettersAndBlank) + std::string(kDigits) + "/");
-      refused = f.refusesOnlyEmpty ? callSign.empty() : callSign == std::string(10, ' ');
+      refused = ui.form.steps.refusesCallSign(callSign);
       if (refused) {
         refuseEntry(ui, "a call sign holds letters, digits and /", kEntryNoticeRow);
         callSign = f.refusedMark;
@@ -107,16 +107,16 @@ void userDataEntry(Ui& ui, const std::filesystem::path& dir, UserSettings& setti
       verify = upperCase(verify) == "N" ? "N" : "Y";
       printAt(ui, 14, 44, verify);
     } while (refused);
-    if (f.normalColoursBeforeQuestion) setColours(ui, 7, 0);
+    ui.form.steps.beforeSettingsQuestion(ui);
     int column = 80;
     const char answer = askKey(ui, 17, column, true, f.confirmPrompt, "YyNnXx");
     if (answer == 'X') {
-      if (f.normalColoursBeforeQuestion) setColours(ui, 7, 0);
+      ui.form.steps.beforeSettingsQuestion(ui);
       ui.screen.clear();
       throw ProgramEnd{0, {}};
     }
     if (answer == 'N') continue;
-    if (f.hidesCursorBeforeWriting) ui.screen.showCursor(false);
+    ui.form.steps.beforeSettingsWritten(ui);
     settings.callSign = callSign;
     settings.fastDelayText = fast;
     settings.voiceDelayText = voice;

@@ -31,21 +31,18 @@ bool openNewFile(SessionWithScreen& s) {
     printAt(ui, prompt.row, prompt.column, "Enter Filename :");
     clearToPromptEnd(ui);
     if (editField(ui, typed, 8, f.nameEntry.row, f.nameEntry.column) == ExitCode::Esc) return false;
-    // A name that would leave the folder is a typing slip to be corrected, not an error; where
-    // the open dialog drops every character but letters and digits, the save drops the "/" too.
-    if (ui.form.memfile.keepsNameCharacters && typed.find('/') != std::string::npos) {
-      refuseEntry(ui, "a file name may not hold \"/\": the files are kept in this folder");
+    if (const auto refusal = ui.form.steps.saveNameRefusal(typed)) {
+      refuseEntry(ui, *refusal);
       continue;
     }
     const std::string candidate = candidateFileName(ui.form, typed);
-    const Answer ok = confirm(
-        ui, verify, prompt,
-        f.quotedFileQuestion ? "'" + candidate + "' OK  Y/N?" : "FILE: '" + candidate + "'  Y/N?");
+    const Answer ok =
+        confirm(ui, verify, prompt, f.fileQuestionBefore + candidate + f.fileQuestionAfter);
     if (ok == Answer::Esc) return false;
     if (ok == Answer::No) continue;
     if (fileExists(s.store.dir / trimRight(candidate))) {
       errorTone(ui);
-      if (confirm(ui, f.overwriteAlwaysAsked || verify, prompt,
+      if (confirm(ui, ui.form.steps.asksOverwrite(verify), prompt,
                   candidate + " already exists. Overwrite Y/N?") != Answer::Yes)
         continue;
     }
@@ -73,16 +70,15 @@ class SaveOnScreen : public ProgressOnScreen {
   SaveOnScreen(SessionWithScreen& s, const StatusRefresh& view) : ProgressOnScreen(s.ui, view) {
     const Place prompt = promptPlace(ui_);
     progressColumn_ = prompt.column;
-    if (!ui_.form.transfer.progressInFull) {
-      printAt(ui_, prompt.row, prompt.column, "Reading memory channel ");
+    if (const std::string& lead = ui_.form.transfer.saveProgressLead; !lead.empty()) {
+      printAt(ui_, prompt.row, prompt.column, lead);
       progressColumn_ = ui_.screen.cursorColumn();
       clearToPromptEnd(ui_);
     }
   }
   void channelBegun(int channel, double secondsLeft) override {
     ProgressOnScreen::channelBegun(channel, secondsLeft);
-    printNumberAt(ui_, ui_.form.promptRow, progressColumn_,
-                  ui_.form.transfer.progressInFull ? "Reading memory channel [##]" : "[##]",
+    printNumberAt(ui_, ui_.form.promptRow, progressColumn_, ui_.form.transfer.saveProgressChannel,
                   std::to_string(channel));
   }
   void channelRead(int, bool inUse) override {
@@ -97,17 +93,9 @@ class SaveOnScreen : public ProgressOnScreen {
 class LoadOnScreen : public ProgressOnScreen {
  public:
   using ProgressOnScreen::ProgressOnScreen;
-  void transferBegun() override {
-    if (ui_.form.transfer.clearsPromptAfterDisplaySelection) clearPromptLine(ui_);
-  }
+  void transferBegun() override { ui_.form.steps.afterTagDisplaySelected(ui_); }
   void storeBegun(int number, const Memory& m) override {
-    const Place prompt = promptPlace(ui_);
-    const std::string channel = twoDigits(m.channel);
-    if (ui_.form.transfer.loadProgressNamesRecord)
-      printAt(ui_, prompt.row, prompt.column,
-              "Loading record [" + rightAligned(number, 2) + "], Memory channel [" + channel + "]");
-    else
-      printNumberAt(ui_, prompt.row, prompt.column, "Loading memory channel [##]", channel);
+    ui_.form.steps.showLoading(ui_, number, m.channel);
   }
 };
 
@@ -131,8 +119,7 @@ void saveRadioMemories(SessionWithScreen& s, const StatusRefresh& view) {
     return restPromptLine(ui);
   if (!openNewFile(s)) return restPromptLine(ui);
   SaveOnScreen screen(s, view);
-  const SaveReport report =
-      saveMemories(s, screen, {.pauseBeforeRecord = ui.form.transfer.pauseBeforeRecord});
+  const SaveReport report = saveMemories(s, screen, ui.form.steps.saveOptions());
   clearProgress(ui);
   const std::string said = saveWords(report, trimRight(s.store.file.fileName));
   loadTables(ui, s.store);
@@ -144,10 +131,7 @@ void loadRadioMemories(SessionWithScreen& session, const StatusRefresh& view) {
   Ui& ui = session.ui;
   const Place prompt = promptPlace(ui);
   MemoryStore& s = session.store;
-  if (ui.form.transfer.loadRefusesEmptyFile && s.file.recordCount == 0) {
-    askKeyAt(ui, prompt, false, "File empty. Press spacebar.", " ");
-    return;
-  }
+  if (s.file.recordCount == 0 && ui.form.steps.refusesEmptyLoad(ui, s)) return;
   const std::string question =
       "Load " + std::to_string(s.file.recordCount) + " memories in " + s.file.fileName + " Y/N?";
   if (confirm(ui, true, prompt, question) != Answer::Yes)
@@ -163,18 +147,12 @@ void eraseAllMemories(SessionWithScreen& s, const StatusRefresh& view, bool radi
   Ui& ui = s.ui;
   const TransferForm& f = ui.form.transfer;
   const Place prompt = promptPlace(ui);
-  if (f.eraseNeedsConnection && !radioConnected) {
-    printAt(ui, prompt.row, prompt.column, "PARAGON not connected . . .");
-    clearToPromptEnd(ui);
-    // Long enough to be read, whatever the fast delay.
-    waitSeconds(ui, std::max(kReadableSeconds, s.settings.fastDelay));
-    return;
-  }
+  if (ui.form.steps.refusesEraseWithoutRadio(ui, s.settings.fastDelay, radioConnected)) return;
   if (confirm(ui, true, prompt, "Erase ALL PARAGON memories Y/N?") != Answer::Yes) return;
   alertTones(ui);
   if (askKeyAt(ui, prompt, true, f.eraseSecondQuestion, "YyNn") != 'Y') return;
   EraseOnScreen screen(ui, view);
-  const EraseReport report = eraseMemories(s, screen, {.statusAfter = f.eraseShowsStatusAfter});
+  const EraseReport report = eraseMemories(s, screen, ui.form.steps.eraseOptions());
   showNotice(ui, eraseWords(report));
 }
 

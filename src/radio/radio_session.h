@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 
-#include "foundations/program_form.h"
 #include "memfile/memory_file.h"
 #include "platform/interfaces.h"
 #include "radio/radio_link.h"

@@ -6,13 +6,20 @@
 #include <cstdint>
 #include <string>
 
-#include "foundations/program_form.h"
 #include "memfile/radio_values.h"
 #include "radio/radio_link.h"
 
 namespace paragon {
 
 inline constexpr int kStatusLength = 30;
+
+// How a program decodes the radio's status dump. The console decodes in full: it blanks the tag
+// without a channel, marks the scratch pad's, and keeps the date it has drawn; the utility shows
+// the tag as it comes, the date every time, and also reads months written "01" to "09".
+struct StatusDecoding {
+  bool full = true;
+  bool monthLeadingZero = false;
+};
 
 // Where each of the radio's values is in its status dump: byte numbers counted from 1.
 enum StatusByte : int {

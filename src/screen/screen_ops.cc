@@ -110,13 +110,7 @@ char askKey(Ui& ui, int row, int& column, bool cursorShown, std::string_view pro
     }
     errorTone(ui);
   }
-  const std::string blanks(prompt.size(), ' ');
-  if (ui.form.askKeyBlankKeepsCursor) {
-    ui.screen.moveCursor(row, column);
-    ui.screen.write(blanks);
-  } else {
-    printAt(ui, row, column, blanks);
-  }
+  ui.form.steps.blankAnswered(ui, row, column, std::string(prompt.size(), ' '));
   // A question longer than the prompt area covered what stands beyond it (the console's panel
   // frame): that is drawn again.
   for (const auto& [at, cell] : covered) ui.screen.restoreCell(row, at, cell);
@@ -155,12 +149,7 @@ void showSelectPrompt(Ui& ui) {
   clearToPromptEnd(ui);
 }
 
-void restPromptLine(Ui& ui) {
-  if (ui.form.memfile.restsOnSelectPrompt)
-    showSelectPrompt(ui);
-  else
-    clearPromptLine(ui);
-}
+void restPromptLine(Ui& ui) { ui.form.steps.restPromptLine(ui); }
 
 RowShown::RowShown(Ui& ui, int row, int column, std::string_view text) : ui_(ui), row_(row) {
   for (int c = 1; c <= kColumns; ++c)
@@ -343,7 +332,7 @@ void clearBelow(Ui& ui) {
 void clearMessageArea(Ui& ui) {
   const std::string blanks(80, ' ');
   for (int row = ui.form.messageTop; row <= 23; ++row) printAt(ui, row, 1, blanks);
-  if (ui.form.messageAreaHasRow25) printAt(ui, 25, 1, blanks);
+  if (ui.form.messageRowBelow) printAt(ui, *ui.form.messageRowBelow, 1, blanks);
 }
 
 void clearPromptLine(Ui& ui) {
@@ -354,10 +343,14 @@ void resetRecordForm(Ui& ui) {
   static constexpr std::array<std::string_view, 5> kPlaceholders = {
       "__       ", "______   ", "____     ", "___      ", "_______  "};
   const ProgramForm& f = ui.form;
-  if (f.resetFormBlanksPromptLine) printAt(ui, f.promptRow, f.promptColumn, std::string(41, ' '));
+  const auto blank = [&ui](const std::optional<Blanks>& b) {
+    if (b)
+      printAt(ui, b->at.row, b->at.column, std::string(static_cast<std::size_t>(b->width), ' '));
+  };
+  blank(f.resetBlanksBefore);
   printAt(ui, f.recordNumberRow, f.recordNumberColumn, "  ");
   for (int i = 0; i < 5; ++i) printAt(ui, f.firstFieldRow + i, 42, kPlaceholders[i]);
-  if (f.resetFormBlanksRow25) printAt(ui, 25, 1, std::string(80, ' '));
+  blank(f.resetBlanksAfter);
 }
 
 void drawBox(Ui& ui, const Box& box, ColourPair colours, ColourPair after) {

@@ -4,9 +4,10 @@
 #include <array>
 #include <vector>
 
-#include "foundations/program_form.h"
 #include "platform/interfaces.h"
 #include "platform/text_screen.h"
+#include "screen/program_form.h"
+#include "screen/program_steps.h"
 
 namespace paragon {
 

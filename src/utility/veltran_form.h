@@ -1,7 +1,7 @@
 #pragma once
 // VELTRAN's form of the shared operations: its prompt line on row 12, its dialogs' places and
 // wording.
-#include "foundations/program_form.h"
+#include "screen/program_form.h"
 
 namespace paragon {
 

@@ -4,10 +4,10 @@
 #include "console/torvek_form.h"
 #include "e2e/sim_process.h"
 #include "e2e/vterm_session.h"
-#include "foundations/program_form.h"
 #include "platform/fault.h"
 #include "platform/termios_serial.h"
 #include "radio/status_dump.h"
+#include "screen/program_form.h"
 #include "support/status_texts_of.h"
 
 namespace paragon::e2e {
