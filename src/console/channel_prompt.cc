@@ -29,8 +29,8 @@ ChannelAnswer askChannel(Console& c, const std::string& prompt) {
       sendKey(c.link, '=');
       return {channel, code};
     }
-    printAt(ui, 15, after - 1, channel);
-    const Answer answer = confirm(ui, c.settings.verifyOn(), {15, after + 2}, "Y/N?");
+    printAt(ui, kPrompt.row, after - 1, channel);
+    const Answer answer = confirm(ui, c.settings.verifyOn(), {kPrompt.row, after + 2}, "Y/N?");
     if (answer == Answer::Esc) return {channel, ExitCode::Esc};
     if (answer == Answer::No) continue;
     return {channel, code};

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "console/console_layout.h"
 #include "console/file_menu.h"
 #include "console/front_panel.h"
 #include "console/memory_commands.h"
@@ -31,18 +32,18 @@ void lockToggle(Console& c) {
     errorTone(ui);
     printAtPlace(ui, kPrompt, "PARAGON in memory tune mode.");
     clearToPromptEnd(ui);
-    waitSeconds(ui, 2.0f);
+    waitSeconds(ui, kPromptMessageSeconds);
     return;
   }
   sendKey(c.link, 'C');
   c.flags.lockMarked = !c.flags.lockMarked;
   if (c.flags.lockMarked) {
-    setColours(ui, 14, 0);
-    printAt(ui, 4, 62, "*");
-    setColours(ui, 11, 0);
+    setColours(ui, kMark);
+    printAt(ui, kLockMark, "*");
+    setColours(ui, kPanelText);
   } else {
-    setColours(ui, 11, 0);
-    printAt(ui, 4, 62, " ");
+    setColours(ui, kPanelText);
+    printAt(ui, kLockMark, " ");
   }
 }
 
@@ -51,18 +52,18 @@ void memoryTuneToggle(Console& c) {
   if (c.flags.lockMarked) {
     sendKey(c.link, 'C');
     c.flags.lockMarked = false;
-    printAt(ui, 4, 62, " ");
+    printAt(ui, kLockMark, " ");
   }
   if (!c.flags.memoryTune) {
     c.flags.memoryTune = true;
-    setColours(ui, 14, 0);
-    printAt(ui, 4, 18, "*");
-    setColours(ui, 11, 0);
-    printAt(ui, 11, 38, std::string{'\x18', '\x19'});
+    setColours(ui, kMark);
+    printAt(ui, kMemoryTuneMark, "*");
+    setColours(ui, kPanelText);
+    printAt(ui, kTuneArrows, std::string{'\x18', '\x19'});  // ↑↓ in code page 437
   } else {
     c.flags.memoryTune = false;
-    printAt(ui, 4, 18, " ");
-    printAt(ui, 11, 38, "  ");
+    printAt(ui, kMemoryTuneMark, " ");
+    printAt(ui, kTuneArrows, "  ");
   }
   sendRaw(c.link, 'A');
 }
@@ -99,9 +100,8 @@ void waitAtPrompt(Console& c) {
     } catch (const Fault& f) {
       if (f.code() != errc::kDeviceTimeout) throw;
       if (std::exchange(c.flags.radioSilent, true)) return;
-      const int now = static_cast<int>(c.ui.clock.secondsSinceMidnight());
-      showNotice(c.ui, "the radio is not answering since " + twoDigits(now / 3600) + ":" +
-                           twoDigits(now / 60 % 60) + ":" + twoDigits(now % 60) +
+      showNotice(c.ui, "the radio is not answering since " +
+                           timeOfDay(c.ui.clock.secondsSinceMidnight()) +
                            "; the panel shows its last state");
     }
   };
@@ -226,10 +226,10 @@ void showSelectPrompt(Console& c) { paragon::showSelectPrompt(c.ui); }
 char readConsoleKey(Console& c) {
   Ui& ui = c.ui;
   const auto placeCursor = [&] {
-    ui.screen.moveCursor(15, 19);
+    moveCursor(ui, {kPromptCursor.row, kPromptTyped});
     ui.screen.showCursor(true);
     clearToPromptEnd(ui);
-    ui.screen.moveCursor(15, 18);
+    moveCursor(ui, kPromptCursor);
     ui.screen.showCursor(true);
   };
   placeCursor();

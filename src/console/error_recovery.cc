@@ -7,7 +7,7 @@ namespace paragon::console {
 
 void endConsole(Console& c) {
   closeAll(c);
-  setColours(c.ui, 7, 0);
+  setColours(c.ui, kPlainText);
   c.ui.screen.clear();
   c.ui.present();
 }
@@ -39,7 +39,7 @@ Recovery handleError(Console& c, int code, const std::string& report) {
       return Recovery::Restart;
     }
     default:
-      setColours(ui, 7, 0);
+      setColours(ui, kPlainText);
       printAtPlace(ui, kPrompt, "FATAL ERROR OM ! ! ! " + std::to_string(code));
       ui.present();
       throw ProgramEnd{1, report, 0, code};

@@ -1,5 +1,6 @@
 #include "console/file_menu.h"
 
+#include "console/console_layout.h"
 #include "console/front_panel.h"
 #include "console/torvek_form.h"
 #include "dialogs/check_dialogs.h"
@@ -18,7 +19,7 @@ void showNoFile(Console& c) {
   printAtPlace(c.ui, kPrompt, "NO Memory file present . . .");
   clearToPromptEnd(c.ui);
   alertTones(c.ui);
-  waitSeconds(c.ui, 2.0f);
+  waitSeconds(c.ui, kPromptMessageSeconds);
 }
 
 void fileMenu(Console& c) {

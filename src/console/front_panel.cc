@@ -1,5 +1,8 @@
 #include "console/front_panel.h"
 
+#include <algorithm>
+
+#include "console/console_layout.h"
 #include "platform/cp437.h"
 #include "radio/status_texts.h"
 #include "screen/screen_ops.h"
@@ -8,7 +11,7 @@ namespace paragon::console {
 namespace {
 
 // The frame as it looks; converted once into code page 437.
-constexpr std::array<std::string_view, 16> kFrameUtf8 = {
+constexpr std::array<std::string_view, kPanelRows> kFrameUtf8 = {
     "╔══════════════╦═════╤═════╤═════╤═════╤═════╤═════╤═════╤═════╦═══════════════╗",
     "║              ║     │     │     │     │     │     │     │     ║               ║",
     "╟══════════════╬═════╧═════╧═════╧═════╧═════╧═════╧═════╧═════╬═══════════════╣",
@@ -84,13 +87,15 @@ constexpr Label kLabels[] = {
 };
 
 // Rows 7, 9, 11 and 13 are labelled in bright white, rows 8, 10, 12 and 15 in white.
-bool brightRow(int row) { return row == 7 || row == 9 || row == 11 || row == 13; }
+bool brightRow(int row) {
+  return std::find(kBrightLabelRows.begin(), kBrightLabelRows.end(), row) != kBrightLabelRows.end();
+}
 
 }  // namespace
 
-const std::array<std::string, 16>& panelFrame() {
-  static const std::array<std::string, 16> frame = [] {
-    std::array<std::string, 16> lines;
+const std::array<std::string, kPanelRows>& panelFrame() {
+  static const std::array<std::string, kPanelRows> frame = [] {
+    std::array<std::string, kPanelRows> lines;
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = utf8ToCp437(kFrameUtf8[i]);
     return lines;
   }();
@@ -101,30 +106,30 @@ void drawStaticPanel(Console& c) {
   Ui& ui = c.ui;
   const std::string verify = c.settings.verifyOn() ? "ON" : "OFF";
   ui.screen.clear();
-  for (int row = 1; row <= 16; ++row) {
-    setColours(ui, row <= 5 ? 6 : 11, 0);
+  for (int row = 1; row <= kPanelRows; ++row) {
+    setColours(ui, row <= kDisplayRows ? kDisplayFrame : kPanelText);
     printAt(ui, row, 1, panelFrame()[static_cast<std::size_t>(row - 1)]);
   }
-  setColours(ui, 14, 0);
-  printAt(ui, 2, 6, c.settings.callSign);
-  printAt(ui, 2, 66, "P A R A G O N");
-  for (const int colour : {15, 7}) {
-    setColours(ui, colour, 0);
+  setColours(ui, kCallSignText);
+  printAt(ui, kCallSignCell, c.settings.callSign);
+  printAt(ui, kTitleCell, "P A R A G O N");
+  for (const bool bright : {true, false}) {
+    setColours(ui, bright ? kBrightLabel : kLabel);
     for (const Label& l : kLabels)
-      if (brightRow(l.row) == (colour == 15)) printAt(ui, l.row, l.column, l.text);
-    if (colour == 15) printAt(ui, 9, 75, verify);
+      if (brightRow(l.row) == bright) printAt(ui, l.row, l.column, l.text);
+    if (bright) printAt(ui, kVerifyCell, verify);
   }
-  setColours(ui, 11, 0);
-  printAt(ui, 24, 1, std::string(80, static_cast<char>(196)));
+  setColours(ui, kPanelText);
+  printAt(ui, kStatusLine, std::string(kColumns, kRuleCharacter));
 }
 
 void drawVfo(Console& c) {
   Ui& ui = c.ui;
   const bool a = c.status.vfo == Vfo::A;
-  setColours(ui, a ? 11 : 15, 0);
-  printAt(ui, 2, 17, a ? "VFO A" : "VFO B");
-  printAt(ui, 4, a ? 21 : 34, frequencyText(c.status));
-  setColours(ui, 7, 0);
+  setColours(ui, a ? kPanelText : kOtherVfo);
+  printAt(ui, kVfoCell, a ? "VFO A" : "VFO B");
+  printAt(ui, a ? kFrequencyACell : kFrequencyBCell, frequencyText(c.status));
+  setColours(ui, kPlainText);
 }
 
 void drawPanelFields(Console& c) {
@@ -132,32 +137,32 @@ void drawPanelFields(Console& c) {
   const DecodedStatus& s = c.status;
   ui.screen.showCursor(false);
   if (s.tuning) {
-    setColours(ui, 30, 0);
-    printAt(ui, 2, 24, "-T- ");
+    setColours(ui, kTuningText);
+    printAt(ui, kModeCell, "-T- ");
   } else {
-    setColours(ui, 11, 0);
-    printAt(ui, 2, 24, modeText(s));
+    setColours(ui, kPanelText);
+    printAt(ui, kModeCell, modeText(s));
   }
-  setColours(ui, 11, 0);
-  printAt(ui, 2, 30, filterText(s));
-  printAt(ui, 2, 35, s.split ? splitText(s) : offsetUseText(s));
-  printAt(ui, 4, 45, offsetText(s));
-  printAt(ui, 2, 41, speedText(s));
-  printNumberAt(ui, 2, 47, "###hz", stepText(s));
+  setColours(ui, kPanelText);
+  printAt(ui, kFilterCell, filterText(s));
+  printAt(ui, kSplitCell, s.split ? splitText(s) : offsetUseText(s));
+  printAt(ui, kOffsetCell, offsetText(s));
+  printAt(ui, kSpeedCell, speedText(s));
+  printNumberAt(ui, kStepCell, "###hz", stepText(s));
   if (s.channel == kNoChannel) {
-    printAt(ui, 2, 53, " NUL ");
+    printAt(ui, kChannelCell, " NUL ");
   } else if (s.channel == kScratchPadChannel) {
-    printAt(ui, 2, 53, "MC 62");
+    printAt(ui, kChannelCell, "MC 62");
   } else {
-    printNumberAt(ui, 2, 53, "MC ##", channelText(s));
+    printNumberAt(ui, kChannelCell, "MC ##", channelText(s));
   }
-  printAt(ui, 2, 59, displayText(s.display));
-  printAt(ui, 4, 54, tagText(s));
-  setColours(ui, 7, 0);
-  if (!c.flags.dateShown) printAt(ui, 4, 8, dateText(s));
+  printAt(ui, kDisplayCell, displayText(s.display));
+  printAt(ui, kTagCell, tagText(s));
+  setColours(ui, kPlainText);
+  if (!c.flags.dateShown) printAt(ui, kDateCell, dateText(s));
   c.flags.dateShown = true;
-  printAt(ui, 4, 71, clockText(s));
-  ui.screen.moveCursor(15, 18);
+  printAt(ui, kClockCell, clockText(s));
+  moveCursor(ui, kPromptCursor);
   ui.screen.showCursor(true);
 }
 

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/console_layout.h"
 
 namespace paragon::console {
 
 // The 16 frame lines, 80 code-page-437 characters each.
-const std::array<std::string, 16>& panelFrame();
+const std::array<std::string, kPanelRows>& panelFrame();
 
 void drawStaticPanel(Console& c);
 // The VFO name and its frequency: drawn as part of decoding the status.

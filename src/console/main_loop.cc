@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "console/console_keys.h"
+#include "console/console_layout.h"
 #include "console/error_recovery.h"
 #include "console/front_panel.h"
 #include "console/torvek_form.h"
@@ -73,7 +74,7 @@ void mainLoop(Console& c, bool refreshFirst) {
     refreshFirst = true;
     const char key = readConsoleKey(c);
     dispatchKey(c, key);
-    afterCommand(c, key < 32 || key == 'Q');
+    afterCommand(c, key < ' ' || key == 'Q');  // a control key, or Q
     if (c.flags.quitRequested) return;
   }
 }
@@ -82,14 +83,13 @@ void mainLoop(Console& c, bool refreshFirst) {
 
 void showTitle(Console& c) {
   Ui& ui = c.ui;
-  setColours(ui, 11, 0);
+  setColours(ui, kPanelText);
   ui.screen.clear();
-  drawBox(ui, {1, 20, 60, 6, 17}, {colour::kBrightWhite, colour::kRed},
-          {colour::kLightCyan, colour::kBlack});
-  printCentred(ui, 8, "TORVEK");
-  printCentred(ui, 14, "Version");
-  printCentred(ui, 15, "1.00a");
-  waitSeconds(ui, 2.0f);
+  drawBox(ui, kTitleBox, kTitleColours, kPanelText);
+  printCentred(ui, kTitleRow, "TORVEK");
+  printCentred(ui, kVersionRow, "Version");
+  printCentred(ui, kVersionRow + 1, "1.00a");
+  waitSeconds(ui, kPromptMessageSeconds);
 }
 
 int runConsole(Console& c) {

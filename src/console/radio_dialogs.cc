@@ -1,6 +1,7 @@
 #include "console/radio_dialogs.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "console/front_panel.h"
 #include "console/torvek_form.h"
 #include "foundations/field_text.h"
+#include "memfile/memory.h"
 #include "radio/radio_entries.h"
 #include "radio/status_texts.h"
 #include "screen/field_editor.h"
@@ -16,9 +18,14 @@
 namespace paragon::console {
 namespace {
 
+// The field typed after a prompt on the prompt line: its column is the prompt's last.
+int fieldAfter(std::string_view prompt) {
+  return kPrompt.column + static_cast<int>(prompt.size()) - 1;
+}
+
 // Whether the operator agrees; with the verify flag off every question counts as "Y".
 Answer confirmAt(Console& c, int column, const std::string& question) {
-  return confirm(c.ui, c.settings.verifyOn(), {15, column}, question);
+  return confirm(c.ui, c.settings.verifyOn(), {kPrompt.row, column}, question);
 }
 
 // A month, day, hour or minute typed into the two columns after `column`; nothing when the
@@ -28,7 +35,7 @@ std::optional<std::string> twoDigitEntry(Console& c, int column, int low, int hi
   Ui& ui = c.ui;
   for (;;) {
     std::string text = "  ";
-    const ExitCode code = editField(ui, text, 2, 15, column);
+    const ExitCode code = editField(ui, text, 2, kPrompt.row, column);
     keepOnly(text, kDigits);
     const int value = static_cast<int>(readNumber(text));
     if (code == ExitCode::Esc) return std::nullopt;
@@ -38,10 +45,10 @@ std::optional<std::string> twoDigitEntry(Console& c, int column, int low, int hi
           ui, std::string(what) + " are " + std::to_string(low) + " to " + std::to_string(high));
     } else if (text.empty()) {
       text = "00";
-    } else if (value < 10 && text[0] != '0') {
+    } else if (text.size() == 1) {
       text.insert(0, "0");
     }
-    printAt(ui, 15, column + 1, text);
+    printAt(ui, kPrompt.row, column + 1, text);
     if (inRange) return text;
   }
 }
@@ -55,8 +62,11 @@ struct TwoDigits {
 
 // The days a month can have; 29 in February, the year being unknown.
 int daysIn(int month) {
-  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month >= 1 && month <= 12 ? kDays[month - 1] : 31;
+  static constexpr std::array<int, 12> kDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  static constexpr int kMostDays = 31;
+  return month >= 1 && month <= static_cast<int>(kDays.size())
+             ? kDays[static_cast<std::size_t>(month - 1)]
+             : kMostDays;
 }
 
 // The date or the time: a line with two two-digit fields, then "OK Y/N?" with the verify flag
@@ -86,10 +96,11 @@ void sendKeys(Console& c, std::string_view keys) {
 }
 
 // The date is stepped on the radio, each step given half as long again as a plain key.
+constexpr float kSlowKeyDelays = 1.5f;
 void sendSlowly(Console& c, char key, int times) {
   for (int i = 0; i < times; ++i) {
     sendRaw(c.link, key);
-    waitSeconds(c.ui, 1.5f * c.settings.fastDelay);
+    waitSeconds(c.ui, kSlowKeyDelays * c.settings.fastDelay);
   }
 }
 
@@ -122,7 +133,7 @@ void setRadioDate(Console& c) {
 
 void setRadioTime(Console& c) {
   Ui& ui = c.ui;
-  if (confirmAt(c, 11,
+  if (confirmAt(c, kPrompt.column,
                 "TIME: " + hourText(c.status) + ":" + minuteText(c.status) + " Change Y/N?") !=
       Answer::Yes)
     return showSelectPrompt(ui);
@@ -140,7 +151,7 @@ void setAlphaTag(Console& c) {
   Ui& ui = c.ui;
   if (c.settings.verifyOn()) {
     const std::string tagShown = tagText(c.status);
-    const std::string present = tagShown == std::string(7, ' ') ? "EMPTY  " : tagShown;
+    const std::string present = tagShown == std::string(kTagLength, ' ') ? "EMPTY  " : tagShown;
     if (askKeyAt(ui, kPrompt, true, "Present tag: \"" + present + "\" Change Y/N?", "YyNn") == 'N')
       return;
   }
@@ -149,14 +160,16 @@ void setAlphaTag(Console& c) {
   sendKeys(c, displaySelection(c.status.display, ClockDisplay::Tag) + "@");
   std::string tag;
   for (;;) {
-    tag = std::string(7, ' ');
-    printAtPlace(ui, kPrompt, "Enter Alpha Tag (1-7) Chars :");
+    tag = std::string(kTagLength, ' ');
+    const std::string_view prompt = "Enter Alpha Tag (1-7) Chars :";
+    printAtPlace(ui, kPrompt, prompt);
     clearToPromptEnd(ui);
-    if (editField(ui, tag, 7, 15, 39) == ExitCode::Esc) return sendKey(c.link, '=');
+    if (editField(ui, tag, kTagLength, kPrompt.row, fieldAfter(prompt)) == ExitCode::Esc)
+      return sendKey(c.link, '=');
     tag = upperCase(tag);
     keepOnly(tag, std::string(kLettersAndBlank) + std::string(kDigits));
-    tag = padRight(tag, 7);
-    const Answer ok = confirmAt(c, 11, "Tag \"" + tag + "\" correct Y/N?");
+    tag = padRight(tag, kTagLength);
+    const Answer ok = confirmAt(c, kPrompt.column, "Tag \"" + tag + "\" correct Y/N?");
     if (ok == Answer::Esc) return sendKey(c.link, '=');
     if (ok == Answer::Yes) break;
   }
@@ -175,10 +188,12 @@ void setFrequency(Console& c) {
   Ui& ui = c.ui;
   std::string text;
   for (;;) {
-    text = std::string(6, ' ');
-    printAtPlace(ui, kPrompt, "Enter Frequency (.1 to 29.999) :");
+    text = std::string(kFrequencyTextLength, ' ');
+    const std::string_view prompt = "Enter Frequency (.1 to 29.999) :";
+    printAtPlace(ui, kPrompt, prompt);
     clearToPromptEnd(ui);
-    if (editField(ui, text, 6, 15, 42) == ExitCode::Esc) return showSelectPrompt(ui);
+    if (editField(ui, text, kFrequencyTextLength, kPrompt.row, fieldAfter(prompt)) == ExitCode::Esc)
+      return showSelectPrompt(ui);
     keepOnly(text, std::string(kDigits) + ".");
     const bool points = std::count(text.begin(), text.end(), '.') > 1;
     if (points || !frequencyInRange(text)) {
@@ -188,7 +203,7 @@ void setFrequency(Console& c) {
     }
     text = normaliseFrequency(text);
     showSelectPrompt(ui);
-    const Answer ok = confirmAt(c, 11, "Change Frequency to " + text + " MHz Y/N?");
+    const Answer ok = confirmAt(c, kPrompt.column, "Change Frequency to " + text + " MHz Y/N?");
     if (ok == Answer::Esc) return showSelectPrompt(ui);
     if (ok == Answer::Yes) break;
   }

@@ -35,12 +35,15 @@ struct TorvekSteps final : ProgramSteps {
   void afterFileFull(Ui& ui) const override { clearMessageArea(ui); }
   void beforeEmptyFileMessage(Ui& ui) const override { errorTone(ui); }
   EditFormMoment editFormDrawn() const override { return EditFormMoment::AfterNumber; }
+  // On the first row of the message area, and the frequency's label in the form.
   void drawRecordFormHeading(Ui& ui, const std::string& fileName,
                              const std::string& modeWord) const override {
-    printAt(ui, 17, 11, "FILE: " + fileName);
-    printAt(ui, 17, 36, "MODE: " + modeWord);
-    printAt(ui, 17, 52, "RECORD NUMBER [  ]");
-    printAt(ui, 19, 23, "Frequency Mhz/Kz : ______");
+    constexpr Place kFileName{17, 11}, kModeWord{17, 36}, kRecordNumber{17, 52};
+    constexpr Place kFrequencyLabel{19, 23};
+    printAt(ui, kFileName, "FILE: " + fileName);
+    printAt(ui, kModeWord, "MODE: " + modeWord);
+    printAt(ui, kRecordNumber, "RECORD NUMBER [  ]");
+    printAt(ui, kFrequencyLabel, "Frequency Mhz/Kz : ______");
   }
   void channelInUse(Ui& ui, Place question, const std::string& channel, int recordNumber,
                     const std::function<void()>& showChannel) const override {

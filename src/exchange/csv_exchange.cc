@@ -187,6 +187,23 @@ std::optional<int> hundredsOfHertz(std::string text, char separator,
   return hundreds;
 }
 
+// What a memory cannot hold: a transmit offset, split or inhibit, a tone, a skip.
+void refuseWhatAMemoryCannotHold(const std::string& duplexField, const std::string& tone,
+                                 const std::string& skip, std::vector<std::string>& reasons) {
+  const std::string duplex = lower(duplexField);
+  if (duplex == "+" || duplex == "-" || duplex == "split" || duplex == "off")
+    reasons.push_back("Duplex: '" + shownControls(duplexField) +
+                      "' cannot be kept: a memory holds no transmit offset, split or "
+                      "transmit inhibit");
+  else if (!duplex.empty())
+    reasons.push_back("Duplex: '" + shownControls(duplexField) + "' is not a duplex value");
+  if (!tone.empty())
+    reasons.push_back("Tone: '" + shownControls(tone) + "' cannot be kept: the radio has no tones");
+  if (!skip.empty())
+    reasons.push_back("Skip: '" + shownControls(skip) +
+                      "' cannot be kept: a memory is never skipped");
+}
+
 CheckedRow checkRow(const CsvRow& row, const Columns& columns, char separator,
                     const std::map<int, int>& taken) {
   CheckedRow out;
@@ -227,22 +244,7 @@ CheckedRow checkRow(const CsvRow& row, const Columns& columns, char separator,
   else if (known == kRadioModes.end())
     out.reasons.push_back("Mode: '" + shownControls(mode) +
                           "' is not one the radio has (USB, LSB, CW, AM, FM, RTTY)");
-  // What a memory cannot hold: a transmit offset, split or inhibit, a tone, a skip.
-  const std::string duplex = lower(field("Duplex"));
-  if (duplex == "+" || duplex == "-" || duplex == "split" || duplex == "off")
-    out.reasons.push_back("Duplex: '" + shownControls(field("Duplex")) +
-                          "' cannot be kept: a memory holds no transmit offset, split or "
-                          "transmit inhibit");
-  else if (!duplex.empty())
-    out.reasons.push_back("Duplex: '" + shownControls(field("Duplex")) + "' is not a duplex value");
-  const std::string tone = field("Tone");
-  if (!tone.empty())
-    out.reasons.push_back("Tone: '" + shownControls(tone) +
-                          "' cannot be kept: the radio has no tones");
-  const std::string skip = field("Skip");
-  if (!skip.empty())
-    out.reasons.push_back("Skip: '" + shownControls(skip) +
-                          "' cannot be kept: a memory is never skipped");
+  refuseWhatAMemoryCannotHold(field("Duplex"), field("Tone"), field("Skip"), out.reasons);
   if (!out.reasons.empty()) return out;
 
   Memory m;

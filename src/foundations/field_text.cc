@@ -110,6 +110,15 @@ std::string twoDigits(int n) {
   return std::string{static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
 }
 
+std::string timeOfDay(double secondsSinceMidnight) {
+  constexpr int kSecondsAMinute = 60;
+  constexpr int kMinutesAnHour = 60;
+  constexpr int kSecondsAnHour = kMinutesAnHour * kSecondsAMinute;
+  const int now = static_cast<int>(secondsSinceMidnight);
+  return twoDigits(now / kSecondsAnHour) + ":" + twoDigits(now / kSecondsAMinute % kMinutesAnHour) +
+         ":" + twoDigits(now % kSecondsAMinute);
+}
+
 std::string trimLeft(std::string_view text) {
   const auto begin = text.find_first_not_of(' ');
   return begin == std::string_view::npos ? std::string() : std::string(text.substr(begin));

@@ -23,6 +23,7 @@ bool frequencyInRange(std::string_view text);
 // True when the text is one or more of the digits 0 to 9 and nothing else.
 bool allDigits(std::string_view text);
 // A frequency in MHz as exactly six characters: two digits, a point, three digits.
+inline constexpr std::size_t kFrequencyTextLength = 6;
 std::string normaliseFrequency(std::string_view text);
 
 std::string upperCase(std::string_view text);
@@ -32,6 +33,8 @@ std::string trim(std::string_view text);
 std::string rightAligned(long long value, std::size_t width);
 // A number 0 to 99 as two digits, with a leading zero: channel numbers, months, days.
 std::string twoDigits(int n);
+// Seconds since midnight as a clock shows them: "09:05:07".
+std::string timeOfDay(double secondsSinceMidnight);
 // `text` without its leading blanks.
 std::string trimLeft(std::string_view text);
 // `text` padded with blanks (or cut) to `width` characters.

@@ -9,6 +9,7 @@ inline constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMa
                      kBrown = 6, kWhite = 7, kGrey = 8, kLightBlue = 9, kLightGreen = 10,
                      kLightCyan = 11, kLightRed = 12, kLightMagenta = 13, kYellow = 14,
                      kBrightWhite = 15;
+inline constexpr int kBlink = 16;  // added to a foreground
 }  // namespace colour
 
 // DOS counts blue as bit 0 and red as bit 2; ANSI the other way round. Bit 3 (bright) stays.

@@ -1,5 +1,6 @@
 #include "screen/field_editor.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/key_decoder.h"
@@ -44,6 +45,63 @@ struct Editor {
     text.pop_back();
     redraw();
   }
+  // A key of the keypad or a function key, by its scan code: the code that ends the field, or
+  // nothing when the key moved or edited within it.
+  std::optional<ExitCode> extendedKey(std::uint8_t code) {
+    switch (code) {
+      case scan::kF10: return ExitCode::F10;
+      case scan::kPgUp: return ExitCode::PgUp;
+      case scan::kPgDn: return ExitCode::PgDn;
+      case scan::kUp: return ExitCode::Up;
+      case scan::kDown: return ExitCode::Down;
+      case scan::kHome:
+      case scan::kCtrlLeft: pos = 0; break;
+      case scan::kEnd:
+      case scan::kCtrlRight: pos = maxLength - 1; break;
+      case scan::kLeft: moveLeft(); break;
+      case scan::kRight: moveRight(); break;
+      case scan::kIns: insertBlank(); break;
+      case scan::kDel: deleteAtCursor(); break;
+      default: errorTone(ui); break;
+    }
+    return std::nullopt;
+  }
+  // A control character, the same way.
+  std::optional<ExitCode> controlKey(std::uint8_t key) {
+    switch (key) {
+      case 1: pos = 0; break;              // Ctrl-A
+      case 4: moveRight(); break;          // Ctrl-D
+      case 6: pos = maxLength - 1; break;  // Ctrl-F
+      case 7: deleteAtCursor(); break;     // Ctrl-G
+      case 8:                              // Backspace
+        if (pos > 0) {
+          --pos;
+          deleteAtCursor();
+        } else {
+          errorTone(ui);
+        }
+        break;
+      case 19: moveLeft(); break;  // Ctrl-S
+      case 20:                     // Ctrl-T
+        for (int i = pos; i < maxLength; ++i) text[static_cast<std::size_t>(i)] = ' ';
+        redraw();
+        break;
+      case 25:  // Ctrl-Y
+        text.assign(static_cast<std::size_t>(maxLength), ' ');
+        pos = 0;
+        redraw();
+        break;
+      // Ctrl-W: F10's second key, for the desktop terminals that keep F10 for their menu.
+      case 23: return ExitCode::F10;
+      case 5: return ExitCode::Up;
+      case 9: return ExitCode::Tab;
+      case 13: return ExitCode::Enter;
+      case 24: return ExitCode::Down;
+      case kEsc: return ExitCode::Esc;
+      default: break;  // other control characters and 123 to 255 leave the field as it is
+    }
+    return std::nullopt;
+  }
 };
 
 }  // namespace
@@ -70,22 +128,7 @@ ExitCode editField(Ui& ui, std::string& text, int maxLength, int row, int column
       e.redraw();
     }
     if (key == 0) {
-      switch (readKey(ui)) {
-        case scan::kF10: return finish(ExitCode::F10);
-        case scan::kPgUp: return finish(ExitCode::PgUp);
-        case scan::kPgDn: return finish(ExitCode::PgDn);
-        case scan::kUp: return finish(ExitCode::Up);
-        case scan::kDown: return finish(ExitCode::Down);
-        case scan::kHome:
-        case scan::kCtrlLeft: e.pos = 0; break;
-        case scan::kEnd:
-        case scan::kCtrlRight: e.pos = maxLength - 1; break;
-        case scan::kLeft: e.moveLeft(); break;
-        case scan::kRight: e.moveRight(); break;
-        case scan::kIns: e.insertBlank(); break;
-        case scan::kDel: e.deleteAtCursor(); break;
-        default: errorTone(ui); break;
-      }
+      if (const auto code = e.extendedKey(readKey(ui))) return finish(*code);
       continue;
     }
     if (key >= 32 && key <= 122) {
@@ -97,38 +140,7 @@ ExitCode editField(Ui& ui, std::string& text, int maxLength, int row, int column
       }
       continue;
     }
-    switch (key) {
-      case 1: e.pos = 0; break;              // Ctrl-A
-      case 4: e.moveRight(); break;          // Ctrl-D
-      case 6: e.pos = maxLength - 1; break;  // Ctrl-F
-      case 7: e.deleteAtCursor(); break;     // Ctrl-G
-      case 8:                                // Backspace
-        if (e.pos > 0) {
-          --e.pos;
-          e.deleteAtCursor();
-        } else {
-          errorTone(ui);
-        }
-        break;
-      case 19: e.moveLeft(); break;  // Ctrl-S
-      case 20:                       // Ctrl-T
-        for (int i = e.pos; i < maxLength; ++i) text[static_cast<std::size_t>(i)] = ' ';
-        e.redraw();
-        break;
-      case 25:  // Ctrl-Y
-        text.assign(static_cast<std::size_t>(maxLength), ' ');
-        e.pos = 0;
-        e.redraw();
-        break;
-      // Ctrl-W: F10's second key, for the desktop terminals that keep F10 for their menu.
-      case 23: return finish(ExitCode::F10);
-      case 5: return finish(ExitCode::Up);
-      case 9: return finish(ExitCode::Tab);
-      case 13: return finish(ExitCode::Enter);
-      case 24: return finish(ExitCode::Down);
-      case kEsc: return finish(ExitCode::Esc);
-      default: break;  // other control characters and 123 to 255 leave the field as it is
-    }
+    if (const auto code = e.controlKey(key)) return finish(*code);
   }
 }
 

@@ -353,6 +353,15 @@ void resetRecordForm(Ui& ui) {
   blank(f.resetBlanksAfter);
 }
 
+void setColours(Ui& ui, ColourPair colours) {
+  setColours(ui, colours.foreground, colours.background);
+}
+void printAt(Ui& ui, Place at, std::string_view text) { printAt(ui, at.row, at.column, text); }
+void printNumberAt(Ui& ui, Place at, std::string_view templ, std::string_view number) {
+  printNumberAt(ui, at.row, at.column, templ, number);
+}
+void moveCursor(Ui& ui, Place at) { ui.screen.moveCursor(at.row, at.column); }
+
 void drawBox(Ui& ui, const Box& box, ColourPair colours, ColourPair after) {
   const auto [style, left, right, top, bottom] = box;
   const bool single = style == 1;

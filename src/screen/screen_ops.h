@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/colours.h"
 #include "screen/ui.h"
 
 namespace paragon {
@@ -110,6 +111,14 @@ struct Box {
 struct ColourPair {
   int foreground, background;
 };
+// White on black: the text of every dialog, and what every screen goes back to.
+inline constexpr ColourPair kPlainText{colour::kWhite, colour::kBlack};
+
+// The same operations at a named place, in named colours.
+void setColours(Ui& ui, ColourPair colours);
+void printAt(Ui& ui, Place at, std::string_view text);
+void printNumberAt(Ui& ui, Place at, std::string_view templ, std::string_view number);
+void moveCursor(Ui& ui, Place at);
 // Draws the frame in `colours`, then sets `after`.
 void drawBox(Ui& ui, const Box& box, ColourPair colours, ColourPair after);
 

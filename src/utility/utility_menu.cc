@@ -11,6 +11,7 @@
 #include "platform/key_decoder.h"
 #include "platform/terminal_guard.h"
 #include "screen/screen_ops.h"
+#include "utility/utility_layout.h"
 #include "utility/utility_screen.h"
 
 namespace paragon::utility {
@@ -24,15 +25,15 @@ StatusRefresh vfoLineRefresh(Utility& u) {
 
 void showNothingLoaded(Utility& u) {
   errorTone(u.ui);
-  printAt(u.ui, 12, 20, "Nothing loaded or saved . . .");
+  printAt(u.ui, kPrompt, "Nothing loaded or saved . . .");
   clearToPromptEnd(u.ui);
   errorTone(u.ui);
-  waitSeconds(u.ui, 1.0f);
+  waitSeconds(u.ui, kPromptMessageSeconds);
   showNotice(u.ui, "no memory file is open: press O to open or create one");
 }
 
 void showNotConnected(Utility& u) {
-  printAt(u.ui, 12, 20, "PARAGON not connected . . .");
+  printAt(u.ui, kPrompt, "PARAGON not connected . . .");
   clearToPromptEnd(u.ui);
   alertTones(u.ui);
   // Long enough to be read, whatever the fast delay.
@@ -44,13 +45,12 @@ void connectRadio(Utility& u) {
   Ui& ui = u.ui;
   if (u.radioConnected) {
     errorTone(ui);
-    printAt(ui, 12, 20, "PARAGON serial port is connected.");
+    printAt(ui, kPrompt, "PARAGON serial port is connected.");
     clearToPromptEnd(ui);
-    waitSeconds(ui, 1.0f);
+    waitSeconds(ui, kPromptMessageSeconds);
     return;
   }
-  if (confirm(ui, u.settings.verifyOn(), {12, 20}, "Connect to PARAGON Y/N?") != Answer::Yes)
-    return;
+  if (confirm(ui, u.settings.verifyOn(), kPrompt, "Connect to PARAGON Y/N?") != Answer::Yes) return;
   ui.screen.showCursor(false);
   ui.present();
   openRadio(u);
@@ -95,11 +95,11 @@ void dispatchMenuKey(Utility& u, char key) {
 
 void handleError(Utility& u, const std::string& what) {
   Ui& ui = u.ui;
-  setColours(ui, 7, 0);
+  setColours(ui, kPlainText);
   clearMessageArea(ui);
   alertTones(ui);
   showFaultDetail(ui, what);
-  askKeyAt(ui, 12, 20, false, "ERROR: Press spacebar . . .", " ");
+  askKeyAt(ui, kPrompt, false, "ERROR: Press spacebar . . .", " ");
   clearFaultDetail(ui);
 }
 
@@ -110,15 +110,16 @@ void runMenu(Utility& u) {
       u.quitRequested = false;
       while (!u.quitRequested) {
         if (u.settings.verifyOn())
-          printAt(ui, 10, 55, "Verify ON");
+          printAt(ui, kVerifyOnCell, "Verify ON");
         else
-          printAt(ui, 10, 54, "Verify OFF");
+          printAt(ui, kVerifyOffCell, "Verify OFF");
         clearPromptLine(ui);
         char key;
         {
-          // The menu's lines are the Part's; the two checks are named on a free row beside them.
-          const RowShown hint(ui, 23, 20, kCheckKeysHint);
-          key = askKeyAt(ui, 12, 20, true, "CHOOSE: ?", "AaCcDdEeLlNnOoQqSsVvUu\x1a");
+          // The menu's lines stay as they are; the two checks are named on a free row beside
+          // them.
+          const RowShown hint(ui, kHintCell.row, kHintCell.column, kCheckKeysHint);
+          key = askKeyAt(ui, kPrompt, true, "CHOOSE: ?", "AaCcDdEeLlNnOoQqSsVvUu\x1a");
         }
         dispatchMenuKey(u, key);
       }
@@ -135,7 +136,7 @@ int runUtility(Utility& u) {
   u.radioConnected = false;
   runMenu(u);
   closeAll(u);
-  setColours(u.ui, 7, 0);
+  setColours(u.ui, kPlainText);
   u.ui.screen.clear();
   u.ui.present();
   return 0;

@@ -1,19 +1,22 @@
 #include "utility/utility_screen.h"
 
 #include "platform/colours.h"
+#include "platform/cp437.h"
 #include "radio/status_texts.h"
 #include "screen/screen_ops.h"
+#include "settings/user_settings.h"
 
 namespace paragon::utility {
 namespace {
 
-// A run of one code-page-437 character.
-std::string run(int code, int count) {
-  return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
-}
-std::string ch(int code) { return run(code, 1); }
-
-constexpr int kDoubleBar = 205, kSingleBar = 179, kDoubleSide = 186;
+// The frame as it looks; converted once into code page 437.
+constexpr std::array<std::string_view, kFrameRows> kFrameUtf8 = {
+    "╔══════════════╦═════╤═════╤═══════════════════════╤═════╤═════╦═══════════════╗",
+    "║              ║     │     │ VELTRAN UTILITY VER.1 │     │     ║               ║",
+    "╟══════════════╬═════╧═════╧═══════════════════════╧═════╧═════╬═══════════════╣",
+    "║ DATE         ║  A-           B-                   [       ]  ║ TIME          ║",
+    "╚══════════════╩═══════════════════════════════════════════════╩═══════════════╝",
+};
 
 constexpr std::array<std::string_view, 4> kMenuLines = {
     "C)onnect to PARAGON        O)pen a PMF file    ",
@@ -24,26 +27,11 @@ constexpr std::array<std::string_view, 4> kMenuLines = {
 
 }  // namespace
 
-const std::array<std::string, 5>& utilityFrame() {
-  static const std::array<std::string, 5> frame = [] {
-    const std::string bar5 = run(kDoubleBar, 5);
-    const std::string blank5(5, ' ');
-    return std::array<std::string, 5>{
-        ch(201) + run(kDoubleBar, 14) + ch(203) + bar5 + ch(209) + bar5 + ch(209) +
-            run(kDoubleBar, 23) + ch(209) + bar5 + ch(209) + bar5 + ch(203) + run(kDoubleBar, 15) +
-            ch(187),
-        ch(kDoubleSide) + std::string(14, ' ') + ch(kDoubleSide) + blank5 + ch(kSingleBar) +
-            blank5 + ch(kSingleBar) + " VELTRAN UTILITY VER.1 " + ch(kSingleBar) + blank5 +
-            ch(kSingleBar) + blank5 + ch(kDoubleSide) + std::string(15, ' ') + ch(kDoubleSide),
-        ch(199) + run(kDoubleBar, 14) + ch(206) + bar5 + ch(207) + bar5 + ch(207) +
-            run(kDoubleBar, 23) + ch(207) + bar5 + ch(207) + bar5 + ch(206) + run(kDoubleBar, 15) +
-            ch(185),
-        ch(kDoubleSide) + " DATE" + std::string(9, ' ') + ch(kDoubleSide) + "  A-" +
-            std::string(11, ' ') + "B-" + std::string(19, ' ') + "[" + std::string(7, ' ') + "]  " +
-            ch(kDoubleSide) + " TIME" + std::string(10, ' ') + ch(kDoubleSide),
-        ch(200) + run(kDoubleBar, 14) + ch(202) + run(kDoubleBar, 47) + ch(202) +
-            run(kDoubleBar, 15) + ch(188),
-    };
+const std::array<std::string, kFrameRows>& utilityFrame() {
+  static const std::array<std::string, kFrameRows> frame = [] {
+    std::array<std::string, kFrameRows> lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = utf8ToCp437(kFrameUtf8[i]);
+    return lines;
   }();
   return frame;
 }
@@ -51,31 +39,31 @@ const std::array<std::string, 5>& utilityFrame() {
 void showMenuScreen(Utility& u) {
   Ui& ui = u.ui;
   ui.screen.clear();
-  for (int row = 1; row <= 5; ++row)
+  for (int row = 1; row <= kFrameRows; ++row)
     printAt(ui, row, 1, utilityFrame()[static_cast<std::size_t>(row - 1)]);
-  setColours(ui, 14, 0);
-  printAt(ui, 2, 6, u.settings.callSign.substr(0, 10));
-  printAt(ui, 2, 66, "P A R A G O N");
-  printAt(ui, 24, 1, run(196, 80));
-  drawBox(ui, {1, 10, 70, 6, 11}, {colour::kYellow, colour::kBlack},
-          {colour::kWhite, colour::kBlack});
-  for (int i = 0; i < 4; ++i) printCentred(ui, 7 + i, kMenuLines[static_cast<std::size_t>(i)]);
+  setColours(ui, kCallSignText);
+  printAt(ui, kCallSignCell, u.settings.callSign.substr(0, kCallSignWidth));
+  printAt(ui, kTitleCell, "P A R A G O N");
+  printAt(ui, kStatusLine, std::string(kColumns, kRuleCharacter));
+  drawBox(ui, kMenuBox, kMenuFrame, kPlainText);
+  for (std::size_t i = 0; i < kMenuLines.size(); ++i)
+    printCentred(ui, kMenuTop + static_cast<int>(i), kMenuLines[i]);
 }
 
 void showVfoLine(Utility& u) {
   Ui& ui = u.ui;
   const DecodedStatus& s = u.status;
   ui.screen.showCursor(false);
-  setColours(ui, 11, 0);
-  printAt(ui, 2, 17, std::string("VFO ") + vfoLetter(s.vfo));
-  printAt(ui, 2, 24, modeText(s));
-  printAt(ui, 2, 54, filterText(s));
-  printNumberAt(ui, 2, 59, "Ch ##", channelText(s));
-  printAt(ui, 4, 54, tagText(s));
-  printAt(ui, 4, s.vfo == Vfo::B ? 34 : 21, frequencyText(s));
-  setColours(ui, 7, 0);
-  printAt(ui, 4, 8, dateText(s));
-  printAt(ui, 4, 71, clockText(s));
+  setColours(ui, kRadioText);
+  printAt(ui, kVfoCell, std::string("VFO ") + vfoLetter(s.vfo));
+  printAt(ui, kModeCell, modeText(s));
+  printAt(ui, kFilterCell, filterText(s));
+  printNumberAt(ui, kChannelCell, "Ch ##", channelText(s));
+  printAt(ui, kTagCell, tagText(s));
+  printAt(ui, s.vfo == Vfo::B ? kFrequencyBCell : kFrequencyACell, frequencyText(s));
+  setColours(ui, kPlainText);
+  printAt(ui, kDateCell, dateText(s));
+  printAt(ui, kClockCell, clockText(s));
 }
 
 }  // namespace paragon::utility

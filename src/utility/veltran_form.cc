@@ -7,12 +7,13 @@
 #include "platform/colours.h"
 #include "screen/screen_ops.h"
 #include "screen/ui.h"
+#include "utility/utility_layout.h"
 
 namespace paragon {
 
 namespace {
 
-constexpr Place kPrompt{12, 20};
+using utility::kPrompt;
 
 // The utility's own steps in the shared dialogs.
 struct VeltranSteps final : ProgramSteps {
@@ -24,7 +25,7 @@ struct VeltranSteps final : ProgramSteps {
   void restPromptLine(Ui& ui) const override { clearPromptLine(ui); }
 
   bool refusesCallSign(const std::string& callSign) const override { return callSign.empty(); }
-  void beforeSettingsQuestion(Ui& ui) const override { setColours(ui, 7, 0); }
+  void beforeSettingsQuestion(Ui& ui) const override { setColours(ui, kPlainText); }
   void beforeSettingsWritten(Ui& ui) const override { ui.screen.showCursor(false); }
 
   // The name keeps its characters, in capitals.
@@ -44,12 +45,15 @@ struct VeltranSteps final : ProgramSteps {
   // Framed: a box round the fields, the file and the mode centred above.
   void drawRecordFormHeading(Ui& ui, const std::string& fileName,
                              const std::string& modeWord) const override {
+    constexpr int kHeadingRow = 15;
+    constexpr Box kFrame{0, 15, 65, 14, 21};
+    constexpr ColourPair kFrameColours{colour::kBrightWhite, colour::kBlack};
+    constexpr Place kFrequencyLabel{17, 22};
     clearPromptLine(ui);
     printCentred(ui, kPrompt.row, "FILE: " + fileName);
-    printCentred(ui, 15, "Mode: " + modeWord + std::string(20, ' ') + "Record [  ]");
-    drawBox(ui, {0, 15, 65, 14, 21}, {colour::kBrightWhite, colour::kBlack},
-            {colour::kWhite, colour::kBlack});
-    printAt(ui, 17, 22, "Frequency MHz/KHz : ______");
+    printCentred(ui, kHeadingRow, "Mode: " + modeWord + "                    Record [  ]");
+    drawBox(ui, kFrame, kFrameColours, kPlainText);
+    printAt(ui, kFrequencyLabel, "Frequency MHz/KHz : ______");
   }
   void channelInUse(Ui& ui, Place question, const std::string&, int recordNumber,
                     const std::function<void()>& showChannel) const override {
@@ -60,7 +64,7 @@ struct VeltranSteps final : ProgramSteps {
   }
   bool confirmsChannelChange(bool) const override { return true; }
   void beforeLeavingEdit(Ui& ui) const override { clearPromptLine(ui); }
-  void afterLeavingEdit(Ui& ui) const override { setColours(ui, 7, 0); }
+  void afterLeavingEdit(Ui& ui) const override { setColours(ui, kPlainText); }
   bool asksPrintOrder(bool verifyOn) const override { return verifyOn; }
 
   bool asksOverwrite(bool verifyOn) const override { return verifyOn; }
