@@ -15,12 +15,14 @@ namespace {
 // A channel's differences on lines of 80 columns at most, broken after "; " or a blank, the
 // lines after the first indented.
 std::vector<std::string> wrappedLines(const std::string& text) {
-  constexpr std::size_t kWidth = 80;
+  constexpr std::size_t kWidth = kColumns;
+  constexpr std::size_t kShortestFirstPart = 20;  // a "; " nearer the start breaks nothing
   std::vector<std::string> lines;
   std::string rest = text;
   while (rest.size() > kWidth) {
     std::size_t cut = rest.rfind("; ", kWidth - 2);
-    cut = cut == std::string::npos || cut < 20 ? rest.rfind(' ', kWidth - 1) : cut + 1;
+    cut = cut == std::string::npos || cut < kShortestFirstPart ? rest.rfind(' ', kWidth - 1)
+                                                               : cut + 1;
     if (cut == std::string::npos || cut == 0) cut = kWidth;
     lines.push_back(rest.substr(0, cut));
     rest = "    " + trimLeft(rest.substr(cut));
@@ -40,7 +42,7 @@ void showDifferences(SessionWithScreen& s, const std::vector<std::string>& diffe
     for (std::string& line : wrappedLines(d)) lines.push_back(std::move(line));
   if (where == 'C') {
     if (pageLines(ui, lines))
-      askKeyAt(ui, 25, 80, false,
+      askKeyAt(ui, {kBottomRow, kCentred}, false,
                " " + std::to_string(differing.size()) +
                    (differing.size() == 1 ? " channel differs" : " channels differ") +
                    ".  Press spacebar",

@@ -8,8 +8,8 @@ namespace paragon {
 namespace {}  // namespace
 
 void leaveListing(Ui& ui) {
-  for (int row = ui.form.memfile.listTop; row <= 23; ++row)
-    printAt(ui, row, 1, std::string(80, ' '));
+  for (int row = ui.form.memfile.listTop; row <= kLastMessageRow; ++row)
+    printAt(ui, row, 1, std::string(kColumns, ' '));
   ui.screen.resetTextRegion();
   restPromptLine(ui);
 }
@@ -23,14 +23,14 @@ bool pageLines(Ui& ui, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     ui.screen.printLine(line);
     if (++shown < f.linesPerPage) continue;
-    ui.screen.setTextRegion(f.listTop, 23);
+    ui.screen.setTextRegion(f.listTop, kLastMessageRow);
     const int row = ui.screen.cursorRow(), column = ui.screen.cursorColumn();
-    if (askKeyAt(ui, 25, 80, false, f.pagePrompt, "\r\x1b") == kEsc) {
+    if (askKeyAt(ui, {kBottomRow, kCentred}, false, f.pagePrompt, "\r\x1b") == kEsc) {
       leaveListing(ui);
       return false;
     }
     shown = 0;
-    ui.screen.setTextRegion(f.listTop, 24);
+    ui.screen.setTextRegion(f.listTop, kStatusLineRow);
     ui.screen.moveCursor(row, column);
     ui.screen.showCursor(false);
   }
@@ -58,7 +58,8 @@ void listRecords(Ui& ui, const MemoryStore& s) {
     if (!pageLines(ui, text)) return;
     const std::string question =
         " " + std::to_string(s.file.recordCount) + " Memories used.  Again Y/N?";
-    if (askKeyAt(ui, 25, 80, true, question, "YyNn") == 'N') return leaveListing(ui);
+    if (askKeyAt(ui, {kBottomRow, kCentred}, true, question, "YyNn") == 'N')
+      return leaveListing(ui);
   }
 }
 

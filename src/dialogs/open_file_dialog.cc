@@ -72,7 +72,8 @@ std::string existingName(const std::filesystem::path& dir, const std::string& ca
     if (!found.empty()) return candidate;  // more than one: none is meant more than another
     found = n;
   }
-  return found.empty() || found.size() > 12 ? candidate : padRight(found, 12);
+  return found.empty() || found.size() > kFileNameWidth ? candidate
+                                                        : padRight(found, kFileNameWidth);
 }
 
 }  // namespace
@@ -82,11 +83,13 @@ void openFileDialog(Ui& ui, MemoryStore& s, bool verify) {
   const Place prompt{ui.form.promptRow, ui.form.promptColumn};
   for (;;) {
     restPromptLine(ui);
-    std::string typed(8, ' ');
+    std::string typed(kFileNameTyped, ' ');
     printAt(ui, prompt.row, prompt.column, "Enter Filename :");
     {
       const TextBeside files(ui, memoryFilesHere(s.dir));
-      if (editField(ui, typed, 8, f.nameEntry.row, f.nameEntry.column) == ExitCode::Esc) return;
+      if (editField(ui, typed, kFileNameTyped, f.nameEntry.row, f.nameEntry.column) ==
+          ExitCode::Esc)
+        return;
     }
     const std::string candidate = existingName(s.dir, candidateFileName(ui.form, typed));
     const Answer ok = confirm(ui, verify, prompt, "'" + candidate + "' OK Y/N?");

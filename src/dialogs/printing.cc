@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundations/field_text.h"
+#include "memfile/memory.h"
 #include "platform/key_decoder.h"
 #include "screen/screen_ops.h"
 
@@ -11,6 +12,23 @@ namespace {
 
 constexpr std::string_view kEnd = "\r\n";
 constexpr std::string_view kGap = "   ";
+
+// The table in condensed print: two records a line, each a block of its fields, the tag
+// and the blanks after it, the two blocks' headings the gap apart; its lines, its rules and
+// its date from these columns.
+constexpr std::size_t kTagWidth = kTagLength;
+constexpr std::size_t kAfterBlock = 14;
+constexpr std::size_t kBetweenHeadings = 12;
+constexpr int kTableColumn = 23;
+constexpr int kRuleColumn = 21;
+constexpr std::size_t kRuleLength = 98;
+constexpr char kRuleCharacter = '\xcd';  // ═ in code page 437
+constexpr int kDateColumn = 51;
+// The title line: the call sign's field, the gaps either side of the title.
+constexpr std::size_t kCallSignField = 9;
+constexpr std::size_t kTitleGap = 21;
+constexpr std::size_t kDateField = 6;
+constexpr std::size_t kYearDigits = 4;
 
 // A line printed from column n: blanks up to column n - 1, the text, the line end.
 std::string lineAt(int column, const std::string& text) {
@@ -35,7 +53,8 @@ std::string block(const MemoryRecord& r, PrintOrder order) {
                std::string(kGap) + r.mode + std::string(kGap) + r.xtal;
       break;
   }
-  return fields + std::string(kGap) + padRight(r.alphaTag, 7) + std::string(14, ' ');
+  return fields + std::string(kGap) + padRight(r.alphaTag, kTagWidth) +
+         std::string(kAfterBlock, ' ');
 }
 
 std::string heading(const ProgramForm& form, PrintOrder order) {
@@ -46,7 +65,7 @@ std::string heading(const ProgramForm& form, PrintOrder order) {
     case PrintOrder::Frequency: half = mhz + "   Ch   Mode   Xtl   No   Alpha Tag"; break;
     case PrintOrder::Record: half = "No   Ch   MhzKhz   Mode   Xtl   Alpha Tag"; break;
   }
-  return half + std::string(12, ' ') + half;
+  return half + std::string(kBetweenHeadings, ' ') + half;
 }
 
 std::vector<std::string> recordLines(MemoryStore& s, PrintOrder order) {
@@ -59,40 +78,42 @@ std::vector<std::string> recordLines(MemoryStore& s, PrintOrder order) {
       const MemoryRecord next = readRecord(s, i + 1);
       const bool last = next.recordNumber == 0;
       if (!last) line += block(next, order);
-      lines.push_back(lineAt(23, line));
+      lines.push_back(lineAt(kTableColumn, line));
       if (last) break;
       continue;
     }
     const MemoryTable& table = order == PrintOrder::Channel ? s.channelTable : s.frequencyTable;
     line = block(table[static_cast<std::size_t>(i)], order);
     if (i + 1 <= count) line += block(table[static_cast<std::size_t>(i) + 1], order);
-    lines.push_back(lineAt(23, line));
+    lines.push_back(lineAt(kTableColumn, line));
   }
   return lines;
 }
 
 std::vector<std::string> tableLines(const ProgramForm& form, MemoryStore& s, PrintOrder order,
                                     const PrintJob& job) {
-  const std::string rule = lineAt(21, std::string(98, '\xcd'));
+  const std::string rule = lineAt(kRuleColumn, std::string(kRuleLength, kRuleCharacter));
   std::vector<std::string> lines = {
       "\x0f",  // condensed print on; this line is not ended
       "\n\n\n" + std::string(kEnd),
-      lineAt(23, "A.R.S. " + padRight(job.callSign, 9) + std::string(21, ' ') +
-                     "PARAGON MEMORY TABLE" + std::string(21, ' ') +
-                     "FILE: " + padRight(s.file.fileName, 12)),
+      lineAt(kTableColumn, "A.R.S. " + padRight(job.callSign, kCallSignField) +
+                               std::string(kTitleGap, ' ') + "PARAGON MEMORY TABLE" +
+                               std::string(kTitleGap, ' ') +
+                               "FILE: " + padRight(s.file.fileName, kFileNameWidth)),
       rule,
-      lineAt(23, heading(form, order)),
+      lineAt(kTableColumn, heading(form, order)),
       rule,
   };
   for (auto& line : recordLines(s, order)) lines.push_back(std::move(line));
-  const std::string year = rightAligned(job.year, 4);
+  const std::string year = rightAligned(job.year, kYearDigits);
   lines.push_back(rule);
   lines.push_back(std::string(kEnd));
-  lines.push_back(lineAt(51, "DATE: " + padRight(job.dateText.substr(0, 6), 6) + " " +
-                                 year.substr(year.size() - 4) + "  MEMORIES USED: [" +
-                                 rightAligned(s.file.recordCount, 2) + "]"));
+  lines.push_back(
+      lineAt(kDateColumn, "DATE: " + padRight(job.dateText.substr(0, kDateField), kDateField) +
+                              " " + year.substr(year.size() - kYearDigits) + "  MEMORIES USED: [" +
+                              rightAligned(s.file.recordCount, 2) + "]"));
   lines.push_back(std::string(kEnd));
-  lines.push_back(lineAt(23, "Notes:"));
+  lines.push_back(lineAt(kTableColumn, "Notes:"));
   lines.push_back("\x12\x0c" + std::string(kEnd));  // condensed print off, form feed
   return lines;
 }

@@ -7,6 +7,7 @@
 #include "dialogs/open_file_dialog.h"
 #include "dialogs/record_form.h"
 #include "foundations/field_text.h"
+#include "memfile/memory.h"
 #include "memfile/radio_values.h"
 #include "screen/field_editor.h"
 #include "screen/screen_ops.h"
@@ -32,7 +33,7 @@ std::string cleanFilter(std::string text) { return keepOnly(text, std::string(kD
 std::string cleanTag(std::string text) {
   text = upperCase(text);
   keepOnly(text, std::string(kLettersAndBlank) + std::string(kDigits));
-  return padRight(text, 7);
+  return padRight(text, kTagLength);
 }
 
 std::string cleanFrequency(std::string text) { return keepOnly(text, std::string(kDigits) + "."); }
@@ -93,12 +94,12 @@ Move moveBy(Ui& ui, ExitCode code, int& field, bool& wrapped) {
     case ExitCode::Tab:
     case ExitCode::Enter:
     case ExitCode::Down:
-      wrapped = field == 5;
-      field = field == 5 ? 1 : field + 1;
+      wrapped = field == kFieldCount;
+      field = field == kFieldCount ? 1 : field + 1;
       return Move::Next;
-    case ExitCode::Up: field = field == 1 ? 5 : field - 1; return Move::Next;
+    case ExitCode::Up: field = field == 1 ? kFieldCount : field - 1; return Move::Next;
     case ExitCode::PgUp: field = 1; return Move::Next;
-    case ExitCode::PgDn: field = 5; return Move::Next;
+    case ExitCode::PgDn: field = kFieldCount; return Move::Next;
     case ExitCode::F10:
       if (field == 1) return Move::Confirm;
       ui.speaker.bell();  // the console's standard bell, not the error tone
@@ -112,7 +113,7 @@ void showHint(Ui& ui, const Hint& hint, bool confirmable) {
   if (hint.foreground >= 0) setColours(ui, hint.foreground, hint.background);
   if (confirmable) {
     printAtPlace(ui, hint.at, hint.text);
-    if (hint.at.column != 80) clearToPromptEnd(ui);
+    if (hint.at.column != kCentred) clearToPromptEnd(ui);
   } else if (!hint.blank.empty()) {
     printAtPlace(ui, hint.at, hint.blank);
   }
@@ -134,7 +135,7 @@ struct AddRun {
   bool verify;
   const MemfileForm& f;
   int field = 1;
-  std::string frequencyText = std::string(6, ' ');
+  std::string frequencyText = std::string(kFrequencyTextLength, ' ');
   bool saved = false;
   bool channelValid = false, frequencyValid = false, modeEntered = false, filterEntered = false;
 
@@ -179,8 +180,8 @@ struct AddRun {
       }
       if (const auto used =
               s.file.recordCount > 0 ? findChannel(s, trimRight(e.channel)) : std::nullopt) {
-        showRecord(ui, 15, 0, *used);
-        setColours(ui, 7, 0);
+        showRecord(ui, kStoredRecord, *used);
+        setColours(ui, kPlainText);
         showHundreds(ui, *used);
         e.channel = "  ";
         errorTone(ui);
@@ -228,7 +229,7 @@ struct AddRun {
     EntryFields& e = s.entryFields;
     const ExitCode code = editAt(ui, kTag, e.alphaTag);
     e.alphaTag = cleanTag(e.alphaTag);
-    showAt(ui, kTag, e.alphaTag == std::string(7, ' ') ? "NONE..." : e.alphaTag);
+    showAt(ui, kTag, e.alphaTag == std::string(kTagLength, ' ') ? "NONE..." : e.alphaTag);
     return code;
   }
 
@@ -306,7 +307,7 @@ struct EditRun {
   MemoryRecord stored;
   std::string channel, frequency, mode, filter, tag;
   char hundreds = '0';  // of the record's frequency: kept unless another frequency is typed
-  std::array<bool, 5> changed{};
+  std::array<bool, kFieldCount> changed{};
 
   bool anyChange() const {
     return std::find(changed.begin(), changed.end(), true) != changed.end();
@@ -363,7 +364,7 @@ struct EditRun {
         mark(2, false);
       }
     }
-    frequency = padRight(frequency, 6);
+    frequency = padRight(frequency, kFrequencyTextLength);
     showAt(ui, kFrequency, frequency);
     return code;
   }
@@ -383,7 +384,7 @@ struct EditRun {
   ExitCode editTag() {
     const ExitCode code = editAt(ui, kTag, tag);
     tag = cleanTag(tag);
-    mark(5, tag != stored.alphaTag);
+    mark(kTag + 1, tag != stored.alphaTag);  // the fields are numbered from 1
     showAt(ui, kTag, tag);
     return code;
   }
@@ -455,7 +456,7 @@ struct EditRun {
         drawRecordForm(ui, s, "Edit");
       const std::string prompt = "Enter record number to edit (1-62) :";
       printAtPlace(ui, f.numberPrompt, prompt);
-      if (f.numberPrompt.column != 80) clearToPromptEnd(ui);
+      if (f.numberPrompt.column != kCentred) clearToPromptEnd(ui);
       editField(ui, numberText, 2, f.numberEntry.row, f.numberEntry.column);
       keepOnly(numberText, kDigits);
       padZerosLeft(2, numberText);
@@ -471,8 +472,8 @@ struct EditRun {
       stored = readRecord(s, n);
       if (ui.form.steps.editFormDrawn() == EditFormMoment::AfterNumber)
         drawRecordForm(ui, s, "Edit");
-      showRecord(ui, 15, 0, stored);
-      setColours(ui, 7, 0);
+      showRecord(ui, kStoredRecord, stored);
+      setColours(ui, kPlainText);
       showHundreds(ui, stored);
       if (verify) {
         if (askKeyAt(ui, f.editQuestion, true, "Edit this record Y/N?", "YyNn") == 'N') {

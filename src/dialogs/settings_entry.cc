@@ -10,7 +10,18 @@
 namespace paragon {
 namespace {
 
-// The row under the entry box and its question: why an entry is refused goes there.
+// The entry box: its title above it, its four rows, the labels' column and the fields' (an
+// entry field's column is the one before its first character).
+constexpr int kTitleRow = 8;
+constexpr Box kEntryBox{1, 25, 55, 10, 15};
+constexpr ColourPair kEntryColours{colour::kBlack, colour::kWhite};
+constexpr int kCallSignRow = 11, kFastDelayRow = 12, kVoiceDelayRow = 13, kVerifyRow = 14;
+constexpr int kLabelColumn = 26;
+constexpr int kEntryColumn = 43;
+constexpr int kValueColumn = kEntryColumn + 1;
+constexpr std::size_t kDelayWidth = 4;
+// The question under the box, and the row under it: why an entry is refused goes there.
+constexpr int kQuestionRow = 17;
 constexpr int kEntryNoticeRow = 20;
 
 // Edits a delay field until it holds a delay within the bound; the field shows `shown` until
@@ -18,15 +29,15 @@ constexpr int kEntryNoticeRow = 20;
 std::string delayEntry(Ui& ui, int row, std::string_view name, const std::string& shown,
                        const std::string& standard, float most) {
   for (;;) {
-    const std::string initial = padRight(trimRight(shown), 4).substr(0, 4);
+    const std::string initial = padRight(trimRight(shown), kDelayWidth).substr(0, kDelayWidth);
     std::string text = initial;
-    editField(ui, text, 4, row, 43, FirstKey::Replaces);
+    editField(ui, text, kDelayWidth, row, kEntryColumn, FirstKey::Replaces);
     if (text == initial)
       text = shown;  // untouched: the default as it is given
     else if (keepOnly(text, std::string(kDigits) + ".").empty())
       text = standard;
     if (readNumber(text) <= most) {
-      printAt(ui, row, 44, text);
+      printAt(ui, row, kValueColumn, text);
       return text;
     }
     refuseEntry(ui,
@@ -61,28 +72,30 @@ void loadUserSettings(Ui& ui, const std::filesystem::path& dir, UserSettings& se
 void userDataEntry(Ui& ui, const std::filesystem::path& dir, UserSettings& settings,
                    const UserSettings* current, const std::string& reason) {
   const SettingsForm& f = ui.form.settings;
-  setColours(ui, 7, 0);
+  setColours(ui, kPlainText);
   ui.screen.clear();
-  printCentred(ui, 8, "PARAGON * User Data Entry *");
+  printCentred(ui, kTitleRow, "PARAGON * User Data Entry *");
   const std::string shownCall =
-      current ? padRight(trim(current->callSign), 10).substr(0, 10) : std::string(10, ' ');
+      current ? padRight(trim(current->callSign), kCallSignWidth).substr(0, kCallSignWidth)
+              : std::string(kCallSignWidth, ' ');
   const std::string shownFast = current ? current->fastDelayText : std::string(kDefaultFastDelay);
   const std::string shownVoice =
       current ? current->voiceDelayText : std::string(kDefaultVoiceDelay);
   const std::string shownVerify = !current || current->verifyOn() ? "Y" : "N";
   for (;;) {
-    drawBox(ui, {1, 25, 55, 10, 15}, {colour::kBlack, colour::kWhite},
-            {colour::kBlack, colour::kWhite});
-    printAt(ui, 11, 26, "        CallSign: __________ ");
-    printAt(ui, 12, 26, "      Fast Delay: .477       ");
-    printAt(ui, 13, 26, f.voiceLabel);
-    printAt(ui, 14, 26, f.verifyLabel);
+    drawBox(ui, kEntryBox, kEntryColours, kEntryColours);
+    printAt(ui, kCallSignRow, kLabelColumn, "        CallSign: __________ ");
+    printAt(ui, kFastDelayRow, kLabelColumn, "      Fast Delay: .477       ");
+    printAt(ui, kVoiceDelayRow, kLabelColumn, f.voiceLabel);
+    printAt(ui, kVerifyRow, kLabelColumn, f.verifyLabel);
     if (current) {
       // The values in use stand in the fields.
-      printAt(ui, 11, 44, shownCall);
-      printAt(ui, 12, 44, padRight(trimRight(shownFast), 4).substr(0, 4));
-      printAt(ui, 13, 44, padRight(trimRight(shownVoice), 4).substr(0, 4));
-      printAt(ui, 14, 44, shownVerify);
+      printAt(ui, kCallSignRow, kValueColumn, shownCall);
+      printAt(ui, kFastDelayRow, kValueColumn,
+              padRight(trimRight(shownFast), kDelayWidth).substr(0, kDelayWidth));
+      printAt(ui, kVoiceDelayRow, kValueColumn,
+              padRight(trimRight(shownVoice), kDelayWidth).substr(0, kDelayWidth));
+      printAt(ui, kVerifyRow, kValueColumn, shownVerify);
     }
     if (!reason.empty()) showNotice(ui, reason);
     bool refused;
@@ -90,7 +103,8 @@ void userDataEntry(Ui& ui, const std::filesystem::path& dir, UserSettings& setti
     do {
       callSign = shownCall;
       verify = shownVerify;
-      editField(ui, callSign, 10, 11, 43, current ? FirstKey::Replaces : FirstKey::TypesOver);
+      editField(ui, callSign, kCallSignWidth, kCallSignRow, kEntryColumn,
+                current ? FirstKey::Replaces : FirstKey::TypesOver);
       callSign = upperCase(callSign);
       keepOnly(callSign, std::string(kLettersAndBlank) + std::string(kDigits) + "/");
       refused = ui.form.steps.refusesCallSign(callSign);
@@ -98,18 +112,18 @@ void userDataEntry(Ui& ui, const std::filesystem::path& dir, UserSettings& setti
         refuseEntry(ui, "a call sign holds letters, digits and /", kEntryNoticeRow);
         callSign = f.refusedMark;
       }
-      printAt(ui, 11, 44, callSign);
-      fast = delayEntry(ui, 12, "fast delay", shownFast, std::string(kDefaultFastDelay),
+      printAt(ui, kCallSignRow, kValueColumn, callSign);
+      fast = delayEntry(ui, kFastDelayRow, "fast delay", shownFast, std::string(kDefaultFastDelay),
                         kMostFastDelay);
-      voice = delayEntry(ui, 13, "voice delay", shownVoice, std::string(kDefaultVoiceDelay),
-                         kMostVoiceDelay);
-      editField(ui, verify, 1, 14, 43);
+      voice = delayEntry(ui, kVoiceDelayRow, "voice delay", shownVoice,
+                         std::string(kDefaultVoiceDelay), kMostVoiceDelay);
+      editField(ui, verify, 1, kVerifyRow, kEntryColumn);
       verify = upperCase(verify) == "N" ? "N" : "Y";
-      printAt(ui, 14, 44, verify);
+      printAt(ui, kVerifyRow, kValueColumn, verify);
     } while (refused);
     ui.form.steps.beforeSettingsQuestion(ui);
-    int column = 80;
-    const char answer = askKey(ui, 17, column, true, f.confirmPrompt, "YyNnXx");
+    int column = kCentred;
+    const char answer = askKey(ui, kQuestionRow, column, true, f.confirmPrompt, "YyNnXx");
     if (answer == 'X') {
       ui.form.steps.beforeSettingsQuestion(ui);
       ui.screen.clear();

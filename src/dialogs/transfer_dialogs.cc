@@ -27,10 +27,11 @@ bool openNewFile(SessionWithScreen& s) {
   const Place prompt = promptPlace(ui);
   const bool verify = s.settings.verifyOn();
   for (;;) {
-    std::string typed(8, ' ');
+    std::string typed(kFileNameTyped, ' ');
     printAt(ui, prompt.row, prompt.column, "Enter Filename :");
     clearToPromptEnd(ui);
-    if (editField(ui, typed, 8, f.nameEntry.row, f.nameEntry.column) == ExitCode::Esc) return false;
+    if (editField(ui, typed, kFileNameTyped, f.nameEntry.row, f.nameEntry.column) == ExitCode::Esc)
+      return false;
     if (const auto refusal = ui.form.steps.saveNameRefusal(typed)) {
       refuseEntry(ui, *refusal);
       continue;

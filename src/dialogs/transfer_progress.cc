@@ -9,9 +9,9 @@
 namespace paragon {
 
 std::string minutesAndSeconds(double secondsLeft) {
+  constexpr int kSecondsAMinute = 60;
   const int seconds = static_cast<int>(std::lround(secondsLeft));
-  return std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
-         std::to_string(seconds % 60);
+  return std::to_string(seconds / kSecondsAMinute) + ":" + twoDigits(seconds % kSecondsAMinute);
 }
 
 namespace {
@@ -37,10 +37,10 @@ std::string channelProgressText(int channel, double secondsLeft) {
 
 void showProgress(Ui& ui, const std::string& text) {
   printAt(ui, ui.form.messageTop, 1,
-          text + std::string(80 - std::min<std::size_t>(80, text.size()), ' '));
+          text + std::string(kColumns - std::min<std::size_t>(kColumns, text.size()), ' '));
 }
 
-void clearProgress(Ui& ui) { printAt(ui, ui.form.messageTop, 1, std::string(80, ' ')); }
+void clearProgress(Ui& ui) { printAt(ui, ui.form.messageTop, 1, std::string(kColumns, ' ')); }
 
 bool stopRequested(Ui& ui, const std::string& unit) {
   if (!ui.keyboard.takeEscape()) return false;

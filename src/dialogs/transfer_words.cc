@@ -11,6 +11,12 @@
 namespace paragon {
 namespace {
 
+// What the closing words keep room for: the offer of a verify after a load, the refused
+// records of a check, and the check's differences after its count.
+constexpr std::size_t kVerifyOfferRoom = 60;
+constexpr std::size_t kRefusedRoom = 60;
+constexpr std::size_t kDifferencesRoom = 40;
+
 std::vector<std::string> channelNames(const std::vector<int>& channels) {
   std::vector<std::string> names;
   names.reserve(channels.size());
@@ -88,7 +94,7 @@ std::string loadWords(const LoadReport& r, const std::string& name, double fastD
   if (!r.refused.empty())
     said += "; not loaded: " + refusedText(r.refused, kNoticeLength - said.size());
   // The check that shows what arrived, offered with what it would take.
-  if (r.loaded > 0 && r.stoppedAfter == 0 && said.size() < kNoticeLength - 60)
+  if (r.loaded > 0 && r.stoppedAfter == 0 && said.size() < kNoticeLength - kVerifyOfferRoom)
     said += "; V verifies them against the radio (about " +
             minutesAndSeconds(verifySecondsLeft(r.loaded, fastDelay)) + ")";
   return said;
@@ -120,10 +126,10 @@ std::string verifyWords(const VerifyReport& c, const std::string& name) {
   } else {
     said += std::to_string(c.differing.size()) + " of " + std::to_string(c.checked) +
             " channels differ from " + name + ": ";
-    said +=
-        listWithin(differenceLines(c), kNoticeLength - std::min(kNoticeLength - 40, said.size()));
+    said += listWithin(differenceLines(c),
+                       kNoticeLength - std::min(kNoticeLength - kDifferencesRoom, said.size()));
   }
-  if (!c.refused.empty()) said += "; not checked: " + refusedText(c.refused, 60);
+  if (!c.refused.empty()) said += "; not checked: " + refusedText(c.refused, kRefusedRoom);
   return said;
 }
 
@@ -148,7 +154,7 @@ std::string updateWords(const UpdateReport& u, const std::string& name) {
       said += ", stopped after " + std::to_string(u.sent) + " of them";
     if (!u.resent.empty()) said += "; sent twice: " + channelList(channelNames(u.resent));
   }
-  if (!c.refused.empty()) said += "; not checked: " + refusedText(c.refused, 60);
+  if (!c.refused.empty()) said += "; not checked: " + refusedText(c.refused, kRefusedRoom);
   return said;
 }
 

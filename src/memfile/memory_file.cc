@@ -309,7 +309,7 @@ std::string memoryFileName(const std::string& name) {
   // A name that would leave the current folder is not a memory file name.
   if (file.find('/') != std::string::npos)
     throw Fault(errc::kBadFileName, file, "a memory file name may not name another folder");
-  return padRight(file, 12);
+  return padRight(file, kFileNameWidth);
 }
 
 std::string backupName(const std::string& name) {

@@ -76,6 +76,10 @@ void writeRecord(MemoryStore& s, int n, const MemoryRecord& r);
 void clearEntry(MemoryStore& s);
 // The name a replaced memory file is kept under: "PARAGON.PMF" is kept as "PARAGON.BAK".
 std::string backupName(const std::string& name);
+// A memory file's name as the programs type it (eight characters) and show it, with its
+// extension (twelve).
+inline constexpr std::size_t kFileNameTyped = 8;
+inline constexpr std::size_t kFileNameWidth = 12;
 // NAME.PMF, or PARAGON.PMF for an empty name, blank-padded to 12 characters; a name holding
 // "/" is refused as a bad file name.
 std::string memoryFileName(const std::string& name);

@@ -9,6 +9,13 @@
 namespace paragon {
 namespace {
 
+// The key a control character is typed with: ctrl('A') is 1.
+constexpr std::uint8_t ctrl(char letter) { return static_cast<std::uint8_t>(letter - '@'); }
+// The characters a field takes as typed: the blank to "z".
+constexpr bool typed(std::uint8_t key) { return key >= ' ' && key <= 'z'; }
+// The field as it is edited: black on white; the text after it, white on black.
+constexpr ColourPair kFieldColours{colour::kBlack, colour::kWhite};
+
 struct Editor {
   Ui& ui;
   std::string& text;
@@ -69,11 +76,11 @@ struct Editor {
   // A control character, the same way.
   std::optional<ExitCode> controlKey(std::uint8_t key) {
     switch (key) {
-      case 1: pos = 0; break;              // Ctrl-A
-      case 4: moveRight(); break;          // Ctrl-D
-      case 6: pos = maxLength - 1; break;  // Ctrl-F
-      case 7: deleteAtCursor(); break;     // Ctrl-G
-      case 8:                              // Backspace
+      case ctrl('A'): pos = 0; break;
+      case ctrl('D'): moveRight(); break;
+      case ctrl('F'): pos = maxLength - 1; break;
+      case ctrl('G'): deleteAtCursor(); break;
+      case ctrl('H'):  // Backspace
         if (pos > 0) {
           --pos;
           deleteAtCursor();
@@ -81,22 +88,22 @@ struct Editor {
           errorTone(ui);
         }
         break;
-      case 19: moveLeft(); break;  // Ctrl-S
-      case 20:                     // Ctrl-T
+      case ctrl('S'): moveLeft(); break;
+      case ctrl('T'):
         for (int i = pos; i < maxLength; ++i) text[static_cast<std::size_t>(i)] = ' ';
         redraw();
         break;
-      case 25:  // Ctrl-Y
+      case ctrl('Y'):
         text.assign(static_cast<std::size_t>(maxLength), ' ');
         pos = 0;
         redraw();
         break;
       // Ctrl-W: F10's second key, for the desktop terminals that keep F10 for their menu.
-      case 23: return ExitCode::F10;
-      case 5: return ExitCode::Up;
-      case 9: return ExitCode::Tab;
-      case 13: return ExitCode::Enter;
-      case 24: return ExitCode::Down;
+      case ctrl('W'): return ExitCode::F10;
+      case ctrl('E'): return ExitCode::Up;
+      case ctrl('I'): return ExitCode::Tab;    // Tab
+      case ctrl('M'): return ExitCode::Enter;  // Enter
+      case ctrl('X'): return ExitCode::Down;
       case kEsc: return ExitCode::Esc;
       default: break;  // other control characters and 123 to 255 leave the field as it is
     }
@@ -109,21 +116,21 @@ struct Editor {
 ExitCode editField(Ui& ui, std::string& text, int maxLength, int row, int column, FirstKey first) {
   bool untouched = first == FirstKey::Replaces;
   Editor e{ui, text, maxLength, row, column};
-  ui.screen.setColours(0, 7);
+  setColours(ui, kFieldColours);
   ui.screen.moveCursor(row, column + 1);
   ui.screen.setCursorShape(CursorShape::Underline);
   ui.screen.showCursor(true);
   ui.screen.write(text);
   e.pos = 0;
   const auto finish = [&](ExitCode code) {
-    ui.screen.setColours(7, 0);
+    setColours(ui, kPlainText);
     return code;
   };
   for (;;) {
     ui.screen.moveCursor(row, column + e.pos + 1);
     ui.present();
     const std::uint8_t key = readKey(ui);
-    if (std::exchange(untouched, false) && key >= 32 && key <= 122 && e.pos == 0) {
+    if (std::exchange(untouched, false) && typed(key) && e.pos == 0) {
       text.assign(static_cast<std::size_t>(maxLength), ' ');
       e.redraw();
     }
@@ -131,7 +138,7 @@ ExitCode editField(Ui& ui, std::string& text, int maxLength, int row, int column
       if (const auto code = e.extendedKey(readKey(ui))) return finish(*code);
       continue;
     }
-    if (key >= 32 && key <= 122) {
+    if (typed(key)) {
       if (e.pos < maxLength) {
         text[static_cast<std::size_t>(e.pos)] = static_cast<char>(key);
         ++e.pos;

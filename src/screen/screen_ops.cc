@@ -23,7 +23,7 @@ class CursorAndColoursKept {
         visible_(ui.screen.cursorVisible()),
         colours_(ui.screen.colours()) {}
   ~CursorAndColoursKept() {
-    ui_.screen.setColours(colours_.foreground() | (colours_.blink() ? 16 : 0),
+    ui_.screen.setColours(colours_.foreground() | (colours_.blink() ? colour::kBlink : 0),
                           colours_.background());
     ui_.screen.moveCursor(row_, column_);
     ui_.screen.showCursor(visible_);
@@ -65,7 +65,7 @@ void printNumberAt(Ui& ui, int row, int column, std::string_view templ, std::str
 }
 
 void printCentred(Ui& ui, int row, std::string_view text) {
-  printAt(ui, row, 40 - static_cast<int>(text.size()) / 2, text);
+  printAt(ui, row, kMiddleColumn - static_cast<int>(text.size()) / 2, text);
 }
 
 void clearToPromptEnd(Ui& ui) {
@@ -81,9 +81,9 @@ char askKey(Ui& ui, int row, int& column, bool cursorShown, std::string_view pro
             std::string_view allowed) {
   std::vector<std::pair<int, Cell>> covered;
   const int length = static_cast<int>(prompt.size());
-  if (column == 80) {
-    printAt(ui, row, 1, std::string(80, ' '));
-    column = 40 - length / 2;
+  if (column == kCentred) {
+    printAt(ui, row, 1, std::string(kColumns, ' '));
+    column = kMiddleColumn - length / 2;
     ui.screen.moveCursor(row, column);
     ui.screen.showCursor(cursorShown);
     ui.screen.write(prompt);
@@ -137,14 +137,14 @@ Answer confirm(Ui& ui, bool verify, Place at, std::string_view question) {
 }
 
 void printAtPlace(Ui& ui, Place at, std::string_view text) {
-  if (at.column == 80)
+  if (at.column == kCentred)
     printCentred(ui, at.row, text);
   else
     printAt(ui, at.row, at.column, text);
 }
 
 void showSelectPrompt(Ui& ui) {
-  setColours(ui, 7, 0);
+  setColours(ui, kPlainText);
   printAt(ui, ui.form.promptRow, ui.form.promptColumn, "SELECT:?");
   clearToPromptEnd(ui);
 }
@@ -155,7 +155,7 @@ RowShown::RowShown(Ui& ui, int row, int column, std::string_view text) : ui_(ui)
   for (int c = 1; c <= kColumns; ++c)
     saved_[static_cast<std::size_t>(c - 1)] = ui.screen.cell(row, c);
   const CursorAndColoursKept kept(ui);
-  setColours(ui, 7, 0);
+  setColours(ui, kPlainText);
   printAt(ui, row, column, text);
 }
 
@@ -199,9 +199,9 @@ std::vector<std::string> wrapped(std::string_view text, int rows) {
   std::vector<std::string> lines;
   while (static_cast<int>(lines.size()) < rows && !text.empty()) {
     std::size_t cut = text.size();
-    if (cut > 80) {
-      cut = text.rfind(' ', 80);
-      if (cut == std::string_view::npos || cut == 0) cut = 80;
+    if (cut > kColumns) {
+      cut = text.rfind(' ', kColumns);
+      if (cut == std::string_view::npos || cut == 0) cut = kColumns;
     }
     lines.emplace_back(text.substr(0, cut));
     text.remove_prefix(cut);
@@ -259,8 +259,8 @@ bool rowIsFree(const Ui& ui, int row) {
 // one: only a listing's question uses it), else the area's last rows.
 std::vector<int> noticeRows(const Ui& ui, int count) {
   std::vector<int> area;
-  for (int row = ui.form.messageTop; row <= 23; ++row) area.push_back(row);
-  area.push_back(25);
+  for (int row = ui.form.messageTop; row <= kLastMessageRow; ++row) area.push_back(row);
+  area.push_back(kBottomRow);
   std::vector<int> free, run;
   for (int row : area) {
     if (!rowIsFree(ui, row)) {
@@ -281,7 +281,7 @@ std::vector<int> noticeRows(const Ui& ui, int count) {
 void writeNotice(Ui& ui, const std::vector<int>& rows, const std::vector<std::string>& lines,
                  std::vector<NoticeRow>& into) {
   const CursorAndColoursKept kept(ui);
-  setColours(ui, 7, 0);
+  setColours(ui, kPlainText);
   for (std::size_t i = 0; i < rows.size() && i < lines.size(); ++i) {
     NoticeRow r;
     r.row = rows[i];
@@ -321,26 +321,26 @@ void refuseEntry(Ui& ui, std::string_view why, int row) {
 
 void clearFaultDetail(Ui& ui) {
   for (int row = 0; row < kDetailRows; ++row)
-    printAt(ui, ui.form.messageTop + row, 1, std::string(80, ' '));
+    printAt(ui, ui.form.messageTop + row, 1, std::string(kColumns, ' '));
 }
 
 void clearBelow(Ui& ui) {
-  const std::string blanks(80, ' ');
-  for (int row = ui.screen.cursorRow(); row <= 23; ++row) printAt(ui, row, 1, blanks);
+  const std::string blanks(kColumns, ' ');
+  for (int row = ui.screen.cursorRow(); row <= kLastMessageRow; ++row) printAt(ui, row, 1, blanks);
 }
 
 void clearMessageArea(Ui& ui) {
-  const std::string blanks(80, ' ');
-  for (int row = ui.form.messageTop; row <= 23; ++row) printAt(ui, row, 1, blanks);
+  const std::string blanks(kColumns, ' ');
+  for (int row = ui.form.messageTop; row <= kLastMessageRow; ++row) printAt(ui, row, 1, blanks);
   if (ui.form.messageRowBelow) printAt(ui, *ui.form.messageRowBelow, 1, blanks);
 }
 
 void clearPromptLine(Ui& ui) {
-  printAt(ui, ui.form.promptRow, ui.form.promptColumn, std::string(41, ' '));
+  printAt(ui, ui.form.promptRow, ui.form.promptColumn, std::string(kPromptLineWidth, ' '));
 }
 
 void resetRecordForm(Ui& ui) {
-  static constexpr std::array<std::string_view, 5> kPlaceholders = {
+  static constexpr std::array<std::string_view, kRecordFields> kPlaceholders = {
       "__       ", "______   ", "____     ", "___      ", "_______  "};
   const ProgramForm& f = ui.form;
   const auto blank = [&ui](const std::optional<Blanks>& b) {
@@ -349,7 +349,9 @@ void resetRecordForm(Ui& ui) {
   };
   blank(f.resetBlanksBefore);
   printAt(ui, f.recordNumberRow, f.recordNumberColumn, "  ");
-  for (int i = 0; i < 5; ++i) printAt(ui, f.firstFieldRow + i, 42, kPlaceholders[i]);
+  for (int i = 0; i < kRecordFields; ++i)
+    printAt(ui, f.firstFieldRow + i, kRecordValueColumn,
+            kPlaceholders[static_cast<std::size_t>(i)]);
   blank(f.resetBlanksAfter);
 }
 

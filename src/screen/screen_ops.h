@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/colours.h"
+#include "screen/screen_layout.h"
 #include "screen/ui.h"
 
 namespace paragon {
