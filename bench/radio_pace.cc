@@ -68,12 +68,12 @@ int main(int argc, char** argv) {
     const std::string name = "SAVE" + std::to_string(i);
     keys.keys.assign(name.begin(), name.end());
     keys.keys.push_back('\r');
-    saveWall[i] = withRadio("full.txt", [&] { saveRadioMemories(session, StatusRefresh{}); }).wall;
+    saveWall[i] = withRadio("full.txt", [&] { saveRadioMemories(session, StatusView{}); }).wall;
     const int saved = session.store.file.recordCount;
     std::printf("save of 62 channels at %.3f s: %.1f s, %d of %d memories read\n", delays[i],
                 saveWall[i], saved, records);
     keys.keys.assign({'y'});
-    loadWall[i] = withRadio("empty.txt", [&] { loadRadioMemories(session, StatusRefresh{}); }).wall;
+    loadWall[i] = withRadio("empty.txt", [&] { loadRadioMemories(session, StatusView{}); }).wall;
     std::printf("load of %d records at %.3f s: %.1f s\n", saved, delays[i], loadWall[i]);
   }
   std::printf("default / advised: save %.2f, load %.2f (expected about 2 or more)\n",

@@ -74,7 +74,7 @@ int main() {
     for (char c : typed) keys.keys.push_back(static_cast<std::uint8_t>(c));
     Measured m{};
     try {
-      m = measure([&] { operation(session, StatusRefresh{}); });
+      m = measure([&] { operation(session, StatusView{}); });
     } catch (const std::exception& e) {
       std::fprintf(stderr, "transfer: %s\n", e.what());
     }

@@ -82,8 +82,7 @@ void writeAdvice(double advised) {
 int runRadioMode() {
   SystemClock clock;
   const std::string port = radioPortPath();
-  RadioSession s(clock, StatusDecoding{}, ".", radioOpener(port, traceFromEnvironment()), port,
-                 nullptr);
+  RadioSession s(clock, ".", radioOpener(port, traceFromEnvironment()), port, nullptr);
   s.settings = readUserSettings(".");
   finishUserSettings(s.settings);
   const double inUse = s.settings.fastDelay;

@@ -10,12 +10,13 @@ namespace paragon::console {
 
 // The console's flags; they mirror what the console last sent and are not read back.
 struct ConsoleState {
-  bool lockMarked = false;     // the LCK "*" at row 4, column 62
-  bool memoryTune = false;     // the "*" at row 4, column 18 and the arrows at row 11
-  bool quitRequested = false;  // the operator confirmed the exit
-  bool dateShown = false;      // the panel has drawn the date once; the date dialog clears it
-  int storeSent = -1;          // the channel a store was just sent to, until a dump shows it
-  bool radioSilent = false;    // a poll found the radio silent, and no dump has come since
+  bool lockMarked = false;       // the LCK "*" at row 4, column 62
+  bool memoryTune = false;       // the "*" at row 4, column 18 and the arrows at row 11
+  bool quitRequested = false;    // the operator confirmed the exit
+  bool dateShown = false;        // the panel has drawn the date once; the date dialog clears it
+  BcdByte shownMonth, shownDay;  // the date the panel drew, which it keeps until then
+  int storeSent = -1;            // the channel a store was just sent to, until a dump shows it
+  bool radioSilent = false;      // a poll found the radio silent, and no dump has come since
 };
 
 // The radio session of every radio program and the screen beside it, plus the console's flags.

@@ -75,7 +75,7 @@ void exitPrompt(Console& c) {
   if (answer == 'Y') c.flags.quitRequested = true;
 }
 
-void eraseAll(Console& c) { eraseAllMemories(c, panelRefresh(c), true); }
+void eraseAll(Console& c) { eraseAllMemories(c, panelView(c), true); }
 
 constexpr int kServingRow = 23;
 

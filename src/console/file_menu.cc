@@ -11,8 +11,11 @@
 
 namespace paragon::console {
 
-StatusRefresh panelRefresh(Console& c) {
-  return [&c] { refreshPanel(c); };
+StatusView panelView(Console& c) {
+  return [&c] {
+    drawVfo(c);
+    drawPanelFields(c);
+  };
 }
 
 void showNoFile(Console& c) {
@@ -40,13 +43,13 @@ void fileMenu(Console& c) {
     const bool open = c.store.file.isOpen();
     switch (key) {
       case 'O': openFileDialog(ui, c.store, verify); break;
-      case 'S': saveRadioMemories(c, panelRefresh(c)); break;
+      case 'S': saveRadioMemories(c, panelView(c)); break;
       case 'A': open ? addRecords(ui, c.store, verify) : showNoFile(c); break;
       case 'E': open ? editRecords(ui, c.store, verify) : showNoFile(c); break;
-      case 'L': open ? loadRadioMemories(c, panelRefresh(c)) : showNoFile(c); break;
-      case 'D': open ? listOrPrint(c.ui, c, true) : showNoFile(c); break;
-      case 'V': open ? verifyRadioMemories(c, panelRefresh(c)) : showNoFile(c); break;
-      case 'U': open ? updateRadioMemories(c, panelRefresh(c)) : showNoFile(c); break;
+      case 'L': open ? loadRadioMemories(c, panelView(c)) : showNoFile(c); break;
+      case 'D': open ? listOrPrint(c.ui, c, panelDateText(c)) : showNoFile(c); break;
+      case 'V': open ? verifyRadioMemories(c, panelView(c)) : showNoFile(c); break;
+      case 'U': open ? updateRadioMemories(c, panelView(c)) : showNoFile(c); break;
     }
   }
 }

@@ -7,7 +7,7 @@ namespace paragon::console {
 
 void fileMenu(Console& c);
 // How the console reads and shows a status during a transfer: its panel refreshed.
-StatusRefresh panelRefresh(Console& c);
+StatusView panelView(Console& c);
 // The refusal of a file function while no file is open.
 void showNoFile(Console& c);
 

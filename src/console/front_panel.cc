@@ -157,9 +157,13 @@ void drawPanelFields(Console& c) {
     printNumberAt(ui, kChannelCell, "MC ##", channelText(s));
   }
   printAt(ui, kDisplayCell, displayText(s.display));
-  printAt(ui, kTagCell, tagText(s));
+  printAt(ui, kTagCell, tagText(s, ui.form.statusDecoding));
   setColours(ui, kPlainText);
-  if (!c.flags.dateShown) printAt(ui, kDateCell, dateText(s));
+  if (!c.flags.dateShown) {
+    c.flags.shownMonth = s.month;
+    c.flags.shownDay = s.day;
+    printAt(ui, kDateCell, dateText(s, ui.form.statusDecoding));
+  }
   c.flags.dateShown = true;
   printAt(ui, kClockCell, clockText(s));
   moveCursor(ui, kPromptCursor);
@@ -167,8 +171,14 @@ void drawPanelFields(Console& c) {
 }
 
 void readStatus(Console& c) {
-  refreshStatus(c.ui, c, c.flags.dateShown);
+  refreshStatus(c.ui, c);
   drawVfo(c);
+}
+
+std::string panelDateText(const Console& c) {
+  const StatusDecoding& d = c.ui.form.statusDecoding;
+  return c.flags.dateShown ? dateText(c.flags.shownMonth, c.flags.shownDay, d)
+                           : dateText(c.status, d);
 }
 
 void refreshPanel(Console& c) {

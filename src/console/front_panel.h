@@ -18,6 +18,8 @@ void drawVfo(Console& c);
 void drawPanelFields(Console& c);
 // Requests a status dump and decodes it; the console draws the VFO as it decodes.
 void readStatus(Console& c);
+// The date as the panel shows it: the one it drew, which it keeps until the date dialog.
+std::string panelDateText(const Console& c);
 // Requests a status dump, decodes it and redraws the changing fields.
 void refreshPanel(Console& c);
 

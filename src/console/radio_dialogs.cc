@@ -114,7 +114,7 @@ void sendSteps(Console& c, int from, int to) {
 void setRadioDate(Console& c) {
   Ui& ui = c.ui;
   // Asked whatever the verify flag says.
-  if (confirm(ui, true, kPrompt, "DATE: " + dateText(c.status) + " Change Y/N?") != Answer::Yes)
+  if (confirm(ui, true, kPrompt, "DATE: " + panelDateText(c) + " Change Y/N?") != Answer::Yes)
     return showSelectPrompt(ui);
   c.flags.dateShown = false;
   readStatus(c);
@@ -150,7 +150,7 @@ void setRadioTime(Console& c) {
 void setAlphaTag(Console& c) {
   Ui& ui = c.ui;
   if (c.settings.verifyOn()) {
-    const std::string tagShown = tagText(c.status);
+    const std::string tagShown = tagText(c.status, ui.form.statusDecoding);
     const std::string present = tagShown == std::string(kTagLength, ' ') ? "EMPTY  " : tagShown;
     if (askKeyAt(ui, kPrompt, true, "Present tag: \"" + present + "\" Change Y/N?", "YyNn") == 'N')
       return;

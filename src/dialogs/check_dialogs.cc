@@ -66,7 +66,7 @@ std::string fileName(const SessionWithScreen& s) { return trimRight(s.store.file
 // Runs a check with `what` on the prompt line and the progress row below, and hands the
 // prompt line back when it ends.
 template <typename Engine>
-auto runCheck(SessionWithScreen& s, const StatusRefresh& view, const char* what, Engine engine) {
+auto runCheck(SessionWithScreen& s, const StatusView& view, const char* what, Engine engine) {
   Ui& ui = s.ui;
   printAt(ui, ui.form.promptRow, ui.form.promptColumn, what);
   clearToPromptEnd(ui);
@@ -79,7 +79,7 @@ auto runCheck(SessionWithScreen& s, const StatusRefresh& view, const char* what,
 
 }  // namespace
 
-void verifyRadioMemories(SessionWithScreen& s, const StatusRefresh& view) {
+void verifyRadioMemories(SessionWithScreen& s, const StatusView& view) {
   const VerifyReport report = runCheck(s, view, "Verifying memory channels", verifyMemories);
   if (!report.differing.empty()) {
     showDifferences(s, differenceLines(report));
@@ -88,7 +88,7 @@ void verifyRadioMemories(SessionWithScreen& s, const StatusRefresh& view) {
   showNotice(s.ui, verifyWords(report, fileName(s)));
 }
 
-void updateRadioMemories(SessionWithScreen& s, const StatusRefresh& view) {
+void updateRadioMemories(SessionWithScreen& s, const StatusView& view) {
   const UpdateReport report = runCheck(s, view, "Updating memory channels", updateMemories);
   showNotice(s.ui, updateWords(report, fileName(s)));
 }

@@ -8,8 +8,8 @@
 
 namespace paragon {
 
-void verifyRadioMemories(SessionWithScreen& s, const StatusRefresh& view);
-void updateRadioMemories(SessionWithScreen& s, const StatusRefresh& view);
+void verifyRadioMemories(SessionWithScreen& s, const StatusView& view);
+void updateRadioMemories(SessionWithScreen& s, const StatusView& view);
 
 // The hint beside the memory-file menus, which name these keys nowhere else.
 inline constexpr std::string_view kCheckKeysHint = "V)erify radio  U)pdate radio";

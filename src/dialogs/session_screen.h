@@ -3,6 +3,7 @@
 // pauses show the screen first, so that what led up to a pause is on the terminal during it.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "radio/radio_session.h"
@@ -18,11 +19,16 @@ struct SessionWithScreen : RadioSession {
   bool setupRequested = false;
 };
 
+// How a program shows the status just read: the console redraws its panel fields, the utility
+// its one-line VFO view.
+using StatusView = std::function<void()>;
+
 // Asks the radio for its status; what the line has to tell the operator is shown as a notice.
-void refreshStatus(Ui& ui, RadioSession& s, bool dateShown = false);
+void refreshStatus(Ui& ui, RadioSession& s);
 
 // "P)rinter or C)onsole ?": lists the open file on the screen or prints its tables. The date
-// of a printed table is the radio's once it has answered, the computer's before.
-void listOrPrint(Ui& ui, RadioSession& s, bool radioConnected);
+// of a printed table is the radio's once it has answered (`radioDate`, as the program shows
+// it), the computer's before.
+void listOrPrint(Ui& ui, RadioSession& s, const std::optional<std::string>& radioDate);
 
 }  // namespace paragon

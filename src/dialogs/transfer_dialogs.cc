@@ -68,7 +68,7 @@ bool openNewFile(SessionWithScreen& s) {
 // The save's prompt line: the channel being read, and whether its record is being written.
 class SaveOnScreen : public ProgressOnScreen {
  public:
-  SaveOnScreen(SessionWithScreen& s, const StatusRefresh& view) : ProgressOnScreen(s.ui, view) {
+  SaveOnScreen(SessionWithScreen& s, const StatusView& view) : ProgressOnScreen(s.ui, view) {
     const Place prompt = promptPlace(ui_);
     progressColumn_ = prompt.column;
     if (const std::string& lead = ui_.form.transfer.saveProgressLead; !lead.empty()) {
@@ -113,7 +113,7 @@ class EraseOnScreen : public ProgressOnScreen {
 
 }  // namespace
 
-void saveRadioMemories(SessionWithScreen& s, const StatusRefresh& view) {
+void saveRadioMemories(SessionWithScreen& s, const StatusView& view) {
   Ui& ui = s.ui;
   const Place prompt = promptPlace(ui);
   if (confirm(ui, s.settings.verifyOn(), prompt, "Recall and save memories Y/N?") != Answer::Yes)
@@ -128,7 +128,7 @@ void saveRadioMemories(SessionWithScreen& s, const StatusRefresh& view) {
   showNotice(ui, said);
 }
 
-void loadRadioMemories(SessionWithScreen& session, const StatusRefresh& view) {
+void loadRadioMemories(SessionWithScreen& session, const StatusView& view) {
   Ui& ui = session.ui;
   const Place prompt = promptPlace(ui);
   MemoryStore& s = session.store;
@@ -144,7 +144,7 @@ void loadRadioMemories(SessionWithScreen& session, const StatusRefresh& view) {
   showNotice(ui, loadWords(report, trimRight(s.file.fileName), session.settings.fastDelay));
 }
 
-void eraseAllMemories(SessionWithScreen& s, const StatusRefresh& view, bool radioConnected) {
+void eraseAllMemories(SessionWithScreen& s, const StatusView& view, bool radioConnected) {
   Ui& ui = s.ui;
   const TransferForm& f = ui.form.transfer;
   const Place prompt = promptPlace(ui);

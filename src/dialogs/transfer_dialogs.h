@@ -7,11 +7,11 @@ namespace paragon {
 
 // Asks for a new file's name, then reads every channel of the radio into it; it becomes the
 // open memory file.
-void saveRadioMemories(SessionWithScreen& s, const StatusRefresh& view);
+void saveRadioMemories(SessionWithScreen& s, const StatusView& view);
 // Types every record of the open memory file into the radio, in file order.
-void loadRadioMemories(SessionWithScreen& s, const StatusRefresh& view);
+void loadRadioMemories(SessionWithScreen& s, const StatusView& view);
 // Clears every memory channel of the radio after two questions. The utility talks to the radio
 // only once the operator has connected; the console always.
-void eraseAllMemories(SessionWithScreen& s, const StatusRefresh& view, bool radioConnected);
+void eraseAllMemories(SessionWithScreen& s, const StatusView& view, bool radioConnected);
 
 }  // namespace paragon

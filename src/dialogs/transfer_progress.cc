@@ -48,11 +48,9 @@ bool stopRequested(Ui& ui, const std::string& unit) {
                   "YyNn") == 'Y';
 }
 
-void ProgressOnScreen::readStatus(RadioSession& s) {
-  if (view_)
-    view_();
-  else
-    refreshStatus(ui_, s);
+void ProgressOnScreen::statusRead(const std::string& lineNotice) {
+  if (!lineNotice.empty()) showNotice(ui_, lineNotice);
+  if (view_) view_();
 }
 
 void ProgressOnScreen::channelBegun(int channel, double secondsLeft) {

@@ -27,12 +27,12 @@ bool stopRequested(Ui& ui, const std::string& unit);
 bool stopRequested(Ui& ui, TransferUnit unit);
 
 // A transfer on the screen of the program that runs it: each status shown in the program's
-// way (`view`, or the line's notice alone), the progress row, and Esc between two steps. The
-// dialogs add the prompt line's texts of their own.
+// way (`view`) with what the line had to tell, the progress row, and Esc between two steps.
+// The dialogs add the prompt line's texts of their own.
 class ProgressOnScreen : public TransferObserver {
  public:
-  ProgressOnScreen(Ui& ui, StatusRefresh view) : ui_(ui), view_(std::move(view)) {}
-  void readStatus(RadioSession& s) override;
+  ProgressOnScreen(Ui& ui, StatusView view) : ui_(ui), view_(std::move(view)) {}
+  void statusRead(const std::string& lineNotice) override;
   bool stopAsked(TransferUnit unit) override { return stopRequested(ui_, unit); }
   void channelBegun(int channel, double secondsLeft) override;
   void recordBegun(int number, int total, double secondsLeft) override;
@@ -42,7 +42,7 @@ class ProgressOnScreen : public TransferObserver {
   Ui& ui_;
 
  private:
-  StatusRefresh view_;
+  StatusView view_;
 };
 
 }  // namespace paragon

@@ -137,8 +137,7 @@ int run(const Arguments& args) {
   SystemClock clock;
   const std::string port = radioPortPath();
   // The status is decoded in full, as the console decodes it.
-  RadioSession s(clock, StatusDecoding{}, ".", radioOpener(port, traceFromEnvironment()), port,
-                 nullptr);
+  RadioSession s(clock, ".", radioOpener(port, traceFromEnvironment()), port, nullptr);
   s.settings = readUserSettings(s.dir);
   // The port is taken before the network is offered: a radio another program holds stops the
   // start with the reason.

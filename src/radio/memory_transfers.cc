@@ -71,7 +71,7 @@ LoadReport loadMemories(RadioSession& s, TransferObserver& o) {
   report.total = store.file.recordCount;
   sendClear(s.link);  // whatever a program stopped outright left half-typed
   const StatusHeld held(s);
-  o.readStatus(s);
+  readStatus(s, o);
   selectTagDisplay(s);
   o.transferBegun();
 
@@ -101,7 +101,7 @@ LoadReport loadMemories(RadioSession& s, TransferObserver& o) {
       report.locked.push_back(d.memory.channel);
   }
   // The last record's tag, and the radio as the load left it.
-  if (report.loaded > 0) o.readStatus(s);
+  if (report.loaded > 0) readStatus(s, o);
   return report;
 }
 
@@ -118,12 +118,12 @@ EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptio
     const std::string channel = twoDigits(n);
     const StopDeferred typing;
     for (char key : {':', channel[0], channel[1], 'X', 'D'}) sendKey(s.link, key);
-    o.readStatus(s);
+    readStatus(s, o);
     if (s.status.channel == n) report.kept.push_back(n);
   }
   report.erased = n;
   o.lastStepDone();
-  if (options.statusAfter) o.readStatus(s);
+  if (options.statusAfter) readStatus(s, o);
   return report;
 }
 

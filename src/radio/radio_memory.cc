@@ -14,7 +14,7 @@ Memory memoryShown(const DecodedStatus& s, int selected) {
   if (!m.mode) m.otherMode = modeText(s);
   m.filter = s.filter;
   if (!m.filter) m.otherFilter = filterText(s);
-  m.tag = tagText(s);
+  m.tag = s.tag;
   return m;
 }
 

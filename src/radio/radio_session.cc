@@ -5,10 +5,9 @@
 
 namespace paragon {
 
-RadioSession::RadioSession(Clock& c, StatusDecoding d, std::filesystem::path folder,
-                           SerialOpener serial, std::string port, PrinterOpener printer)
+RadioSession::RadioSession(Clock& c, std::filesystem::path folder, SerialOpener serial,
+                           std::string port, PrinterOpener printer)
     : clock(c),
-      decoding(d),
       dir(std::move(folder)),
       openSerial(std::move(serial)),
       portName(std::move(port)),
@@ -26,14 +25,14 @@ void openRadio(RadioSession& s) {
   sendClear(s.link);
 }
 
-std::string readRadioStatus(RadioSession& s, bool dateShown) {
+std::string readRadioStatus(RadioSession& s) {
   try {
     requestStatus(s.link, s.dump);
   } catch (const Fault&) {
     if (s.statusSeen) s.statusSeen(nullptr);
     throw;
   }
-  decodeStatus(s.dump, s.status, s.decoding, dateShown);
+  decodeStatus(s.dump, s.status);
   if (s.statusSeen && s.statusHeld == 0) s.statusSeen(&s.status);
   return s.link.port ? s.link.port->takeNotice() : std::string();
 }

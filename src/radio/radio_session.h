@@ -16,14 +16,13 @@
 namespace paragon {
 
 struct RadioSession {
-  RadioSession(Clock& c, StatusDecoding d, std::filesystem::path folder, SerialOpener serial,
-               std::string port, PrinterOpener printer);
+  RadioSession(Clock& c, std::filesystem::path folder, SerialOpener serial, std::string port,
+               PrinterOpener printer);
   // The link's pause reads this session's settings: it stays where it was made.
   RadioSession(const RadioSession&) = delete;
   RadioSession& operator=(const RadioSession&) = delete;
 
   Clock& clock;
-  StatusDecoding decoding;
   std::filesystem::path dir;  // where PARAGON.USR and the memory files are
   SerialOpener openSerial;
   std::string portName;
@@ -60,9 +59,9 @@ using StatusRefresh = std::function<void()>;
 
 // Opens the serial port named by the session (a port already open is closed first).
 void openRadio(RadioSession& s);
-// Asks the radio for its status and decodes it in the session's way (`dateShown`: the console
-// keeps the date it has drawn). Returns what the line has to tell the operator, if anything.
-[[nodiscard]] std::string readRadioStatus(RadioSession& s, bool dateShown = false);
+// Asks the radio for its status and decodes it. Returns what the line has to tell the operator,
+// if anything.
+[[nodiscard]] std::string readRadioStatus(RadioSession& s);
 // Closes the link and the memory file, as every way out of a program does.
 void closeAll(RadioSession& s);
 

@@ -54,9 +54,7 @@ void requestStatus(RadioLink& link, StatusDump& dump) {
   for (auto& b : dump.bytes) b = readByte(link);
 }
 
-void decodeStatus(const StatusDump& dump, DecodedStatus& s, const StatusDecoding& decoding,
-                  bool dateShown) {
-  s.decoding = decoding;
+void decodeStatus(const StatusDump& dump, DecodedStatus& s) {
   s.frequency = 0;
   for (int i = kFrequencyFirst; i <= kFrequencyLast; ++i)
     s.frequency = s.frequency * 10 + firstDigit(dump.at(i));
@@ -116,10 +114,8 @@ void decodeStatus(const StatusDump& dump, DecodedStatus& s, const StatusDecoding
   const std::uint8_t step = dump.at(kStepByte);
   s.stepHz = step < kSteps.size() ? kSteps[step] : kOtherStep;
 
-  if (!decoding.full || !dateShown) {
-    s.month.code = dump.at(kMonthByte);
-    s.day.code = dump.at(kDayByte);
-  }
+  s.month.code = dump.at(kMonthByte);
+  s.day.code = dump.at(kDayByte);
   s.hour.code = dump.at(kHourByte);
   s.minute.code = dump.at(kMinuteByte);
   s.second.code = dump.at(kSecondByte);

@@ -13,14 +13,6 @@ namespace paragon {
 
 inline constexpr int kStatusLength = 30;
 
-// How a program decodes the radio's status dump. The console decodes in full: it blanks the tag
-// without a channel, marks the scratch pad's, and keeps the date it has drawn; the utility shows
-// the tag as it comes, the date every time, and also reads months written "01" to "09".
-struct StatusDecoding {
-  bool full = true;
-  bool monthLeadingZero = false;
-};
-
 // Where each of the radio's values is in its status dump: byte numbers counted from 1.
 enum StatusByte : int {
   kFrequencyFirst = 1,  // seven frequency digits, tens of MHz to tens of Hz, a byte each
@@ -86,15 +78,13 @@ struct DecodedStatus {
   const RadioFilter* filter = nullptr;  // nullptr: no filter's bit, which the radio shows as 2.5
   int stepHz = 10;
   BcdByte month, day, hour, minute, second;
-  StatusDecoding decoding;  // how the texts of this status are shown
 };
 
 // Sends "\" and reads the 30 bytes of the reply.
 void requestStatus(RadioLink& link, StatusDump& dump);
-// Decodes the dump in the program's way. While `dateShown` is set (the console has drawn the
-// date once) a full decoding leaves the date as it was.
-void decodeStatus(const StatusDump& dump, DecodedStatus& status, const StatusDecoding& decoding,
-                  bool dateShown = false);
+// Decodes the whole dump into the radio's state; how a program shows it is the texts' affair
+// (status_texts.h).
+void decodeStatus(const StatusDump& dump, DecodedStatus& status);
 
 // The frequency of the status in hertz.
 inline long long frequencyHz(const DecodedStatus& s) {

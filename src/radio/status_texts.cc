@@ -79,10 +79,9 @@ std::string displayText(ClockDisplay d) {
 
 std::string channelText(const DecodedStatus& s) { return hexText(s.channelByte); }
 
-std::string tagText(const DecodedStatus& s) {
-  if (s.decoding.full && s.channel == kNoChannel) return std::string(7, ' ');
-  if (s.decoding.full && s.channel == kScratchPadChannel)
-    return std::string(" ") + '\xfb' + " PAD ";
+std::string tagText(const DecodedStatus& s, const StatusDecoding& decoding) {
+  if (decoding.full && s.channel == kNoChannel) return std::string(7, ' ');
+  if (decoding.full && s.channel == kScratchPadChannel) return std::string(" ") + '\xfb' + " PAD ";
   return s.tag;
 }
 
@@ -99,8 +98,12 @@ std::string filterText(const DecodedStatus& s) {
 
 std::string stepText(const DecodedStatus& s) { return std::to_string(s.stepHz); }
 
-std::string dateText(const DecodedStatus& s) {
-  return monthName(hexText(s.month.code), twoDigitHex(s.day.code), s.decoding.monthLeadingZero);
+std::string dateText(const DecodedStatus& s, const StatusDecoding& decoding) {
+  return dateText(s.month, s.day, decoding);
+}
+
+std::string dateText(BcdByte month, BcdByte day, const StatusDecoding& decoding) {
+  return monthName(hexText(month.code), twoDigitHex(day.code), decoding.monthLeadingZero);
 }
 
 std::string hourText(const DecodedStatus& s) { return hexText(s.hour.code); }

@@ -10,6 +10,14 @@
 
 namespace paragon {
 
+// How a program shows the radio's status. The console shows it in full: it blanks the tag
+// without a channel and marks the scratch pad's; the utility shows the tag as it comes, and
+// also reads months written "01" to "09". (The console keeps the date it has drawn: its own.)
+struct StatusDecoding {
+  bool full = true;
+  bool monthLeadingZero = false;
+};
+
 std::string frequencyText(const DecodedStatus& s);  // "14.250.00"
 // The frequency as the store prompts show it: "14.250".
 std::string frequencyMhzText(const DecodedStatus& s);
@@ -25,12 +33,14 @@ std::string displayText(ClockDisplay d);            // " TAG ", "DATE" or "TIME"
 std::string channelText(const DecodedStatus& s);
 // Seven characters; in the full decoding blank without a channel and " PAD " marked on the
 // scratch pad.
-std::string tagText(const DecodedStatus& s);
+std::string tagText(const DecodedStatus& s, const StatusDecoding& decoding);
 std::string modeText(const DecodedStatus& s);    // "USB ", "TUNE", or empty before any mode
 std::string speedText(const DecodedStatus& s);   // "FAST" or "SLOW"
 std::string filterText(const DecodedStatus& s);  // "2.4", or "2.5" for no filter's bit
 std::string stepText(const DecodedStatus& s);    // "10" to "500"
-std::string dateText(const DecodedStatus& s);    // day and month name: "05 Jan  "
+// Day and month name: "05 Jan  ".
+std::string dateText(const DecodedStatus& s, const StatusDecoding& decoding);
+std::string dateText(BcdByte month, BcdByte day, const StatusDecoding& decoding);
 std::string hourText(const DecodedStatus& s);    // "9"
 std::string minuteText(const DecodedStatus& s);  // "05"
 std::string secondText(const DecodedStatus& s);  // "07"

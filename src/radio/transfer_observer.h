@@ -26,10 +26,9 @@ class TransferObserver {
   TransferObserver& operator=(const TransferObserver&) = delete;
   virtual ~TransferObserver() = default;
 
-  // Asks the radio for its status and shows it in the program's way. The default only reads
-  // and decodes it, and passes on what the line had to tell (`lineNotice`).
-  virtual void readStatus(RadioSession& s);
-  virtual void lineNotice(const std::string& text) { (void)text; }
+  // A status has been read and decoded into the session: the program shows it, with what the
+  // line had to tell (`lineNotice`, often nothing).
+  virtual void statusRead(const std::string& lineNotice) { (void)lineNotice; }
   // Between two channels or records: true stops the transfer before the next one.
   virtual bool stopAsked(TransferUnit unit) {
     (void)unit;

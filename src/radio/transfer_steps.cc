@@ -7,13 +7,15 @@
 
 namespace paragon {
 
+void readStatus(RadioSession& s, TransferObserver& o) { o.statusRead(readRadioStatus(s)); }
+
 void selectChannel(RadioSession& s, int channel, TransferObserver& o) {
   const std::string digits = twoDigits(channel);
   const StopDeferred selecting;
   sendKey(s.link, ':');
   sendKey(s.link, digits[0]);
   sendKey(s.link, digits[1]);
-  o.readStatus(s);
+  readStatus(s, o);
 }
 
 bool typeMemory(RadioSession& s, const Memory& m, TransferObserver& o) {
@@ -24,7 +26,7 @@ bool typeMemory(RadioSession& s, const Memory& m, TransferObserver& o) {
   if (s.status.channel == m.channel) selectChannel(s, m.channel == 0 ? 1 : 0, o);
   const StopDeferred typing;
   for (char key : storeKeys(m)) sendKey(s.link, key);
-  o.readStatus(s);
+  readStatus(s, o);
   if (s.status.channel != m.channel) {
     sendClear(s.link);
     return false;

@@ -7,6 +7,8 @@
 
 namespace paragon {
 
+// Asks the radio for its status, decodes it and tells the observer.
+void readStatus(RadioSession& s, TransferObserver& o);
 // Selects a channel as a save reads it (":", N1, N2) and reads the status that shows it.
 void selectChannel(RadioSession& s, int channel, TransferObserver& o);
 // Types a memory as a load does: the store keys, the status, then the tag keys when the dump

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/interfaces.h"
-#include "radio/status_dump.h"
+#include "radio/status_texts.h"
 
 namespace paragon {
 

@@ -16,11 +16,8 @@
 
 namespace paragon::utility {
 
-StatusRefresh vfoLineRefresh(Utility& u) {
-  return [&u] {
-    refreshStatus(u.ui, u);
-    showVfoLine(u);
-  };
+StatusView vfoLineView(Utility& u) {
+  return [&u] { showVfoLine(u); };
 }
 
 void showNothingLoaded(Utility& u) {
@@ -65,29 +62,34 @@ void dispatchMenuKey(Utility& u, char key) {
   switch (key) {
     case 'Q': u.quitRequested = true; return;
     case ctrl('Z'): {  // erase makes its own connection test
-      return eraseAllMemories(u, vfoLineRefresh(u), u.radioConnected);
+      return eraseAllMemories(u, vfoLineView(u), u.radioConnected);
     }
     case 'C': return connectRadio(u);
     case 'N':
     case 'O': return openFileDialog(u.ui, u.store, verify);
     case 'A': return open ? addRecords(u.ui, u.store, verify) : showNothingLoaded(u);
     case 'E': return open ? editRecords(u.ui, u.store, verify) : showNothingLoaded(u);
-    case 'D': return open ? listOrPrint(u.ui, u, u.radioConnected) : showNothingLoaded(u);
+    case 'D':
+      if (!open) return showNothingLoaded(u);
+      return listOrPrint(u.ui, u,
+                         u.radioConnected
+                             ? std::optional(dateText(u.status, u.ui.form.statusDecoding))
+                             : std::nullopt);
     case 'L': {
       if (!u.radioConnected) return showNotConnected(u);
       if (!open) return showNothingLoaded(u);
-      return loadRadioMemories(u, vfoLineRefresh(u));
+      return loadRadioMemories(u, vfoLineView(u));
     }
     case 'S': {
       if (!u.radioConnected) return showNotConnected(u);
-      return saveRadioMemories(u, vfoLineRefresh(u));
+      return saveRadioMemories(u, vfoLineView(u));
     }
     case 'V':
     case 'U': {
       if (!u.radioConnected) return showNotConnected(u);
       if (!open) return showNothingLoaded(u);
-      return key == 'V' ? verifyRadioMemories(u, vfoLineRefresh(u))
-                        : updateRadioMemories(u, vfoLineRefresh(u));
+      return key == 'V' ? verifyRadioMemories(u, vfoLineView(u))
+                        : updateRadioMemories(u, vfoLineView(u));
     }
     default: return;
   }

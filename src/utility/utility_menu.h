@@ -19,6 +19,6 @@ void handleError(Utility& u, const std::string& what);
 // Runs the menu until Q, going back to it after every error.
 void runMenu(Utility& u);
 // How the utility reads and shows a status during a transfer: its one-line VFO view.
-StatusRefresh vfoLineRefresh(Utility& u);
+StatusView vfoLineView(Utility& u);
 
 }  // namespace paragon::utility

@@ -59,10 +59,10 @@ void showVfoLine(Utility& u) {
   printAt(ui, kModeCell, modeText(s));
   printAt(ui, kFilterCell, filterText(s));
   printNumberAt(ui, kChannelCell, "Ch ##", channelText(s));
-  printAt(ui, kTagCell, tagText(s));
+  printAt(ui, kTagCell, tagText(s, ui.form.statusDecoding));
   printAt(ui, s.vfo == Vfo::B ? kFrequencyBCell : kFrequencyACell, frequencyText(s));
   setColours(ui, kPlainText);
-  printAt(ui, kDateCell, dateText(s));
+  printAt(ui, kDateCell, dateText(s, ui.form.statusDecoding));
   printAt(ui, kClockCell, clockText(s));
 }
 

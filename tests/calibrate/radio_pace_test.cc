@@ -30,7 +30,7 @@ TEST(RadioPace, ThePausesTriedAndTheAdvice) {
 struct PaceFixture : ::testing::Test {
   testing::FakeClock clock;
   testing::SimulatedRadio line{clock, sim::RadioClockReading{3, 20, 9, 5, 7}};
-  RadioSession s{clock, StatusDecoding{}, ".", line.opener(), "COM1", nullptr};
+  RadioSession s{clock, ".", line.opener(), "COM1", nullptr};
   PaceFixture() {
     s.settings.fastDelay = 0.25f;
     openRadio(s);

@@ -225,11 +225,11 @@ TEST_F(ConsoleFixture, PanelFieldsForATableOfDumps) {
     c.flags.dateShown = false;
     drawStaticPanel(c);
     c.dump.bytes = base;
-    decodeStatus(c.dump, c.status, torvekForm().statusDecoding);
+    decodeStatus(c.dump, c.status);
     drawVfo(c);
     drawPanelFields(c);
     for (auto [n, v] : k.bytes) c.dump.bytes[static_cast<std::size_t>(n - 1)] = v;
-    decodeStatus(c.dump, c.status, torvekForm().statusDecoding);
+    decodeStatus(c.dump, c.status);
     drawVfo(c);
     drawPanelFields(c);
     const int width = static_cast<int>(utf8ToCp437(k.shown).size());
@@ -254,10 +254,31 @@ TEST_F(ConsoleFixture, TheFrameBesideTheOverwriteQuestionIsDrawnAgain) {
     EXPECT_EQ(t.screen.cell(15, column), before.cell(15, column)) << column;
 }
 
+// The panel draws the date once and keeps it, whatever the radio's dumps say after; the date
+// dialog asks about the date the panel shows, and draws the radio's anew.
+TEST_F(ConsoleFixture, ThePanelKeepsTheDateItDrew) {
+  startedWithVerify(false);
+  drawStaticPanel(c);
+  c.flags.dateShown = false;
+  decodeStatus(c.dump, c.status);
+  drawPanelFields(c);
+  const std::string drawn = t.at(4, 8, 8);
+  const std::uint8_t month = c.dump.bytes[25];
+  c.dump.bytes[25] = month == 0x04 ? 0x05 : 0x04;
+  decodeStatus(c.dump, c.status);
+  drawPanelFields(c);
+  EXPECT_EQ(t.at(4, 8, 8), drawn);
+  EXPECT_EQ(panelDateText(c), drawn);
+  c.flags.dateShown = false;
+  drawPanelFields(c);
+  EXPECT_NE(t.at(4, 8, 8), drawn);
+  EXPECT_EQ(panelDateText(c), t.at(4, 8, 8));
+}
+
 TEST_F(ConsoleFixture, TuneShowsBlinkingYellow) {
   startedWithVerify(false);
   c.dump.bytes[7] = 0x81;
-  decodeStatus(c.dump, c.status, torvekForm().statusDecoding);
+  decodeStatus(c.dump, c.status);
   drawPanelFields(c);
   EXPECT_TRUE(t.screen.cell(2, 24).attr.blink());
   EXPECT_EQ(t.screen.cell(2, 24).attr.foreground(), 14);

@@ -64,11 +64,9 @@ struct TransferFixture : testing::MemfileFixture {
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
   }
-  StatusRefresh view() {
-    return [this] {
-      refreshStatus(t.ui, session);
-      promptAtView.push_back(t.at(t.ui.form.promptRow, t.ui.form.promptColumn, 41));
-    };
+  StatusView view() {
+    return
+        [this] { promptAtView.push_back(t.at(t.ui.form.promptRow, t.ui.form.promptColumn, 41)); };
   }
   template <typename F>
   bool run(F transfer, bool verify) {

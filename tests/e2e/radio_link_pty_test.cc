@@ -25,7 +25,7 @@ struct LinkFixture : ::testing::Test {
     StatusDump d;
     requestStatus(link, d);
     DecodedStatus s;
-    decodeStatus(d, s, torvekForm().statusDecoding);
+    decodeStatus(d, s);
     return s;
   }
 };

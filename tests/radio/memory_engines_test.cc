@@ -33,10 +33,7 @@ struct CountingObserver : TransferObserver {
   int statuses = 0, begun = 0, stores = 0;
   int stopBefore = 0;  // asks for a stop before this step; 0: never
   int steps = 0;
-  void readStatus(RadioSession& s) override {
-    ++statuses;
-    TransferObserver::readStatus(s);
-  }
+  void statusRead(const std::string&) override { ++statuses; }
   bool stopAsked(TransferUnit) override { return ++steps + 1 == stopBefore; }
   void channelBegun(int, double) override { ++begun; }
   void recordBegun(int, int, double) override { ++begun; }
@@ -59,7 +56,7 @@ struct EngineFixture {
   testing::FakeClock clock;
   testing::SimulatedRadio line{clock, sim::RadioClockReading{3, 20, 9, 5, 7}};
   sim::RadioModel& radio = line.model;
-  RadioSession session{clock, StatusDecoding{}, dir.path, line.opener(), "COM1", {}};
+  RadioSession session{clock, dir.path, line.opener(), "COM1", {}};
   CountingObserver observer;
 };
 

@@ -21,12 +21,11 @@ StatusDump baseDump() {
   return d;
 }
 
-DecodedStatus decodeWith(const std::vector<std::pair<int, std::uint8_t>>& changes,
-                         const ProgramForm& form = torvekForm()) {
+DecodedStatus decodeWith(const std::vector<std::pair<int, std::uint8_t>>& changes) {
   StatusDump d = baseDump();
   for (auto [n, v] : changes) d.bytes[static_cast<std::size_t>(n - 1)] = v;
   DecodedStatus s;
-  decodeStatus(d, s, form.statusDecoding);
+  decodeStatus(d, s);
   return s;
 }
 
@@ -51,7 +50,7 @@ TEST(StatusDump, DecodesTheBaseDump) {
   EXPECT_EQ(speedText(s), "SLOW");
   EXPECT_EQ(filterText(s), "2.4");
   EXPECT_EQ(stepText(s), "10");
-  EXPECT_EQ(dateText(s), "21 Dec  ");
+  EXPECT_EQ(shownDate(s), "21 Dec  ");
   EXPECT_EQ(clockText(s), "9:05:07 ");
 }
 
@@ -102,11 +101,11 @@ TEST(StatusDump, FieldCases) {
       {"step 3", {{13, 3}}, stepText, "100"},
       {"step 9", {{13, 9}}, stepText, "500"},
       {"hours 0x23", {{28, 0x23}}, hourText, "23"},
-      {"day 0x31", {{27, 0x31}}, dateText, "31 Dec  "},
-      {"month 0x12 falls back to Dec", {{26, 0x12}, {27, 0x05}}, dateText, "05 Dec  "},
-      {"month 0x00 falls back to Dec", {{26, 0x00}}, dateText, "21 Dec  "},
-      {"month 4", {{26, 0x04}}, dateText, "21 April"},
-      {"month 0x10 is October", {{26, 0x10}}, dateText, "21 Oct  "},
+      {"day 0x31", {{27, 0x31}}, shownDate, "31 Dec  "},
+      {"month 0x12 falls back to Dec", {{26, 0x12}, {27, 0x05}}, shownDate, "05 Dec  "},
+      {"month 0x00 falls back to Dec", {{26, 0x00}}, shownDate, "21 Dec  "},
+      {"month 4", {{26, 0x04}}, shownDate, "21 April"},
+      {"month 0x10 is October", {{26, 0x10}}, shownDate, "21 Oct  "},
       {"a frequency byte above 9 gives its first digit", {{1, 12}}, frequencyText, "14.250.00"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.text(decodeWith(c.changes)), c.expected) << c.what;
@@ -115,28 +114,29 @@ TEST(StatusDump, FieldCases) {
 TEST(StatusDump, ModeTextKeepsItsLastValue) {
   StatusDump d = baseDump();
   DecodedStatus s;
-  decodeStatus(d, s, torvekForm().statusDecoding);
+  decodeStatus(d, s);
   d.bytes[7] = 0x03;
-  decodeStatus(d, s, torvekForm().statusDecoding);
+  decodeStatus(d, s);
   EXPECT_EQ(modeText(s), "USB ");
   d.bytes[7] = 0x01;
-  decodeStatus(d, s, torvekForm().statusDecoding);
+  decodeStatus(d, s);
   EXPECT_EQ(modeText(s), "TUNE");
   EXPECT_EQ(s.mode, nullptr);
   d.bytes[7] = 0x03;
-  decodeStatus(d, s, torvekForm().statusDecoding);
+  decodeStatus(d, s);
   EXPECT_EQ(modeText(s), "TUNE");
 }
 
-TEST(StatusDump, ConsoleDecodesTheDateOnlyUntilItIsShown) {
+// The decoder reads the date every time (the console keeps the one it has drawn itself); the
+// utility reads months written "01" to "09" too.
+TEST(StatusDump, TheDateIsDecodedEveryTime) {
   StatusDump d = baseDump();
   DecodedStatus s;
-  decodeStatus(d, s, torvekForm().statusDecoding);
+  decodeStatus(d, s);
   d.bytes[25] = 0x04;
-  decodeStatus(d, s, torvekForm().statusDecoding, true);
-  EXPECT_EQ(dateText(s), "21 Dec  ");
-  decodeStatus(d, s, veltranForm().statusDecoding, true);  // the utility has no such flag
-  EXPECT_EQ(dateText(s), "21 April");
+  decodeStatus(d, s);
+  EXPECT_EQ(shownDate(s), "21 April");
+  EXPECT_EQ(dateText(s, veltranForm().statusDecoding), "21 April");
 }
 
 TEST(StatusDump, TypedChannelSplitAndOffset) {
@@ -158,7 +158,7 @@ TEST(StatusDump, TypedChannelSplitAndOffset) {
       {"offset minus", {{10, 0x28}, {14, 2}}, kNoChannel, false, OffsetSide::Minus},
   };
   for (const auto& c : cases) {
-    const DecodedStatus s = decodeWith(c.bytes, torvekForm());
+    const DecodedStatus s = decodeWith(c.bytes);
     EXPECT_EQ(s.channel, c.channel) << c.what;
     EXPECT_EQ(s.split, c.split) << c.what;
     EXPECT_EQ(s.offset, c.offset) << c.what;
@@ -168,10 +168,12 @@ TEST(StatusDump, TypedChannelSplitAndOffset) {
 // Without a channel the console shows no tag; the scratch pad's is marked " PAD ". The
 // utility shows the tag bytes as they come.
 TEST(StatusDump, TheConsoleBlanksOrMarksTheTagByItsChannel) {
-  EXPECT_EQ(tagText(decodeWith({{12, 0x63}, {19, 'C'}, {20, 'Q'}}, torvekForm())), "       ");
-  EXPECT_EQ(tagText(decodeWith({{12, 0x62}, {19, 'C'}, {20, 'Q'}}, torvekForm())), " \xfb PAD ");
-  EXPECT_EQ(tagText(decodeWith({{12, 0x62}, {19, 'C'}, {20, 'Q'}}, veltranForm())), "CQ     ");
-  EXPECT_EQ(tagText(decodeWith({{12, 0x05}, {19, 'C'}, {20, 'Q'}}, torvekForm())), "CQ     ");
+  const StatusDecoding& console = torvekForm().statusDecoding;
+  const StatusDecoding& utility = veltranForm().statusDecoding;
+  EXPECT_EQ(tagText(decodeWith({{12, 0x63}, {19, 'C'}, {20, 'Q'}}), console), "       ");
+  EXPECT_EQ(tagText(decodeWith({{12, 0x62}, {19, 'C'}, {20, 'Q'}}), console), " \xfb PAD ");
+  EXPECT_EQ(tagText(decodeWith({{12, 0x62}, {19, 'C'}, {20, 'Q'}}), utility), "CQ     ");
+  EXPECT_EQ(tagText(decodeWith({{12, 0x05}, {19, 'C'}, {20, 'Q'}}), console), "CQ     ");
 }
 
 TEST(StatusDump, DisplaySelectionStepsRound) {

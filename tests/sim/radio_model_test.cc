@@ -30,7 +30,7 @@ struct Sim {
     StatusDump d;
     std::copy(reply.begin(), reply.end(), d.bytes.begin());
     DecodedStatus s;
-    decodeStatus(d, s, torvekForm().statusDecoding);
+    decodeStatus(d, s);
     return s;
   }
 };
@@ -45,7 +45,7 @@ TEST(RadioModel, StartsAsTheNoteSays) {
   EXPECT_EQ(channelText(s), "63");
   EXPECT_EQ(displayText(s.display), " TAG ");
   EXPECT_EQ(stepText(s), "10");
-  EXPECT_EQ(dateText(s), "21 Dec  ");
+  EXPECT_EQ(shownDate(s), "21 Dec  ");
   EXPECT_EQ(hourText(s) + ":" + minuteText(s) + ":" + secondText(s), "9:05:07");
 }
 
@@ -134,7 +134,7 @@ TEST(RadioModel, MemoryStoredByTheLoadSequenceReadsBackWithTheReadSequence) {
   EXPECT_EQ(frequencyText(s), "07.125.00");
   EXPECT_EQ(modeText(s), "LSB ");
   EXPECT_EQ(filterText(s), "1.8");
-  EXPECT_EQ(tagText(s), "W1 AW  ");
+  EXPECT_EQ(shownTag(s), "W1 AW  ");
   sim.send(":06");
   EXPECT_EQ(channelText(sim.status()), "63");  // an empty channel
 }
@@ -182,7 +182,7 @@ TEST(RadioModel, ClockSetting) {
   sim.send("B");  // DATE
   sim.send("X;ZZ@Y@");
   DecodedStatus s = sim.status();
-  EXPECT_EQ(dateText(s), "20 Feb  ");
+  EXPECT_EQ(shownDate(s), "20 Feb  ");
   sim.send("B");  // TIME
   sim.send("X;;1742");
   s = sim.status();
