@@ -4,7 +4,6 @@
 #include <string>
 
 #include "calibrate/radio_pace.h"
-#include "dialogs/transfer_progress.h"
 #include "foundations/field_text.h"
 #include "platform/fault.h"
 #include "platform/program_end.h"

@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 
-#include "dialogs/transfer_progress.h"
 #include "platform/fault.h"
 #include "radio/radio_link.h"
+#include "radio/transfer_time.h"
 
 namespace paragon::calibrate {
 namespace {

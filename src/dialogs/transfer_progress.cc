@@ -8,11 +8,6 @@
 
 namespace paragon {
 
-std::string minutesAndSeconds(double secondsLeft) {
-  constexpr int kSecondsAMinute = 60;
-  const int seconds = static_cast<int>(std::lround(secondsLeft));
-  return std::to_string(seconds / kSecondsAMinute) + ":" + twoDigits(seconds % kSecondsAMinute);
-}
 
 namespace {
 

@@ -11,8 +11,6 @@
 
 namespace paragon {
 
-// A time as the progress row gives it: "1:05".
-std::string minutesAndSeconds(double seconds);
 // "record 5 of 21 · about 1:40 left · Esc stops after this record".
 std::string progressText(const std::string& unit, int number, int total, double secondsLeft);
 // The channels counted from 00 as the radio counts them, and how many of the 62 that makes:

@@ -1,5 +1,6 @@
 #include "foundations/field_text.h"
 
+#include <cmath>
 #include <algorithm>
 #include <cstdlib>
 
@@ -108,6 +109,12 @@ std::string rightAligned(long long value, std::size_t width) {
 
 std::string twoDigits(int n) {
   return std::string{static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+}
+
+std::string minutesAndSeconds(double secondsLeft) {
+  constexpr int kSecondsAMinute = 60;
+  const int seconds = static_cast<int>(std::lround(secondsLeft));
+  return std::to_string(seconds / kSecondsAMinute) + ":" + twoDigits(seconds % kSecondsAMinute);
 }
 
 std::string timeOfDay(double secondsSinceMidnight) {

@@ -33,6 +33,8 @@ std::string trim(std::string_view text);
 std::string rightAligned(long long value, std::size_t width);
 // A number 0 to 99 as two digits, with a leading zero: channel numbers, months, days.
 std::string twoDigits(int n);
+// A time that is left, as the progress row gives it: "1:05".
+std::string minutesAndSeconds(double secondsLeft);
 // Seconds since midnight as a clock shows them: "09:05:07".
 std::string timeOfDay(double secondsSinceMidnight);
 // `text` without its leading blanks.
