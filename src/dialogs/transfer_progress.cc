@@ -8,7 +8,6 @@
 
 namespace paragon {
 
-
 namespace {
 
 // \xfa is the middle dot of code page 437.

@@ -1,7 +1,7 @@
 #include "foundations/field_text.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace paragon {

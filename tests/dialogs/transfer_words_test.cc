@@ -1,0 +1,103 @@
+// The closing words of the transfers and the check, rendered from their reports: the one place
+// they are made, tested here once for each kind of report.
+#include "dialogs/transfer_words.h"
+
+#include <gtest/gtest.h>
+
+#include "memfile/radio_values.h"
+
+namespace paragon {
+namespace {
+
+Memory memory(int channel, long frequency, const char* tag) {
+  Memory m;
+  m.channel = channel;
+  m.frequency = frequency;
+  m.mode = findMode("USB ");
+  m.filter = findFilter("2.4");
+  m.tag = tag;
+  m.inUse = true;
+  return m;
+}
+
+// One channel of a check that differs in its tag.
+ChannelDiffers tagDiffers(int channel) {
+  Memory radio = memory(channel, 704000, "OTHER  ");
+  return {memory(channel, 704000, "CQ DX  "), radio, {MemoryField::Tag}};
+}
+
+struct Case {
+  const char* what;
+  std::string said;
+  const char* expected;
+};
+
+void expectAll(const std::vector<Case>& cases) {
+  for (const Case& c : cases) EXPECT_EQ(c.said, c.expected) << c.what;
+}
+
+TEST(TransferWords, SaveLoadAndErase) {
+  LoadReport load{.total = 5, .loaded = 3, .locked = {4, 9}, .refused = {}, .stoppedAfter = 0};
+  LoadReport stopped{.total = 5, .loaded = 2, .locked = {}, .refused = {}, .stoppedAfter = 2};
+  LoadReport damaged{
+      .total = 2, .loaded = 1, .locked = {}, .refused = {{2, "channel 7A is not 00 to 61"}}};
+  expectAll({
+      {"a save", saveWords({.lastChannel = 61, .inUse = 4, .keptBackup = true}, "MINE.PMF"),
+       "62 channels read, 4 in use, saved to MINE.PMF (the old file is kept as MINE.BAK)"},
+      {"an empty radio", saveWords({.lastChannel = 61, .inUse = 0}, "MINE.PMF"),
+       "the radio has no memories in use; MINE.PMF is empty"},
+      {"a save stopped",
+       saveWords({.lastChannel = 3, .abandoned = "MINE.PMF is as it was before the save"},
+                 "MINE.PMF"),
+       "stopped after channel 03: MINE.PMF is as it was before the save"},
+      {"a load with locked channels", loadWords(load, "MINE.PMF", 0.5),
+       "3 of 5 records loaded from MINE.PMF; channels 04 and 09 are locked in the radio: not "
+       "loaded; V verifies them against the radio (about 0:05)"},
+      {"a load stopped", loadWords(stopped, "MINE.PMF", 0.5),
+       "stopped after record 2: 2 records loaded from MINE.PMF; records 3 to 5 were not"},
+      {"a damaged record", loadWords(damaged, "MINE.PMF", 0.5),
+       "1 record loaded from MINE.PMF; not loaded: record 2: channel 7A is not 00 to 61; V "
+       "verifies them against the radio (about 0:02)"},
+      {"an erase", eraseWords({.erased = 62, .kept = {}}), "all 62 channels erased"},
+      {"an erase that kept a channel", eraseWords({.erased = 62, .kept = {4}}),
+       "62 channels sent the erase; 04 is locked and kept"},
+      {"an erase stopped", eraseWords({.erased = 10, .kept = {}}),
+       "stopped: channels 00 to 09 sent the erase, 10 to 61 not"},
+  });
+}
+
+TEST(TransferWords, VerifyAndUpdate) {
+  VerifyReport same{.total = 3, .checked = 3};
+  VerifyReport differs{.total = 3, .checked = 3, .differing = {tagDiffers(5)}};
+  UpdateReport sent{.check = differs, .sent = 1, .verified = 1};
+  UpdateReport locked{.check = differs, .sent = 1, .verified = 0, .locked = {5}};
+  UpdateReport still{
+      .check = differs, .sent = 1, .verified = 0, .still = {tagDiffers(5)}, .resent = {5}};
+  expectAll({
+      {"as in the file", verifyWords(same, "MINE.PMF"), "3 of 3 channels as in MINE.PMF"},
+      {"a channel differs", verifyWords(differs, "MINE.PMF"),
+       "1 of 3 channels differ from MINE.PMF: channel 05: tag 'CQ DX  ' in the file, 'OTHER  ' "
+       "in the radio"},
+      {"nothing to send", updateWords({.check = same}, "MINE.PMF"),
+       "3 of 3 channels as in MINE.PMF: nothing sent"},
+      {"sent and verified", updateWords(sent, "MINE.PMF"),
+       "1 of 3 channels differed: sent and verified"},
+      {"locked", updateWords(locked, "MINE.PMF"),
+       "1 of 3 channels differed: 0 verified, channel 05 is locked in the radio"},
+      {"still different after a second send", updateWords(still, "MINE.PMF"),
+       "1 of 3 channels differed: 0 verified, channel 05 (tag) still differs; sent twice: 05"},
+  });
+  EXPECT_EQ(
+      differenceLines(differs),
+      std::vector<std::string>{"channel 05: tag 'CQ DX  ' in the file, 'OTHER  ' in the radio"});
+}
+
+TEST(TransferWords, ListsKeepToTheirRoom) {
+  EXPECT_EQ(channelList({"04"}), "04");
+  EXPECT_EQ(channelList({"04", "09", "17"}), "04, 09 and 17");
+  EXPECT_EQ(channelsAre({"04", "09"}, true), "channels 04 and 09 are");
+  EXPECT_EQ(listWithin({"aaaa", "bbbb", "cccc"}, 12), "aaaa; and 2 more");
+}
+
+}  // namespace
+}  // namespace paragon
