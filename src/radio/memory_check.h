@@ -13,28 +13,28 @@ namespace paragon {
 
 // A channel whose memory in the radio differs from its record.
 struct ChannelDiffers {
-  Memory file;   // as the record holds it
-  Memory radio;  // as the radio showed it: not in use when it showed another channel
-  std::vector<MemoryField> fields;
+  Memory file{};   // as the record holds it
+  Memory radio{};  // as the radio showed it: not in use when it showed another channel
+  std::vector<MemoryField> fields{};
 };
 
 struct VerifyReport {
   int total = 0;         // the records of the file
   int checked = 0;       // records compared with their channels
   int stoppedAfter = 0;  // the last record compared when the operator stopped; 0: not stopped
-  std::vector<ChannelDiffers> differing;
-  std::vector<RecordRefused> refused;  // damaged records, which are not typed or compared
+  std::vector<ChannelDiffers> differing{};
+  std::vector<RecordRefused> refused{};  // damaged records, which are not typed or compared
 };
 VerifyReport verifyMemories(RadioSession& s, TransferObserver& o);
 
 struct UpdateReport {
-  VerifyReport check;                 // what differed before anything was sent
-  int sent = 0;                       // of the channels that differed, how many were sent
-  int verified = 0;                   // sent and then read back as the file holds them
-  bool stopped = false;               // by the operator, in the check or among the sends
-  std::vector<int> locked;            // channels that did not take their store
-  std::vector<ChannelDiffers> still;  // sent, and still different when read back
-  std::vector<int> resent;            // channels sent twice: a key lost on the way
+  VerifyReport check{};                 // what differed before anything was sent
+  int sent = 0;                         // of the channels that differed, how many were sent
+  int verified = 0;                     // sent and then read back as the file holds them
+  bool stopped = false;                 // by the operator, in the check or among the sends
+  std::vector<int> locked{};            // channels that did not take their store
+  std::vector<ChannelDiffers> still{};  // sent, and still different when read back
+  std::vector<int> resent{};            // channels sent twice: a key lost on the way
 };
 UpdateReport updateMemories(RadioSession& s, TransferObserver& o);
 

@@ -18,7 +18,7 @@ struct SaveReport {
   int lastChannel = -1;     // the last channel read; -1 when stopped before the first
   int inUse = 0;            // the records written
   bool keptBackup = false;  // the file replaced is kept as NAME.BAK
-  std::string abandoned;    // a save stopped: what became of the new file and the old one
+  std::string abandoned{};  // a save stopped: what became of the new file and the old one
   bool complete() const;
 };
 // Steps the radio through channels 00 to 61 and writes a record for every one that holds a
@@ -28,11 +28,11 @@ struct SaveReport {
 SaveReport saveMemories(RadioSession& s, TransferObserver& o, const SaveOptions& options = {});
 
 struct LoadReport {
-  int total = 0;                       // the records of the file
-  int loaded = 0;                      // records whose store the dump showed taken
-  std::vector<int> locked;             // channels that did not take their store
-  std::vector<RecordRefused> refused;  // damaged records, which are not typed at all
-  int stoppedAfter = 0;                // the last record when the operator stopped; 0: not stopped
+  int total = 0;                         // the records of the file
+  int loaded = 0;                        // records whose store the dump showed taken
+  std::vector<int> locked{};             // channels that did not take their store
+  std::vector<RecordRefused> refused{};  // damaged records, which are not typed at all
+  int stoppedAfter = 0;  // the last record when the operator stopped; 0: not stopped
 };
 // Types every record of the open memory file into the radio, in file order.
 LoadReport loadMemories(RadioSession& s, TransferObserver& o);
@@ -41,8 +41,8 @@ struct EraseOptions {
   bool statusAfter = false;  // a status is read once more after the last channel
 };
 struct EraseReport {
-  int erased = 0;         // channels that were sent the erase, from 00
-  std::vector<int> kept;  // channels the dump still showed after their erase: locked
+  int erased = 0;           // channels that were sent the erase, from 00
+  std::vector<int> kept{};  // channels the dump still showed after their erase: locked
   bool stopped() const;
 };
 // Clears every memory channel of the radio: ":", the channel, "X" and "D", and a status.
