@@ -31,7 +31,7 @@ void fileMenu(Console& c) {
   for (;;) {
     char key;
     {
-      // The menu's text is the Part's; the two checks are named on a free row beside it.
+      // The menu's text stays as it is; the two checks are named on a free row beside it.
       const RowShown hint(ui, 23, kPrompt.column, kCheckKeysHint);
       key = askKeyAt(ui, kPrompt, true, "A)dd D)isp E)dit L)oad O)pen S)ave :?",
                      "AaDdEeLlOoSsVvUu\x1b");

@@ -232,7 +232,7 @@ std::optional<std::array<std::optional<MemoryRecord>, kLastChannel + 1>> memorie
   }
   std::array<std::optional<MemoryRecord>, kLastChannel + 1> byChannel;
   for (const MemoryRecord& r : records)
-    byChannel[static_cast<std::size_t>(readNumber(r.channel))] = r;
+    byChannel[static_cast<std::size_t>(fromRecord(r).memory.channel)] = r;
   return byChannel;
 }
 

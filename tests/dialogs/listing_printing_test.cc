@@ -132,7 +132,7 @@ TEST(PrintTables, APrinterThatFailsRaisesTheDeviceFault) {
   EXPECT_THROW(openPrinter(f.path("no-such-dir/printer").string()), Fault);
 }
 
-// A listing line keeps the Part's columns; the hundreds of hertz a record holds come after them.
+// A listing line keeps its columns; the hundreds of hertz a record holds come after them.
 TEST(ListRecords, TheHundredsOfHertzComeAfterTheColumns) {
   MemoryRecord r;
   r.recordNumber = 1;
