@@ -48,8 +48,8 @@ void restPromptLine(Ui& ui);
 
 // The next byte of the key stream, waiting for it; a notice on the screen goes with that key.
 std::uint8_t readKey(Ui& ui);
-// What the dialogs' own texts leave unsaid (why an entry was refused, which records a load left out,
-// what a save kept), in plain words on the first rows of the message area, until the next key.
+// What the dialogs' own texts leave unsaid (why an entry was refused, which records a load left
+// out, what a save kept), in plain words on the first rows of the message area, until the next key.
 void showNotice(Ui& ui, std::string_view text);
 // The same on one row of a form's own, the first the form leaves free (why an entry is
 // refused, beside the error tone).
