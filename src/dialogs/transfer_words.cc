@@ -24,6 +24,23 @@ std::vector<std::string> channelNames(const std::vector<int>& channels) {
   return names;
 }
 
+// The channels whose store the dumps showed taken neither time: the programs cannot tell a
+// locked channel from keys lost twice on the line.
+std::string notTakenText(const std::vector<int>& channels) {
+  const bool one = channels.size() == 1;
+  return (one ? "channel " : "channels ") + channelList(channelNames(channels)) +
+         " did not take the store twice (locked in the radio, or keys lost on the line)";
+}
+
+// When more than one record in ten was taken only when typed again, the line loses keys: said,
+// with what helps.
+std::string lostKeysAdvice(int secondTries, int records) {
+  constexpr int kRecordsToOneLoss = 10;
+  if (secondTries * kRecordsToOneLoss <= records) return {};
+  return "; the radio lost keys on " + std::to_string(secondTries) + " of " +
+         std::to_string(records) + " records: a longer fast delay would help (kalibro --radio)";
+}
+
 std::string refusedText(const std::vector<RecordRefused>& refused, std::size_t length) {
   std::vector<std::string> items;
   items.reserve(refused.size());
@@ -81,13 +98,13 @@ std::string saveWords(const SaveReport& r, const std::string& name) {
 }
 
 std::string loadWords(const LoadReport& r, const std::string& name, double fastDelay) {
-  const int typed = r.loaded + static_cast<int>(r.locked.size());
+  const int typed = r.loaded + static_cast<int>(r.notTaken.size());
   std::string said =
-      (r.locked.empty() ? std::to_string(r.loaded)
-                        : std::to_string(r.loaded) + " of " + std::to_string(typed)) +
-      (r.loaded == 1 && r.locked.empty() ? " record" : " records") + " loaded from " + name;
-  if (!r.locked.empty())
-    said += "; " + channelsAre(channelNames(r.locked), true) + " locked in the radio: not loaded";
+      (r.notTaken.empty() ? std::to_string(r.loaded)
+                          : std::to_string(r.loaded) + " of " + std::to_string(typed)) +
+      (r.loaded == 1 && r.notTaken.empty() ? " record" : " records") + " loaded from " + name;
+  if (!r.notTaken.empty()) said += "; " + notTakenText(r.notTaken) + ": not loaded";
+  said += lostKeysAdvice(r.secondTries, typed);
   if (r.stoppedAfter != 0)
     said = "stopped after record " + std::to_string(r.stoppedAfter) + ": " + said + "; records " +
            std::to_string(r.stoppedAfter + 1) + " to " + std::to_string(r.total) + " were not";
@@ -141,18 +158,18 @@ std::string updateWords(const UpdateReport& u, const std::string& name) {
     said += total + " of " + total + " channels as in " + name + ": nothing sent";
   } else {
     said += std::to_string(c.differing.size()) + " of " + total + " channels differed: ";
-    if (u.locked.empty() && u.still.empty() && !u.stopped)
+    if (u.notTaken.empty() && u.still.empty() && !u.stopped)
       said += "sent and verified";
     else
       said += std::to_string(u.verified) + " verified";
     for (const ChannelDiffers& d : u.still)
       said += ", channel " + twoDigits(d.file.channel) + " (" + fieldNames(d.fields) +
               ") still differs";
-    if (!u.locked.empty())
-      said += ", " + channelsAre(channelNames(u.locked), true) + " locked in the radio";
+    if (!u.notTaken.empty()) said += ", " + notTakenText(u.notTaken);
     if (u.stopped && c.stoppedAfter == 0)
       said += ", stopped after " + std::to_string(u.sent) + " of them";
     if (!u.resent.empty()) said += "; sent twice: " + channelList(channelNames(u.resent));
+    said += lostKeysAdvice(u.secondTries, u.sent);
   }
   if (!c.refused.empty()) said += "; not checked: " + refusedText(c.refused, kRefusedRoom);
   return said;

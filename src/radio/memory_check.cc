@@ -63,14 +63,25 @@ UpdateReport updateMemories(RadioSession& s, TransferObserver& o) {
     ++u.sent;
     o.recordBegun(u.sent, count, verifySecondsLeft(count - u.sent + 1, s.settings.fastDelay));
     const Memory& m = d.file;
-    if (!typeMemory(s, m, o)) {
-      u.locked.push_back(m.channel);
-      continue;
+    bool secondTry = false;  // a store of this record taken only when typed again
+    const auto typed = [&] {
+      const Store store = typeMemory(s, m, o);
+      secondTry = secondTry || store == Store::TakenSecondTime;
+      return store != Store::NotTaken;
+    };
+    const bool taken = typed();
+    ChannelDiffers after;
+    if (taken) {
+      after = compareChannel(s, m, o);
+      if (!after.fields.empty()) {  // a key lost on the way: sent once more
+        u.resent.push_back(m.channel);
+        if (typed()) after = compareChannel(s, m, o);
+      }
     }
-    ChannelDiffers after = compareChannel(s, m, o);
-    if (!after.fields.empty()) {  // a key lost on the way: sent once more
-      u.resent.push_back(m.channel);
-      if (typeMemory(s, m, o)) after = compareChannel(s, m, o);
+    if (secondTry) ++u.secondTries;
+    if (!taken) {
+      u.notTaken.push_back(m.channel);
+      continue;
     }
     if (after.fields.empty())
       ++u.verified;

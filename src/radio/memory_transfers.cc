@@ -95,10 +95,13 @@ LoadReport loadMemories(RadioSession& s, TransferObserver& o) {
       continue;
     }
     o.storeBegun(n, d.memory);
-    if (typeMemory(s, d.memory, o))
-      ++report.loaded;
-    else
-      report.locked.push_back(d.memory.channel);
+    const Store typed = typeMemory(s, d.memory, o);
+    if (typed == Store::NotTaken) {
+      report.notTaken.push_back(d.memory.channel);
+      continue;
+    }
+    ++report.loaded;
+    if (typed == Store::TakenSecondTime) ++report.secondTries;
   }
   // The last record's tag, and the radio as the load left it.
   if (report.loaded > 0) readStatus(s, o);

@@ -28,9 +28,10 @@ struct SaveReport {
 SaveReport saveMemories(RadioSession& s, TransferObserver& o, const SaveOptions& options = {});
 
 struct LoadReport {
-  int total = 0;                         // the records of the file
-  int loaded = 0;                        // records whose store the dump showed taken
-  std::vector<int> locked{};             // channels that did not take their store
+  int total = 0;        // the records of the file
+  int loaded = 0;       // records whose store the dump showed taken
+  int secondTries = 0;  // of them, those taken only when typed the second time: keys were lost
+  std::vector<int> notTaken{};           // channels that took the store neither time
   std::vector<RecordRefused> refused{};  // damaged records, which are not typed at all
   int stoppedAfter = 0;  // the last record when the operator stopped; 0: not stopped
 };

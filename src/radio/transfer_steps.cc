@@ -18,21 +18,25 @@ void selectChannel(RadioSession& s, int channel, TransferObserver& o) {
   readStatus(s, o);
 }
 
-bool typeMemory(RadioSession& s, const Memory& m, TransferObserver& o) {
+Store typeMemory(RadioSession& s, const Memory& m, TransferObserver& o) {
   // The tag goes in only once the dump shows the memory's channel: a store the radio did not
-  // take (a locked channel) would send the tag keys into whatever the radio does next. A radio
-  // that shows that channel already (just read back) is shown another first, so that only a
-  // store it takes can show it.
+  // take (a locked channel, a key lost on the line) would send the tag keys into whatever the
+  // radio does next. A radio that shows that channel already (just read back) is shown another
+  // first, so that only a store it takes can show it.
   if (s.status.channel == m.channel) selectChannel(s, m.channel == 0 ? 1 : 0, o);
   const StopDeferred typing;
-  for (char key : storeKeys(m)) sendKey(s.link, key);
-  readStatus(s, o);
-  if (s.status.channel != m.channel) {
-    sendClear(s.link);
-    return false;
+  for (const Store taken : {Store::Taken, Store::TakenSecondTime}) {
+    // The second time, CLEAR first ends whatever entry a lost key left open.
+    if (taken == Store::TakenSecondTime) sendClear(s.link);
+    for (char key : storeKeys(m)) sendKey(s.link, key);
+    readStatus(s, o);
+    if (s.status.channel == m.channel) {
+      for (char key : tagKeys(m)) sendKey(s.link, key);
+      return taken;
+    }
   }
-  for (char key : tagKeys(m)) sendKey(s.link, key);
-  return true;
+  sendClear(s.link);
+  return Store::NotTaken;
 }
 
 }  // namespace paragon

@@ -11,9 +11,13 @@ namespace paragon {
 void readStatus(RadioSession& s, TransferObserver& o);
 // Selects a channel as a save reads it (":", N1, N2) and reads the status that shows it.
 void selectChannel(RadioSession& s, int channel, TransferObserver& o);
-// Types a memory as a load does: the store keys, the status, then the tag keys when the dump
-// shows the memory's channel (true), or CLEAR when it shows another: a channel the radio holds
-// locked (false).
-bool typeMemory(RadioSession& s, const Memory& m, TransferObserver& o);
+// What became of a store: the dump showed its channel after the first typing, or only after
+// the second, or after neither (a channel the radio holds locked, or keys lost both times: the
+// dumps cannot tell which).
+enum class Store { Taken, TakenSecondTime, NotTaken };
+// Types a memory as a load does: the store keys, the status, then the tag keys once the dump
+// shows the memory's channel. A store the dump does not show taken is typed once more after
+// CLEAR; one not taken then either is ended with CLEAR.
+Store typeMemory(RadioSession& s, const Memory& m, TransferObserver& o);
 
 }  // namespace paragon

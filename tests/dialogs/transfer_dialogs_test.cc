@@ -820,8 +820,9 @@ TEST(Transfers, AFileLoadedIntoAFreshRadioReadsBackTheSame) {
 }
 
 // A record for a channel the radio holds locked: the store is refused, so its tag is not typed
-// (it would go to the channel shown, or swallow the next record's digits); CLEAR is sent in its
-// place, the next record arrives exactly, and the closing line names the locked channel.
+// (it would go to the channel shown, or swallow the next record's digits); after CLEAR it is
+// typed once more, refused again, CLEAR is sent in its place, the next record arrives exactly,
+// and the closing line names the channel as what the dumps can tell.
 TEST(LoadRadioMemories, ALockedChannelIsNamedAndTheNextRecordArrivesExactly) {
   LoadFixture f;
   f.lockFavourite();
@@ -836,10 +837,11 @@ TEST(LoadRadioMemories, ALockedChannelIsNamedAndTheNextRecordArrivesExactly) {
   EXPECT_EQ(f.radio.memory(9).tag, "40 SSB ");
   EXPECT_EQ(f.radio.memory(20).setting.frequency, 2128500);
   EXPECT_EQ(f.radio.memory(20).tag, "TEN    ");
-  EXPECT_NE(f.wire.find("14W2300OS<04\\=21W2850"), std::string::npos) << f.wire;
+  EXPECT_NE(f.wire.find("14W2300OS<04\\=14W2300OS<04\\=21W2850"), std::string::npos) << f.wire;
   EXPECT_EQ(f.noticeText(),
-            "1 of 2 records loaded from T.PMF; channel 04 is locked in the radio: not loaded; V "
-            "verifies them against the radio (about 0:02)");
+            "1 of 2 records loaded from T.PMF; channel 04 did not take the store twice (locked in "
+            "the radio, or keys lost on the line): not loaded; V verifies them against the radio "
+            "(about 0:02)");
 }
 
 // A radio that shows the locked channel already (the operator recalled it) would show it after
@@ -852,10 +854,10 @@ TEST(LoadRadioMemories, ALockedChannelShownBeforeTheLoadIsStillSeen) {
   f.t.keyboard.type("y");
   ASSERT_TRUE(f.run(loadRadioMemories, false));
   EXPECT_EQ(f.radio.memory(4).tag, "80 NET ");
-  EXPECT_NE(f.wire.find(":00\\14W2300OS<04\\="), std::string::npos) << f.wire;
+  EXPECT_NE(f.wire.find(":00\\14W2300OS<04\\=14W2300OS<04\\="), std::string::npos) << f.wire;
   EXPECT_EQ(f.noticeText(),
-            "0 of 1 records loaded from T.PMF; channel 04 is locked in the radio: "
-            "not loaded");
+            "0 of 1 records loaded from T.PMF; channel 04 did not take the store twice (locked in "
+            "the radio, or keys lost on the line): not loaded");
 }
 
 // The record's fourth kHz character holds the hundreds of hertz the radio shows: a channel at
@@ -945,13 +947,15 @@ TEST(UpdateRadioMemories, SendsOnlyWhatDiffersAndReadsItBack) {
     EXPECT_EQ(f.radio.memory(8).tag, "NET 1  ");
     EXPECT_EQ(f.radio.memory(61).tag, "OTHER  ");
     EXPECT_EQ(f.noticeText(),
-              "2 of 4 channels differed: 1 verified, channel 61 is locked in the radio");
-    // After the reading: channel 08's record typed, read back; channel 61 refused, CLEAR.
+              "2 of 4 channels differed: 1 verified, channel 61 did not take the store twice "
+              "(locked in the radio, or keys lost on the line)");
+    // After the reading: channel 08's record typed, read back; channel 61 refused twice, with
+    // CLEAR after each.
     const std::string after = f.wire.substr(std::string("=:03\\:07\\:08\\:61\\").size());
     EXPECT_EQ(after,
               "W5000PXPV<08\\@" +
                   tagKeys(record(3, "08", "00", "5000", "RTTY", ".25", "NET 1  ")).substr(1) +
-                  ":08\\28W9990PU<61\\=");
+                  ":08\\28W9990PU<61\\=28W9990PU<61\\=");
   }
 }
 

@@ -37,10 +37,10 @@ void expectAll(const std::vector<Case>& cases) {
 }
 
 TEST(TransferWords, SaveLoadAndErase) {
-  LoadReport load{.total = 5, .loaded = 3, .locked = {4, 9}, .refused = {}, .stoppedAfter = 0};
-  LoadReport stopped{.total = 5, .loaded = 2, .locked = {}, .refused = {}, .stoppedAfter = 2};
-  LoadReport damaged{
-      .total = 2, .loaded = 1, .locked = {}, .refused = {{2, "channel 7A is not 00 to 61"}}};
+  LoadReport load{.total = 5, .loaded = 3, .notTaken = {4, 9}};
+  LoadReport lossy{.total = 10, .loaded = 10, .secondTries = 2};
+  LoadReport stopped{.total = 5, .loaded = 2, .stoppedAfter = 2};
+  LoadReport damaged{.total = 2, .loaded = 1, .refused = {{2, "channel 7A is not 00 to 61"}}};
   expectAll({
       {"a save", saveWords({.lastChannel = 61, .inUse = 4, .keptBackup = true}, "MINE.PMF"),
        "62 channels read, 4 in use, saved to MINE.PMF (the old file is kept as MINE.BAK)"},
@@ -50,9 +50,13 @@ TEST(TransferWords, SaveLoadAndErase) {
        saveWords({.lastChannel = 3, .abandoned = "MINE.PMF is as it was before the save"},
                  "MINE.PMF"),
        "stopped after channel 03: MINE.PMF is as it was before the save"},
-      {"a load with locked channels", loadWords(load, "MINE.PMF", 0.5),
-       "3 of 5 records loaded from MINE.PMF; channels 04 and 09 are locked in the radio: not "
-       "loaded; V verifies them against the radio (about 0:05)"},
+      {"a load with channels that took no store", loadWords(load, "MINE.PMF", 0.5),
+       "3 of 5 records loaded from MINE.PMF; channels 04 and 09 did not take the store twice "
+       "(locked in the radio, or keys lost on the line): not loaded; V verifies them against the "
+       "radio (about 0:05)"},
+      {"a load over a line that loses keys", loadWords(lossy, "MINE.PMF", 0.5),
+       "10 records loaded from MINE.PMF; the radio lost keys on 2 of 10 records: a longer fast "
+       "delay would help (kalibro --radio); V verifies them against the radio (about 0:18)"},
       {"a load stopped", loadWords(stopped, "MINE.PMF", 0.5),
        "stopped after record 2: 2 records loaded from MINE.PMF; records 3 to 5 were not"},
       {"a damaged record", loadWords(damaged, "MINE.PMF", 0.5),
@@ -70,7 +74,7 @@ TEST(TransferWords, VerifyAndUpdate) {
   VerifyReport same{.total = 3, .checked = 3};
   VerifyReport differs{.total = 3, .checked = 3, .differing = {tagDiffers(5)}};
   UpdateReport sent{.check = differs, .sent = 1, .verified = 1};
-  UpdateReport locked{.check = differs, .sent = 1, .verified = 0, .locked = {5}};
+  UpdateReport locked{.check = differs, .sent = 1, .verified = 0, .notTaken = {5}};
   UpdateReport still{
       .check = differs, .sent = 1, .verified = 0, .still = {tagDiffers(5)}, .resent = {5}};
   expectAll({
@@ -83,7 +87,8 @@ TEST(TransferWords, VerifyAndUpdate) {
       {"sent and verified", updateWords(sent, "MINE.PMF"),
        "1 of 3 channels differed: sent and verified"},
       {"locked", updateWords(locked, "MINE.PMF"),
-       "1 of 3 channels differed: 0 verified, channel 05 is locked in the radio"},
+       "1 of 3 channels differed: 0 verified, channel 05 did not take the store twice (locked in "
+       "the radio, or keys lost on the line)"},
       {"still different after a second send", updateWords(still, "MINE.PMF"),
        "1 of 3 channels differed: 0 verified, channel 05 (tag) still differs; sent twice: 05"},
   });

@@ -106,7 +106,8 @@ TEST_F(VeltranFixture, MenuConnectAddDisplayPrintSaveAndLoad) {
 
 // A load over a line that loses keys leaves channels that differ from the file: verify names
 // them, update sends them again until they are as in the file, and a second update sends
-// nothing but the reading. A locked channel is named and left as it is.
+// nothing but the reading. A locked channel is named as a store not taken twice, and left as it
+// is.
 TEST_F(VeltranFixture, VerifyAndUpdateOverALineThatLosesKeys) {
   std::ofstream(dir.path + "/memories.txt") << "04 03.750.00 LSB  2.4 locked \"80 NET \"\n";
   std::string records;
@@ -145,7 +146,7 @@ TEST_F(VeltranFixture, VerifyAndUpdateOverALineThatLosesKeys) {
   ASSERT_TRUE(term->waitForText("channels differed:", 30)) << term->screen();
   sim->control("normal");
   term->typeText("u");
-  ASSERT_TRUE(term->waitForText("is locked in the radio", 30)) << term->screen();
+  ASSERT_TRUE(term->waitForText("did not take the store", 30)) << term->screen();
   term->typeText("v");
   ASSERT_TRUE(promptShows("P)rinter or C)onsole ?", 20)) << term->screen();
   term->typeText("c");
@@ -154,7 +155,8 @@ TEST_F(VeltranFixture, VerifyAndUpdateOverALineThatLosesKeys) {
   ASSERT_TRUE(term->waitForText("1 of 4 channels differ from CHECK.PMF: channel 04", 5))
       << term->screen();
   term->typeText("u");
-  ASSERT_TRUE(term->waitForText("1 of 4 channels differed: 0 verified, channel 04 is locked", 20))
+  ASSERT_TRUE(
+      term->waitForText("1 of 4 channels differed: 0 verified, channel 04 did not take", 20))
       << term->screen();
   quit();
   sim->stop();

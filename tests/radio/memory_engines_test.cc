@@ -100,7 +100,8 @@ TEST(MemoryEngines, ALoadReportsTheLockedChannelAndTheDamagedRecord) {
   const LoadReport r = loadMemories(f.session, f.observer);
   EXPECT_EQ(r.total, 4);
   EXPECT_EQ(r.loaded, 2);
-  EXPECT_EQ(r.locked, std::vector<int>{4});
+  EXPECT_EQ(r.notTaken, std::vector<int>{4});
+  EXPECT_EQ(r.secondTries, 0);
   ASSERT_EQ(r.refused.size(), 1u);
   EXPECT_EQ(r.refused[0].number, 3);
   EXPECT_EQ(r.refused[0].reason, "channel 7A is not 00 to 61");
@@ -111,6 +112,31 @@ TEST(MemoryEngines, ALoadReportsTheLockedChannelAndTheDamagedRecord) {
   // A mode and a filter none of the radio's are typed as the radio takes them: RTTY and .25.
   EXPECT_EQ(f.radio.memory(9).setting.mode, sim::Mode::Rtty);
   EXPECT_EQ(f.radio.memory(9).setting.filter, sim::Filter::F025);
+}
+
+// A key lost on the line (the store's "<", the eleventh key after the load's CLEAR) leaves the
+// store untaken: it is typed once more after CLEAR, taken, and counted as a second try, not as a
+// channel that refused it.
+TEST(MemoryEngines, AStoreThatLostAKeyIsTypedOnceMore) {
+  EngineFixture f;
+  const auto radio = f.line.port->radio;
+  int keys = 0;
+  bool losing = false;
+  f.line.port->radio = [&](std::uint8_t b) {
+    if (b != '\r' && b != '\\' && ++keys == 11) losing = true;
+    if (losing) {
+      losing = b != '\r';  // the key and its line end go
+      return std::string();
+    }
+    return radio(b);
+  };
+  f.openWith(recordBytes(record(1, "07", "14", "2300", "USB ", "2.4", "CQ DX  ")));
+  const LoadReport r = loadMemories(f.session, f.observer);
+  EXPECT_EQ(r.loaded, 1);
+  EXPECT_EQ(r.secondTries, 1);
+  EXPECT_TRUE(r.notTaken.empty());
+  EXPECT_EQ(f.radio.memory(7).setting.frequency, 1423000);
+  EXPECT_EQ(f.radio.memory(7).tag, "CQ DX  ");
 }
 
 TEST(MemoryEngines, ALoadStopsWhereTheObserverAsks) {
@@ -147,7 +173,7 @@ TEST(MemoryEngines, VerifyAndUpdateReportTheFieldsThatDifferAndWhatWasSent) {
   EXPECT_EQ(u.check.differing.size(), 3u);
   EXPECT_EQ(u.sent, 3);
   EXPECT_EQ(u.verified, 2);
-  EXPECT_EQ(u.locked, std::vector<int>{4});
+  EXPECT_EQ(u.notTaken, std::vector<int>{4});
   EXPECT_TRUE(u.still.empty());
   EXPECT_FALSE(u.stopped);
   EXPECT_EQ(f.radio.memory(61).tag, "BEACON2");
