@@ -41,6 +41,19 @@ std::string lostKeysAdvice(int secondTries, int records) {
          std::to_string(records) + " records: a longer fast delay would help (kalibro --radio)";
 }
 
+// A file that holds channels twice, refused before any key: which records hold them, and what
+// to do ("load" or "update" again).
+std::string twiceText(const std::vector<ChannelTwice>& twice, const std::string& name,
+                      const std::string& done, const std::string& again) {
+  std::vector<std::string> items;
+  items.reserve(twice.size());
+  for (const ChannelTwice& t : twice)
+    items.push_back("channel " + twoDigits(t.channel) + " in records " + std::to_string(t.first) +
+                    " and " + std::to_string(t.second));
+  return name + " holds " + channelList(items) + ": " + done + "; change one of each (E) and " +
+         again + " again";
+}
+
 std::string refusedText(const std::vector<RecordRefused>& refused, std::size_t length) {
   std::vector<std::string> items;
   items.reserve(refused.size());
@@ -98,6 +111,7 @@ std::string saveWords(const SaveReport& r, const std::string& name) {
 }
 
 std::string loadWords(const LoadReport& r, const std::string& name, double fastDelay) {
+  if (!r.channelsTwice.empty()) return twiceText(r.channelsTwice, name, "nothing loaded", "load");
   const int typed = r.loaded + static_cast<int>(r.notTaken.size());
   std::string said =
       (r.notTaken.empty() ? std::to_string(r.loaded)
@@ -151,6 +165,7 @@ std::string verifyWords(const VerifyReport& c, const std::string& name) {
 }
 
 std::string updateWords(const UpdateReport& u, const std::string& name) {
+  if (!u.channelsTwice.empty()) return twiceText(u.channelsTwice, name, "nothing sent", "update");
   const VerifyReport& c = u.check;
   const std::string total = std::to_string(c.checked);
   std::string said = stoppedText(c);

@@ -102,6 +102,11 @@ PmfContents readChecked(const std::string& file) {
   PmfContents contents = readPmf(file);
   for (const RefusedRow& d : contents.damaged)
     say(shownControls(file) + ": record " + std::to_string(d.line) + " left out: " + d.reason);
+  contents.channelsTwice = channelsHeldTwice(contents.records);
+  for (const ChannelTwice& t : contents.channelsTwice)
+    say(shownControls(file) + ": channel " + twoDigits(t.channel) + " is in records " +
+        std::to_string(t.first) + " and " + std::to_string(t.second) +
+        ": a load or an update of the file is refused");
   return contents;
 }
 
@@ -126,7 +131,7 @@ int list(const std::string& file, const std::string& by) {
   }
   out += std::to_string(records.size()) + " of 62 memories used\n";
   writeStandardOutput(out);
-  return contents.damaged.empty() ? 0 : 1;
+  return contents.whole() ? 0 : 1;
 }
 
 int exportFile(const std::string& file, const std::string& out, bool force) {
@@ -146,7 +151,7 @@ int exportFile(const std::string& file, const std::string& out, bool force) {
     writeStandardOutput(csv);
   else
     writeOutputFile(out, csv);
-  return contents.damaged.empty() ? 0 : 1;
+  return contents.whole() ? 0 : 1;
 }
 
 // Why the programs' open dialogs cannot reach a file of that name: they take up to eight
@@ -227,7 +232,7 @@ std::optional<std::array<std::optional<MemoryRecord>, kLastChannel + 1>> memorie
     records = result.records;
   } else {
     PmfContents contents = readChecked(file);
-    if (!contents.damaged.empty()) return std::nullopt;
+    if (!contents.whole()) return std::nullopt;
     records = std::move(contents.records);
   }
   std::array<std::optional<MemoryRecord>, kLastChannel + 1> byChannel;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exchange/csv_exchange.h"
+#include "memfile/memory.h"
 #include "memfile/memory_record.h"
 #include "platform/record_file.h"
 
@@ -15,6 +16,10 @@ namespace paragon::exchange {
 struct PmfContents {
   std::vector<MemoryRecord> records;  // the good ones, each numbered where it stands
   std::vector<RefusedRow> damaged;    // the records left out: their number and reason
+  // Channels two records hold, which the programs' load and update refuse.
+  std::vector<ChannelTwice> channelsTwice;
+  // Whether a program would load the file as it is.
+  bool whole() const { return damaged.empty() && channelsTwice.empty(); }
 };
 
 // Reads a PMF file, never more of it than 62 records and one byte. A file that is no PMF file

@@ -1,5 +1,7 @@
 #include "memfile/memory.h"
 
+#include <array>
+
 #include "foundations/field_text.h"
 #include "memfile/record_check.h"
 
@@ -76,6 +78,24 @@ MemoryRecord toRecord(const Memory& m, int recordNumber) {
   r.xtal = m.filterText();
   r.alphaTag = m.tag;
   return r;
+}
+
+std::vector<ChannelTwice> channelsHeldTwice(const std::vector<MemoryRecord>& records) {
+  std::array<int, kLastChannel + 1> firstRecord{};  // 0: no record holds the channel yet
+  std::array<bool, kLastChannel + 1> named{};
+  std::vector<ChannelTwice> twice;
+  for (const MemoryRecord& r : records) {
+    const DecodedRecord d = fromRecord(r);
+    if (d.problem) continue;
+    const auto c = static_cast<std::size_t>(d.memory.channel);
+    if (firstRecord[c] == 0) {
+      firstRecord[c] = r.recordNumber;
+    } else if (!named[c]) {
+      named[c] = true;
+      twice.push_back({d.memory.channel, firstRecord[c], r.recordNumber});
+    }
+  }
+  return twice;
 }
 
 std::vector<MemoryField> differingFields(const Memory& a, const Memory& b) {

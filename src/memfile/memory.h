@@ -61,6 +61,17 @@ std::string recordKhz(long frequency);
 // The frequency to the 100 Hz, as the comparison shows it: "05.3305".
 std::string recordFrequencyText(long frequency);
 
+// A channel that two records of one file hold: a file the programs did not write. A load of
+// it would leave the radio with the second only, and a check could call it as in the file.
+struct ChannelTwice {
+  int channel = 0;
+  int first = 0;  // the two records' numbers
+  int second = 0;
+};
+// Every channel held by more than one of the records (each numbered as it stands in its file),
+// with the first two records that hold it; records that do not decode are not counted.
+std::vector<ChannelTwice> channelsHeldTwice(const std::vector<MemoryRecord>& records);
+
 // The fields in which two memories of one channel differ: InUse alone when only one holds a
 // memory, nothing when neither does. The channel itself is not compared.
 std::vector<MemoryField> differingFields(const Memory& a, const Memory& b);

@@ -51,6 +51,8 @@ VerifyReport verifyMemories(RadioSession& s, TransferObserver& o) {
 UpdateReport updateMemories(RadioSession& s, TransferObserver& o) {
   const StatusHeld held(s);
   UpdateReport u;
+  u.channelsTwice = channelsHeldTwice(s.store);
+  if (!u.channelsTwice.empty()) return u;
   u.check = checkRecords(s, o);
   u.stopped = u.check.stoppedAfter != 0;
   const int count = static_cast<int>(u.check.differing.size());

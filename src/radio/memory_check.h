@@ -36,6 +36,8 @@ struct UpdateReport {
   std::vector<int> notTaken{};          // channels that took the store neither time
   std::vector<ChannelDiffers> still{};  // sent, and still different when read back
   std::vector<int> resent{};            // channels sent twice: a key lost on the way
+  // Channels the file holds twice: the update is refused before any key.
+  std::vector<ChannelTwice> channelsTwice{};
 };
 UpdateReport updateMemories(RadioSession& s, TransferObserver& o);
 

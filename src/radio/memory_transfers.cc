@@ -69,6 +69,8 @@ LoadReport loadMemories(RadioSession& s, TransferObserver& o) {
   MemoryStore& store = s.store;
   LoadReport report;
   report.total = store.file.recordCount;
+  report.channelsTwice = channelsHeldTwice(store);
+  if (!report.channelsTwice.empty()) return report;
   sendClear(s.link);  // whatever a program stopped outright left half-typed
   const StatusHeld held(s);
   readStatus(s, o);

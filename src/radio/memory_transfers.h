@@ -34,8 +34,11 @@ struct LoadReport {
   std::vector<int> notTaken{};           // channels that took the store neither time
   std::vector<RecordRefused> refused{};  // damaged records, which are not typed at all
   int stoppedAfter = 0;  // the last record when the operator stopped; 0: not stopped
+  // Channels the file holds twice: the load is refused before any key.
+  std::vector<ChannelTwice> channelsTwice{};
 };
-// Types every record of the open memory file into the radio, in file order.
+// Types every record of the open memory file into the radio, in file order; a file that holds
+// one channel twice is refused before any key.
 LoadReport loadMemories(RadioSession& s, TransferObserver& o);
 
 struct EraseOptions {

@@ -7,6 +7,16 @@
 
 namespace paragon {
 
+std::vector<ChannelTwice> channelsHeldTwice(MemoryStore& store) {
+  std::vector<MemoryRecord> records;
+  for (int n = 1; n <= store.file.recordCount; ++n) {
+    MemoryRecord r = readRecord(store, n);
+    r.recordNumber = static_cast<std::int16_t>(n);
+    records.push_back(std::move(r));
+  }
+  return channelsHeldTwice(records);
+}
+
 void readStatus(RadioSession& s, TransferObserver& o) { o.statusRead(readRadioStatus(s)); }
 
 void selectChannel(RadioSession& s, int channel, TransferObserver& o) {

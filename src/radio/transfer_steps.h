@@ -9,6 +9,8 @@ namespace paragon {
 
 // Asks the radio for its status, decodes it and tells the observer.
 void readStatus(RadioSession& s, TransferObserver& o);
+// The channels the open memory file holds twice.
+std::vector<ChannelTwice> channelsHeldTwice(MemoryStore& store);
 // Selects a channel as a save reads it (":", N1, N2) and reads the status that shows it.
 void selectChannel(RadioSession& s, int channel, TransferObserver& o);
 // What became of a store: the dump showed its channel after the first typing, or only after

@@ -537,7 +537,7 @@ TEST(LoadRadioMemories, SendsEveryRecordInFileOrderAfterTheDisplaySelection) {
     for (int i = 0; i < c.displayPresses; ++i) f.radio.receive('B');
     f.openWith(recordBytes(record(1, "07", "14", "2300", "USB ", "2.4", "CQ DX  ")) +
                recordBytes(record(2, "02", "07", "1500", "RTTY", ".25", "       ")) +
-               recordBytes(record(3, "07", "21", "2000", "CW  ", ".50", "SECOND ")));
+               recordBytes(record(3, "09", "21", "2000", "CW  ", ".50", "SECOND ")));
     f.t.keyboard.type("y");
     const double start = f.t.clock.now;
     ASSERT_TRUE(f.run(loadRadioMemories, false));
@@ -545,7 +545,7 @@ TEST(LoadRadioMemories, SendsEveryRecordInFileOrderAfterTheDisplaySelection) {
     const std::string keys =
         "14W2300OS<07\\@N?GOAGG"
         "7W1500PXPV<02\\@GGGGGGG"
-        "21W2000PU<07\\@;PN>BOG\\";
+        "21W2000PU<09\\@;PN>BOG\\";
     EXPECT_EQ(f.wire, std::string("=\\") + c.selection + keys) << c.displayPresses;
     const auto sent = static_cast<double>(
         std::count_if(f.wire.begin(), f.wire.end(), [](char k) { return k != '\\'; }));
@@ -553,13 +553,33 @@ TEST(LoadRadioMemories, SendsEveryRecordInFileOrderAfterTheDisplaySelection) {
     EXPECT_EQ(f.t.at(15, 11, 8), "SELECT:?");
     EXPECT_EQ(f.promptAtView[1].substr(0, 27), "Loading memory channel [ 7]");
   }
-  // The radio holds the records: the second record for channel 07 replaced the first.
+  // The radio holds the records.
   LoadFixture f;
   f.openWith(recordBytes(record(1, "07", "14", "2300", "USB ", "2.4", "CQ DX  ")));
   f.t.keyboard.type("y");
   ASSERT_TRUE(f.run(loadRadioMemories, false));
   EXPECT_EQ(f.radio.memory(7).setting.frequency, 1423000);
   EXPECT_EQ(f.radio.memory(7).tag, "CQ DX  ");
+}
+
+// A file that holds one channel twice (the programs write none) would leave the radio with the
+// second record only, and a check would call the first as in the radio: a load and an update
+// refuse it before any key and name both records.
+TEST(LoadRadioMemories, AFileThatHoldsAChannelTwiceIsRefusedBeforeAnyKey) {
+  for (const auto transfer : {loadRadioMemories, updateRadioMemories}) {
+    LoadFixture f;
+    f.openWith(recordBytes(record(1, "07", "14", "2300", "USB ", "2.4", "CQ DX  ")) +
+               recordBytes(record(2, "02", "07", "1500", "RTTY", ".25", "       ")) +
+               recordBytes(record(3, "07", "21", "2000", "CW  ", ".50", "SECOND ")));
+    f.t.keyboard.type("y");
+    ASSERT_TRUE(f.run(transfer, false));
+    EXPECT_EQ(f.wire, "");
+    const bool load = transfer == loadRadioMemories;
+    EXPECT_EQ(f.noticeText(), std::string("T.PMF holds channel 07 in records 1 and 3: nothing ") +
+                                  (load ? "loaded" : "sent") + "; change one of each (E) and " +
+                                  (load ? "load" : "update") + " again");
+    EXPECT_FALSE(f.radio.memory(7).used);
+  }
 }
 
 TEST(LoadRadioMemories, QuestionProgressAndEmptyFiles) {

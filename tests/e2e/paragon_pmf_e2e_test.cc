@@ -73,6 +73,30 @@ TEST(ParagonPmf, AnImportNamesWhatTheProgramsCannotOpen) {
 
 // diff compares two files channel by channel, a PMF file or a CSV on either side, and says
 // with its status whether they hold the same memories.
+// A PMF the programs did not write may hold a channel twice, which a load and an update refuse:
+// list and export name both records and end with 1, diff (which compares what a load would
+// leave) refuses the file with 2.
+TEST(ParagonPmf, AChannelTwoRecordsHoldIsNamed) {
+  TempDir dir;
+  std::string bytes;
+  for (const char* fields :
+       {"07142300USB 2.4CQ DX  ", "02071500CW  .50       ", "07212000CW  .50SECOND "})
+    bytes += std::string(1, static_cast<char>(bytes.size() / 24 + 1)) + '\0' + fields;
+  std::ofstream(dir.path + "/TWICE.PMF", std::ios::binary) << bytes;
+  const std::string named =
+      "TWICE.PMF: channel 07 is in records 1 and 3: a load or an update of the file is refused\n";
+  const Outcome list = run(dir.path, "list TWICE.PMF");
+  EXPECT_EQ(list.status, 1);
+  EXPECT_EQ(list.out.rfind(named, 0), 0u) << list.out;
+  EXPECT_NE(list.out.find("3 of 62 memories used"), std::string::npos) << list.out;
+  const Outcome out = run(dir.path, "export TWICE.PMF -o twice.csv");
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(out.out, named);
+  const Outcome diff = run(dir.path, "diff TWICE.PMF twice.csv");
+  EXPECT_EQ(diff.status, 2);
+  EXPECT_EQ(diff.out.rfind(named, 0), 0u) << diff.out;
+}
+
 TEST(ParagonPmf, DiffNamesEachChannelThatDiffers) {
   TempDir dir;
   std::ofstream(dir.path + "/a.csv") << "Location,Name,Frequency,Mode,Comment\n"
