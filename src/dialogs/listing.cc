@@ -21,7 +21,8 @@ bool pageLines(Ui& ui, const std::vector<std::string>& lines) {
   ui.screen.showCursor(false);
   int shown = 0;
   for (const std::string& line : lines) {
-    ui.screen.printLine(line);
+    // Each line fills its row, so that nothing of a longer line before it is left at its end.
+    ui.screen.printLine(padRight(line, kColumns));
     if (++shown < f.linesPerPage) continue;
     ui.screen.setTextRegion(f.listTop, kLastMessageRow);
     const int row = ui.screen.cursorRow(), column = ui.screen.cursorColumn();

@@ -6,6 +6,7 @@
 #include "memfile/memfile_fixture.h"
 #include "platform/fault.h"
 #include "platform/printer_spool.h"
+#include "screen/screen_ops.h"
 #include "support/buffer_printer.h"
 #include "support/temp_dir.h"
 #include "utility/veltran_form.h"
@@ -175,6 +176,15 @@ TEST(ListRecords, PagesOfSevenAndTheAgainQuestion) {
   listRecords(f.t.ui, f.store);
   EXPECT_EQ(f.t.at(15, 11, 8), "SELECT:?");
   EXPECT_EQ(f.t.at(17, 1, 18), std::string(18, ' '));
+}
+
+// A page's line fills its row: nothing of a longer line that stood there before is left at its
+// end (a record with its hundreds of hertz is longer than one without).
+TEST(ListRecords, ALineLeavesNothingOfTheLongerOneBefore) {
+  PrintFixture f;
+  printAt(f.t.ui, 17, 1, std::string(70, 'x'));
+  ASSERT_TRUE(testing::runScript([&] { pageLines(f.t.ui, {"short"}); }));
+  EXPECT_EQ(f.t.row(17), "short" + std::string(75, ' '));
 }
 
 TEST(ListRecords, EscAtThePagePromptEndsAtOnce) {
