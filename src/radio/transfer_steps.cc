@@ -28,19 +28,34 @@ void selectChannel(RadioSession& s, int channel, TransferObserver& o) {
   readStatus(s, o);
 }
 
+namespace {
+
+// Whether the dump shows the store as typed: the memory's channel, and the frequency, mode and
+// filter the keys set (a digit lost on the line stores a frequency nobody typed). A mode or
+// filter that is none of the table's is typed as the radio's fallback and not compared.
+bool storedAsTyped(const DecodedStatus& status, const Memory& m) {
+  if (status.channel != m.channel) return false;
+  if (status.frequency / 10 != m.frequency / 10) return false;
+  if (m.mode && (status.tuning || status.mode != m.mode)) return false;
+  return !m.filter || status.filter == m.filter;
+}
+
+}  // namespace
+
 Store typeMemory(RadioSession& s, const Memory& m, TransferObserver& o) {
   // The tag goes in only once the dump shows the memory's channel: a store the radio did not
   // take (a locked channel, a key lost on the line) would send the tag keys into whatever the
   // radio does next. A radio that shows that channel already (just read back) is shown another
-  // first, so that only a store it takes can show it.
-  if (s.status.channel == m.channel) selectChannel(s, m.channel == 0 ? 1 : 0, o);
+  // first, so that only a store it takes can show it; and the store is taken only as typed.
   const StopDeferred typing;
   for (const Store taken : {Store::Taken, Store::TakenSecondTime}) {
-    // The second time, CLEAR first ends whatever entry a lost key left open.
+    // The second time, CLEAR first ends whatever entry a lost key left open; a store taken
+    // with a key lost shows the channel already, so another is shown before it as well.
     if (taken == Store::TakenSecondTime) sendClear(s.link);
+    if (s.status.channel == m.channel) selectChannel(s, m.channel == 0 ? 1 : 0, o);
     for (char key : storeKeys(m)) sendKey(s.link, key);
     readStatus(s, o);
-    if (s.status.channel == m.channel) {
+    if (storedAsTyped(s.status, m)) {
       for (char key : tagKeys(m)) sendKey(s.link, key);
       return taken;
     }

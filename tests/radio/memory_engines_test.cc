@@ -114,29 +114,32 @@ TEST(MemoryEngines, ALoadReportsTheLockedChannelAndTheDamagedRecord) {
   EXPECT_EQ(f.radio.memory(9).setting.filter, sim::Filter::F025);
 }
 
-// A key lost on the line (the store's "<", the eleventh key after the load's CLEAR) leaves the
-// store untaken: it is typed once more after CLEAR, taken, and counted as a second try, not as a
-// channel that refused it.
+// A key lost on the line leaves the store untaken (the store's "<", the eleventh key after the
+// load's CLEAR) or taken as nobody typed it (a MHz digit, the third: 1.23 MHz in channel 07):
+// either way it is typed once more after CLEAR, taken as typed, and counted as a second try,
+// not as a channel that refused it.
 TEST(MemoryEngines, AStoreThatLostAKeyIsTypedOnceMore) {
-  EngineFixture f;
-  const auto radio = f.line.port->radio;
-  int keys = 0;
-  bool losing = false;
-  f.line.port->radio = [&](std::uint8_t b) {
-    if (b != '\r' && b != '\\' && ++keys == 11) losing = true;
-    if (losing) {
-      losing = b != '\r';  // the key and its line end go
-      return std::string();
-    }
-    return radio(b);
-  };
-  f.openWith(recordBytes(record(1, "07", "14", "2300", "USB ", "2.4", "CQ DX  ")));
-  const LoadReport r = loadMemories(f.session, f.observer);
-  EXPECT_EQ(r.loaded, 1);
-  EXPECT_EQ(r.secondTries, 1);
-  EXPECT_TRUE(r.notTaken.empty());
-  EXPECT_EQ(f.radio.memory(7).setting.frequency, 1423000);
-  EXPECT_EQ(f.radio.memory(7).tag, "CQ DX  ");
+  for (const int lost : {11, 3}) {
+    EngineFixture f;
+    const auto radio = f.line.port->radio;
+    int keys = 0;
+    bool losing = false;
+    f.line.port->radio = [&](std::uint8_t b) {
+      if (b != '\r' && b != '\\' && ++keys == lost) losing = true;
+      if (losing) {
+        losing = b != '\r';  // the key and its line end go
+        return std::string();
+      }
+      return radio(b);
+    };
+    f.openWith(recordBytes(record(1, "07", "14", "2300", "USB ", "2.4", "CQ DX  ")));
+    const LoadReport r = loadMemories(f.session, f.observer);
+    EXPECT_EQ(r.loaded, 1) << lost;
+    EXPECT_EQ(r.secondTries, 1) << lost;
+    EXPECT_TRUE(r.notTaken.empty()) << lost;
+    EXPECT_EQ(f.radio.memory(7).setting.frequency, 1423000) << lost;
+    EXPECT_EQ(f.radio.memory(7).tag, "CQ DX  ") << lost;
+  }
 }
 
 TEST(MemoryEngines, ALoadStopsWhereTheObserverAsks) {
