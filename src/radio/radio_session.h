@@ -52,9 +52,9 @@ class StatusHeld {
   RadioSession& s_;
 };
 
-// How a program asks the radio for its status, decodes it and shows it: the console keeps the
-// date it has drawn and redraws its panel fields, the utility redraws its one-line VFO view,
-// the headless server only reads it.
+// How a program asks the radio for its status, decodes it and shows it, where the network's
+// sets and polls want a fresh one: the console redraws its panel fields, the headless server
+// only reads it. (The transfers read their statuses themselves and tell their observer.)
 using StatusRefresh = std::function<void()>;
 
 // Opens the serial port named by the session (a port already open is closed first).
