@@ -1,7 +1,5 @@
 #include "dialogs/transfer_dialogs.h"
 
-#include <algorithm>
-
 #include "dialogs/open_file_dialog.h"
 #include "dialogs/transfer_progress.h"
 #include "dialogs/transfer_words.h"
