@@ -34,11 +34,12 @@ std::string notTakenText(const std::vector<int>& channels) {
 
 // When more than one record in ten was taken only when typed again, the line loses keys: said,
 // with what helps.
-std::string lostKeysAdvice(int secondTries, int records) {
+std::string lostKeysAdvice(int secondTries, int records, const std::string& what = "records") {
   constexpr int kRecordsToOneLoss = 10;
   if (secondTries * kRecordsToOneLoss <= records) return {};
   return "; the radio lost keys on " + std::to_string(secondTries) + " of " +
-         std::to_string(records) + " records: a longer fast delay would help (kalibro --radio)";
+         std::to_string(records) + " " + what +
+         ": a longer fast delay would help (kalibro --radio)";
 }
 
 // A file that holds channels twice, refused before any key: which records hold them, and what
@@ -118,6 +119,10 @@ std::string loadWords(const LoadReport& r, const std::string& name, double fastD
                           : std::to_string(r.loaded) + " of " + std::to_string(typed)) +
       (r.loaded == 1 && r.notTaken.empty() ? " record" : " records") + " loaded from " + name;
   if (!r.notTaken.empty()) said += "; " + notTakenText(r.notTaken) + ": not loaded";
+  if (!r.tagsNotTaken.empty())
+    said += "; " + std::string(r.tagsNotTaken.size() == 1 ? "channel " : "channels ") +
+            channelList(channelNames(r.tagsNotTaken)) +
+            " did not show the tag typed twice (keys lost on the line)";
   said += lostKeysAdvice(r.secondTries, typed);
   if (r.stoppedAfter != 0)
     said = "stopped after record " + std::to_string(r.stoppedAfter) + ": " + said + "; records " +
@@ -132,14 +137,30 @@ std::string loadWords(const LoadReport& r, const std::string& name, double fastD
 }
 
 std::string eraseWords(const EraseReport& r) {
-  const std::string keptText =
-      r.kept.empty() ? "" : "; " + channelsAre(channelNames(r.kept), false) + " locked and kept";
+  // What the dumps showed of the channels the erase left: each group named once.
+  const auto group = [](const std::vector<int>& channels, const std::string& one,
+                        const std::string& several) {
+    if (channels.empty()) return std::string();
+    return "; " + channelList(channelNames(channels)) + (channels.size() == 1 ? one : several);
+  };
+  const std::string left =
+      group(r.kept,
+            " did not take a store and is kept (locked in the radio, or keys lost on the line)",
+            " did not take a store and are kept (locked in the radio, or keys lost on the line)") +
+      group(r.stillHeld,
+            " still holds its memory (locked in the radio, or its X key lost on the line, which "
+            "locks it)",
+            " still hold their memories (locked in the radio, or their X keys lost on the line, "
+            "which locks them)") +
+      group(r.notErased,
+            " did not take the erase twice (keys lost on the line) and holds the VFO's setting",
+            " did not take the erase twice (keys lost on the line) and hold the VFO's setting") +
+      lostKeysAdvice(r.secondTries, r.inUse, "channels in use");
   if (!r.stopped())
-    return r.kept.empty()
-               ? "all " + std::to_string(kLastChannel + 1) + " channels erased"
-               : std::to_string(kLastChannel + 1) + " channels sent the erase" + keptText;
+    return left.empty() ? "all " + std::to_string(kLastChannel + 1) + " channels erased"
+                        : std::to_string(kLastChannel + 1) + " channels sent the erase" + left;
   return "stopped: channels 00 to " + twoDigits(r.erased - 1) + " sent the erase, " +
-         twoDigits(r.erased) + " to " + twoDigits(kLastChannel) + " not" + keptText;
+         twoDigits(r.erased) + " to " + twoDigits(kLastChannel) + " not" + left;
 }
 
 std::vector<std::string> differenceLines(const VerifyReport& r) {

@@ -1,5 +1,9 @@
 #include "radio/memory_transfers.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+
 #include "foundations/field_text.h"
 #include "memfile/memory.h"
 #include "memfile/radio_values.h"
@@ -77,11 +81,12 @@ LoadReport loadMemories(RadioSession& s, TransferObserver& o) {
   selectTagDisplay(s);
   o.transferBegun();
 
-  // The keys each record takes, for the time the rest of the load needs; none for a damaged one.
+  // The keys each record takes (with the CLEAR after its tag), for the time the rest of the load
+  // needs; none for a damaged one.
   std::vector<int> keysOf;
   for (int n = 1; n <= report.total; ++n) {
     const MemoryRecord r = readRecord(store, n);
-    keysOf.push_back(fromRecord(r).problem ? 0 : static_cast<int>(recordKeys(r).size()));
+    keysOf.push_back(fromRecord(r).problem ? 0 : static_cast<int>(recordKeys(r).size()) + 1);
   }
   for (int n = 1; n <= report.total; ++n) {
     if (n > 1 && o.stopAsked(TransferUnit::Record)) {
@@ -104,28 +109,109 @@ LoadReport loadMemories(RadioSession& s, TransferObserver& o) {
     }
     ++report.loaded;
     if (typed == Store::TakenSecondTime) ++report.secondTries;
+    if (typed == Store::TagNotTaken) report.tagsNotTaken.push_back(d.memory.channel);
   }
-  // The last record's tag, and the radio as the load left it.
-  if (report.loaded > 0) readStatus(s, o);
   return report;
 }
 
 bool EraseReport::stopped() const { return erased <= kLastChannel; }
 
+namespace {
+
+// What a store puts into a channel, as the dump shows it: the frequency to the 100 Hz, the
+// mode and the filter.
+bool sameSetting(const DecodedStatus& a, const DecodedStatus& b) {
+  return a.frequency / 10 == b.frequency / 10 && a.mode == b.mode && a.tuning == b.tuning &&
+         a.filter == b.filter;
+}
+
+void sendKeys(RadioLink& link, std::initializer_list<char> keys) {
+  for (char key : keys) sendKey(link, key);
+}
+
+// ":", the channel, "X" and "D", then CLEAR: a lost "D" would leave the second function
+// waiting, and the next channel's ":" would then unlock every channel. Whether the dump shows
+// the channel free.
+bool eraseShownChannel(RadioSession& s, int n, TransferObserver& o) {
+  const std::string ch = twoDigits(n);
+  sendKeys(s.link, {':', ch[0], ch[1], 'X', 'D', kClearKey});
+  readStatus(s, o);
+  return s.status.channel != n;
+}
+
+enum class ChannelErase { Erased, ErasedSecondTime, Kept, StillHeld, NotErased, Undecided };
+
+// Erases channel n, which the dump shows holding a memory. `vfo`: the VFO's setting, once a
+// dump has shown it (a channel that holds nothing, or a store taken). Undecided: a store that
+// proved nothing before the VFO's setting was known; none when `lastChance`.
+ChannelErase eraseChannel(RadioSession& s, int n, std::optional<DecodedStatus>& vfo,
+                          TransferObserver& o, bool lastChance) {
+  const DecodedStatus held = s.status;
+  const std::string ch = twoDigits(n);
+  bool free = false;
+  // A store that changes what the channel shows proves it free; one that the VFO's setting
+  // would not change proves nothing, and is not sent. CLEAR first ends the recall without
+  // ending the channel's showing, which a store the channel refuses leaves as it is.
+  if (!vfo || !sameSetting(*vfo, held)) {
+    sendKeys(s.link, {kClearKey, '<', ch[0], ch[1], kClearKey});
+    readStatus(s, o);
+    free = s.status.channel == n && !sameSetting(s.status, held);
+    if (free) vfo = s.status;
+    if (!free && vfo) return ChannelErase::Kept;  // locked, or a key of the store lost
+    if (!free && !lastChance) return ChannelErase::Undecided;
+  }
+  if (eraseShownChannel(s, n, o)) return ChannelErase::Erased;
+  if (!free) return ChannelErase::StillHeld;
+  // Free before its erase, so a "D" whose "X" was lost has locked it: recalling it unlocks it
+  // and sets the VFO to the setting the store copied from it.
+  sendKeys(s.link, {':', ch[0], ch[1], ';', kClearKey});
+  if (eraseShownChannel(s, n, o)) return ChannelErase::ErasedSecondTime;
+  return ChannelErase::NotErased;
+}
+
+void noteErase(EraseReport& report, int n, ChannelErase result) {
+  switch (result) {
+    case ChannelErase::Erased:
+    case ChannelErase::Undecided: break;
+    case ChannelErase::ErasedSecondTime: ++report.secondTries; break;
+    case ChannelErase::Kept: report.kept.push_back(n); break;
+    case ChannelErase::StillHeld: report.stillHeld.push_back(n); break;
+    case ChannelErase::NotErased: report.notErased.push_back(n); break;
+  }
+}
+
+}  // namespace
+
 EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptions& options) {
   sendClear(s.link);
   const StatusHeld held(s);
   EraseReport report;
+  std::optional<DecodedStatus> vfo;
+  std::vector<int> undecided;  // channels taken again once the VFO's setting is known
   int n = 0;
   for (; n <= kLastChannel; ++n) {
     if (n > 0 && o.stopAsked(TransferUnit::Channel)) break;
-    o.channelBegun(n, eraseSecondsLeft(kLastChannel + 1 - n, s.settings.fastDelay));
-    const std::string channel = twoDigits(n);
-    const StopDeferred typing;
-    for (char key : {':', channel[0], channel[1], 'X', 'D'}) sendKey(s.link, key);
-    readStatus(s, o);
-    if (s.status.channel == n) report.kept.push_back(n);
+    o.channelBegun(n,
+                   eraseSecondsLeft(kLastChannel + 1 - n, n, report.inUse, s.settings.fastDelay));
+    const StopDeferred erasing;
+    selectChannel(s, n, o);
+    if (s.status.channel == kNoChannel) vfo = s.status;  // no channel shown: the dump is the VFO's
+    if (s.status.channel != n) continue;                 // no memory there
+    ++report.inUse;
+    if (options.before) options.before(memoryShown(s.status, n));
+    const ChannelErase result = eraseChannel(s, n, vfo, o, false);
+    if (result == ChannelErase::Undecided) undecided.push_back(n);
+    noteErase(report, n, result);
   }
+  for (int channel : undecided) {
+    const StopDeferred erasing;
+    selectChannel(s, channel, o);
+    if (s.status.channel == channel)
+      noteErase(report, channel, eraseChannel(s, channel, vfo, o, true));
+  }
+  std::sort(report.kept.begin(), report.kept.end());
+  std::sort(report.stillHeld.begin(), report.stillHeld.end());
+  std::sort(report.notErased.begin(), report.notErased.end());
   report.erased = n;
   o.lastStepDone();
   if (options.statusAfter) readStatus(s, o);

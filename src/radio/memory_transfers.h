@@ -2,9 +2,11 @@
 // Moving memory channels between the radio and a PMF file: reading every channel into a new
 // file, typing every record of a file into the radio, and erasing all 62 channels. Each runs
 // below any screen, tells its observer what happens and returns what it did as a report.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "memfile/memory.h"
 #include "radio/radio_session.h"
 #include "radio/transfer_observer.h"
 
@@ -31,7 +33,8 @@ struct LoadReport {
   int total = 0;        // the records of the file
   int loaded = 0;       // records whose store the dump showed taken
   int secondTries = 0;  // of them, those taken only when typed the second time: keys were lost
-  std::vector<int> notTaken{};           // channels that took the store neither time
+  std::vector<int> notTaken{};      // channels that took the store neither time
+  std::vector<int> tagsNotTaken{};  // of the loaded, channels the dump showed without their tag
   std::vector<RecordRefused> refused{};  // damaged records, which are not typed at all
   int stoppedAfter = 0;  // the last record when the operator stopped; 0: not stopped
   // Channels the file holds twice: the load is refused before any key.
@@ -43,13 +46,32 @@ LoadReport loadMemories(RadioSession& s, TransferObserver& o);
 
 struct EraseOptions {
   bool statusAfter = false;  // a status is read once more after the last channel
+  // Told each memory the erase is about to change, before any key changes it (the snapshot).
+  std::function<void(const Memory&)> before{};
 };
 struct EraseReport {
-  int erased = 0;           // channels that were sent the erase, from 00
-  std::vector<int> kept{};  // channels the dump still showed after their erase: locked
+  int erased = 0;  // channels reached, from 00
+  int inUse = 0;   // of them, those whose dump showed a memory
+  // Channels that did not take a store, so that no "D" was sent to them: locked in the radio
+  // (or a key of the store lost on the line). They hold their memories as they were.
+  std::vector<int> kept{};
+  // Channels sent the erase that still show their memory, and that could not be shown free
+  // first (the VFO holds what they hold): locked in the radio, or the erase's "X" lost on the
+  // line, which makes its "D" lock them.
+  std::vector<int> stillHeld{};
+  // Channels that took a store yet not the erase, the second time either (keys lost on the
+  // line): they hold the VFO's setting now, and are not locked.
+  std::vector<int> notErased{};
+  int secondTries = 0;  // channels erased only the second time: keys were lost
   bool stopped() const;
 };
-// Clears every memory channel of the radio: ":", the channel, "X" and "D", and a status.
+// Clears every memory channel of the radio that holds a memory. A channel is first shown
+// (":" and its number), and one that holds a memory is stored into from the VFO ("<" and its
+// number): a store the dump shows taken proves the channel free, and then ":", the channel,
+// "X" and "D" clear it, with CLEAR after them; a lone "D" (its "X" lost) would lock it, so a
+// free channel that is still shown afterwards is recalled (which unlocks it, and puts in the
+// VFO what the VFO holds) and erased once more. A channel that does not take the store is kept
+// and sent no "D" at all.
 EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptions& options = {});
 
 }  // namespace paragon

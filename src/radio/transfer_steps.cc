@@ -40,6 +40,20 @@ bool storedAsTyped(const DecodedStatus& status, const Memory& m) {
   return !m.filter || status.filter == m.filter;
 }
 
+// The tag keys into the channel the dump shows, until the dump shows the tag; twice at most,
+// and only while the radio shows that channel and its tag display (the "@" starts the entry
+// there and nowhere else).
+bool typeTag(RadioSession& s, const Memory& m, TransferObserver& o) {
+  for (int typing = 0; typing < 2; ++typing) {
+    if (s.status.channel != m.channel || s.status.display != ClockDisplay::Tag) return false;
+    for (char key : tagKeys(m)) sendKey(s.link, key);
+    sendClear(s.link);
+    readStatus(s, o);
+    if (s.status.channel == m.channel && s.status.tag == m.tag) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Store typeMemory(RadioSession& s, const Memory& m, TransferObserver& o) {
@@ -55,10 +69,7 @@ Store typeMemory(RadioSession& s, const Memory& m, TransferObserver& o) {
     if (s.status.channel == m.channel) selectChannel(s, m.channel == 0 ? 1 : 0, o);
     for (char key : storeKeys(m)) sendKey(s.link, key);
     readStatus(s, o);
-    if (storedAsTyped(s.status, m)) {
-      for (char key : tagKeys(m)) sendKey(s.link, key);
-      return taken;
-    }
+    if (storedAsTyped(s.status, m)) return typeTag(s, m, o) ? taken : Store::TagNotTaken;
   }
   sendClear(s.link);
   return Store::NotTaken;

@@ -16,10 +16,14 @@ void selectChannel(RadioSession& s, int channel, TransferObserver& o);
 // What became of a store: the dump showed its channel after the first typing, or only after
 // the second, or after neither (a channel the radio holds locked, or keys lost both times: the
 // dumps cannot tell which).
-enum class Store { Taken, TakenSecondTime, NotTaken };
+// TagNotTaken: the store was taken, but the dump showed another tag after the tag keys were
+// typed twice.
+enum class Store { Taken, TakenSecondTime, NotTaken, TagNotTaken };
 // Types a memory as a load does: the store keys, the status, then the tag keys once the dump
-// shows the memory's channel. A store the dump does not show taken is typed once more after
-// CLEAR; one not taken then either is ended with CLEAR.
+// shows the memory's channel, CLEAR (a tag key lost would leave the entry open for the next
+// keys) and the status that shows the tag. A store the dump does not show taken is typed once
+// more after CLEAR; one not taken then either is ended with CLEAR. A tag not shown is typed
+// once more.
 Store typeMemory(RadioSession& s, const Memory& m, TransferObserver& o);
 
 }  // namespace paragon

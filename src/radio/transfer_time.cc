@@ -11,12 +11,17 @@ double saveSecondsLeft(int channelsLeft, int channelsDone, int inUseSoFar, doubl
 
 double loadSecondsLeft(const std::vector<int>& keysOfRecordsLeft, double fastDelay) {
   const int keys = std::accumulate(keysOfRecordsLeft.begin(), keysOfRecordsLeft.end(), 0);
-  return keys * fastDelay + static_cast<double>(keysOfRecordsLeft.size()) * kStatusExchangeSeconds;
+  // Two statuses a record: after its store, and after its tag.
+  return keys * fastDelay +
+         2 * static_cast<double>(keysOfRecordsLeft.size()) * kStatusExchangeSeconds;
 }
 
-double eraseSecondsLeft(int channelsLeft, double fastDelay) {
-  // Each channel: its five keys, then the status that shows whether it was kept.
-  return channelsLeft * (5 * fastDelay + kStatusExchangeSeconds);
+double eraseSecondsLeft(int channelsLeft, int channelsDone, int inUseSoFar, double fastDelay) {
+  // Each channel is shown: three keys and a status. One in use takes a store (five keys and a
+  // status) and the erase (six keys and a status).
+  const double inUseShare = channelsDone > 0 ? static_cast<double>(inUseSoFar) / channelsDone : 0;
+  return channelsLeft * (3 * fastDelay + kStatusExchangeSeconds +
+                         inUseShare * (11 * fastDelay + 2 * kStatusExchangeSeconds));
 }
 
 double verifySecondsLeft(int records, double fastDelay) {

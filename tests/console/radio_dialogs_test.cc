@@ -300,7 +300,8 @@ TEST_F(DialogFixture, EraseAllFromTheConsole) {
   begin(true);
   t.keyboard.type("yy");
   ASSERT_TRUE(press(26));
-  EXPECT_EQ(wire.size(), 1u + 62u * 6u);  // CLEAR, then each channel's keys and status
+  // CLEAR, then each channel shown and its status: the fresh radio holds no memory to erase.
+  EXPECT_EQ(wire.size(), 1u + 62u * 4u);
   EXPECT_EQ(t.at(15, 11, 27), "Erasing memory channel [61]");
 }
 

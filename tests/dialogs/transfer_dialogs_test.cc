@@ -541,11 +541,12 @@ TEST(LoadRadioMemories, SendsEveryRecordInFileOrderAfterTheDisplaySelection) {
     f.t.keyboard.type("y");
     const double start = f.t.clock.now;
     ASSERT_TRUE(f.run(loadRadioMemories, false));
-    // Each record's tag only once the dump shows its channel; the status after the last tag.
+    // Each record's tag only once the dump shows its channel, then CLEAR and the status that
+    // shows the tag.
     const std::string keys =
-        "14W2300OS<07\\@N?GOAGG"
-        "7W1500PXPV<02\\@GGGGGGG"
-        "21W2000PU<09\\@;PN>BOG\\";
+        "14W2300OS<07\\@N?GOAGG=\\"
+        "7W1500PXPV<02\\@GGGGGGG=\\"
+        "21W2000PU<09\\@;PN>BOG=\\";
     EXPECT_EQ(f.wire, std::string("=\\") + c.selection + keys) << c.displayPresses;
     const auto sent = static_cast<double>(
         std::count_if(f.wire.begin(), f.wire.end(), [](char k) { return k != '\\'; }));
@@ -647,8 +648,8 @@ TEST(LoadRadioMemories, ADamagedRecordIsNotTypedAndIsNamed) {
     f.t.keyboard.type("y");
     f.run(loadRadioMemories, false);
     const MemoryRecord third = record(3, "09", "07", "1500", "LSB ", "2.4", "       ");
-    EXPECT_EQ(f.wire, "=\\" + storeKeys(good) + "\\" + tagKeys(good) + storeKeys(third) + "\\" +
-                          tagKeys(third) + "\\")
+    EXPECT_EQ(f.wire, "=\\" + storeKeys(good) + "\\" + tagKeys(good) + "=\\" + storeKeys(third) +
+                          "\\" + tagKeys(third) + "=\\")
         << c.what;
     EXPECT_EQ(f.noticeText(), std::string("2 records loaded from T.PMF; not loaded: ") + c.reason +
                                   "; V verifies them against the radio (about 0:04)")
@@ -745,7 +746,7 @@ TEST(Transfers, EscStopsBetweenChannels) {
     f.t.keyboard.typedDuringTransfers = true;
     f.t.keyboard.type("yy").key(kEsc).type("y");
     ASSERT_TRUE(f.run(erase, false));
-    EXPECT_EQ(f.wire, "=:00XD\\");
+    EXPECT_EQ(f.wire, "=:00\\");  // channel 00 holds nothing: it is only shown
     EXPECT_EQ(f.noticeText(), "stopped: channels 00 to 00 sent the erase, 01 to 61 not");
   }
 }
@@ -771,20 +772,21 @@ TEST(EraseAllMemories, TwoQuestionsThenEveryChannel) {
     ASSERT_TRUE(f.run(erase, false)) << c.what;
     EXPECT_EQ(f.t.speaker.count(kAlertNote) == 1, c.alert) << c.what;
     EXPECT_EQ(f.t.speaker.count(100), c.errorTones) << c.what;
-    // CLEAR, then each channel's five keys and the status that shows whether it went.
-    EXPECT_EQ(f.wire.size(), c.erased ? 1u + 62u * 6u : 0u) << c.what;
+    // CLEAR, then each channel shown with its status; the four that hold a memory each take a
+    // store from the VFO, which shows them free, and the erase with CLEAR after it.
+    EXPECT_EQ(f.wire.size(), c.erased ? 1u + 62u * 4u + 4u * (6u + 7u) : 0u) << c.what;
     EXPECT_EQ(f.radio.memory(61).used, !c.erased) << c.what;
     if (!c.erased) continue;
-    EXPECT_EQ(f.wire.substr(0, 7), "=:00XD\\");
-    EXPECT_EQ(f.wire.substr(f.wire.size() - 6), ":61XD\\");
+    EXPECT_EQ(f.wire.substr(0, 5), "=:00\\");
+    EXPECT_EQ(f.wire.substr(f.wire.size() - 17), ":61\\=<61=\\:61XD=\\");
     EXPECT_EQ(f.t.at(15, 11, 27), "Erasing memory channel [61]");
-    EXPECT_EQ(f.promptAtView.size(), 62u);
+    EXPECT_EQ(f.promptAtView.size(), 62u + 4u * 2u);
     EXPECT_EQ(f.noticeText(), "all 62 channels erased");
   }
 }
 
-// A locked channel does not take the erase: the dump after it still shows the channel, and the
-// closing line says which were kept rather than that all went.
+// A locked channel does not take the store that would show it free, so it is sent no erase, and
+// the closing line says which were kept rather than that all went.
 TEST(EraseAllMemories, LockedChannelsAreNamedAsKept) {
   TransferFixture f;
   f.fillRadio();
@@ -793,7 +795,9 @@ TEST(EraseAllMemories, LockedChannelsAreNamedAsKept) {
   ASSERT_TRUE(f.run(erase, false));
   EXPECT_TRUE(f.radio.memory(3).used && f.radio.memory(61).used);
   EXPECT_FALSE(f.radio.memory(7).used);
-  EXPECT_EQ(f.noticeText(), "62 channels sent the erase; 03 and 61 are locked and kept");
+  EXPECT_EQ(f.noticeText(),
+            "62 channels sent the erase; 03 and 61 did not take a store and are kept (locked in "
+            "the radio, or keys lost on the line)");
 }
 
 TEST(EraseAllMemories, TheUtilityAsksTheSecondTimeInItsWordsAndShowsTheStatus) {
@@ -975,7 +979,7 @@ TEST(UpdateRadioMemories, SendsOnlyWhatDiffersAndReadsItBack) {
     EXPECT_EQ(after,
               "W5000PXPV<08\\@" +
                   tagKeys(record(3, "08", "00", "5000", "RTTY", ".25", "NET 1  ")).substr(1) +
-                  ":08\\28W9990PU<61\\=28W9990PU<61\\=");
+                  "=\\:08\\28W9990PU<61\\=28W9990PU<61\\=");
   }
 }
 

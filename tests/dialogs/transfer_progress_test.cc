@@ -19,10 +19,12 @@ TEST(TransferProgress, TheTimeLeftCountsThePausesStillNeeded) {
            Case{"half the channels so far in use: half a pause more a channel",
                 saveSecondsLeft(10, 20, 10, 0.5), 10 * (1.5 + x + 0.25)},
            Case{"nothing left", saveSecondsLeft(0, 62, 31, 0.5), 0},
-           Case{"a load: the keys of the records left and a status each",
-                loadSecondsLeft({20, 18, 0}, 0.05), 38 * 0.05 + 3 * x},
-           Case{"an erase: five keys and a status a channel", eraseSecondsLeft(62, 0.477),
-                62 * (5 * 0.477 + x)},
+           Case{"a load: the keys of the records left and two statuses each",
+                loadSecondsLeft({20, 18, 0}, 0.05), 38 * 0.05 + 6 * x},
+           Case{"an erase at its start: each channel shown", eraseSecondsLeft(62, 0, 0, 0.5),
+                62 * (1.5 + x)},
+           Case{"an erase with one channel in four in use: a store and an erase for those",
+                eraseSecondsLeft(40, 20, 5, 0.5), 40 * (1.5 + x + 0.25 * (5.5 + 2 * x))},
        })
     EXPECT_NEAR(c.seconds, c.expected, 1e-9) << c.what;
 }

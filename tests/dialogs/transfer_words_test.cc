@@ -63,8 +63,16 @@ TEST(TransferWords, SaveLoadAndErase) {
        "1 record loaded from MINE.PMF; not loaded: record 2: channel 7A is not 00 to 61; V "
        "verifies them against the radio (about 0:02)"},
       {"an erase", eraseWords({.erased = 62, .kept = {}}), "all 62 channels erased"},
-      {"an erase that kept a channel", eraseWords({.erased = 62, .kept = {4}}),
-       "62 channels sent the erase; 04 is locked and kept"},
+      {"an erase that kept a channel", eraseWords({.erased = 62, .inUse = 5, .kept = {4}}),
+       "62 channels sent the erase; 04 did not take a store and is kept (locked in the radio, or "
+       "keys lost on the line)"},
+      {"an erase that lost keys",
+       eraseWords(
+           {.erased = 62, .inUse = 8, .stillHeld = {3, 9}, .notErased = {5}, .secondTries = 1}),
+       "62 channels sent the erase; 03 and 09 still hold their memories (locked in the radio, or "
+       "their X keys lost on the line, which locks them); 05 did not take the erase twice (keys "
+       "lost on the line) and holds the VFO's setting; the radio lost keys on 1 of 8 channels in "
+       "use: a longer fast delay would help (kalibro --radio)"},
       {"an erase stopped", eraseWords({.erased = 10, .kept = {}}),
        "stopped: channels 00 to 09 sent the erase, 10 to 61 not"},
   });

@@ -3,6 +3,9 @@
 // holds it. What they did is asserted on their reports.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "dialogs/open_file_dialog.h"
 #include "memfile/memfile_fixture.h"
 #include "memfile/memory_file.h"
@@ -142,6 +145,26 @@ TEST(MemoryEngines, AStoreThatLostAKeyIsTypedOnceMore) {
   }
 }
 
+// A tag key lost leaves the tag entry open: CLEAR ends it before the next record's keys, and
+// the tag the dump does not show is typed once more; one lost twice is named.
+TEST(MemoryEngines, ATagThatLostAKeyIsTypedOnceMore) {
+  for (const int times : {1, 2}) {
+    EngineFixture f;
+    int lost = 0;
+    f.line.losesKey = [&](const std::string& wire) {
+      return wire.ends_with("\\@N?G") && lost++ < times;
+    };
+    f.openWith(recordBytes(record(1, "07", "14", "2300", "USB ", "2.4", "CQ DX  ")) +
+               recordBytes(record(2, "09", "07", "1500", "LSB ", "2.4", "40 NET ")));
+    const LoadReport r = loadMemories(f.session, f.observer);
+    EXPECT_EQ(r.loaded, 2) << times;
+    EXPECT_EQ(r.tagsNotTaken, times == 1 ? std::vector<int>{} : std::vector<int>{7}) << times;
+    EXPECT_EQ(f.radio.memory(7).tag == "CQ DX  ", times == 1) << times;
+    EXPECT_EQ(f.radio.memory(9).setting.frequency, 715000) << times;
+    EXPECT_EQ(f.radio.memory(9).tag, "40 NET ") << times;
+  }
+}
+
 TEST(MemoryEngines, ALoadStopsWhereTheObserverAsks) {
   EngineFixture f;
   f.openWith(recordBytes(record(1, "07", "14", "2300", "USB ", "2.4", "CQ DX  ")) +
@@ -186,11 +209,20 @@ TEST(MemoryEngines, VerifyAndUpdateReportTheFieldsThatDifferAndWhatWasSent) {
 
 TEST(MemoryEngines, AnEraseReportsTheLockedChannelItKept) {
   EngineFixture f;
+  const sim::VfoSetting vfo = f.radio.vfo(f.radio.activeVfo());
   const EraseReport r = eraseMemories(f.session, f.observer);
   EXPECT_FALSE(r.stopped());
   EXPECT_EQ(r.erased, kLastChannel + 1);
+  EXPECT_EQ(r.inUse, 3);
   EXPECT_EQ(r.kept, std::vector<int>{4});
+  EXPECT_TRUE(r.stillHeld.empty() && r.notErased.empty());
   EXPECT_FALSE(f.radio.memory(3).used);
+  EXPECT_FALSE(f.radio.memory(61).used);
+  EXPECT_TRUE(f.radio.memory(4).used && f.radio.memory(4).locked);
+  EXPECT_EQ(f.radio.memory(4).setting.frequency, 375000);
+  // A locked channel is sent no "D", and the VFO is as it was.
+  EXPECT_EQ(f.line.wire.find(":04XD"), std::string::npos);
+  EXPECT_EQ(f.radio.vfo(f.radio.activeVfo()).frequency, vfo.frequency);
   EraseReport stopped = [&] {
     EngineFixture g;
     g.observer.stopBefore = 11;
@@ -198,6 +230,56 @@ TEST(MemoryEngines, AnEraseReportsTheLockedChannelItKept) {
   }();
   EXPECT_TRUE(stopped.stopped());
   EXPECT_EQ(stopped.erased, 10);
+}
+
+// A key lost in an erase locks nothing and unlocks nothing: a lone "D" (its "X" lost) locked a
+// free channel, which is unlocked and erased again; a lost "D" leaves no "X" waiting to turn the
+// next ":" into the unlock of every channel.
+TEST(MemoryEngines, AnEraseThatLosesAKeyLocksAndUnlocksNothing) {
+  for (const std::string lost : {":03X", ":03XD", ":61X"}) {
+    EngineFixture f;
+    const sim::VfoSetting vfo = f.radio.vfo(f.radio.activeVfo());
+    bool once = false;
+    f.line.losesKey = [&](const std::string& wire) {
+      return wire.ends_with(lost) && !std::exchange(once, true);
+    };
+    const EraseReport r = eraseMemories(f.session, f.observer);
+    EXPECT_EQ(f.line.keysLost, 1) << lost;
+    EXPECT_EQ(r.secondTries, 1) << lost;
+    EXPECT_TRUE(r.stillHeld.empty() && r.notErased.empty()) << lost;
+    EXPECT_EQ(r.kept, std::vector<int>{4}) << lost;
+    EXPECT_FALSE(f.radio.memory(3).used || f.radio.memory(61).used) << lost;
+    EXPECT_TRUE(f.radio.memory(4).locked) << lost;
+    const sim::VfoSetting after = f.radio.vfo(f.radio.activeVfo());
+    EXPECT_EQ(after.frequency, vfo.frequency) << lost;
+    EXPECT_EQ(after.mode, vfo.mode) << lost;
+  }
+}
+
+// A locked channel before any dump has shown the VFO's setting is taken again once one has.
+TEST(MemoryEngines, AnEraseOfAFullRadioLearnsTheVfoFirst) {
+  EngineFixture f;
+  f.radio.setMemory(0, simMemory(710000, sim::Mode::Cw, sim::Filter::F050, "40 CW  ", true));
+  f.radio.setMemory(1, simMemory(720000, sim::Mode::Lsb, sim::Filter::F24, "40 SSB "));
+  const EraseReport r = eraseMemories(f.session, f.observer);
+  EXPECT_EQ(r.kept, (std::vector<int>{0, 4}));
+  EXPECT_TRUE(r.stillHeld.empty());
+  EXPECT_TRUE(f.radio.memory(0).locked && !f.radio.memory(1).used);
+  EXPECT_EQ(f.radio.memory(0).setting.frequency, 710000);
+}
+
+// A channel that holds what the VFO holds cannot be shown free by a store: a lost "X" then
+// locks it, and the erase says what the dump showed, no more.
+TEST(MemoryEngines, AnEraseSaysWhatItCannotKnow) {
+  EngineFixture f;
+  sim::Memory same = f.radio.memory(3);
+  same.setting = f.radio.vfo(f.radio.activeVfo());
+  f.radio.setMemory(3, same);
+  f.radio.setMemory(2, simMemory(710000, sim::Mode::Cw, sim::Filter::F050, "40 CW  "));
+  f.line.losesKey = [](const std::string& wire) { return wire.ends_with(":03X"); };
+  const EraseReport r = eraseMemories(f.session, f.observer);
+  EXPECT_EQ(r.stillHeld, std::vector<int>{3});
+  EXPECT_FALSE(f.radio.memory(2).used);
 }
 
 }  // namespace

@@ -24,6 +24,10 @@ struct SimulatedRadio {
       if (b != '\r') wire.push_back(static_cast<char>(b));
       if (silent) return std::string();  // switched off: nothing it is sent takes effect
       if (dropsKey(b)) return std::string();
+      if (b != '\\' && b != '\r' && losesKey && losesKey(wire)) {  // `wire` ends with the key
+        ++keysLost;
+        return std::string();
+      }
       if (b == '\\' && beforeRequest) beforeRequest();
       if (b == '\\' && unanswered()) return std::string();
       return model.receive(b);
@@ -52,6 +56,8 @@ struct SimulatedRadio {
   // the next (status requests are always answered); 0: none is.
   double keyTime = 0;
   int keysLost = 0;
+  // Loses the key that `wire` ends with when it answers true: a line that garbles one key.
+  std::function<bool(const std::string& wire)> losesKey;
 
  private:
   bool unanswered() {
