@@ -63,14 +63,36 @@ void showDifferences(SessionWithScreen& s, const std::vector<std::string>& diffe
 
 std::string fileName(const SessionWithScreen& s) { return trimRight(s.store.file.fileName); }
 
+void showWhat(Ui& ui, const std::string& what) {
+  printAt(ui, ui.form.promptRow, ui.form.promptColumn, what);
+  clearToPromptEnd(ui);
+}
+
+// The update's progress, which asks before the first channel is sent.
+class UpdateOnScreen : public ProgressOnScreen {
+ public:
+  UpdateOnScreen(Ui& ui, const StatusView& view, std::string what)
+      : ProgressOnScreen(ui, view), what_(std::move(what)) {}
+  bool sendAgreed(int channels) override {
+    clearProgress(ui_);
+    const std::string question =
+        channels == 1 ? "1 channel differs: send it Y/N?"
+                      : std::to_string(channels) + " channels differ: send them Y/N?";
+    const bool agreed = confirm(ui_, true, promptPlace(ui_), question) == Answer::Yes;
+    if (agreed) showWhat(ui_, what_);
+    return agreed;
+  }
+
+ private:
+  std::string what_;
+};
+
 // Runs a check with `what` on the prompt line and the progress row below, and hands the
 // prompt line back when it ends.
 template <typename Engine>
-auto runCheck(SessionWithScreen& s, const StatusView& view, const char* what, Engine engine) {
+auto runCheck(SessionWithScreen& s, ProgressOnScreen& screen, const char* what, Engine engine) {
   Ui& ui = s.ui;
-  printAt(ui, ui.form.promptRow, ui.form.promptColumn, what);
-  clearToPromptEnd(ui);
-  ProgressOnScreen screen(ui, view);
+  showWhat(ui, what);
   auto report = engine(s, screen);
   clearProgress(ui);
   restPromptLine(ui);
@@ -80,7 +102,8 @@ auto runCheck(SessionWithScreen& s, const StatusView& view, const char* what, En
 }  // namespace
 
 void verifyRadioMemories(SessionWithScreen& s, const StatusView& view) {
-  const VerifyReport report = runCheck(s, view, "Verifying memory channels", verifyMemories);
+  ProgressOnScreen screen(s.ui, view);
+  const VerifyReport report = runCheck(s, screen, "Verifying memory channels", verifyMemories);
   if (!report.differing.empty()) {
     showDifferences(s, differenceLines(report));
     restPromptLine(s.ui);
@@ -89,7 +112,12 @@ void verifyRadioMemories(SessionWithScreen& s, const StatusView& view) {
 }
 
 void updateRadioMemories(SessionWithScreen& s, const StatusView& view) {
-  const UpdateReport report = runCheck(s, view, "Updating memory channels", updateMemories);
+  // Asked whatever the verify flag says, as the load asks.
+  const std::string question = "Update the radio from " + fileName(s) + " Y/N?";
+  if (confirm(s.ui, true, promptPlace(s.ui), question) != Answer::Yes) return restPromptLine(s.ui);
+  constexpr const char* kWhat = "Updating memory channels";
+  UpdateOnScreen screen(s.ui, view, kWhat);
+  const UpdateReport report = runCheck(s, screen, kWhat, updateMemories);
   showNotice(s.ui, updateWords(report, fileName(s)));
 }
 

@@ -14,8 +14,6 @@
 namespace paragon {
 namespace {
 
-Place promptPlace(const Ui& ui) { return {ui.form.promptRow, ui.form.promptColumn}; }
-
 // Asks for the name of the new file until one is settled; it is then the open memory file, a
 // temporary file that takes the name when the save ends. False when the operator backed out,
 // with the previous file still in use.

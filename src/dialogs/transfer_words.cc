@@ -194,6 +194,7 @@ std::string updateWords(const UpdateReport& u, const std::string& name) {
     said += total + " of " + total + " channels as in " + name + ": nothing sent";
   } else {
     said += std::to_string(c.differing.size()) + " of " + total + " channels differed: ";
+    if (u.declined) return said + "nothing sent";
     if (u.notTaken.empty() && u.still.empty() && !u.stopped)
       said += "sent and verified";
     else

@@ -56,6 +56,10 @@ UpdateReport updateMemories(RadioSession& s, TransferObserver& o) {
   u.check = checkRecords(s, o);
   u.stopped = u.check.stoppedAfter != 0;
   const int count = static_cast<int>(u.check.differing.size());
+  if (!u.stopped && count > 0 && !o.sendAgreed(count)) {
+    u.declined = true;
+    return u;
+  }
   for (const ChannelDiffers& d : u.check.differing) {
     if (u.stopped) break;
     if (u.sent > 0 && o.stopAsked(TransferUnit::Record)) {

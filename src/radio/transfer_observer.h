@@ -46,6 +46,12 @@ class TransferObserver {
   }
   // A load types the memory of record `number`.
   virtual void storeBegun(int number, const Memory& m) { (void)number, (void)m; }
+  // An update's check found `channels` channels that differ from the file: true sends them, false
+  // ends the update with nothing sent.
+  virtual bool sendAgreed(int channels) {
+    (void)channels;
+    return true;
+  }
   // An erase has sent its last channel; a status may follow, showing the radio as it is left.
   virtual void lastStepDone() {}
 };

@@ -151,6 +151,8 @@ void showSelectPrompt(Ui& ui) {
 
 void restPromptLine(Ui& ui) { ui.form.steps.restPromptLine(ui); }
 
+Place promptPlace(const Ui& ui) { return {ui.form.promptRow, ui.form.promptColumn}; }
+
 RowShown::RowShown(Ui& ui, int row, int column, std::string_view text) : ui_(ui), row_(row) {
   for (int c = 1; c <= kColumns; ++c)
     saved_[static_cast<std::size_t>(c - 1)] = ui.screen.cell(row, c);

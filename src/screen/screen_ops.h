@@ -39,6 +39,8 @@ char askKeyAt(Ui& ui, Place at, bool cursorShown, std::string_view prompt,
               std::string_view allowed);
 // Writes a text at a place (centred when its column is 80).
 void printAtPlace(Ui& ui, Place at, std::string_view text);
+// Where the program's dialogs ask: the start of its prompt line.
+Place promptPlace(const Ui& ui);
 
 // "SELECT:?" at the start of the prompt line, the rest of it blanked: the console's prompt.
 void showSelectPrompt(Ui& ui);

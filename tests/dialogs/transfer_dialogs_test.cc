@@ -955,7 +955,9 @@ TEST(VerifyRadioMemories, SaysWhichChannelsDifferAndHow) {
 TEST(UpdateRadioMemories, SendsOnlyWhatDiffersAndReadsItBack) {
   {
     CheckFixture f;
+    f.t.keyboard.type("y");
     ASSERT_TRUE(f.run(updateRadioMemories, false));
+    EXPECT_TRUE(f.t.keyboard.everShowed("Update the radio from T.PMF Y/N?"));
     EXPECT_EQ(f.noticeText(), "4 of 4 channels as in T.PMF: nothing sent");
     EXPECT_EQ(f.wire, "=:03\\:07\\:08\\:61\\");
   }
@@ -966,7 +968,9 @@ TEST(UpdateRadioMemories, SendsOnlyWhatDiffersAndReadsItBack) {
     favourite.tag = "OTHER  ";
     f.lock(61, favourite);
     f.wire.clear();
+    f.t.keyboard.type("yy");
     ASSERT_TRUE(f.run(updateRadioMemories, false));
+    EXPECT_TRUE(f.t.keyboard.everShowed("2 channels differ: send them Y/N?"));
     EXPECT_EQ(f.radio.memory(8).setting.frequency, 50000);
     EXPECT_EQ(f.radio.memory(8).tag, "NET 1  ");
     EXPECT_EQ(f.radio.memory(61).tag, "OTHER  ");
@@ -983,13 +987,39 @@ TEST(UpdateRadioMemories, SendsOnlyWhatDiffersAndReadsItBack) {
   }
 }
 
+// The update writes into the radio only when asked, twice: before its check, and with what
+// the check found.
+TEST(UpdateRadioMemories, AsksBeforeAndAfterItsCheck) {
+  struct Case {
+    const char* keys;
+    const char* wire;
+    const char* said;
+  };
+  for (const Case& c : {
+           Case{"n", "", nullptr},
+           Case{"\x1b", "", nullptr},
+           Case{"yn", "=:03\\:07\\:08\\:61\\", "1 of 4 channels differed: nothing sent"},
+       }) {
+    CheckFixture f;
+    f.radio.setMemory(8, sim::Memory{});
+    f.wire.clear();
+    f.t.keyboard.type(c.keys);
+    ASSERT_TRUE(f.run(updateRadioMemories, false)) << c.keys;
+    EXPECT_EQ(f.wire, c.wire) << c.keys;
+    EXPECT_FALSE(f.radio.memory(8).used) << c.keys;
+    if (!c.said) continue;
+    EXPECT_EQ(f.noticeText(), c.said) << c.keys;
+    EXPECT_TRUE(f.t.keyboard.everShowed("1 channel differs: send it Y/N?"));
+  }
+}
+
 // Esc stops a verify or an update between two channels, as it stops the transfers, and the
 // closing line says how far it got.
 TEST(UpdateRadioMemories, EscStopsBetweenChannelsAndSaysHowFar) {
   CheckFixture f;
   f.radio.setMemory(61, sim::Memory{});
   f.t.keyboard.typedDuringTransfers = true;
-  f.t.keyboard.key(kEsc).type("y");
+  f.t.keyboard.type("y").key(kEsc).type("y");
   ASSERT_TRUE(f.run(updateRadioMemories, false));
   EXPECT_EQ(f.wire, "=:03\\");  // the first channel read, then it stopped
   EXPECT_EQ(f.noticeText(),

@@ -381,6 +381,8 @@ TEST_F(TorvekFixture, SaveEditLoadIntoAFreshRadioAndSaveAgain) {
   term->typeText("v");  // the fresh radio holds what was loaded
   ASSERT_TRUE(term->waitForText("4 of 4 channels as in MINE.PMF", 20)) << term->screen();
   term->typeText("u");
+  ASSERT_TRUE(term->waitForText("Update the radio from MINE.PMF Y/N?", 5)) << term->screen();
+  term->typeText("y");
   ASSERT_TRUE(term->waitForText("4 of 4 channels as in MINE.PMF: nothing sent", 20))
       << term->screen();
   term->typeText("sagain\r");

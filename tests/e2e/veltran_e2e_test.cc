@@ -32,6 +32,13 @@ struct VeltranFixture : ::testing::Test {
   bool promptShows(const std::string& text, double seconds = 3) {
     return term->waitUntil([&] { return term->row(12).find(text) != std::string::npos; }, seconds);
   }
+  // U, answered Y; and Y to the channels it would send, when its check finds some.
+  void update() {
+    term->typeText("u");
+    ASSERT_TRUE(promptShows("Update the radio from CHECK.PMF Y/N?")) << term->screen();
+    term->typeText("y");
+    if (promptShows("differ", 30) && promptShows("Y/N?", 1)) term->typeText("y");
+  }
   void quit() {
     term->typeText("q");
     ASSERT_EQ(term->waitExit(5), 0) << term->screen();
@@ -142,10 +149,10 @@ TEST_F(VeltranFixture, VerifyAndUpdateOverALineThatLosesKeys) {
   term->typeText(" ");
   ASSERT_TRUE(term->waitForText("channels differ from CHECK.PMF", 5)) << term->screen();
   sim->control("lose every 40");  // an update over the bad line, then one over a good line
-  term->typeText("u");
+  update();
   ASSERT_TRUE(term->waitForText("channels differed:", 30)) << term->screen();
   sim->control("normal");
-  term->typeText("u");
+  update();
   ASSERT_TRUE(term->waitForText("did not take the store", 30)) << term->screen();
   term->typeText("v");
   ASSERT_TRUE(promptShows("P)rinter or C)onsole ?", 20)) << term->screen();
@@ -154,7 +161,7 @@ TEST_F(VeltranFixture, VerifyAndUpdateOverALineThatLosesKeys) {
   term->typeText(" ");
   ASSERT_TRUE(term->waitForText("1 of 4 channels differ from CHECK.PMF: channel 04", 5))
       << term->screen();
-  term->typeText("u");
+  update();
   ASSERT_TRUE(
       term->waitForText("1 of 4 channels differed: 0 verified, channel 04 did not take", 20))
       << term->screen();
