@@ -29,7 +29,7 @@ constexpr std::string_view kHelp =
 int main(int argc, char** argv) {
   using namespace paragon;
   bool radio = false;
-  if (const auto status = handleCommandLine(argc, argv, "kalibro", kHelp, "--radio", &radio))
+  if (const auto status = handleCommandLine(argc, argv, "kalibro", kHelp, {{"--radio", &radio}}))
     return *status;
   if (radio) {
     installTerminalGuard();

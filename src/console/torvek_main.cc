@@ -9,17 +9,20 @@
 #include "network/rig_service.h"
 #include "network/server_settings.h"
 #include "platform/program_end.h"
+#include "radio/radio_snapshot.h"
 #include "screen/program_main.h"
 
 int main(int argc, char** argv) {
   using namespace paragon;
   const std::string help =
       std::string(
-          "Usage: torvek [--setup]\n"
+          "Usage: torvek [--setup] [--no-snapshot]\n"
           "The PARAGON console: the terminal becomes the radio's front panel, and keys become\n"
           "radio commands.\n"
           "  --setup  the settings' entry screen first, with the values in use as its "
-          "defaults\n\n") +
+          "defaults\n"
+          "  --no-snapshot  no snapshot of the radio's channels before a load, an update or\n"
+          "           an erase\n\n") +
       std::string(kProgramEnvironmentHelp) +
       "  PARAGON_RIGCTLD  [ADDRESS:]PORT: serve the radio to logging and digital-mode\n"
       "                   programs over the rigctld protocol (loopback unless an address\n"
@@ -27,14 +30,18 @@ int main(int argc, char** argv) {
       "  PARAGON_POLL     seconds between status requests while nobody types, so that the\n"
       "                   panel follows the radio (default 2; 0: only after commands)\n";
   bool setup = false;
-  if (const auto status = handleCommandLine(argc, argv, "torvek", help, "--setup", &setup))
+  bool noSnapshot = false;
+  if (const auto status = handleCommandLine(argc, argv, "torvek", help,
+                                            {{"--setup", &setup}, {"--no-snapshot", &noSnapshot}}))
     return *status;
   // Both are settled before the screen is taken: a wrong setting or a port another program
   // holds stops the start with its reason.
   double pollSeconds = 0;
+  int snapshotDays = 0;
   std::unique_ptr<RigService> rig;
   try {
     pollSeconds = pollSecondsFromEnvironment();
+    snapshotDays = snapshotDaysFromEnvironment(noSnapshot);
     if (const auto address = listenAddressFromEnvironment())
       rig = std::make_unique<RigService>(*address, nullptr);
   } catch (const ProgramEnd& e) {
@@ -46,6 +53,7 @@ int main(int argc, char** argv) {
     c.rig = rig.get();
     c.setupRequested = setup;
     c.pollSeconds = pollSeconds;
+    c.snapshotDays = snapshotDays;
     if (rig) c.statusSeen = [&rig](const DecodedStatus* s) { rig->publish(s); };
     return console::runConsole(c);
   });

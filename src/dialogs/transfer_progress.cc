@@ -55,6 +55,10 @@ void ProgressOnScreen::recordBegun(int number, int total, double secondsLeft) {
   showProgress(ui_, progressText("record", number, total, secondsLeft));
 }
 
+void ProgressOnScreen::snapshotBegun(int number, int total, double secondsLeft) {
+  showProgress(ui_, "copy: " + progressText("channel", number, total, secondsLeft));
+}
+
 bool stopRequested(Ui& ui, TransferUnit unit) {
   return stopRequested(ui, unit == TransferUnit::Channel ? "channel" : "record");
 }

@@ -34,6 +34,7 @@ class ProgressOnScreen : public TransferObserver {
   bool stopAsked(TransferUnit unit) override { return stopRequested(ui_, unit); }
   void channelBegun(int channel, double secondsLeft) override;
   void recordBegun(int number, int total, double secondsLeft) override;
+  void snapshotBegun(int number, int total, double secondsLeft) override;
   void lastStepDone() override { clearProgress(ui_); }
 
  protected:

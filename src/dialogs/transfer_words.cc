@@ -111,8 +111,16 @@ std::string saveWords(const SaveReport& r, const std::string& name) {
          (r.keptBackup ? " (the old file is kept as " + backupName(name) + ")" : "");
 }
 
+// Where the radio's channels are kept as they were before `what` changed them.
+std::string snapshotText(const std::string& snapshot, const std::string& what) {
+  if (snapshot.empty()) return {};
+  return "; the radio's channels before the " + what + " are in " + snapshot;
+}
+
 std::string loadWords(const LoadReport& r, const std::string& name, double fastDelay) {
   if (!r.channelsTwice.empty()) return twiceText(r.channelsTwice, name, "nothing loaded", "load");
+  if (r.stoppedInSnapshot)
+    return "stopped while the radio's channels were read for their snapshot: nothing loaded";
   const int typed = r.loaded + static_cast<int>(r.notTaken.size());
   std::string said =
       (r.notTaken.empty() ? std::to_string(r.loaded)
@@ -124,6 +132,7 @@ std::string loadWords(const LoadReport& r, const std::string& name, double fastD
             channelList(channelNames(r.tagsNotTaken)) +
             " did not show the tag typed twice (keys lost on the line)";
   said += lostKeysAdvice(r.secondTries, typed);
+  said += snapshotText(r.snapshot, "load");
   if (r.stoppedAfter != 0)
     said = "stopped after record " + std::to_string(r.stoppedAfter) + ": " + said + "; records " +
            std::to_string(r.stoppedAfter + 1) + " to " + std::to_string(r.total) + " were not";
@@ -156,11 +165,13 @@ std::string eraseWords(const EraseReport& r) {
             " did not take the erase twice (keys lost on the line) and holds the VFO's setting",
             " did not take the erase twice (keys lost on the line) and hold the VFO's setting") +
       lostKeysAdvice(r.secondTries, r.inUse, "channels in use");
+  const std::string kept = snapshotText(r.snapshot, "erase");
   if (!r.stopped())
-    return left.empty() ? "all " + std::to_string(kLastChannel + 1) + " channels erased"
-                        : std::to_string(kLastChannel + 1) + " channels sent the erase" + left;
+    return (left.empty() ? "all " + std::to_string(kLastChannel + 1) + " channels erased"
+                         : std::to_string(kLastChannel + 1) + " channels sent the erase" + left) +
+           kept;
   return "stopped: channels 00 to " + twoDigits(r.erased - 1) + " sent the erase, " +
-         twoDigits(r.erased) + " to " + twoDigits(kLastChannel) + " not" + left;
+         twoDigits(r.erased) + " to " + twoDigits(kLastChannel) + " not" + left + kept;
 }
 
 std::vector<std::string> differenceLines(const VerifyReport& r) {
@@ -207,6 +218,7 @@ std::string updateWords(const UpdateReport& u, const std::string& name) {
       said += ", stopped after " + std::to_string(u.sent) + " of them";
     if (!u.resent.empty()) said += "; sent twice: " + channelList(channelNames(u.resent));
     said += lostKeysAdvice(u.secondTries, u.sent);
+    said += snapshotText(u.snapshot, "update");
   }
   if (!c.refused.empty()) said += "; not checked: " + refusedText(c.refused, kRefusedRoom);
   return said;

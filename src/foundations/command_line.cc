@@ -10,14 +10,10 @@
 namespace paragon {
 
 std::optional<int> handleCommandLine(int argc, char** argv, std::string_view program,
-                                     std::string_view help, std::string_view option,
-                                     bool* optionGiven) {
+                                     std::string_view help,
+                                     std::initializer_list<ProgramOption> options) {
   if (argc <= 1) return std::nullopt;
   const std::string first = argv[1];
-  if (argc == 2 && !option.empty() && first == option) {
-    if (optionGiven) *optionGiven = true;
-    return std::nullopt;
-  }
   if (argc == 2 && (first == "--help" || first == "-h")) {
     std::fwrite(help.data(), 1, help.size(), stdout);
     return 0;
@@ -26,10 +22,24 @@ std::optional<int> handleCommandLine(int argc, char** argv, std::string_view pro
     std::printf("%.*s %s\n", static_cast<int>(program.size()), program.data(), PARAGON_VERSION);
     return 0;
   }
-  const std::string takes = option.empty() ? "none" : "only " + std::string(option);
-  std::fprintf(stderr, "%.*s: unknown argument '%s'; it takes %s (try --help)\n",
-               static_cast<int>(program.size()), program.data(), first.c_str(), takes.c_str());
-  return 2;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    bool known = false;
+    for (const ProgramOption& o : options) {
+      if (arg != o.name) continue;
+      known = true;
+      if (o.given) *o.given = true;
+    }
+    if (known) continue;
+    std::string takes;
+    for (const ProgramOption& o : options)
+      takes += (takes.empty() ? "" : " or ") + std::string(o.name);
+    takes = takes.empty() ? "none" : "only " + takes;
+    std::fprintf(stderr, "%.*s: unknown argument '%s'; it takes %s (try --help)\n",
+                 static_cast<int>(program.size()), program.data(), argv[i], takes.c_str());
+    return 2;
+  }
+  return std::nullopt;
 }
 
 }  // namespace paragon

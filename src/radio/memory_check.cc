@@ -2,6 +2,7 @@
 
 #include "radio/radio_entries.h"
 #include "radio/radio_memory.h"
+#include "radio/radio_snapshot.h"
 #include "radio/transfer_steps.h"
 #include "radio/transfer_time.h"
 
@@ -59,6 +60,13 @@ UpdateReport updateMemories(RadioSession& s, TransferObserver& o) {
   if (!u.stopped && count > 0 && !o.sendAgreed(count)) {
     u.declined = true;
     return u;
+  }
+  // The channels about to be sent, as the check read them, kept before the first key.
+  if (!u.stopped && count > 0 && s.snapshotDays > 0) {
+    RadioSnapshot snapshot(s.store.dir, s.clock, s.snapshotDays);
+    for (const ChannelDiffers& d : u.check.differing)
+      if (d.radio.inUse) snapshot.keep(d.radio);
+    u.snapshot = snapshot.finish();
   }
   for (const ChannelDiffers& d : u.check.differing) {
     if (u.stopped) break;

@@ -28,12 +28,13 @@ struct VerifyReport {
 VerifyReport verifyMemories(RadioSession& s, TransferObserver& o);
 
 struct UpdateReport {
-  VerifyReport check{};   // what differed before anything was sent
-  int sent = 0;           // of the channels that differed, how many were sent
-  int verified = 0;       // sent and then read back as the file holds them
-  bool stopped = false;   // by the operator, in the check or among the sends
-  bool declined = false;  // the operator did not agree to send what differed
-  int secondTries = 0;    // records whose store was taken only when typed again: keys were lost
+  VerifyReport check{};    // what differed before anything was sent
+  int sent = 0;            // of the channels that differed, how many were sent
+  int verified = 0;        // sent and then read back as the file holds them
+  bool stopped = false;    // by the operator, in the check or among the sends
+  bool declined = false;   // the operator did not agree to send what differed
+  std::string snapshot{};  // the file that holds the channels sent as they were; empty: none
+  int secondTries = 0;     // records whose store was taken only when typed again: keys were lost
   std::vector<int> notTaken{};          // channels that took the store neither time
   std::vector<ChannelDiffers> still{};  // sent, and still different when read back
   std::vector<int> resent{};            // channels sent twice: a key lost on the way

@@ -12,6 +12,7 @@
 #include "radio/memory_keys.h"
 #include "radio/radio_entries.h"
 #include "radio/radio_memory.h"
+#include "radio/radio_snapshot.h"
 #include "radio/transfer_steps.h"
 #include "radio/transfer_time.h"
 
@@ -37,6 +38,33 @@ int readChannels(RadioSession& s, TransferObserver& o, const SaveOptions& option
     if (!options.pauseBeforeRecord) pauseAfterKey(s.link);
   }
   return kLastChannel;
+}
+
+// The records' channels as the radio holds them, each once, into a new snapshot, before the load
+// changes them; false when the operator stopped it (nothing is kept then).
+bool readSnapshot(RadioSession& s, TransferObserver& o, const std::vector<int>& keysOf,
+                  LoadReport& report) {
+  std::vector<int> channels;
+  for (int n = 1; n <= report.total; ++n) {
+    const DecodedRecord d = fromRecord(readRecord(s.store, n));
+    if (!d.problem) channels.push_back(d.memory.channel);
+  }
+  RadioSnapshot snapshot(s.store.dir, s.clock, s.snapshotDays);
+  const auto count = static_cast<int>(channels.size());
+  const double loadLeft = loadSecondsLeft(keysOf, s.settings.fastDelay);
+  for (int i = 0; i < count; ++i) {
+    if (i > 0 && o.stopAsked(TransferUnit::Channel)) {
+      snapshot.discard();
+      return false;
+    }
+    o.snapshotBegun(i + 1, count, verifySecondsLeft(count - i, s.settings.fastDelay) + loadLeft);
+    const int channel = channels[static_cast<std::size_t>(i)];
+    selectChannel(s, channel, o);
+    const Memory m = memoryShown(s.status, channel);
+    if (m.inUse) snapshot.keep(m);
+  }
+  report.snapshot = snapshot.finish();
+  return true;
 }
 
 // Brings the radio's clock display back to the tag: TIME is one "B" away, DATE two.
@@ -75,19 +103,23 @@ LoadReport loadMemories(RadioSession& s, TransferObserver& o) {
   report.total = store.file.recordCount;
   report.channelsTwice = channelsHeldTwice(store);
   if (!report.channelsTwice.empty()) return report;
-  sendClear(s.link);  // whatever a program stopped outright left half-typed
-  const StatusHeld held(s);
-  readStatus(s, o);
-  selectTagDisplay(s);
-  o.transferBegun();
-
-  // The keys each record takes (with the CLEAR after its tag), for the time the rest of the load
-  // needs; none for a damaged one.
+  // The keys each record takes (with the CLEAR after its tag), for the time the rest of the
+  // load needs; none for a damaged one.
   std::vector<int> keysOf;
   for (int n = 1; n <= report.total; ++n) {
     const MemoryRecord r = readRecord(store, n);
     keysOf.push_back(fromRecord(r).problem ? 0 : static_cast<int>(recordKeys(r).size()) + 1);
   }
+  sendClear(s.link);  // whatever a program stopped outright left half-typed
+  const StatusHeld held(s);
+  if (s.snapshotDays > 0 && !readSnapshot(s, o, keysOf, report)) {
+    report.stoppedInSnapshot = true;
+    return report;
+  }
+  readStatus(s, o);
+  selectTagDisplay(s);
+  o.transferBegun();
+
   for (int n = 1; n <= report.total; ++n) {
     if (n > 1 && o.stopAsked(TransferUnit::Record)) {
       report.stoppedAfter = n - 1;
@@ -186,6 +218,8 @@ EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptio
   sendClear(s.link);
   const StatusHeld held(s);
   EraseReport report;
+  std::optional<RadioSnapshot> snapshot;
+  if (s.snapshotDays > 0) snapshot.emplace(s.store.dir, s.clock, s.snapshotDays);
   std::optional<DecodedStatus> vfo;
   std::vector<int> undecided;  // channels taken again once the VFO's setting is known
   int n = 0;
@@ -198,7 +232,7 @@ EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptio
     if (s.status.channel == kNoChannel) vfo = s.status;  // no channel shown: the dump is the VFO's
     if (s.status.channel != n) continue;                 // no memory there
     ++report.inUse;
-    if (options.before) options.before(memoryShown(s.status, n));
+    if (snapshot) snapshot->keep(memoryShown(s.status, n));
     const ChannelErase result = eraseChannel(s, n, vfo, o, false);
     if (result == ChannelErase::Undecided) undecided.push_back(n);
     noteErase(report, n, result);
@@ -213,6 +247,7 @@ EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptio
   std::sort(report.stillHeld.begin(), report.stillHeld.end());
   std::sort(report.notErased.begin(), report.notErased.end());
   report.erased = n;
+  if (snapshot) report.snapshot = snapshot->finish();
   o.lastStepDone();
   if (options.statusAfter) readStatus(s, o);
   return report;

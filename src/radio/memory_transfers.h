@@ -2,7 +2,6 @@
 // Moving memory channels between the radio and a PMF file: reading every channel into a new
 // file, typing every record of a file into the radio, and erasing all 62 channels. Each runs
 // below any screen, tells its observer what happens and returns what it did as a report.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,18 +35,19 @@ struct LoadReport {
   std::vector<int> notTaken{};      // channels that took the store neither time
   std::vector<int> tagsNotTaken{};  // of the loaded, channels the dump showed without their tag
   std::vector<RecordRefused> refused{};  // damaged records, which are not typed at all
-  int stoppedAfter = 0;  // the last record when the operator stopped; 0: not stopped
+  int stoppedAfter = 0;            // the last record when the operator stopped; 0: not stopped
+  bool stoppedInSnapshot = false;  // stopped while the channels were read: nothing was typed
+  std::string snapshot{};          // the file that holds the channels as they were; empty: none
   // Channels the file holds twice: the load is refused before any key.
   std::vector<ChannelTwice> channelsTwice{};
 };
 // Types every record of the open memory file into the radio, in file order; a file that holds
-// one channel twice is refused before any key.
+// one channel twice is refused before any key. With snapshots on, the channels the records
+// will change are read first and kept in a snapshot.
 LoadReport loadMemories(RadioSession& s, TransferObserver& o);
 
 struct EraseOptions {
   bool statusAfter = false;  // a status is read once more after the last channel
-  // Told each memory the erase is about to change, before any key changes it (the snapshot).
-  std::function<void(const Memory&)> before{};
 };
 struct EraseReport {
   int erased = 0;  // channels reached, from 00
@@ -62,7 +62,8 @@ struct EraseReport {
   // Channels that took a store yet not the erase, the second time either (keys lost on the
   // line): they hold the VFO's setting now, and are not locked.
   std::vector<int> notErased{};
-  int secondTries = 0;  // channels erased only the second time: keys were lost
+  int secondTries = 0;     // channels erased only the second time: keys were lost
+  std::string snapshot{};  // the file that holds the channels as they were; empty: none
   bool stopped() const;
 };
 // Clears every memory channel of the radio that holds a memory. A channel is first shown
@@ -71,7 +72,8 @@ struct EraseReport {
 // "X" and "D" clear it, with CLEAR after them; a lone "D" (its "X" lost) would lock it, so a
 // free channel that is still shown afterwards is recalled (which unlocks it, and puts in the
 // VFO what the VFO holds) and erased once more. A channel that does not take the store is kept
-// and sent no "D" at all.
+// and sent no "D" at all. With snapshots on, each memory is kept in a snapshot before the keys
+// that erase it.
 EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptions& options = {});
 
 }  // namespace paragon

@@ -32,6 +32,8 @@ struct RadioSession {
   StatusDump dump;
   DecodedStatus status;
   MemoryStore store;  // the open memory file, its tables and the record buffer
+  // The days the snapshots made before a load, an update or an erase are kept; 0: none is made.
+  int snapshotDays = 30;  // as kSnapshotDaysKept
   // Told of every status decoded, and with nullptr of every request that failed; not of the
   // statuses read while a StatusHeld lives.
   std::function<void(const DecodedStatus*)> statusSeen;

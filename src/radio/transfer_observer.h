@@ -40,6 +40,11 @@ class TransferObserver {
   virtual void channelBegun(int channel, double secondsLeft) { (void)channel, (void)secondsLeft; }
   // A save has read a channel: `inUse` when it holds a memory, whose record is written next.
   virtual void channelRead(int channel, bool inUse) { (void)channel, (void)inUse; }
+  // Before a load changes the radio, the channel of the `number`th of `total` records is read
+  // for the snapshot; the rest, the load with it, takes about `secondsLeft`.
+  virtual void snapshotBegun(int number, int total, double secondsLeft) {
+    (void)number, (void)total, (void)secondsLeft;
+  }
   // A load, a verify or an update begins record or channel `number` of `total`.
   virtual void recordBegun(int number, int total, double secondsLeft) {
     (void)number, (void)total, (void)secondsLeft;

@@ -22,6 +22,10 @@ inline constexpr std::string_view kProgramEnvironmentHelp =
     "                   appended, with the time (for a radio that misbehaves)\n"
     "  NO_COLOR         draw without colours\n"
     "  TERM             the terminal's type; it must be able to place the cursor\n"
+    "  PARAGON_SNAPSHOT_DAYS  the days the snapshots are kept (default 30; 0: none is\n"
+    "                   made). Before a load, an update or an erase changes the radio, its\n"
+    "                   channels are kept in a snapshot file (B220915A.PMF: day, hour,\n"
+    "                   minute), which a load puts back\n"
     "  PARAGON.USR      the settings in the current folder (the first start asks for them)\n"
     "  *.PMF            the memory files in the current folder\n";
 

@@ -41,6 +41,7 @@ void erase(SessionWithScreen& s, const StatusRefresh& view) { eraseAllMemories(s
 struct TransferFixture : testing::MemfileFixture {
   explicit TransferFixture(const ProgramForm& form = torvekForm()) : MemfileFixture(form) {
     session.settings.fastDelay = 0.5f;
+    session.snapshotDays = 0;  // the keys of the transfers themselves; the snapshots apart
     openRadio(session);
     line.wire.clear();  // the CLEAR that opening the link sends, which the tests take as read
   }

@@ -40,6 +40,8 @@ TEST(TransferWords, SaveLoadAndErase) {
   LoadReport load{.total = 5, .loaded = 3, .notTaken = {4, 9}};
   LoadReport lossy{.total = 10, .loaded = 10, .secondTries = 2};
   LoadReport stopped{.total = 5, .loaded = 2, .stoppedAfter = 2};
+  LoadReport kept{.total = 2, .loaded = 2, .snapshot = "B220915A.PMF"};
+  LoadReport copyStopped{.total = 2, .stoppedInSnapshot = true};
   LoadReport damaged{.total = 2, .loaded = 1, .refused = {{2, "channel 7A is not 00 to 61"}}};
   expectAll({
       {"a save", saveWords({.lastChannel = 61, .inUse = 4, .keptBackup = true}, "MINE.PMF"),
@@ -54,6 +56,13 @@ TEST(TransferWords, SaveLoadAndErase) {
        "3 of 5 records loaded from MINE.PMF; channels 04 and 09 did not take the store twice "
        "(locked in the radio, or keys lost on the line): not loaded; V verifies them against the "
        "radio (about 0:05)"},
+      {"a load with its snapshot", loadWords(kept, "MINE.PMF", 0.5),
+       "2 records loaded from MINE.PMF; the radio's channels before the load are in "
+       "B220915A.PMF; V verifies them against the radio (about 0:04)"},
+      {"a load stopped while its snapshot is read", loadWords(copyStopped, "MINE.PMF", 0.5),
+       "stopped while the radio's channels were read for their snapshot: nothing loaded"},
+      {"an erase with its snapshot", eraseWords({.erased = 62, .snapshot = "B220915A.PMF"}),
+       "all 62 channels erased; the radio's channels before the erase are in B220915A.PMF"},
       {"a load over a line that loses keys", loadWords(lossy, "MINE.PMF", 0.5),
        "10 records loaded from MINE.PMF; the radio lost keys on 2 of 10 records: a longer fast "
        "delay would help (kalibro --radio); V verifies them against the radio (about 0:18)"},

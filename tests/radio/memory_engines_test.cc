@@ -46,6 +46,7 @@ struct CountingObserver : TransferObserver {
 struct EngineFixture {
   EngineFixture() {
     session.settings.fastDelay = 0.01f;
+    session.snapshotDays = 0;  // the snapshots have tests of their own
     openRadio(session);
     radio.setMemory(3, simMemory(1423000, sim::Mode::Usb, sim::Filter::F24, "CQ DX  "));
     radio.setMemory(4, simMemory(375000, sim::Mode::Lsb, sim::Filter::F24, "80 NET ", true));

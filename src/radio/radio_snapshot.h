@@ -1,0 +1,56 @@
+#pragma once
+// The radio's channels as they were before a load, an update or an erase changed them, kept as
+// a memory file in the programs' folder, so that a load of it puts them back. Its name fits the
+// programs' eight characters: "B" (before), the day of the month, the hour and minute, and the
+// first letter free for that minute: "B220915A.PMF". The snapshots are listed in
+// PARAGON.SNP with the time each was written; those older than the days kept are removed when
+// the next is made, each only when it is still the file written then.
+#include <filesystem>
+#include <string>
+
+#include "memfile/memory.h"
+#include "memfile/memory_file.h"
+#include "platform/interfaces.h"
+
+namespace paragon {
+
+// The days a snapshot is kept; 0: no snapshot is made at all.
+inline constexpr int kSnapshotDaysKept = 30;
+
+class RadioSnapshot {
+ public:
+  // Claims the file's name in `dir` at once (a name taken in each of the 26 letters of that
+  // minute, or a folder that cannot be written, raises its fault before any key).
+  RadioSnapshot(const std::filesystem::path& dir, Clock& clock, int daysKept);
+  RadioSnapshot(const RadioSnapshot&) = delete;
+  RadioSnapshot& operator=(const RadioSnapshot&) = delete;
+  // A snapshot not finished keeps what it was given under its name.
+  ~RadioSnapshot();
+
+  // One channel as the radio showed it; on the disk before the keys that change it.
+  void keep(const Memory& m);
+  int kept() const { return store_.file.recordCount; }
+  // Removes the file and gives its name back: nothing was changed in the radio.
+  void discard();
+  // Gives the file its name and lists it; a snapshot given no memory is removed. Returns the
+  // name ("B220915A.PMF"), or nothing when none was kept.
+  std::string finish();
+
+ private:
+  MemoryStore store_;
+  bool finished_ = false;
+};
+
+// The name of a snapshot made at `date` and `secondsSinceMidnight` with the letter `letter`.
+std::string snapshotName(const Date& date, double secondsSinceMidnight, char letter);
+
+// The days kept as a program runs: 0 with --no-snapshot (`off`), else PARAGON_SNAPSHOT_DAYS
+// (0 to 3650; 0: none is made), else 30. A value that is no such number raises ProgramEnd
+// with the reason.
+int snapshotDaysFromEnvironment(bool off);
+
+// Removes the snapshots PARAGON.SNP lists as written more than `daysKept` days before `now`
+// (seconds since the epoch), each only when its file is still the one written then.
+void removeOldSnapshots(const std::filesystem::path& dir, long long now, int daysKept);
+
+}  // namespace paragon
