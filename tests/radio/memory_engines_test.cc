@@ -12,24 +12,14 @@
 #include "radio/memory_check.h"
 #include "radio/memory_transfers.h"
 #include "sim/radio_model.h"
-#include "support/simulated_radio.h"
-#include "support/temp_dir.h"
+#include "support/engine_fixture.h"
 
 namespace paragon {
 namespace {
 
 using testing::record;
 using testing::recordBytes;
-
-sim::Memory simMemory(sim::Frequency f, sim::Mode mode, sim::Filter filter, const std::string& tag,
-                      bool locked = false) {
-  sim::Memory m;
-  m.used = true;
-  m.setting = {f, mode, filter};
-  m.tag = tag;
-  m.locked = locked;
-  return m;
-}
+using testing::simMemory;
 
 // Counts what an engine tells its observer, and stops it where a test says.
 struct CountingObserver : TransferObserver {
@@ -43,24 +33,13 @@ struct CountingObserver : TransferObserver {
   void storeBegun(int, const Memory&) override { ++stores; }
 };
 
-struct EngineFixture {
-  EngineFixture() {
-    session.settings.fastDelay = 0.01f;
+struct EngineFixture : testing::RadioSessionFixture {
+  EngineFixture() : RadioSessionFixture(sim::RadioClockReading{3, 20, 9, 5, 7}) {
     session.snapshotDays = 0;  // the snapshots have tests of their own
-    openRadio(session);
     radio.setMemory(3, simMemory(1423000, sim::Mode::Usb, sim::Filter::F24, "CQ DX  "));
     radio.setMemory(4, simMemory(375000, sim::Mode::Lsb, sim::Filter::F24, "80 NET ", true));
     radio.setMemory(61, simMemory(2899900, sim::Mode::Cw, sim::Filter::F050, "BEACON "));
   }
-  void openWith(const std::string& bytes) {
-    testing::writeFile(std::filesystem::path(dir.path) / "F.PMF", bytes);
-    openMemoryFile(session.store, "F.PMF");
-  }
-  testing::TempDir dir;
-  testing::FakeClock clock;
-  testing::SimulatedRadio line{clock, sim::RadioClockReading{3, 20, 9, 5, 7}};
-  sim::RadioModel& radio = line.model;
-  RadioSession session{clock, dir.path, line.opener(), "COM1", {}};
   CountingObserver observer;
 };
 

@@ -12,9 +12,7 @@
 #include "memfile/memory_file.h"
 #include "radio/memory_check.h"
 #include "radio/memory_transfers.h"
-#include "sim/radio_model.h"
-#include "support/simulated_radio.h"
-#include "support/temp_dir.h"
+#include "support/engine_fixture.h"
 
 namespace paragon {
 namespace {
@@ -24,35 +22,18 @@ using testing::record;
 using testing::recordBytes;
 
 sim::Memory simMemory(sim::Frequency f, sim::Mode mode, const std::string& tag) {
-  sim::Memory m;
-  m.used = true;
-  m.setting = {f, mode, sim::Filter::F24};
-  m.tag = tag;
-  return m;
+  return testing::simMemory(f, mode, sim::Filter::F24, tag);
 }
 
 struct Agreeing : TransferObserver {};
 
-struct SnapshotFixture {
-  SnapshotFixture() {
-    session.settings.fastDelay = 0.01f;
+struct SnapshotFixture : testing::RadioSessionFixture {
+  SnapshotFixture() : RadioSessionFixture(sim::RadioClockReading{12, 21, 9, 15, 30}) {
     clock.now = 9 * 3600 + 15 * 60 + 30;  // 09:15:30 on the 21st
-    openRadio(session);
     radio.setMemory(3, simMemory(1423000, sim::Mode::Usb, "CQ DX  "));
     radio.setMemory(12, simMemory(710000, sim::Mode::Lsb, "40 NET "));
   }
-  void openWith(const std::string& bytes) {
-    testing::writeFile(fs::path(dir.path) / "F.PMF", bytes);
-    openMemoryFile(session.store, "F.PMF");
-  }
-  std::string fileOf(const std::string& name) {
-    return testing::readFile(fs::path(dir.path) / name);
-  }
-  testing::TempDir dir;
-  testing::FakeClock clock;
-  testing::SimulatedRadio line{clock, sim::RadioClockReading{12, 21, 9, 15, 30}};
-  sim::RadioModel& radio = line.model;
-  RadioSession session{clock, dir.path, line.opener(), "COM1", {}};
+  std::string fileOf(const std::string& name) { return testing::readFile(fs::path(dir.path) / name); }
   Agreeing observer;
 };
 
