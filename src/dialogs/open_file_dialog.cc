@@ -58,25 +58,32 @@ std::string memoryFilesHere(const std::filesystem::path& dir) {
   return text;
 }
 
-// The memory file the name stands for: the name itself when it is there, else the one file
-// whose name differs from it only in capitals ("fieldday.pmf" for FIELDDAY.PMF), as the
-// programs' names of capitals imply; the name itself when there is none.
-std::string existingName(const std::filesystem::path& dir, const std::string& candidate) {
+}  // namespace
+
+std::string existingName(const std::filesystem::path& dir, const std::string& candidate,
+                         std::vector<std::string>* several) {
   const std::string plain = trimRight(candidate);
   if (fileExists(dir / plain)) return candidate;
-  std::string found;
+  std::vector<std::string> found;
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(dir.empty() ? "." : dir, ec)) {
     const std::string n = e.path().filename().string();
-    if (upperCase(n) != upperCase(plain) || !e.is_regular_file(ec)) continue;
-    if (!found.empty()) return candidate;  // more than one: none is meant more than another
-    found = n;
+    if (upperCase(n) == upperCase(plain) && e.is_regular_file(ec)) found.push_back(n);
   }
-  return found.empty() || found.size() > kFileNameWidth ? candidate
-                                                        : padRight(found, kFileNameWidth);
+  if (found.size() > 1) {  // none is meant more than another
+    std::sort(found.begin(), found.end());
+    if (several) *several = found;
+    return candidate;
+  }
+  return found.empty() || found[0].size() > kFileNameWidth ? candidate
+                                                           : padRight(found[0], kFileNameWidth);
 }
 
-}  // namespace
+std::string notAMemoryFile(const std::filesystem::path& dir, const std::string& candidate) {
+  const std::string plain = trimRight(candidate);
+  if (!fileExists(dir / plain) || isRegularFile(dir / plain)) return {};
+  return plain + " is a folder or a device, not a memory file; choose another name";
+}
 
 void openFileDialog(Ui& ui, MemoryStore& s, bool verify) {
   const MemfileForm& f = ui.form.memfile;
@@ -95,6 +102,10 @@ void openFileDialog(Ui& ui, MemoryStore& s, bool verify) {
     const Answer ok = confirm(ui, verify, prompt, "'" + candidate + "' OK Y/N?");
     if (ok == Answer::Esc) break;
     if (ok == Answer::No) continue;
+    if (const std::string why = notAMemoryFile(s.dir, candidate); !why.empty()) {
+      refuseEntry(ui, why);
+      continue;
+    }
     if (fileExists(s.dir / trimRight(candidate))) {
       if (!openUnlessHeld(ui, s, candidate)) continue;
       break;

@@ -32,11 +32,22 @@ bool openNewFile(SessionWithScreen& s) {
       refuseEntry(ui, *refusal);
       continue;
     }
-    const std::string candidate = candidateFileName(ui.form, typed);
+    // The file the open would open under that name, in whatever capitals it has.
+    std::vector<std::string> several;
+    const std::string candidate =
+        existingName(s.store.dir, candidateFileName(ui.form, typed), &several);
+    if (!several.empty()) {
+      refuseEntry(ui, trimRight(candidate) + " names " + std::to_string(several.size()) +
+                          " files here that differ only in capitals (" + channelList(several) +
+                          "): save under another name, or rename one of them");
+      continue;
+    }
     const Answer ok =
         confirm(ui, verify, prompt, f.fileQuestionBefore + candidate + f.fileQuestionAfter);
     if (ok == Answer::Esc) return false;
     if (ok == Answer::No) continue;
+    // A name a killed save claimed, which nobody holds, holds nothing to overwrite.
+    removeAbandonedClaim(s.store.dir / trimRight(candidate));
     if (fileExists(s.store.dir / trimRight(candidate))) {
       errorTone(ui);
       if (confirm(ui, ui.form.steps.asksOverwrite(verify), prompt,

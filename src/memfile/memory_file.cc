@@ -77,7 +77,9 @@ void openMemoryFile(MemoryStore& s, const std::string& name) {
   const std::string plain = checkedName(name);
   const std::filesystem::path path = s.dir / plain;
   // The file in use is closed only once the new one is open: a name that cannot be opened
-  // leaves the previous file, its name and its tables as they were.
+  // leaves the previous file, its name and its tables as they were. A name a killed save
+  // claimed is made anew.
+  removeAbandonedClaim(path);
   std::unique_ptr<RecordFile> records = lockedFile(s, path, plain);
   useFile(s, std::move(records), path, plain);
 }
@@ -122,6 +124,8 @@ void beginNewFile(MemoryStore& s, const std::string& name, bool keepBackup) {
     throw Fault(errc::kBadFileMode, plain,
                 plain + " is a link to another file; a memory file is saved only as itself");
   removeAbandonedTemporaries(s.dir);
+  // A name a killed save claimed, which nobody holds, is claimed anew.
+  removeAbandonedClaim(path);
   // A memory file of that name is replaced, and kept as its backup; a new name is claimed now,
   // so that no file another program makes under it meanwhile is replaced at the end.
   std::unique_ptr<RecordFile> replacing, claimed;

@@ -114,6 +114,9 @@ std::unique_ptr<RecordFile> claimRecordFile(const std::filesystem::path& path,
     throw Fault(errc::kFileAlreadyExists, subject,
                 subject + " was made by another program meanwhile; choose another name");
   if (!fd) throwErrno(errno, subject);
+  // Marked as a claim (the sticky bit, which no memory file has), so that a claim a program
+  // killed outright left is known for one; the file that takes the name has its own mode.
+  (void)::fchmod(fd.get(), 0644 | S_ISVTX);
   auto file = std::make_unique<PosixRecordFile>(std::move(fd), subject);
   file->lock();  // created just now: nobody else holds it
   return file;
@@ -177,6 +180,18 @@ void removeAbandonedTemporaries(const std::filesystem::path& folder) {
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
     ::unlink(entry.path().c_str());
   }
+}
+
+bool removeAbandonedClaim(const std::filesystem::path& path) {
+  OwnedFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (!fd) return false;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0 ||
+      (st.st_mode & S_ISVTX) == 0)
+    return false;
+  // A save that runs holds the name it claimed locked; one killed holds nothing.
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;
+  return ::unlink(path.c_str()) == 0;
 }
 
 void removeFile(const std::filesystem::path& path) { ::unlink(path.c_str()); }

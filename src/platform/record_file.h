@@ -67,6 +67,11 @@ std::string whyNotReplaceable(const std::filesystem::path& path, const std::stri
 // and six characters, ".NAME.BAK." the same): those that no program holds locked.
 void removeAbandonedTemporaries(const std::filesystem::path& folder);
 
+// Removes `path` when it is a name a save under a new name claimed (an empty plain file with the
+// claim's mark) that no program holds locked: left by a program killed outright. True when it
+// was removed.
+bool removeAbandonedClaim(const std::filesystem::path& path);
+
 // True when a file or a folder of that name exists.
 bool fileExists(const std::filesystem::path& path);
 // True when the name is a plain file (not a folder, a device or a link to one).

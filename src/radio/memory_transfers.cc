@@ -8,6 +8,7 @@
 #include "memfile/memory.h"
 #include "memfile/radio_values.h"
 #include "platform/fault.h"
+#include "platform/program_end.h"
 #include "platform/terminal_guard.h"
 #include "radio/memory_keys.h"
 #include "radio/radio_entries.h"
@@ -87,6 +88,11 @@ SaveReport saveMemories(RadioSession& s, TransferObserver& o, const SaveOptions&
   } catch (const Fault& e) {
     const std::string kept = abandonNewFile(s.store);
     throw Fault(e.code(), e.subject(), e.hint().empty() ? kept : e.hint() + "; " + kept);
+  } catch (ProgramEnd& e) {
+    // A stop signal: what became of the files is said once the terminal is restored.
+    const std::string kept = abandonNewFile(s.store);
+    if (e.reason.empty()) e.reason = "stopped during the save: " + kept;
+    throw;
   } catch (...) {
     abandonNewFile(s.store);
     throw;

@@ -77,6 +77,27 @@ TEST(OpenFileDialog, TheFolderIsListedAndANameMatchesWhateverItsCapitals) {
   }
 }
 
+// A folder at the name is refused with the reason in both programs (the console does not end
+// on it), and a name a killed save claimed (empty, marked, held by nobody) opens as a new file.
+TEST(OpenFileDialog, AFolderIsRefusedAndAnAbandonedClaimIsMadeAnew) {
+  for (const ProgramForm* form : {&torvekForm(), &veltranForm()}) {
+    MemfileFixture f(*form);
+    std::filesystem::create_directory(f.path("CLUB.PMF"));
+    f.t.keyboard.type("club\r").key(kEsc);
+    openFileDialog(f.t.ui, f.store, false);
+    EXPECT_FALSE(f.store.file.isOpen()) << form->name;
+    EXPECT_TRUE(f.t.keyboard.waits.back().shows("CLUB.PMF is a folder or a device")) << form->name;
+  }
+  MemfileFixture f;
+  claimRecordFile(f.path("TERMA.PMF"), "TERMA.PMF").reset();  // the program killed: nobody holds it
+  f.t.keyboard.type("terma\r");
+  openFileDialog(f.t.ui, f.store, false);
+  ASSERT_TRUE(f.store.file.isOpen());
+  EXPECT_EQ(std::filesystem::status(f.path("TERMA.PMF")).permissions() &
+                std::filesystem::perms::sticky_bit,
+            std::filesystem::perms::none);
+}
+
 // A link planted at a memory file's name redirects nothing: it is refused with the reason.
 TEST(OpenFileDialog, ALinkAtTheNameIsRefused) {
   MemfileFixture f;

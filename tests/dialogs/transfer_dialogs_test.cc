@@ -380,6 +380,41 @@ TEST(SaveRadioMemories, TheTemporaryFilesOfKilledSavesGoWithTheNextSave) {
   EXPECT_TRUE(std::filesystem::exists(running));
 }
 
+// A name a killed save claimed (empty, marked, held by nobody) is no file to overwrite; a name
+// that differs from one file only in capitals replaces that file, as the open opens it, and one
+// that matches several is refused, naming them.
+TEST(SaveRadioMemories, TheNameIsTheFileTheOpenWouldOpen) {
+  {
+    TransferFixture f;
+    claimRecordFile(f.path("TERMA.PMF"), "TERMA.PMF").reset();
+    f.t.keyboard.type("terma\r");
+    ASSERT_TRUE(f.run(saveRadioMemories, false));
+    EXPECT_FALSE(f.t.keyboard.everShowed("already exists"));
+    EXPECT_FALSE(std::filesystem::exists(f.path("TERMA.BAK")));
+  }
+  const std::string old = recordBytes(record(1, "09", "14", "2000", "CW  ", "2.4", "OLD    "));
+  {
+    TransferFixture f;
+    f.fillRadio();
+    f.writeFile("club.pmf", old);
+    f.t.keyboard.type("club\ry");
+    ASSERT_TRUE(f.run(saveRadioMemories, false));
+    EXPECT_TRUE(f.t.keyboard.everShowed("club.pmf     already exists. Overwrite Y/N?"));
+    EXPECT_EQ(f.readFile("club.pmf").size(), 4u * kRecordSize);
+    EXPECT_EQ(f.readFile("club.BAK"), old);
+    EXPECT_FALSE(std::filesystem::exists(f.path("CLUB.PMF")));
+  }
+  TransferFixture f;
+  f.writeFile("club.pmf", old);
+  f.writeFile("Club.PMF", old);
+  f.t.keyboard.type("club\r").key(kEsc);
+  ASSERT_TRUE(f.run(saveRadioMemories, false));
+  EXPECT_TRUE(f.t.keyboard.everShowed("CLUB.PMF names 2 files here that differ only in capitals"));
+  EXPECT_TRUE(f.t.keyboard.everShowed("club.pmf): save under another name, or rename one"));
+  EXPECT_TRUE(f.wire.empty());
+  EXPECT_EQ(f.readFile("club.pmf"), old);
+}
+
 // The names in the folder but for the fixture's own: a failed save leaves no temporary file.
 std::vector<std::string> filesIn(const std::string& dir) {
   std::vector<std::string> names;

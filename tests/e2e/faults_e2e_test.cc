@@ -112,12 +112,46 @@ TEST_F(FaultFixture, ASignalDuringASaveLeavesTheFileItWouldReplace) {
     kill(term->pid(), SIGTERM);
     EXPECT_EQ(term->waitExit(5), 128 + SIGTERM);
     expectRestored();
+    EXPECT_TRUE(shows("TORVEK: stopped during the save: MINE.PMF is as it was before the save"))
+        << term->screen();
     EXPECT_EQ(readFile(dir.path + "/MINE.PMF"), old) << attempt;
     EXPECT_EQ(readFile(dir.path + "/MINE.BAK"), backup) << attempt;
     int temporary = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path))
       temporary += e.path().filename().string().rfind(".MINE.PMF.", 0) == 0;
     EXPECT_EQ(temporary, 0) << attempt;
+  }
+}
+
+// SIGTERM or SIGHUP in a save under a new name ends as Esc does: the records read so far are kept
+// under the name, and stderr says so once the terminal is restored.
+TEST_F(FaultFixture, ASignalDuringASaveUnderANewNameKeepsWhatWasRead) {
+  sim->stop();
+  std::string radio;
+  for (int ch = 0; ch < 30; ++ch)
+    radio += (ch < 10 ? "0" : "") + std::to_string(ch) + " 07.0" + std::to_string(10 + ch) +
+             ".00 CW   .50 free \"A      \"\n";
+  std::ofstream(dir.path + "/radio.txt") << radio;
+  sim = std::make_unique<SimProcess>(
+      dir.path, std::vector<std::string>{"--memories", dir.path + "/radio.txt"});
+  for (int sig : {SIGTERM, SIGHUP}) {
+    const std::string name = sig == SIGTERM ? "terma" : "termb";
+    start("exec ");
+    ASSERT_TRUE(panelShown()) << term->screen();
+    term->typeChar('f', VTERM_MOD_CTRL);
+    term->typeText("s" + name + "\r");
+    ASSERT_TRUE(
+        term->waitUntil([&] { return term->row(15).find("[10]") != std::string::npos; }, 10))
+        << term->screen();
+    kill(term->pid(), sig);
+    EXPECT_EQ(term->waitExit(5), 128 + sig);
+    expectRestored();
+    const std::string upper = sig == SIGTERM ? "TERMA.PMF" : "TERMB.PMF";
+    const auto kept = std::filesystem::file_size(dir.path + "/" + upper);
+    EXPECT_TRUE(kept >= 10 * 24 && kept <= 11 * 24) << kept;
+    EXPECT_TRUE(shows("TORVEK: stopped during the save: the " + std::to_string(kept / 24) +
+                      " memories read before it are kept in TERM"))  // the row ends there
+        << term->screen();
   }
 }
 

@@ -33,7 +33,9 @@ struct SnapshotFixture : testing::RadioSessionFixture {
     radio.setMemory(3, simMemory(1423000, sim::Mode::Usb, "CQ DX  "));
     radio.setMemory(12, simMemory(710000, sim::Mode::Lsb, "40 NET "));
   }
-  std::string fileOf(const std::string& name) { return testing::readFile(fs::path(dir.path) / name); }
+  std::string fileOf(const std::string& name) {
+    return testing::readFile(fs::path(dir.path) / name);
+  }
   Agreeing observer;
 };
 
