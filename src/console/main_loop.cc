@@ -11,6 +11,7 @@
 #include "foundations/field_text.h"
 #include "platform/colours.h"
 #include "platform/terminal_guard.h"
+#include "radio/radio_entries.h"
 #include "screen/screen_ops.h"
 
 namespace paragon::console {
@@ -21,7 +22,7 @@ namespace {
 void openWhenBack(Console& c) {
   for (;;) {
     try {
-      openRadio(c);
+      openRadio(c, false);
       return;
     } catch (const Fault& f) {
       errorTone(c.ui);
@@ -41,7 +42,7 @@ void restartConsole(Console& c, bool again) {
   if (again)
     openWhenBack(c);
   else
-    openRadio(c);
+    openRadio(c, false);  // CLEAR follows the first panel
   c.flags = ConsoleState{};
   showTitle(c);
   drawStaticPanel(c);
@@ -62,15 +63,20 @@ void afterCommand(Console& c, bool control) {
 void checkStore(Console& c) {
   const int asked = std::exchange(c.flags.storeSent, -1);
   if (asked < 0 || c.status.channel == asked) return;
-  showNotice(c.ui, "channel " + twoDigits(asked) + " did not take the store: it is locked");
+  showNotice(c.ui, "channel " + twoDigits(asked) +
+                       " did not take the store (locked, or keys lost on the line)");
 }
 
-void mainLoop(Console& c, bool refreshFirst) {
+// After a start, the first status is read and the panel drawn before anything else: CLEAR, which
+// ends an entry a program stopped outright left half-typed, follows it with its pause.
+void mainLoop(Console& c, bool started) {
+  bool refreshFirst = started;
   for (;;) {
     if (refreshFirst) {
       refreshPanel(c);
       checkStore(c);
     }
+    if (std::exchange(started, false)) sendClear(c.link);
     refreshFirst = true;
     const char key = readConsoleKey(c);
     dispatchKey(c, key);

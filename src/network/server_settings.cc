@@ -8,8 +8,18 @@
 #include "platform/program_end.h"
 
 namespace paragon {
+namespace {
 
-std::optional<ListenAddress> parseListenAddress(std::string_view text, std::string& why) {
+// A settings file such as a service's EnvironmentFile keeps what follows a value as part of
+// it: said when a refused value holds a "#".
+template <typename T>
+std::optional<T> withCommentHint(std::optional<T> value, std::string_view text, std::string& why) {
+  if (!value && text.find('#') != std::string_view::npos)
+    why += "; a \"#\" is no comment after a value: put the comment on a line of its own";
+  return value;
+}
+
+std::optional<ListenAddress> listenAddressOf(std::string_view text, std::string& why) {
   ListenAddress a{"127.0.0.1", 0};
   std::string_view port = text;
   if (const auto colon = text.rfind(':'); colon != std::string_view::npos) {
@@ -37,7 +47,7 @@ std::optional<ListenAddress> parseListenAddress(std::string_view text, std::stri
   return a;
 }
 
-std::optional<double> parsePollSeconds(std::string_view text, std::string& why) {
+std::optional<double> pollSecondsOf(std::string_view text, std::string& why) {
   if (text.empty()) return kDefaultPollSeconds;
   const std::string s(text);
   char* end = nullptr;
@@ -55,6 +65,16 @@ std::optional<double> parsePollSeconds(std::string_view text, std::string& why) 
     return std::nullopt;
   }
   return v;
+}
+
+}  // namespace
+
+std::optional<ListenAddress> parseListenAddress(std::string_view text, std::string& why) {
+  return withCommentHint(listenAddressOf(text, why), text, why);
+}
+
+std::optional<double> parsePollSeconds(std::string_view text, std::string& why) {
+  return withCommentHint(pollSecondsOf(text, why), text, why);
 }
 
 namespace {

@@ -24,7 +24,7 @@ std::string radioPortPath() {
 
 namespace {
 
-std::string openHint(int err) {
+std::string errnoHint(int err) {
   switch (err) {
     case EACCES:
     case EPERM:
@@ -40,23 +40,31 @@ std::string openHint(int err) {
   }
 }
 
+// A settings file (a service's EnvironmentFile) keeps a comment after the value as part of it.
+std::string openHint(int err, const std::string& path) {
+  if (path.find('#') == std::string::npos) return errnoHint(err);
+  return errnoHint(err) +
+         "; a \"#\" is no comment after a value: put the comment on a line of "
+         "its own";
+}
+
 }  // namespace
 
 TermiosSerialPort::TermiosSerialPort(std::string path) : path_(std::move(path)) {
   fd_ = OwnedFd(::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (!fd_) {
     const int err = errno;
-    throwErrno(err, path_, openHint(err));
+    throwErrno(err, path_, openHint(err, path_));
   }
   if (ioctl(fd_.get(), TIOCEXCL) != 0 && errno != ENOTTY && errno != EINVAL) {
     const int err = errno;
-    throwErrno(err, path_, openHint(err));
+    throwErrno(err, path_, openHint(err, path_));
   }
   // The exclusive-open flag does not bind root; an advisory lock, as other serial tools on
   // Linux take, keeps a second program off the port whoever runs it.
   if (flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
     const int err = errno == EWOULDBLOCK ? EBUSY : errno;
-    throwErrno(err, path_, openHint(err));
+    throwErrno(err, path_, openHint(err, path_));
   }
   termios t{};
   if (tcgetattr(fd_.get(), &t) != 0) {
@@ -72,7 +80,7 @@ TermiosSerialPort::TermiosSerialPort(std::string path) : path_(std::move(path)) 
   t.c_cc[VTIME] = 0;
   if (tcsetattr(fd_.get(), TCSANOW, &t) != 0) {
     const int err = errno;
-    throwErrno(err, path_, openHint(err));
+    throwErrno(err, path_, openHint(err, path_));
   }
   int rts = TIOCM_RTS;
   ioctl(fd_.get(), TIOCMBIC, &rts);  // a pseudo-terminal has no modem lines; that is fine

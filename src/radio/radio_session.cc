@@ -17,12 +17,12 @@ RadioSession::RadioSession(Clock& c, std::filesystem::path folder, SerialOpener 
   link.keyDelay = &settings.fastDelay;
 }
 
-void openRadio(RadioSession& s) {
+void openRadio(RadioSession& s, bool clear) {
   openRadioLink(s.link, s.openSerial, s.portName);
   // A program stopped outright (kill -9, a power cut) may have left an entry half-typed: a
   // channel selection that would take the next key as its digit, a frequency that the next
   // mode key would end.
-  sendClear(s.link);
+  if (clear) sendClear(s.link);
 }
 
 std::string readRadioStatus(RadioSession& s) {

@@ -59,8 +59,9 @@ class StatusHeld {
 // only reads it. (The transfers read their statuses themselves and tell their observer.)
 using StatusRefresh = std::function<void()>;
 
-// Opens the serial port named by the session (a port already open is closed first).
-void openRadio(RadioSession& s);
+// Opens the serial port named by the session (a port already open is closed first), then sends
+// CLEAR unless `clear` is false (the console sends it after its first panel).
+void openRadio(RadioSession& s, bool clear = true);
 // Asks the radio for its status and decodes it. Returns what the line has to tell the operator,
 // if anything.
 [[nodiscard]] std::string readRadioStatus(RadioSession& s);

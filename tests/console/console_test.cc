@@ -149,7 +149,8 @@ TEST_F(ConsoleFixture, AStoreALockedChannelRefusesIsSaid) {
   t.keyboard.type(std::string(1, ctrl('S')) + "05\r");
   t.keyboard.type("q");
   runConsole(c);
-  EXPECT_TRUE(t.keyboard.everShowed("channel 04 did not take the store: it is locked"));
+  EXPECT_TRUE(t.keyboard.everShowed(
+      "channel 04 did not take the store (locked, or keys lost on the line)"));
   EXPECT_FALSE(t.keyboard.everShowed("channel 05 did not take"));
   EXPECT_TRUE(radio.memory(5).used);
 }
@@ -298,7 +299,7 @@ TEST_F(ConsoleFixture, QuitWithVerifyOffEndsAfterTheErrorTone) {
   t.keyboard.type("uq");
   EXPECT_EQ(runConsole(c), 0);
   EXPECT_EQ(t.speaker.count(100), 1);
-  EXPECT_EQ(wire, "=\\O\\");
+  EXPECT_EQ(wire, "\\=O\\");  // the first status, then CLEAR
   EXPECT_FALSE(radioLinkOpen(c.link));
   EXPECT_EQ(t.row(1), std::string(80, ' '));  // the screen is cleared
 }
@@ -309,7 +310,7 @@ TEST_F(ConsoleFixture, QuitWithVerifyOnAsks) {
   t.keyboard.type("y");
   EXPECT_EQ(runConsole(c), 0);
   EXPECT_EQ(t.speaker.count(100), 2 + 0);
-  EXPECT_EQ(wire, "=\\\\");
+  EXPECT_EQ(wire, "\\=\\");
 }
 
 TEST_F(ConsoleFixture, StartUpShowsTheTitleForTwoSecondsAndPausesAfterCommands) {
@@ -317,8 +318,8 @@ TEST_F(ConsoleFixture, StartUpShowsTheTitleForTwoSecondsAndPausesAfterCommands) 
   t.keyboard.type("q");
   const double start = t.clock.now;
   runConsole(c);
-  // The CLEAR after opening the link, title 2 s; Q is followed by prompt, fastDelay, prompt,
-  // fastDelay.
+  // The title 2 s, the CLEAR after the first panel; Q is followed by prompt, fastDelay,
+  // prompt, fastDelay.
   EXPECT_NEAR(t.clock.now - start, 0.477 + 2.0 + 2 * 0.477, 1e-3);
 }
 
@@ -326,7 +327,7 @@ TEST_F(ConsoleFixture, ExtendedKeyRefreshesTheStatusWithoutLeavingTheReader) {
   verifyOff();
   t.keyboard.extended(scan::kF1).extended(99).type("q");  // F1, an unknown key, Q
   runConsole(c);
-  EXPECT_EQ(wire, "=\\F\\\\");
+  EXPECT_EQ(wire, "\\=F\\\\");
 }
 
 TEST_F(ConsoleFixture, SilentRadioGivesTheDeviceErrorAndEscResumesAtThePrompt) {

@@ -247,7 +247,7 @@ TEST_F(PolledConsole, ThePanelFollowsADialTurnedAtTheRadio) {
   EXPECT_GE(sleeps.size(), 3u);
   for (double s : sleeps) EXPECT_LE(s, 2.0);
   // One status request a period while nobody types, besides those of the commands.
-  EXPECT_EQ(wire, "=\\\\\\\\");
+  EXPECT_EQ(wire, "\\=\\\\\\");
 }
 
 // A poll nobody asked for that finds the radio silent: no error box and no tone, one notice
@@ -285,7 +285,7 @@ TEST_F(PolledConsole, WithoutPollingOrServerTheConsoleWaitsOnlyForKeys) {
   t.keyboard.type("q");
   runConsole(c);
   EXPECT_EQ(idleWaits, 0);
-  EXPECT_EQ(wire, "=\\");
+  EXPECT_EQ(wire, "\\=");
 }
 
 }  // namespace

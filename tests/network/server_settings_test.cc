@@ -27,5 +27,18 @@ TEST(ServerSettings, ThePollPeriodIsZeroOrHalfASecondToAnHour) {
   }
 }
 
+// A settings file keeps a comment after a value as part of it: the refusal says so.
+TEST(ServerSettings, ACommentAfterAValueIsNamedInTheRefusal) {
+  std::string why;
+  EXPECT_FALSE(parsePollSeconds("2                # seconds", why));
+  EXPECT_NE(why.find("a \"#\" is no comment after a value"), std::string::npos) << why;
+  why.clear();
+  EXPECT_FALSE(parseListenAddress("127.0.0.1:4532 # where", why));
+  EXPECT_NE(why.find("put the comment on a line of its own"), std::string::npos) << why;
+  why.clear();
+  EXPECT_FALSE(parsePollSeconds("fast", why));
+  EXPECT_EQ(why.find('#'), std::string::npos) << why;
+}
+
 }  // namespace
 }  // namespace paragon
