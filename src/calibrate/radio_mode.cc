@@ -111,11 +111,16 @@ int runRadioMode() {
     out("\nStopped; nothing is written.\n");
     return 0;
   }
+  if (result.silent) {
+    out("The radio fell silent at " + seconds(result.tried.back().pause) +
+        " s: no status came. That is no lost key:\n"
+        "check the radio and its line, then measure again. Nothing is written.\n");
+    return 1;
+  }
   if (!result.shortest) {
-    out("The radio lost keys even at the fast delay in use, " + seconds(inUse) +
-        " s:\n"
-        "choose a longer one. Nothing is written.\n");
-    return 0;
+    out("The radio lost keys at every pause up to 2 s: check the line and the radio.\n"
+        "Nothing is written.\n");
+    return 1;
   }
   const double advised = advisedDelay(*result.shortest);
   out("\nThe shortest pause that passed: " + seconds(*result.shortest) + " s.\n");

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "platform/fault.h"
+#include "platform/program_end.h"
+#include "platform/terminal_guard.h"
 #include "radio/radio_link.h"
 #include "radio/transfer_time.h"
 
@@ -14,6 +16,9 @@ namespace {
 // The steps below a fast delay, in seconds: finer where radios differ.
 constexpr std::array<double, 10> kSteps = {0.40, 0.30, 0.25, 0.20, 0.15,
                                            0.12, 0.10, 0.08, 0.06, 0.05};
+// The steps above a fast delay that loses keys, up to the longest a radio may need.
+constexpr std::array<double, 13> kLongerSteps = {0.06, 0.08, 0.10, 0.12, 0.15, 0.20, 0.25,
+                                                 0.30, 0.40, 0.50, 0.75, 1.00, 2.00};
 
 // The VFO key (the other VFO comes into use) and the display key (the display shows the next
 // of tag, date and time): the dump shows what each did, and nothing else changes.
@@ -87,39 +92,90 @@ WorkTimes workTimes(double fastDelay) {
           8 * fastDelay + kStatusExchangeSeconds};
 }
 
+namespace {
+
+// Tries one pause until 20 dumps in a row show its keys taken, or one does not.
+PauseTried tryPause(RadioSession& s, double pause, const PaceWatch& watch, bool& stopped) {
+  PauseTried t;
+  t.pause = pause;
+  const PauseInUse atPause(s, pause);
+  while (t.dumpsShown < kDumpsToPass) {
+    if (watch.stopAsked && watch.stopAsked()) {
+      stopped = true;
+      break;
+    }
+    try {
+      t.why = pressBothAndRead(s);
+    } catch (const Fault& f) {
+      if (f.code() != errc::kDeviceTimeout) throw;
+      t.why = "a status request got no answer";
+      t.silent = true;
+    }
+    if (!t.why.empty()) break;
+    ++t.dumpsShown;
+    if (watch.progress) watch.progress(t);
+  }
+  t.passed = t.dumpsShown == kDumpsToPass;
+  return t;
+}
+
+// Downwards from the fast delay in use while pauses pass; upwards from it when it fails, until
+// one passes (or the longest, 2 s, fails too). A radio that falls silent ends the search.
+void search(RadioSession& s, const PaceWatch& watch, PaceResult& result) {
+  const double inUse = s.settings.fastDelay;
+  for (const double pause : pausesToTry(inUse)) {
+    const PauseTried t = tryPause(s, pause, watch, result.stopped);
+    if (result.stopped) return;
+    result.tried.push_back(t);
+    if (watch.progress) watch.progress(t);
+    if (t.silent) {
+      result.silent = true;
+      return;
+    }
+    if (!t.passed) break;  // a shorter pause only loses more
+    result.shortest = pause;
+  }
+  if (result.shortest) return;
+  for (const double pause : longerPauses(inUse)) {
+    const PauseTried t = tryPause(s, pause, watch, result.stopped);
+    if (result.stopped) return;
+    result.tried.push_back(t);
+    if (watch.progress) watch.progress(t);
+    if (t.silent) {
+      result.silent = true;
+      return;
+    }
+    if (t.passed) {
+      result.shortest = pause;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<double> longerPauses(double fastDelay) {
+  std::vector<double> pauses;
+  for (double step : kLongerSteps)
+    if (step > fastDelay + 1e-9) pauses.push_back(step);
+  return pauses;
+}
+
 PaceResult findShortestPause(RadioSession& s, const PaceWatch& watch) {
   PaceResult result;
-  const double inUse = s.settings.fastDelay;
   (void)readRadioStatus(s);
   const Vfo vfo = s.status.vfo;
   const ClockDisplay display = s.status.display;
-  for (const double pause : pausesToTry(inUse)) {
-    PauseTried t;
-    t.pause = pause;
-    {
-      const PauseInUse atPause(s, pause);
-      while (t.dumpsShown < kDumpsToPass) {
-        if (watch.stopAsked && watch.stopAsked()) {
-          result.stopped = true;
-          break;
-        }
-        try {
-          t.why = pressBothAndRead(s);
-        } catch (const Fault& f) {
-          if (f.code() != errc::kDeviceTimeout) throw;
-          t.why = "a status request got no answer";
-        }
-        if (!t.why.empty()) break;
-        ++t.dumpsShown;
-        if (watch.progress) watch.progress(t);
-      }
+  try {
+    search(s, watch, result);
+  } catch (const ProgramEnd&) {
+    // A stop signal puts the radio back as Esc does, then ends the program.
+    const StopDeferred puttingBack{StopDeferred::AfterStop{}};
+    try {
+      putBack(s, vfo, display);
+    } catch (const Fault&) {  // NOLINT(bugprone-empty-catch): the stop is what is said
     }
-    if (result.stopped) break;
-    t.passed = t.dumpsShown == kDumpsToPass;
-    result.tried.push_back(t);
-    if (watch.progress) watch.progress(t);
-    if (!t.passed) break;  // a shorter pause only loses more
-    result.shortest = pause;
+    throw;
   }
   result.leftAsItWas = putBack(s, vfo, display);
   return result;

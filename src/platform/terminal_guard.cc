@@ -93,6 +93,8 @@ StopDeferred::StopDeferred() {
   ++commandsTyping;
 }
 
+StopDeferred::StopDeferred(AfterStop) { ++commandsTyping; }
+
 StopDeferred::~StopDeferred() { --commandsTyping; }
 
 bool takeResize() {

@@ -29,6 +29,10 @@ void checkForStopNow();
 class StopDeferred {
  public:
   StopDeferred();
+  // For the keys that put the radio back after a stop has ended what it was doing: the stop
+  // waits for them too, and is raised again afterwards by whoever rethrows it.
+  struct AfterStop {};
+  explicit StopDeferred(AfterStop);
   ~StopDeferred();
   StopDeferred(const StopDeferred&) = delete;
   StopDeferred& operator=(const StopDeferred&) = delete;

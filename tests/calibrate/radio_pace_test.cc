@@ -74,6 +74,31 @@ TEST_F(PaceFixture, ARadioThatTakesEveryKeyPassesTheShortestTried) {
   EXPECT_DOUBLE_EQ(*r.shortest, 0.05);
 }
 
+// A fast delay in use that loses keys is no end: longer pauses are tried until one passes.
+TEST_F(PaceFixture, AFastDelayThatLosesKeysSearchesUpwards) {
+  line.keyTime = 0.33;
+  const PaceResult r = findShortestPause(s, {});
+  ASSERT_EQ(r.tried.size(), 3u);
+  EXPECT_DOUBLE_EQ(r.tried[0].pause, 0.25);
+  EXPECT_DOUBLE_EQ(r.tried[1].pause, 0.30);
+  EXPECT_FALSE(r.tried[1].passed);
+  ASSERT_TRUE(r.shortest);
+  EXPECT_DOUBLE_EQ(*r.shortest, 0.40);
+  EXPECT_TRUE(r.leftAsItWas);
+  EXPECT_EQ(longerPauses(1.0), (std::vector<double>{2.0}));
+}
+
+// A radio that falls silent in the middle is named as silent, not as losing keys, and the
+// search ends there.
+TEST_F(PaceFixture, ARadioThatFallsSilentEndsTheSearch) {
+  line.answeredRequests = line.requests + 30;
+  const PaceResult r = findShortestPause(s, {});
+  EXPECT_TRUE(r.silent);
+  ASSERT_FALSE(r.tried.empty());
+  EXPECT_TRUE(r.tried.back().silent);
+  EXPECT_EQ(r.tried.back().why, "a status request got no answer");
+}
+
 // Esc in the middle of a pause stops it, and the VFO and the display are put back.
 TEST_F(PaceFixture, AStopPutsTheRadioBack) {
   int asked = 0;

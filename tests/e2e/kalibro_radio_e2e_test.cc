@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -98,6 +99,26 @@ TEST(KalibroRadio, ARadioThatTakesEveryKeyIsAdvisedFromTheShortestPause) {
   term.typeText("n");
   ASSERT_EQ(term.waitExit(5), 0);
   EXPECT_EQ(readFile(dir.path + "/PARAGON.USR"), "\"W1AW      \",\".1\",\"8.1 \",0\r\n");
+}
+
+// A stop signal in the middle of the search puts the VFO and the display back as Esc does.
+TEST(KalibroRadio, AStopSignalPutsTheRadioBack) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    TempDir dir;
+    SimProcess sim(dir.path, {"--key-time", "0"});
+    settings(dir.path, ".1");
+    VtermSession term({binary("kalibro"), "--radio"}, {"PARAGON_PORT=" + sim.link()}, dir.path);
+    ASSERT_TRUE(term.waitForText("5 of 20 dumps", 30)) << term.screen();
+    kill(term.pid(), sig);
+    EXPECT_EQ(term.waitExit(10), 128 + sig) << sig;
+    // The console's panel shows the radio as it was: VFO A, the tag display.
+    VtermSession panel({binary("torvek")}, {"PARAGON_PORT=" + sim.link()}, dir.path);
+    ASSERT_TRUE(panel.waitForText("SELECT:?", 8)) << panel.screen();
+    EXPECT_NE(panel.row(2).find("VFO A"), std::string::npos) << sig << "\n" << panel.screen();
+    EXPECT_NE(panel.row(2).find("TAG"), std::string::npos) << sig << "\n" << panel.screen();
+    panel.typeText("q");
+    EXPECT_EQ(panel.waitExit(5), 0);
+  }
 }
 
 }  // namespace
