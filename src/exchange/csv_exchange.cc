@@ -179,9 +179,9 @@ std::optional<int> hundredsOfHertz(std::string text, char separator,
   const std::size_t digits = whole.find_first_not_of('0');
   const bool huge = digits != std::string::npos && whole.size() - digits > 2;
   const int hundreds = huge ? 0 : (whole.empty() ? 0 : std::stoi(whole)) * 10000 + std::stoi(four);
-  if (huge || hundreds < 1000 || hundreds > 299990) {
+  if (huge || hundreds < kLowestHundreds || hundreds > kHighestHundreds) {
     reasons.push_back("Frequency: " + shownControls(original) + (original == text ? " MHz" : "") +
-                      " is outside the radio's 0.1 to 29.999 MHz");
+                      " is outside the radio's " + std::string(kRecordRangeText));
     return std::nullopt;
   }
   return hundreds;

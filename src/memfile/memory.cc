@@ -20,10 +20,6 @@ std::string frequencyDigits(long frequency) {
   return std::string(text.size() < 7 ? 7 - text.size() : 0, '0') + text;
 }
 
-// The lowest and highest frequency a record holds, in hundreds of hertz.
-constexpr int kLowestHundreds = 1000;     // 0.1 MHz
-constexpr int kHighestHundreds = 299990;  // 29.999 MHz
-
 }  // namespace
 
 std::string Memory::modeText() const { return mode ? std::string(mode->record) : otherMode; }
@@ -46,8 +42,8 @@ DecodedRecord fromRecord(const MemoryRecord& r) {
   }
   const int hundreds = number(r.mhz) * 10000 + number(r.khz);
   if (hundreds < kLowestHundreds || hundreds > kHighestHundreds) {
-    d.problem = RecordProblem{MemoryField::Frequency,
-                              "frequency " + frequency + " MHz is not 0.1 to 29.999 MHz"};
+    d.problem = RecordProblem{MemoryField::Frequency, "frequency " + frequency + " MHz is not " +
+                                                          std::string(kRecordRangeText)};
     return d;
   }
   Memory& m = d.memory;

@@ -14,6 +14,12 @@ namespace paragon {
 
 inline constexpr int kTagLength = 7;
 
+// The lowest and highest frequency a record holds, in hundreds of hertz: the radio's range,
+// 0.1 to 29.99999 MHz, to the 100 Hz a record keeps. Save, load and the CSV exchange agree on it.
+inline constexpr int kLowestHundreds = 1000;     // 0.1 MHz
+inline constexpr int kHighestHundreds = 299999;  // 29.9999 MHz
+inline constexpr std::string_view kRecordRangeText = "0.1 to 29.9999 MHz";
+
 struct Memory {
   int channel = 0;     // 00 to 61 in a record the load takes
   long frequency = 0;  // tens of hertz, to the 100 Hz a record keeps: 533050 is 5.3305 MHz
@@ -45,7 +51,7 @@ struct RecordProblem {
 
 // A record decoded: its memory, or the first field that is not what a record holds (the
 // channel two digits 00 to 61, the frequency two MHz and four kHz digits making 0.1 to
-// 29.999 MHz). Mode and filter are never refused: an unknown one is kept as its text.
+// 29.9999 MHz). Mode and filter are never refused: an unknown one is kept as its text.
 struct DecodedRecord {
   Memory memory;
   std::optional<RecordProblem> problem;

@@ -672,9 +672,9 @@ TEST(LoadRadioMemories, ADamagedRecordIsNotTypedAndIsNamed) {
       {"a frequency of other bytes", record(2, "05", "1A", "2300", "USB ", "2.4", "X      "),
        "record 2: frequency 1A.2300 is not a frequency"},
       {"below 0.1 MHz", record(2, "05", "00", "0900", "USB ", "2.4", "X      "),
-       "record 2: frequency 00.0900 MHz is not 0.1 to 29.999 MHz"},
-      {"above 29.999 MHz", record(2, "05", "30", "0000", "USB ", "2.4", "X      "),
-       "record 2: frequency 30.0000 MHz is not 0.1 to 29.999 MHz"},
+       "record 2: frequency 00.0900 MHz is not 0.1 to 29.9999 MHz"},
+      {"above 29.9999 MHz", record(2, "05", "30", "0000", "USB ", "2.4", "X      "),
+       "record 2: frequency 30.0000 MHz is not 0.1 to 29.9999 MHz"},
   };
   const MemoryRecord good = record(1, "07", "14", "2300", "USB ", "2.4", "CQ DX  ");
   for (const auto& c : cases) {

@@ -192,7 +192,7 @@ TEST(ParagonPmf, ImportListExportAndTheRefusals) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
             "bad.csv:3: Location: 62 is outside the channels 0 to 61\n"
-            "bad.csv:4: Frequency: 30 MHz is outside the radio's 0.1 to 29.999 MHz\n"
+            "bad.csv:4: Frequency: 30 MHz is outside the radio's 0.1 to 29.9999 MHz\n"
             "paragon-pmf: 2 row(s) refused; nothing written (--skip-bad writes the good rows)\n");
   EXPECT_FALSE(std::ifstream(dir.path + "/B.PMF").good());
   // The good rows are written, and the status still says rows were refused.

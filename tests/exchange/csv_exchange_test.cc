@@ -128,7 +128,7 @@ TEST(CsvImport, RefusalsSayWhatIsWrong) {
       {"a repeated channel names the earlier line", kHeader + "5,A,7.1,CW,\n5,B,7.2,CW,\n", 3,
        "Location: channel 5 is already taken by line 2"},
       {"30 MHz", kHeader + "5,A,30,CW,\n", 2,
-       "Frequency: 30 MHz is outside the radio's 0.1 to 29.999 MHz"},
+       "Frequency: 30 MHz is outside the radio's 0.1 to 29.9999 MHz"},
       {"an empty frequency", kHeader + "5,A,,CW,\n", 2, "Frequency: empty"},
       {"a frequency that is no number", kHeader + "5,A,7.1x,CW,\n", 2,
        "Frequency: '7.1x' is not a number"},
@@ -145,7 +145,7 @@ TEST(CsvImport, RefusalsSayWhatIsWrong) {
        "a column is missing: the row has 3 fields, the header 5"},
       {"every reason of a row", kHeader + "99,A,31,XX,\n", 2,
        "Location: 99 is outside the channels 0 to 61; Frequency: 31 MHz is outside the "
-       "radio's 0.1 to 29.999 MHz; Mode: 'XX' is not one the radio has"},
+       "radio's 0.1 to 29.9999 MHz; Mode: 'XX' is not one the radio has"},
       {"a control byte is shown escaped", kHeader + "5,A,7.1,\x1b[2J,\n", 2,
        "Mode: '\\x1b[2J' is not one"},
       {"a refused row after a quoted line end", kHeader + "5,\"A\nB\",7.1,CW,\n6,C,31,CW,\n", 4,

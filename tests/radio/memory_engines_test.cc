@@ -145,6 +145,21 @@ TEST(MemoryEngines, ATagThatLostAKeyIsTypedOnceMore) {
   }
 }
 
+// The radio's range is the record's: a channel at the top of it is saved, and loaded back.
+TEST(MemoryEngines, AChannelAtTheTopOfTheRangeIsSavedAndLoadedBack) {
+  EngineFixture f;
+  f.radio.setMemory(61, simMemory(2999990, sim::Mode::Cw, sim::Filter::F050, "TOP    "));
+  beginNewFile(f.session.store, memoryFileName("TOP"));
+  ASSERT_TRUE(saveMemories(f.session, f.observer).complete());
+  const DecodedRecord d = fromRecord(readRecord(f.session.store, 3));
+  ASSERT_FALSE(d.problem) << d.problem->reason;
+  EXPECT_EQ(d.memory.frequency, 2999990);
+  f.radio.setMemory(61, sim::Memory{});
+  const LoadReport r = loadMemories(f.session, f.observer);
+  EXPECT_TRUE(r.refused.empty());
+  EXPECT_EQ(f.radio.memory(61).setting.frequency, 2999990);
+}
+
 TEST(MemoryEngines, ALoadStopsWhereTheObserverAsks) {
   EngineFixture f;
   f.openWith(recordBytes(record(1, "07", "14", "2300", "USB ", "2.4", "CQ DX  ")) +
