@@ -411,16 +411,49 @@ CsvText parseCsv(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Excel's "CSV" is Windows-1252: a line that is no UTF-8 is read as that, each line apart, so
+// that one bad byte in a UTF-8 file changes nothing of the other lines. Said once for a file of
+// no UTF-8 at all, else naming the lines.
+std::string asUtf8(std::string_view text, std::vector<std::string>& notices) {
+  if (isUtf8(text)) return std::string(text);
+  std::string converted;
+  std::vector<std::string> lines1252;
+  bool utf8Beyond = false;  // a line of UTF-8 beyond ASCII: the file is UTF-8 but for some lines
+  int line = 1;
+  for (std::size_t start = 0; start < text.size(); ++line) {
+    const std::size_t end = std::min(text.find('\n', start), text.size() - 1);
+    const std::string_view l = text.substr(start, end - start + 1);
+    if (isUtf8(l)) {
+      utf8Beyond = utf8Beyond || std::any_of(l.begin(), l.end(), [](char c) { return c & 0x80; });
+      converted += l;
+    } else {
+      converted += windows1252ToUtf8(l);
+      lines1252.push_back(std::to_string(line));
+    }
+    start = end + 1;
+  }
+  if (!utf8Beyond) {
+    notices.emplace_back(
+        "not UTF-8: read as Windows-1252, the code page spreadsheets write CSV in");
+  } else {
+    std::string list;
+    for (std::size_t i = 0; i < lines1252.size(); ++i)
+      list += (i == 0 ? "" : i + 1 == lines1252.size() ? " and " : ", ") + lines1252[i];
+    notices.emplace_back(
+        (lines1252.size() == 1 ? "line " + list + " is" : "lines " + list + " are") +
+        " not UTF-8: read as Windows-1252, the rest as UTF-8");
+  }
+  return converted;
+}
+
+}  // namespace
+
 ImportResult importCsv(std::string_view text) {
   ImportResult result;
-  // Excel's "CSV" is Windows-1252: a file that is no UTF-8 is read as that, and said once.
-  std::string converted;
-  if (!isUtf8(text)) {
-    converted = windows1252ToUtf8(text);
-    text = converted;
-    result.fileNotices.emplace_back(
-        "not UTF-8: read as Windows-1252, the code page spreadsheets write CSV in");
-  }
+  const std::string converted = asUtf8(text, result.fileNotices);
+  text = converted;
   const CsvText csv = parseCsv(text);
   if (!csv.error.empty()) {
     result.headerError = csv.error;

@@ -221,6 +221,7 @@ std::optional<std::array<std::optional<MemoryRecord>, kLastChannel + 1>> memorie
     const std::string& file) {
   std::vector<MemoryRecord> records;
   if (endsWith(file, ".csv")) {
+    requirePlainFile(file);
     const ImportResult result = importCsv(readText(file));
     if (!result.headerError.empty()) {
       say("paragon-pmf: " + shownControls(file) + ": " + result.headerError);

@@ -9,8 +9,20 @@
 
 namespace paragon::exchange {
 
+void requirePlainFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+      !std::filesystem::is_directory(status))
+    throw Fault(errc::kBadFileMode, path.string(),
+                path.filename().string() +
+                    " is not a regular file (a FIFO or a device): it is read only from a plain "
+                    "file");
+}
+
 PmfContents readPmf(const std::filesystem::path& path) {
   const std::string name = path.filename().string();
+  requirePlainFile(path);
   // Nothing past what 62 records need is read, and one byte more to see there is more.
   const std::string bytes = readWholeFile(path, kMaxRecords * kRecordSize + 1);
   if (bytes.size() > static_cast<std::size_t>(kMaxRecords) * kRecordSize)

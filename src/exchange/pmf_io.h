@@ -22,6 +22,10 @@ struct PmfContents {
   bool whole() const { return damaged.empty() && channelsTwice.empty(); }
 };
 
+// Refuses (kBadFileMode, the reason as its hint) a name that is a FIFO or a device, whose read
+// would wait for a writer or never end; a missing name or a folder is left to the read.
+void requirePlainFile(const std::filesystem::path& path);
+
 // Reads a PMF file, never more of it than 62 records and one byte. A file that is no PMF file
 // (a size that is no whole number of records, more than 62 records, no record that is one) is
 // refused (kBadFileMode, the reason as its hint); a missing or unreadable file raises its fault.

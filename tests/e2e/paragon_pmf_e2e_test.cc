@@ -1,5 +1,6 @@
 // The real paragon-pmf program: its commands, their output and their exit statuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -106,6 +107,8 @@ TEST(ParagonPmf, DiffNamesEachChannelThatDiffers) {
                                         "7,CQ DX,14.230100,LSB,\n"
                                         "5,Net,7.040000,CW,filter 1.8\n";
   ASSERT_EQ(run(dir.path, "import a.csv A.PMF").status, 0);
+  ASSERT_EQ(mkfifo((dir.path + "/FIFO.PMF").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir.path + "/fifo.csv").c_str(), 0600), 0);
   struct Case {
     const char* args;
     int status;
@@ -120,6 +123,13 @@ TEST(ParagonPmf, DiffNamesEachChannelThatDiffers) {
                 "in b.csv\n"},
            Case{"diff --quiet A.PMF b.csv", 1, ""},
            Case{"diff A.PMF MISSING.PMF", 2, "paragon-pmf: MISSING.PMF: file not found\n"},
+           // A FIFO with no writer is refused, not waited on.
+           Case{"diff A.PMF FIFO.PMF", 2,
+                "paragon-pmf: FIFO.PMF: bad file mode (FIFO.PMF is not a regular file (a FIFO or "
+                "a device): it is read only from a plain file)\n"},
+           Case{"diff fifo.csv A.PMF", 2,
+                "paragon-pmf: fifo.csv: bad file mode (fifo.csv is not a regular file (a FIFO or "
+                "a device): it is read only from a plain file)\n"},
        }) {
     const Outcome r = run(dir.path, c.args);
     EXPECT_EQ(r.status, c.status) << c.args;

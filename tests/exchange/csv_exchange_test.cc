@@ -261,7 +261,8 @@ TEST(CsvImport, TheFilterComesFromTheCommentOrTheMode) {
 }
 
 // Frequencies with a unit are taken exactly; a file that is no UTF-8 is read as Windows-1252
-// and said once; names only put in capitals are counted once for the file.
+// and said once, a line that is no UTF-8 in a UTF-8 file so, and named; names only put in capitals
+// are counted once for the file.
 TEST(CsvImport, UnitsCodePagesAndCapitals) {
   for (const char* frequency : {"7.074 MHz", "7074 kHz", "7074000 Hz", "7074khz", "7.074"}) {
     const ImportResult r =
@@ -275,6 +276,15 @@ TEST(CsvImport, UnitsCodePagesAndCapitals) {
   ASSERT_EQ(excel.fileNotices.size(), 1u);
   EXPECT_NE(excel.fileNotices[0].find("read as Windows-1252"), std::string::npos);
   EXPECT_EQ(excel.notices[0].text, "the name 'Zürich' is kept as the tag 'ZURICH'");
+  // One bad byte in a UTF-8 file: only its line is read as Windows-1252, and named.
+  const ImportResult mixed = importCsv(
+      "Location,Name,Frequency,Mode\n1,Z\xc3\xbcrich,7.1,CW\n2,M\xe9rida,7.2,CW\n3,K\xc3\xb6ln,7.3,"
+      "CW\n");
+  ASSERT_EQ(mixed.records.size(), 3u);
+  EXPECT_EQ(mixed.records[0].alphaTag, "ZURICH ");
+  EXPECT_EQ(mixed.records[1].alphaTag, "MERIDA ");
+  EXPECT_EQ(mixed.records[2].alphaTag, "KOLN   ");
+  EXPECT_EQ(mixed.fileNotices[0], "line 3 is not UTF-8: read as Windows-1252, the rest as UTF-8");
   const ImportResult names =
       importCsv("Location,Name,Frequency,Mode\n1,net,7.1,CW\n2,Dx,7.2,CW\n3,OK,7.3,CW\n");
   EXPECT_TRUE(names.notices.empty());
