@@ -16,6 +16,7 @@ namespace {
 constexpr std::size_t kVerifyOfferRoom = 60;
 constexpr std::size_t kRefusedRoom = 60;
 constexpr std::size_t kDifferencesRoom = 40;
+constexpr std::size_t kNamedResent = 8;
 
 std::vector<std::string> channelNames(const std::vector<int>& channels) {
   std::vector<std::string> names;
@@ -27,8 +28,15 @@ std::vector<std::string> channelNames(const std::vector<int>& channels) {
 // The channels whose store the dumps showed taken neither time: the programs cannot tell a
 // locked channel from keys lost twice on the line.
 std::string notTakenText(const std::vector<int>& channels) {
+  constexpr std::size_t kNamedAtMost = 12;  // beyond, a count: the words stay on their rows
   const bool one = channels.size() == 1;
-  return (one ? "channel " : "channels ") + channelList(channelNames(channels)) +
+  std::vector<std::string> names = channelNames(channels);
+  if (names.size() > kNamedAtMost) {
+    const std::size_t more = names.size() - (kNamedAtMost - 1);
+    names.resize(kNamedAtMost - 1);
+    names.push_back(std::to_string(more) + " more");
+  }
+  return (one ? "channel " : "channels ") + channelList(names) +
          " did not take the store twice (locked in the radio, or keys lost on the line)";
 }
 
@@ -77,11 +85,13 @@ std::string difference(const ChannelDiffers& d) {
 
 }  // namespace
 
-std::string listWithin(const std::vector<std::string>& items, std::size_t length) {
+std::string listWithin(const std::vector<std::string>& items, std::size_t length,
+                       const std::string& separator, const std::string& whereTheRest) {
   std::string text;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const std::string next = (i ? "; " : "") + items[i];
-    const std::string more = "; and " + std::to_string(items.size() - i) + " more";
+    const std::string next = (i ? separator : "") + items[i];
+    const std::string more =
+        separator + "and " + std::to_string(items.size() - i) + " more" + whereTheRest;
     if (text.size() + next.size() + (i + 1 < items.size() ? more.size() : 0) > length && i > 0)
       return text + more;
     text += next;
@@ -210,15 +220,43 @@ std::string updateWords(const UpdateReport& u, const std::string& name) {
       said += "sent and verified";
     else
       said += std::to_string(u.verified) + " verified";
-    for (const ChannelDiffers& d : u.still)
-      said += ", channel " + twoDigits(d.file.channel) + " (" + fieldNames(d.fields) +
-              ") still differs";
-    if (!u.notTaken.empty()) said += ", " + notTakenText(u.notTaken);
-    if (u.stopped && c.stoppedAfter == 0)
-      said += ", stopped after " + std::to_string(u.sent) + " of them";
-    if (!u.resent.empty()) said += "; sent twice: " + channelList(channelNames(u.resent));
-    said += lostKeysAdvice(u.secondTries, u.sent);
-    said += snapshotText(u.snapshot, "update");
+    // Named while the rows take it, else counted: the closing words are never cut, and verify
+    // lists every channel that differs.
+    const auto compose = [&](bool counted) {
+      std::string tail;
+      if (!u.notTaken.empty())
+        tail += counted ? ", " + std::to_string(u.notTaken.size()) +
+                              " channels did not take the store twice (locked in the radio, or "
+                              "keys lost)"
+                        : ", " + notTakenText(u.notTaken);
+      if (u.stopped && c.stoppedAfter == 0)
+        tail += ", stopped after " + std::to_string(u.sent) + " of them";
+      if (!u.resent.empty())
+        tail += u.resent.size() <= kNamedResent && !counted
+                    ? "; sent twice: " + channelList(channelNames(u.resent))
+                    : "; " + std::to_string(u.resent.size()) + " sent twice";
+      tail += lostKeysAdvice(u.secondTries, u.sent);
+      tail += snapshotText(u.snapshot, "update");
+      std::vector<std::string> still;
+      still.reserve(u.still.size());
+      for (const ChannelDiffers& d : u.still)
+        still.push_back("channel " + twoDigits(d.file.channel) + " (" + fieldNames(d.fields) +
+                        ") still differs");
+      std::string stillText;
+      if (counted && still.size() > 1)
+        stillText =
+            ", " + std::to_string(still.size()) + " channels still differ (see the list: V)";
+      else if (!still.empty())
+        stillText = ", " + listWithin(still,
+                                      kNoticeLength -
+                                          std::min(kNoticeLength, said.size() + tail.size() + 2),
+                                      ", ", " (see the list: V)");
+      return stillText + tail;
+    };
+    std::string rest = compose(false);
+    if (said.size() + rest.size() > kNoticeLength) rest = compose(true);
+    const std::string tail = rest;
+    said += tail;
   }
   if (!c.refused.empty()) said += "; not checked: " + refusedText(c.refused, kRefusedRoom);
   return said;

@@ -12,7 +12,8 @@ namespace paragon {
 // What the notice rows hold: three rows of 80 columns, broken between words.
 inline constexpr std::size_t kNoticeLength = 220;
 // The items joined by "; ", as many as fit in `length`, and how many more there are.
-std::string listWithin(const std::vector<std::string>& items, std::size_t length);
+std::string listWithin(const std::vector<std::string>& items, std::size_t length,
+                       const std::string& separator = "; ", const std::string& whereTheRest = "");
 // Channels as the summaries name them: "04", "04 and 09", "04, 09 and 17".
 std::string channelList(const std::vector<std::string>& channels);
 // The same with its verb, and with the word "channel" before them when `named`: "channel 04

@@ -119,6 +119,33 @@ TEST(TransferWords, ListsKeepToTheirRoom) {
   EXPECT_EQ(channelList({"04", "09", "17"}), "04, 09 and 17");
   EXPECT_EQ(channelsAre({"04", "09"}, true), "channels 04 and 09 are");
   EXPECT_EQ(listWithin({"aaaa", "bbbb", "cccc"}, 12), "aaaa; and 2 more");
+  // An update that leaves many channels different is never cut: the rest are counted, and
+  // verify lists them.
+  UpdateReport u;
+  u.check.checked = 40;
+  u.sent = 30;
+  for (int ch = 0; ch < 30; ++ch) {
+    ChannelDiffers d;
+    d.file.channel = ch;
+    d.fields = {MemoryField::Frequency, MemoryField::Tag};
+    u.check.differing.push_back(d);
+    if (ch < 20) u.still.push_back(d);
+    if (ch >= 20) u.notTaken.push_back(ch);
+  }
+  u.snapshot = "B220915A.PMF";
+  const std::string said = updateWords(u, "RADIO.PMF");
+  EXPECT_LE(said.size(), kNoticeLength) << said;
+  EXPECT_NE(said.find("20 channels still differ (see the list: V)"), std::string::npos) << said;
+  EXPECT_NE(said.find("10 channels did not take the store twice"), std::string::npos) << said;
+  // Fewer: named, the rest counted.
+  u.still.resize(5);
+  u.notTaken.resize(2);
+  u.snapshot.clear();
+  const std::string fewer = updateWords(u, "RADIO.PMF");
+  EXPECT_LE(fewer.size(), kNoticeLength) << fewer;
+  EXPECT_NE(fewer.find("channels 20 and 21 did not take"), std::string::npos) << fewer;
+  EXPECT_NE(fewer.find("still differs, and "), std::string::npos) << fewer;
+  EXPECT_NE(said.find("are in B220915A.PMF"), std::string::npos) << said;
 }
 
 }  // namespace
