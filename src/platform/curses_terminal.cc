@@ -257,8 +257,10 @@ std::optional<std::uint8_t> CursesTerminal::poll() {
 }
 
 bool CursesTerminal::takeEscape() {
+  decoder_.setAltKeys(false);
   while (decoder_.decode(*source_, 0, pending_)) {
   }
+  decoder_.setAltKeys(true);
   return takeEscapeKey(pending_);
 }
 

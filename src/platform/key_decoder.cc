@@ -135,7 +135,7 @@ void KeyDecoder::decodeEscape(KeySource& source, std::deque<std::uint8_t>& out) 
       }
     return;  // a sequence for a key the PC keyboard does not have
   }
-  if (next < 256) {
+  if (next < 256 && altKeys_) {
     if (const auto scanCode = alt(static_cast<char>(next))) {
       emit({true, scanCode}, out);
       return;

@@ -66,6 +66,10 @@ class KeyDecoder {
   // Reads one key from the source and appends its DOS bytes to out. Returns false when the
   // source gave nothing within timeoutMs; a sequence that names no key appends nothing.
   bool decode(KeySource& source, int timeoutMs, std::deque<std::uint8_t>& out);
+  // Off while keys wait unread (a transfer reads none but Esc): an Esc and the key typed after
+  // it are then two keys, not an Alt key, so that the answer typed early to the stop question
+  // is kept for it.
+  void setAltKeys(bool on) { altKeys_ = on; }
 
  private:
   void emit(DosKey key, std::deque<std::uint8_t>& out);
@@ -74,6 +78,7 @@ class KeyDecoder {
 
   std::vector<CursesKey> cursesKeys_;
   int pending_ = -1;  // a unit read ahead that belongs to the next key
+  bool altKeys_ = true;
 };
 
 // Takes the first Esc key out of a stream of DOS key bytes, past the scan codes of extended

@@ -96,6 +96,18 @@ TEST(KeyDecoder, CursesCodesGoThroughTheTableBuiltAtStartUp) {
   EXPECT_EQ(decodeAll(d, s), (std::vector<int>{0, 115, 0, 59, 8, 'x'}));
 }
 
+// While a transfer leaves keys unread, Esc and the answer typed after it arrive together: two
+// keys, not Alt-Y; a cursor key is still one key.
+TEST(KeyDecoder, WithoutAltKeysAnEscAndTheNextKeyAreTwoKeys) {
+  KeyDecoder d;
+  d.setAltKeys(false);
+  StringSource s("\x1by\x1b[A");
+  EXPECT_EQ(decodeAll(d, s), (std::vector<int>{27, 'y', 0, 72}));
+  d.setAltKeys(true);
+  StringSource alt("\x1by");
+  EXPECT_EQ(decodeAll(d, alt), (std::vector<int>{0, 21}));
+}
+
 TEST(KeyDecoder, EmptySourceGivesNothing) {
   KeyDecoder d;
   StringSource s("");
