@@ -42,12 +42,13 @@ std::string notTakenText(const std::vector<int>& channels) {
 
 // When more than one record in ten was taken only when typed again, the line loses keys: said,
 // with what helps.
-std::string lostKeysAdvice(int secondTries, int records, const std::string& what = "records") {
+std::string lostKeysAdvice(int secondTries, int records, const std::string& what = "records",
+                           bool brief = false) {
   constexpr int kRecordsToOneLoss = 10;
   if (secondTries * kRecordsToOneLoss <= records) return {};
   return "; the radio lost keys on " + std::to_string(secondTries) + " of " +
          std::to_string(records) + " " + what +
-         ": a longer fast delay would help (kalibro --radio)";
+         (brief ? " (kalibro --radio)" : ": a longer fast delay would help (kalibro --radio)");
 }
 
 // A file that holds channels twice, refused before any key: which records hold them, and what
@@ -135,14 +136,18 @@ std::string loadWords(const LoadReport& r, const std::string& name, double fastD
   std::string said =
       (r.notTaken.empty() ? std::to_string(r.loaded)
                           : std::to_string(r.loaded) + " of " + std::to_string(typed)) +
-      (r.loaded == 1 && r.notTaken.empty() ? " record" : " records") + " loaded from " + name;
+      (r.loaded == 1 && r.notTaken.empty() ? " record" : " records") + " loaded from " + name +
+      snapshotText(r.snapshot, "load");
   if (!r.notTaken.empty()) said += "; " + notTakenText(r.notTaken) + ": not loaded";
   if (!r.tagsNotTaken.empty())
     said += "; " + std::string(r.tagsNotTaken.size() == 1 ? "channel " : "channels ") +
             channelList(channelNames(r.tagsNotTaken)) +
             " did not show the tag typed twice (keys lost on the line)";
-  said += lostKeysAdvice(r.secondTries, typed);
-  said += snapshotText(r.snapshot, "load");
+  // The advice in brief when the rows would not take it whole.
+  const std::string advice = lostKeysAdvice(r.secondTries, typed);
+  said += said.size() + advice.size() > kNoticeLength
+              ? lostKeysAdvice(r.secondTries, typed, "records", true)
+              : advice;
   if (r.stoppedAfter != 0)
     said = "stopped after record " + std::to_string(r.stoppedAfter) + ": " + said + "; records " +
            std::to_string(r.stoppedAfter + 1) + " to " + std::to_string(r.total) + " were not";
@@ -172,8 +177,10 @@ std::string eraseWords(const EraseReport& r) {
             " still hold their memories (locked in the radio, or their X keys lost on the line, "
             "which locks them)") +
       group(r.notErased,
-            " did not take the erase twice (keys lost on the line) and holds the VFO's setting",
-            " did not take the erase twice (keys lost on the line) and hold the VFO's setting") +
+            " did not take the erase in three tries (keys lost on the line) and holds the VFO's "
+            "setting",
+            " did not take the erase in three tries (keys lost on the line) and hold the VFO's "
+            "setting") +
       lostKeysAdvice(r.secondTries, r.inUse, "channels in use");
   const std::string kept = snapshotText(r.snapshot, "erase");
   if (!r.stopped())

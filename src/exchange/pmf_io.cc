@@ -12,12 +12,10 @@ namespace paragon::exchange {
 void requirePlainFile(const std::filesystem::path& path) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
-  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-      !std::filesystem::is_directory(status))
+  if (!ec && (std::filesystem::is_fifo(status) || std::filesystem::is_socket(status)))
     throw Fault(errc::kBadFileMode, path.string(),
                 path.filename().string() +
-                    " is not a regular file (a FIFO or a device): it is read only from a plain "
-                    "file");
+                    " is not a regular file (a FIFO): it is read only from a plain file");
 }
 
 PmfContents readPmf(const std::filesystem::path& path) {

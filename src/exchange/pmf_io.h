@@ -22,8 +22,8 @@ struct PmfContents {
   bool whole() const { return damaged.empty() && channelsTwice.empty(); }
 };
 
-// Refuses (kBadFileMode, the reason as its hint) a name that is a FIFO or a device, whose read
-// would wait for a writer or never end; a missing name or a folder is left to the read.
+// Refuses (kBadFileMode, the reason as its hint) a name that is a FIFO, whose read would wait
+// for a writer; anything else is left to the read (which reads a device only so far).
 void requirePlainFile(const std::filesystem::path& path);
 
 // Reads a PMF file, never more of it than 62 records and one byte. A file that is no PMF file

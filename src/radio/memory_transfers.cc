@@ -201,9 +201,15 @@ ChannelErase eraseChannel(RadioSession& s, int n, std::optional<DecodedStatus>& 
   if (eraseShownChannel(s, n, o)) return ChannelErase::Erased;
   if (!free) return ChannelErase::StillHeld;
   // Free before its erase, so a "D" whose "X" was lost has locked it: recalling it unlocks it
-  // and sets the VFO to the setting the store copied from it.
-  sendKeys(s.link, {':', ch[0], ch[1], ';', kClearKey});
-  if (eraseShownChannel(s, n, o)) return ChannelErase::ErasedSecondTime;
+  // and sets the VFO to the setting the store copied from it. Erased again, twice at most; one
+  // left is recalled twice more, so that no lone "D" leaves it locked.
+  const auto unlock = [&] { sendKeys(s.link, {':', ch[0], ch[1], ';', kClearKey}); };
+  for (int again = 0; again < 2; ++again) {
+    unlock();
+    if (eraseShownChannel(s, n, o)) return ChannelErase::ErasedSecondTime;
+  }
+  unlock();
+  unlock();
   return ChannelErase::NotErased;
 }
 

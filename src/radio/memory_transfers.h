@@ -59,8 +59,8 @@ struct EraseReport {
   // first (the VFO holds what they hold): locked in the radio, or the erase's "X" lost on the
   // line, which makes its "D" lock them.
   std::vector<int> stillHeld{};
-  // Channels that took a store yet not the erase, the second time either (keys lost on the
-  // line): they hold the VFO's setting now, and are not locked.
+  // Channels that took a store yet not the erase, in three tries (keys lost on the line): they
+  // hold the VFO's setting now, and were recalled (which unlocks) after the last.
   std::vector<int> notErased{};
   int secondTries = 0;     // channels erased only the second time: keys were lost
   std::string snapshot{};  // the file that holds the channels as they were; empty: none

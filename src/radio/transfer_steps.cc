@@ -40,16 +40,27 @@ bool storedAsTyped(const DecodedStatus& status, const Memory& m) {
   return !m.filter || status.filter == m.filter;
 }
 
+// The VFO in use and the clock display as `before` had them: a lost "@" makes the tag's
+// letters keys of the panel, of which "F" swaps the VFOs and "B" steps the display.
+void putPanelBack(RadioSession& s, const DecodedStatus& before, TransferObserver& o) {
+  if (s.status.vfo == before.vfo && s.status.display == before.display) return;
+  if (s.status.vfo != before.vfo) sendKey(s.link, 'F');
+  for (char key : displaySelection(s.status.display, before.display)) sendKey(s.link, key);
+  readStatus(s, o);
+}
+
 // The tag keys into the channel the dump shows, until the dump shows the tag; twice at most,
 // and only while the radio shows that channel and its tag display (the "@" starts the entry
 // there and nowhere else).
 bool typeTag(RadioSession& s, const Memory& m, TransferObserver& o) {
+  const DecodedStatus before = s.status;
   for (int typing = 0; typing < 2; ++typing) {
     if (s.status.channel != m.channel || s.status.display != ClockDisplay::Tag) return false;
     for (char key : tagKeys(m)) sendKey(s.link, key);
     sendClear(s.link);
     readStatus(s, o);
     if (s.status.channel == m.channel && s.status.tag == m.tag) return true;
+    putPanelBack(s, before, o);
   }
   return false;
 }

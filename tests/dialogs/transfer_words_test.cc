@@ -79,8 +79,9 @@ TEST(TransferWords, SaveLoadAndErase) {
        eraseWords(
            {.erased = 62, .inUse = 8, .stillHeld = {3, 9}, .notErased = {5}, .secondTries = 1}),
        "62 channels sent the erase; 03 and 09 still hold their memories (locked in the radio, or "
-       "their X keys lost on the line, which locks them); 05 did not take the erase twice (keys "
-       "lost on the line) and holds the VFO's setting; the radio lost keys on 1 of 8 channels in "
+       "their X keys lost on the line, which locks them); 05 did not take the erase in three tries "
+       "(keys lost on the line) and holds the VFO's setting; the radio lost keys on 1 of 8 "
+       "channels in "
        "use: a longer fast delay would help (kalibro --radio)"},
       {"an erase stopped", eraseWords({.erased = 10, .kept = {}}),
        "stopped: channels 00 to 09 sent the erase, 10 to 61 not"},

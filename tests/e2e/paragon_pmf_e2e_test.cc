@@ -125,11 +125,11 @@ TEST(ParagonPmf, DiffNamesEachChannelThatDiffers) {
            Case{"diff A.PMF MISSING.PMF", 2, "paragon-pmf: MISSING.PMF: file not found\n"},
            // A FIFO with no writer is refused, not waited on.
            Case{"diff A.PMF FIFO.PMF", 2,
-                "paragon-pmf: FIFO.PMF: bad file mode (FIFO.PMF is not a regular file (a FIFO or "
-                "a device): it is read only from a plain file)\n"},
+                "paragon-pmf: FIFO.PMF: bad file mode (FIFO.PMF is not a regular file (a FIFO): it "
+                "is read only from a plain file)\n"},
            Case{"diff fifo.csv A.PMF", 2,
-                "paragon-pmf: fifo.csv: bad file mode (fifo.csv is not a regular file (a FIFO or "
-                "a device): it is read only from a plain file)\n"},
+                "paragon-pmf: fifo.csv: bad file mode (fifo.csv is not a regular file (a FIFO): it "
+                "is read only from a plain file)\n"},
        }) {
     const Outcome r = run(dir.path, c.args);
     EXPECT_EQ(r.status, c.status) << c.args;

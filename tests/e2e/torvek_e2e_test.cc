@@ -427,9 +427,6 @@ TEST_F(TorvekFixture, TheSerialTraceShowsACommandAndAStatusExchangeLineForLine) 
     lines.push_back(line.substr(24));
   }
   ASSERT_EQ(lines.size(), 6u) << readFile(trace);
-  // The CLEAR sent once the link is open, which ends any entry a stopped program left.
-  EXPECT_EQ(lines[0], "sent =\\r");
-  lines.erase(lines.begin());
   // The dump up to its five clock bytes: 14.250.00, the mode (USB 04, then LSB 08), filter
   // 2.4, VFO A, no channel (63), step 0, offset +00.60, a blank tag.
   const auto dump = [](const std::string& mode) {
@@ -438,6 +435,9 @@ TEST_F(TorvekFixture, TheSerialTraceShowsACommandAndAStatusExchangeLineForLine) 
   };
   EXPECT_EQ(lines[0], "sent \\\\\\r");
   EXPECT_EQ(lines[1].substr(0, dump("04").size()), dump("04"));
+  // The CLEAR after the first panel, which ends any entry a stopped program left.
+  EXPECT_EQ(lines[2], "sent =\\r");
+  lines.erase(lines.begin() + 2);
   EXPECT_EQ(lines[2], "sent N\\r");
   EXPECT_EQ(lines[3], "sent \\\\\\r");
   EXPECT_EQ(lines[4].substr(0, dump("08").size()), dump("08"));

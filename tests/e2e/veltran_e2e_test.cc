@@ -35,7 +35,7 @@ struct VeltranFixture : ::testing::Test {
   // U, answered Y; and Y to the channels it would send, when its check finds some.
   void update() {
     term->typeText("u");
-    ASSERT_TRUE(promptShows("Update the radio from CHECK.PMF Y/N?")) << term->screen();
+    ASSERT_TRUE(promptShows("Update the radio from ")) << term->screen();
     term->typeText("y");
     if (promptShows("differ", 30) && promptShows("Y/N?", 1)) term->typeText("y");
   }
@@ -172,6 +172,75 @@ TEST_F(VeltranFixture, VerifyAndUpdateOverALineThatLosesKeys) {
   EXPECT_NE(radio.find("02 07.040.50 CW   .50 free \"QRP    \""), std::string::npos) << radio;
   EXPECT_NE(radio.find("03 21.300.00 USB  2.4 free \"TEN    \""), std::string::npos) << radio;
   EXPECT_NE(radio.find("04 03.750.00 LSB  2.4 locked \"80 NET \""), std::string::npos) << radio;
+}
+
+// Over a line that loses one key in forty: a load and an update name only the channel that is
+// truly locked and leave the radio as the file, with a snapshot of what the load changed, which
+// a load puts back; an erase over a worse line locks nothing, and keeps only the locked channel.
+TEST_F(VeltranFixture, LostKeysAreNotLocksAndASnapshotPutsTheRadioBack) {
+  std::string radio = "04 03.750.00 LSB  2.4 locked \"80 NET \"\n";
+  for (int ch = 10; ch < 16; ++ch)
+    radio += std::to_string(ch) + " 07.0" + std::to_string(ch) + ".00 CW   .50 free \"OLD" +
+             std::to_string(ch) + "  \"\n";
+  std::ofstream(dir.path + "/memories.txt") << radio;
+  std::string records;
+  for (int n = 1; n <= 8; ++n) {
+    const int ch = n == 1 ? 4 : 8 + n;  // 04, then 10 to 16
+    const std::string c = (ch < 10 ? "0" : "") + std::to_string(ch);
+    records += std::string(1, char(n)) + '\0' + c + "14" + std::to_string(1000 + n * 10) +
+               "USB 2.4" + "NEW" + c + "  ";
+  }
+  std::ofstream(dir.path + "/NEW.PMF", std::ios::binary) << records;
+  start({"--memories", dir.path + "/memories.txt"});
+  ASSERT_TRUE(promptShows(menu)) << term->screen();
+  term->typeText("c");
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(2).find("VFO A") != std::string::npos; }, 3));
+  term->typeText("onew\r");
+  ASSERT_TRUE(promptShows(menu)) << term->screen();
+  sim->control("lose every 40");
+  term->typeText("ly");
+  ASSERT_TRUE(term->waitForText("loaded from NEW.PMF", 90)) << term->screen();
+  EXPECT_NE(term->screen().find("the radio's channels before the load are in"), std::string::npos)
+      << term->screen();
+  std::string snapshot;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path))
+    if (e.path().filename().string().rfind('B', 0) == 0) snapshot = e.path().filename().string();
+  ASSERT_EQ(snapshot.size(), 12u) << snapshot;
+  EXPECT_NE(term->screen().find(snapshot), std::string::npos) << term->screen();
+  EXPECT_EQ(std::filesystem::file_size(dir.path + "/" + snapshot), 7u * 24) << snapshot;
+  update();  // over the same line: what a lost key left different is sent again
+  ASSERT_TRUE(term->waitForText("channels differed:", 60)) << term->screen();
+  EXPECT_NE(term->screen().find("channel 04 did not take the store twice"), std::string::npos)
+      << term->screen();
+  EXPECT_EQ(term->screen().find("still differs"), std::string::npos) << term->screen();
+  sim->control("normal");
+  term->typeText("v");  // the radio as the file, but for the locked channel
+  ASSERT_TRUE(promptShows("P)rinter or C)onsole ?", 30)) << term->screen();
+  term->typeText("c");
+  ASSERT_TRUE(term->waitForText("1 channel differs.  Press spacebar", 5)) << term->screen();
+  term->typeText(" ");
+  ASSERT_TRUE(promptShows(menu, 5)) << term->screen();
+  // The snapshot loaded: the channels as they were.
+  term->typeText("o" + snapshot.substr(0, 8) + "\r");
+  ASSERT_TRUE(promptShows(menu)) << term->screen();
+  term->typeText("ly");
+  // (the locked channel takes nothing; channel 16, empty before, keeps what the load put there)
+  ASSERT_TRUE(term->waitForText("6 of 7 records loaded from " + snapshot, 60)) << term->screen();
+  // An erase over the bad line.
+  sim->control("lose every 12");
+  term->typeChar('z', VTERM_MOD_CTRL);
+  term->typeText("yy");
+  ASSERT_TRUE(term->waitForText("channels sent the erase", 120)) << term->screen();
+  EXPECT_NE(term->screen().find("04 did not take a store and is kept"), std::string::npos)
+      << term->screen();
+  sim->control("normal");
+  quit();
+  sim->stop();
+  const std::string after = readFile(dir.path + "/memories.txt");
+  // No lost key locked a channel: the one locked before is the only one. (What a line this bad
+  // left unerased, the closing words name.)
+  EXPECT_NE(after.find("04 03.750.00 LSB  2.4 locked"), std::string::npos) << after;
+  EXPECT_EQ(after.find("locked", after.find("locked") + 1), std::string::npos) << after;
 }
 
 TEST_F(VeltranFixture, AMissingPortIsAnErrorAndTheMenuGoesOn) {
