@@ -1,15 +1,17 @@
 // The wall time of a 62-channel save, a 62-record load, a verify of those 62 records and an
 // update of a radio in which 3 of them differ, against paragon-sim pacing its line at 1200
 // baud, with a fastDelay of 0.05 s, each as a ratio to its floor, and the CPU the program spends
-// meanwhile (goals: ratio at most 1.01, CPU at most 1 % of a core; the update at most 0.45 of
-// the plain load, a load and a verify at most 1.40 of the load).
+// meanwhile (goals: ratio at most 1.01, CPU at most 1 % of a core; the update, with its
+// snapshot, at most 0.45 of the plain load, a load and a verify at most 1.40 of the load, a
+// load with its snapshot at most 1.45 of the plain load).
 //
 // Floors: the save makes the CLEAR's pause, three pauses a channel and one more a written
 // channel, and one status exchange a channel (the request and the 30-byte reply: 31 bytes of
-// line time). The load makes the CLEAR's pause, one pause a character it types, and an exchange
-// before the first record, one after each record's store keys and one after the last tag; a
-// character's own line time (two bytes, 17 ms) passes within its 50 ms pause. The verify makes
-// the CLEAR's pause and, a record, three pauses and an exchange.
+// line time). The load makes the CLEAR's pause, one pause a character it types and one for the
+// CLEAR after each tag, and an exchange before the first record and two a record (after its
+// store keys and after its tag); a character's own line time (two bytes, 17 ms) passes within
+// its 50 ms pause. The verify makes the CLEAR's pause and, a record, three pauses and an
+// exchange; so does the snapshot's reading before a load.
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "dialogs/check_dialogs.h"
 #include "dialogs/transfer_dialogs.h"
 #include "radio/memory_keys.h"
+#include "radio/radio_snapshot.h"
 #include "screen/screen_ops.h"
 #include "transfer_rig.h"
 
@@ -92,9 +95,18 @@ int main() {
     characters += recordKeys(readRecord(store, n)).size();
   }
   const int records = store.file.recordCount;
+  session.snapshotDays = 0;
   const Measured load = transfer("empty.txt", "y", loadRadioMemories);
   report("load of 62 records", load,
-         static_cast<double>(1 + characters) * kFastDelay + (records + 2) * kExchangeSeconds);
+         static_cast<double>(1 + characters + records) * kFastDelay +
+             (2 * records + 1) * kExchangeSeconds);
+  session.snapshotDays = kSnapshotDaysKept;
+  const Measured kept = transfer("full.txt", "y", loadRadioMemories);
+  report("load of 62 records with its snapshot", kept,
+         static_cast<double>(1 + characters + records + 3 * records) * kFastDelay +
+             (3 * records + 1) * kExchangeSeconds);
+  std::printf("a load with its snapshot: %.4f of the plain load (goal at most 1.45)\n",
+              kept.wall / load.wall);
 
   const Measured verify = transfer("full.txt", "", verifyRadioMemories);
   report("verify of 62 records", verify,
@@ -102,10 +114,11 @@ int main() {
   std::printf("a load and a verify: %.4f of the load (goal at most 1.40)\n",
               (load.wall + verify.wall) / load.wall);
 
-  const Measured update = transfer("three-off.txt", "", updateRadioMemories);
+  // Asked before it writes, and again with the channels it found: Y twice.
+  const Measured update = transfer("three-off.txt", "yy", updateRadioMemories);
   std::printf(
-      "update of 62 records, 3 differing: %.2f s wall, %.4f of the load (goal at most "
-      "0.45); CPU %.3f s\n",
+      "update of 62 records, 3 differing, with its snapshot: %.2f s wall, %.4f of the plain load "
+      "(goal at most 0.45); CPU %.3f s\n",
       update.wall, update.wall / load.wall, update.cpu);
 
   closeMemoryFile(store);

@@ -91,8 +91,9 @@ std::string listWithin(const std::vector<std::string>& items, std::size_t length
   std::string text;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const std::string next = (i ? separator : "") + items[i];
-    const std::string more =
-        separator + "and " + std::to_string(items.size() - i) + " more" + whereTheRest;
+    std::string more = separator;
+    more += "and " + std::to_string(items.size() - i) + " more";
+    more += whereTheRest;
     if (text.size() + next.size() + (i + 1 < items.size() ? more.size() : 0) > length && i > 0)
       return text + more;
     text += next;

@@ -31,10 +31,11 @@ std::optional<int> handleCommandLine(int argc, char** argv, std::string_view pro
       if (o.given) *o.given = true;
     }
     if (known) continue;
-    std::string takes;
-    for (const ProgramOption& o : options)
-      takes += (takes.empty() ? "" : " or ") + std::string(o.name);
-    takes = takes.empty() ? "none" : "only " + takes;
+    std::string takes = options.size() == 0 ? "none" : "only ";
+    for (const ProgramOption& o : options) {
+      if (&o != options.begin()) takes += " or ";
+      takes += o.name;
+    }
     std::fprintf(stderr, "%.*s: unknown argument '%s'; it takes %s (try --help)\n",
                  static_cast<int>(program.size()), program.data(), argv[i], takes.c_str());
     return 2;

@@ -91,7 +91,7 @@ std::string RadioSnapshot::finish() {
     closeMemoryFile(store_);
     return {};
   }
-  const std::string name = trimRight(store_.file.fileName);
+  std::string name = trimRight(store_.file.fileName);
   finishNewFile(store_);
   closeMemoryFile(store_);
   const std::filesystem::path dir = store_.dir;

@@ -187,8 +187,8 @@ TEST_F(VeltranFixture, LostKeysAreNotLocksAndASnapshotPutsTheRadioBack) {
   for (int n = 1; n <= 8; ++n) {
     const int ch = n == 1 ? 4 : 8 + n;  // 04, then 10 to 16
     const std::string c = (ch < 10 ? "0" : "") + std::to_string(ch);
-    records += std::string(1, char(n)) + '\0' + c + "14" + std::to_string(1000 + n * 10) +
-               "USB 2.4" + "NEW" + c + "  ";
+    records += std::string(1, char(n)) + '\0' + c + "14" + std::to_string(1000 + n * 10);
+    records += "USB 2.4NEW" + c + "  ";
   }
   std::ofstream(dir.path + "/NEW.PMF", std::ios::binary) << records;
   start({"--memories", dir.path + "/memories.txt"});
