@@ -217,9 +217,12 @@ Records lines(const std::string& text) {
   return r;
 }
 
-// TUNE and the time before the first mode was seen are no mode of the protocol.
+// TUNE, the carrier an antenna tuner takes, is no mode of the protocol: it reads as the mode the
+// radio shows again after it (the one a logging program should log), and as CW (a carrier) with
+// the filter's width when no mode was seen before it. Empty only before any status.
 std::string modeName(const DecodedStatus& s) {
-  return s.mode && !s.tuning ? std::string(s.mode->csv) : std::string();
+  if (s.mode) return std::string(s.mode->csv);
+  return s.tuning ? "CW" : std::string();
 }
 
 // No filter's bit in the dump: the passband is unknown.
@@ -249,9 +252,8 @@ Outcome read(const Request& r, const RadioView& view, const ConnectionState& con
   switch (r.command) {
     case Command::GetFreq: return needsStatus({{"Frequency", std::to_string(frequencyHz(s))}});
     case Command::GetMode:
-      // TUNE, the carrier for an antenna tuner, is no mode of the protocol.
-      if (view.known && modeName(s).empty()) return answered(failure(r, kNotAvailable));
-      return needsStatus({{"Mode", modeName(s)}, {"Passband", std::to_string(passband(s))}});
+      return needsStatus({{"Mode", modeName(s).empty() ? "None" : modeName(s)},
+                          {"Passband", std::to_string(passband(s))}});
     case Command::GetVfo: return needsStatus({{"VFO", vfoText(s.vfo)}});
     case Command::GetSplitVfo: {
       const Vfo other = s.vfo == Vfo::A ? Vfo::B : Vfo::A;
@@ -272,7 +274,10 @@ Outcome read(const Request& r, const RadioView& view, const ConnectionState& con
                           {"SatMode", "0"}});
     case Command::GetRigInfo: return needsStatus(lines(rigInfo(s)));
     case Command::GetVfoList: return answered(answer(r, {{"VFOs", "VFOA VFOB"}}, kOk));
-    case Command::GetLockMode: return answered(answer(r, {{"Locked", "0"}}, kOk));
+    // Its value, then "RPRT 0" in the plain form too: the NET client waits for the status line
+    // after it.
+    case Command::GetLockMode:
+      return answered(answer(r, {{"Locked", "0"}}, kOk) + (r.separator == 0 ? "RPRT 0\n" : ""));
     case Command::GetModes: return answered(answer(r, {{"Modes", allModeNames()}}, kOk));
     case Command::DumpState: return answered(answer(r, lines(dumpState()), kOk));
     case Command::GetInfo: return answered(answer(r, {{"Info", "PARAGON HF transceiver"}}, kOk));

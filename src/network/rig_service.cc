@@ -10,7 +10,15 @@ RigService::RigService(const ListenAddress& address, LineServer::EventLog log)
     : host_(address.host.empty() ? "127.0.0.1" : address.host),
       server_(std::make_unique<LineServer>(
           address, [this](LineServer::ClientId c, std::string_view l) { return onLine(c, l); },
-          std::move(log), LineServer::kIdleSeconds, rig::sameKindOfSet)) {}
+          std::move(log), rig::sameKindOfSet, [this](LineServer::ClientId c) { onGone(c); })) {}
+
+void RigService::onGone(LineServer::ClientId client) {
+  connections_.erase(client);
+  // Its sets that wait are typed for nobody: dropped. One being typed finishes (no half entry
+  // is left in the radio); its answer goes nowhere.
+  MutexLock lock(mutex_);
+  std::erase_if(waiting_, [client](const Waiting& w) { return w.client == client; });
+}
 
 void RigService::publish(const DecodedStatus* status) {
   MutexLock lock(mutex_);

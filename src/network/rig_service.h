@@ -55,6 +55,9 @@ class RigService {
     rig::RadioSet set;
   };
   std::deque<Waiting> takeWaiting() EXCLUDES(mutex_);
+  // A client gone: its connection's state and the sets it still waits for go. The server's
+  // thread.
+  void onGone(LineServer::ClientId client) EXCLUDES(mutex_);
 
   Mutex mutex_;
   rig::RadioView view_ GUARDED_BY(mutex_);

@@ -111,13 +111,13 @@ class SignalsBlocked {
 // answers given Later, guarded by mutex_, and the stop flag.
 class LineServer::Loop {
  public:
-  Loop(const ListenAddress& address, LineHandler handler, EventLog log, double idleSeconds,
-       Replaces replaces)
+  Loop(const ListenAddress& address, LineHandler handler, EventLog log, Replaces replaces,
+       ClientGone gone)
       : listener_(listenOn(address)),
         handler_(std::move(handler)),
         replaces_(std::move(replaces)),
         log_(std::move(log)),
-        idleSeconds_(idleSeconds) {
+        gone_(std::move(gone)) {
     sockaddr_storage bound{};
     socklen_t length = sizeof bound;
     getsockname(listener_.get(), reinterpret_cast<sockaddr*>(&bound), &length);
@@ -209,38 +209,6 @@ class LineServer::Loop {
         .count();
   }
 
-  // A client that owes nothing and has sent no whole line for a while; none waiting on an
-  // answer counts as idle, as the wait is the program's.
-  bool idle(const Client& c, double at) const {
-    return !c.waiting && !c.closing && at - c.lastLine >= idleSeconds_;
-  }
-
-  // Milliseconds until the first client falls idle, for the poll; -1: none will.
-  int untilFirstIdle() const {
-    double first = -1;
-    const double at = now();
-    for (const auto& [id, c] : clients_)
-      if (!c.waiting && !c.closing) {
-        const double left = std::max(0.0, c.lastLine + idleSeconds_ - at);
-        if (first < 0 || left < first) first = left;
-      }
-    return first < 0 ? -1 : static_cast<int>(first * 1000) + 1;
-  }
-
-  void closeIdle() {
-    const double at = now();
-    for (auto it = clients_.begin(); it != clients_.end();) {
-      if (!idle(it->second, at)) {
-        ++it;
-        continue;
-      }
-      leave(it->second,
-            "closed: no whole line for " + std::to_string(static_cast<int>(idleSeconds_)) + " s");
-      it = clients_.erase(it);
-      acceptPaused_ = false;
-    }
-  }
-
   // At the limit, the connection idle the longest makes room for a new one; false when every
   // one is waiting for an answer.
   bool makeRoom() {
@@ -251,7 +219,7 @@ class LineServer::Loop {
         oldest = it;
     if (oldest == clients_.end()) return false;
     leave(oldest->second, "closed to make room for a new connection");
-    clients_.erase(oldest);
+    forget(oldest);
     return true;
   }
 
@@ -276,12 +244,11 @@ class LineServer::Loop {
         fds.push_back({events == 0 && c.ended ? -1 : c.fd.get(), events, 0});
         ids.push_back(id);
       }
-      int timeout = earlier(untilFirstIdle(), untilSummary());
+      int timeout = untilSummary();
       if (acceptPaused_ && (timeout < 0 || timeout > 1000)) timeout = 1000;
       const int ready = ::poll(fds.data(), fds.size(), timeout);
       if (ready < 0 && errno != EINTR) break;
       if (ready == 0) acceptPaused_ = false;
-      closeIdle();
       summarize();
       if (fds[0].revents & POLLIN) {
         wake_.clear();
@@ -467,8 +434,15 @@ class LineServer::Loop {
     Client& c = it->second;
     if (!c.closing || !c.out.empty()) return;
     if (c.logged) leave(c, "left");
-    clients_.erase(it);
+    forget(it);
     acceptPaused_ = false;
+  }
+
+  // A client gone: the program drops what it still owed it.
+  void forget(std::map<ClientId, Client>::iterator it) {
+    const ClientId id = it->first;
+    clients_.erase(it);
+    if (gone_) gone_(id);
   }
 
   void leave(Client& c, std::string_view how) { log("client " + c.peer + " " + std::string(how)); }
@@ -509,7 +483,7 @@ class LineServer::Loop {
   Replaces replaces_;
   EventLog log_;
   Wakeup wake_;
-  double idleSeconds_;
+  ClientGone gone_;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<std::size_t> connected_{0};  // the clients' count, for any thread
@@ -527,9 +501,9 @@ class LineServer::Loop {
 };
 
 LineServer::LineServer(const ListenAddress& address, LineHandler handler, EventLog log,
-                       double idleSeconds, Replaces replaces)
-    : loop_(std::make_unique<Loop>(address, std::move(handler), std::move(log), idleSeconds,
-                                   std::move(replaces))) {}
+                       Replaces replaces, ClientGone gone)
+    : loop_(std::make_unique<Loop>(address, std::move(handler), std::move(log), std::move(replaces),
+                                   std::move(gone))) {}
 
 LineServer::~LineServer() = default;
 

@@ -27,9 +27,6 @@ class LineServer {
   using ClientId = std::uint64_t;
   static constexpr std::size_t kLongestLine = 1024;
   static constexpr std::size_t kMostClients = 64;
-  // A connection that sends no whole line for this long is closed, so that connections that
-  // trickle bytes cannot shut the others out.
-  static constexpr double kIdleSeconds = 60;
 
   // What the handler makes of a line.
   struct Reply {
@@ -51,10 +48,15 @@ class LineServer {
   // is answered alike, not served twice.
   using Replaces = std::function<bool(std::string_view earlier, std::string_view newer)>;
 
-  // Listens on `address`; raises ProgramEnd with the reason when it cannot. `idleSeconds`:
-  // kIdleSeconds but in the tests. Without `replaces` every line is served.
+  // Told of a client that is gone (it left, or made room for a new one): what it was still owed
+  // is owed to nobody. The server's thread.
+  using ClientGone = std::function<void(ClientId)>;
+  // Listens on `address`; raises ProgramEnd with the reason when it cannot. Without `replaces`
+  // every line is served. A connection is never closed for its silence alone (a client that
+  // sends only when its operator tunes keeps its place): at the limit, the one idle the longest
+  // that owes nothing makes room for a new one.
   LineServer(const ListenAddress& address, LineHandler handler, EventLog log,
-             double idleSeconds = kIdleSeconds, Replaces replaces = {});
+             Replaces replaces = {}, ClientGone gone = {});
   ~LineServer();
   LineServer(const LineServer&) = delete;
   LineServer& operator=(const LineServer&) = delete;

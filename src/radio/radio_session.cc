@@ -29,10 +29,12 @@ std::string readRadioStatus(RadioSession& s) {
   try {
     requestStatus(s.link, s.dump);
   } catch (const Fault&) {
+    s.statusKnown = false;
     if (s.statusSeen) s.statusSeen(nullptr);
     throw;
   }
   decodeStatus(s.dump, s.status);
+  s.statusKnown = true;
   if (s.statusSeen && s.statusHeld == 0) s.statusSeen(&s.status);
   return s.link.port ? s.link.port->takeNotice() : std::string();
 }

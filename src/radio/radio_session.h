@@ -38,6 +38,7 @@ struct RadioSession {
   // statuses read while a StatusHeld lives.
   std::function<void(const DecodedStatus*)> statusSeen;
   int statusHeld = 0;
+  bool statusKnown = false;  // the last status request was answered and decoded
 };
 
 // While one lives, the statuses read are not told to `statusSeen`: a transfer that steps
@@ -46,7 +47,11 @@ struct RadioSession {
 class StatusHeld {
  public:
   explicit StatusHeld(RadioSession& s) : s_(s) { ++s_.statusHeld; }
-  ~StatusHeld() { --s_.statusHeld; }
+  // The moment the transfer ends, the network's reads answer the radio as it left it (the last
+  // status read), not as it was before, however long the operator stays in the menu.
+  ~StatusHeld() {
+    if (--s_.statusHeld == 0 && s_.statusSeen && s_.statusKnown) s_.statusSeen(&s_.status);
+  }
   StatusHeld(const StatusHeld&) = delete;
   StatusHeld& operator=(const StatusHeld&) = delete;
 

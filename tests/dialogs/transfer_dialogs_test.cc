@@ -1064,21 +1064,28 @@ TEST(UpdateRadioMemories, EscStopsBetweenChannelsAndSaysHowFar) {
 }
 
 // While a transfer steps through the channels, the statuses it reads are not published: the
-// network's reads go on answering the radio as the operator had it.
+// network's reads go on answering the radio as the operator had it; the moment it ends, the
+// last status is, however long the operator stays in the menu.
 TEST(Transfers, TheChannelsATransferStepsThroughAreNotPublished) {
   CheckFixture f;
   int published = 0;
   f.session.statusSeen = [&](const DecodedStatus* status) {
     if (status) ++published;
   };
+  const DecodedStatus* last = nullptr;
+  f.session.statusSeen = [&](const DecodedStatus* status) {
+    if (status) ++published;
+    last = status;
+  };
   f.t.keyboard.type("x\r");
   ASSERT_TRUE(f.run(saveRadioMemories, false));
+  EXPECT_EQ(published, 1);  // once, as the save ends: the radio showing channel 61
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->channel, 61);
   ASSERT_TRUE(f.run(verifyRadioMemories, false));
   f.t.keyboard.type("y");
   ASSERT_TRUE(f.run(loadRadioMemories, false));
-  EXPECT_EQ(published, 0);
-  (void)readRadioStatus(f.session);  // the first status after them is
-  EXPECT_EQ(published, 1);
+  EXPECT_EQ(published, 3);
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ TEST(RigProtocol, ReadsAnswerFromTheLastStatus) {
       // No filter's bit in the dump: the passband is unknown.
       {"m", viewOf("14.250.00", "AM  ", "2.5"), "AM\n0\n"},
       // TUNE is no mode of the protocol.
-      {"m", viewOf("14.250.00", "TUNE"), "RPRT -11\n"},
+      // TUNE: as CW with the filter's width when no mode was seen before it.
+      {"m", viewOf("14.250.00", "TUNE"), "CW\n2400\n"},
       {"v", viewOf("14.250.00", "USB ", "2.4", "B"), "VFOB\n"},
       {"s", viewOf(), "0\nVFOA\n"},
       {"s", viewOf("14.250.00", "USB ", "2.4", "A", true), "1\nVFOB\n"},
@@ -201,7 +202,7 @@ TEST(RigProtocol, TheFormsRealClientsSend) {
        "get_rig_info:\nVFO=VFOA Freq=14250000 Mode=USB Width=2400 RX=1 TX=1\nSplit=0 SatMode=0\n"
        "RPRT 0\n"},
       {"\\get_vfo_list", "VFOA VFOB\n"},
-      {"\\get_lock_mode", "0\n"},
+      {"\\get_lock_mode", "0\nRPRT 0\n"},
       {"\\get_modes", "USB LSB CW AM FM RTTY\n"},
       {"\\get_level RFPOWER", "RPRT -11\n"},
       {"+\\get_level RFPOWER", "get_level: RFPOWER\nRPRT -11\n"},

@@ -18,25 +18,39 @@ LineServer::Reply echo(LineServer::ClientId, std::string_view line) {
   return {LineServer::Reply::Kind::Answer, std::string(line) + "\n"};
 }
 
-// A connection that sends no whole line for the idle time is closed; one that keeps sending
-// lines stays.
-TEST(LineServer, AConnectionWithoutAWholeLineForTheIdleTimeIsClosed) {
-  LineServer server({"127.0.0.1", 0}, echo, nullptr, 0.3);
-  testing::RigClient silent{server.port()}, trickling{server.port()}, talking{server.port()};
-  trickling.send("f");  // a byte now and then, never a whole line
-  for (int i = 0; i < 5; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(talking.ask("x"), "x\n");
-    trickling.send("f");
+// A connection is never closed for its silence alone, trickling bytes or not: a client that
+// sends only when its operator tunes keeps its place. A client gone is told to the program.
+TEST(LineServer, NoConnectionIsClosedForItsSilenceAndOneGoneIsTold) {
+  std::vector<LineServer::ClientId> gone;
+  std::mutex guard;
+  LineServer server({"127.0.0.1", 0}, echo, nullptr, {}, [&](LineServer::ClientId id) {
+    const std::lock_guard lock(guard);
+    gone.push_back(id);
+  });
+  testing::RigClient silent{server.port()}, trickling{server.port()};
+  trickling.send("f");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(silent.ask("still"), "still\n");
+  trickling.send("\n");
+  EXPECT_EQ(trickling.readUntil("\n", 2), "f\n");
+  {
+    testing::RigClient leaving{server.port()};
+    EXPECT_EQ(leaving.ask("bye"), "bye\n");
   }
-  EXPECT_TRUE(silent.closedByServer(2));
-  EXPECT_TRUE(trickling.closedByServer(2));
-  EXPECT_EQ(talking.ask("still"), "still\n");
+  for (int i = 0; i < 50; ++i) {
+    {
+      const std::lock_guard lock(guard);
+      if (!gone.empty()) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const std::lock_guard lock(guard);
+  EXPECT_EQ(gone.size(), 1u);
 }
 
 // At the limit, the connection idle the longest makes room for a new one.
 TEST(LineServer, AtTheLimitTheLongestIdleMakesRoom) {
-  LineServer server({"127.0.0.1", 0}, echo, nullptr, 30);
+  LineServer server({"127.0.0.1", 0}, echo, nullptr);
   std::vector<std::unique_ptr<testing::RigClient>> clients;
   for (std::size_t i = 0; i < LineServer::kMostClients; ++i) {
     clients.push_back(std::make_unique<testing::RigClient>(server.port()));
@@ -87,7 +101,7 @@ TEST(LineServer, ANewerSetReplacesAWaitingOneAndAResentSetIsAnsweredOnce) {
   const auto sameKind = [](std::string_view a, std::string_view b) {
     return a.starts_with("S") && b.starts_with("S");
   };
-  LineServer server({"127.0.0.1", 0}, later, nullptr, 30, sameKind);
+  LineServer server({"127.0.0.1", 0}, later, nullptr, sameKind);
   testing::RigClient client{server.port()};
   client.send("S1\n");
   const auto servedNow = [&] {
