@@ -173,7 +173,7 @@ class LineServer::Loop {
 
   // Milliseconds until a host's count is due, for the poll; -1: none is.
   int untilSummary() const {
-    double first = -1;
+    double first = refusedSince_ > 0 ? std::max(0.0, refusalsDue_ - now()) : -1;
     const double at = now();
     for (const auto& [host, seen] : hosts_)
       if (seen.since > 0) {
@@ -185,6 +185,13 @@ class LineServer::Loop {
 
   void summarize() {
     const double at = now();
+    if (refusedSince_ > 0 && at >= refusalsDue_) {
+      log(std::to_string(refusedSince_) + " more connection" + (refusedSince_ == 1 ? "" : "s") +
+          " refused in the last minute: " + std::to_string(kMostClients) +
+          " clients are connected already");
+      refusedSince_ = 0;
+      refusalsDue_ = at + kSummarySeconds;
+    }
     for (auto& [host, seen] : hosts_) {
       if (seen.since == 0 || at < seen.summaryDue) continue;
       log(host + ": " + std::to_string(seen.since) + " connection" + (seen.since == 1 ? "" : "s") +
@@ -293,8 +300,14 @@ class LineServer::Loop {
       saidNoDescriptor_ = false;
       const std::string name = addressText(reinterpret_cast<sockaddr*>(&peer));
       if (clients_.size() >= kMostClients && !makeRoom()) {
-        log("client " + name + " refused: " + std::to_string(kMostClients) +
-            " clients are connected already");
+        // The first refusal is said; those after it within the minute are counted in one line.
+        if (refusedSince_ == 0 && now() >= refusalsDue_) {
+          log("client " + name + " refused: " + std::to_string(kMostClients) +
+              " clients are connected already");
+          refusalsDue_ = now() + kSummarySeconds;
+        } else {
+          ++refusedSince_;
+        }
         continue;
       }
       const int on = 1;
@@ -497,6 +510,8 @@ class LineServer::Loop {
   ClientId nextId_ = 1;
   bool acceptPaused_ = false;
   bool saidNoDescriptor_ = false;
+  std::size_t refusedSince_ = 0;  // refusals counted since the last one said
+  double refusalsDue_ = 0;        // when the count is said
   std::thread thread_;
 };
 

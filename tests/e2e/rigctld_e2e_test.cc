@@ -180,6 +180,32 @@ TEST_F(RigdFixture, ASetSentAgainAfterAClientsTimeOutTunesTheRadioOnce) {
   EXPECT_EQ(tunes, 1u) << log;
 }
 
+// Ten clients that each send a set and close at once retune the radio for nobody: at most the
+// set already being typed finishes; a live client's set behind them is carried out at once.
+TEST_F(RigdFixture, AClientThatClosesAfterItsSetRetunesNothing) {
+  std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary)
+      << "\"W1AW      \",\".30\",\"8.1 \",0\r\n";
+  start("0");
+  for (int i = 1; i <= 10; ++i) {
+    RigClient gone(port);
+    gone.send("F 70100" + std::to_string(10 + i) + "0\n");
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  RigClient live(port);
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(live.ask("F 7074000", 20), "RPRT 0\n");
+  const double took =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+  EXPECT_LT(took, 8.0);  // its own keys, and at most one set of a client gone before it
+  EXPECT_EQ(live.ask("f"), "7074000\n");
+  const std::string log = readFile(dir.path + "/sim.log");
+  std::size_t tunes = 0;
+  for (auto at = log.find("frequency 07.010"); at != std::string::npos;
+       at = log.find("frequency 07.010", at + 1))
+    ++tunes;
+  EXPECT_LE(tunes, 1u) << log;
+}
+
 // A stop during a set lets its keys finish and answers it before the connection closes: the
 // radio holds no half-typed entry.
 TEST_F(RigdFixture, AStopDuringASetFinishesAndAnswersIt) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -118,6 +119,35 @@ TEST(LineServer, ANewerSetReplacesAWaitingOneAndAResentSetIsAnsweredOnce) {
   server.answer(1, "A3\n");
   EXPECT_EQ(client.readUntil("f\n"), "A1\nA1\nA3\nA3\nf\n");
   EXPECT_EQ(servedNow(), (std::vector<std::string>{"S1", "S3", "f"}));
+}
+
+// With every place taken by a client that waits for its answer, new connections are refused:
+// the first refusal is logged, the rest are counted, not logged one by one.
+TEST(LineServer, RefusalsAreCountedNotLoggedOneByOne) {
+  std::vector<std::string> lines;
+  std::mutex guard;
+  const auto later = [](LineServer::ClientId, std::string_view) {
+    return LineServer::Reply{LineServer::Reply::Kind::Later, {}};
+  };
+  LineServer server({"127.0.0.1", 0}, later, [&](std::string_view line) {
+    const std::lock_guard lock(guard);
+    lines.emplace_back(line);
+  });
+  std::vector<std::unique_ptr<testing::RigClient>> waiting;
+  for (std::size_t i = 0; i < LineServer::kMostClients; ++i) {
+    waiting.push_back(std::make_unique<testing::RigClient>(server.port()));
+    waiting.back()->send("S\n");
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  for (int i = 0; i < 20; ++i) {
+    testing::RigClient refused{server.port()};
+    EXPECT_TRUE(refused.closedByServer(2)) << i;
+  }
+  const std::lock_guard lock(guard);
+  EXPECT_EQ(
+      std::count_if(lines.begin(), lines.end(),
+                    [](const std::string& l) { return l.find("refused") != std::string::npos; }),
+      1);
 }
 
 }  // namespace
