@@ -234,18 +234,52 @@ std::string allModeNames() {
   return names;
 }
 
-// The key=value block: the VFO in use (it receives, and transmits unless split is on; the other
-// VFO's values are not in the radio's dump), then the split and satellite line.
-std::string rigInfo(const DecodedStatus& s) {
+Vfo otherVfo(Vfo v) { return v == Vfo::A ? Vfo::B : Vfo::A; }
+
+std::size_t vfoIndex(Vfo v) { return v == Vfo::A ? 0 : 1; }
+
+// The key=value block: VFO A's line and VFO B's, the one in use receiving (and transmitting
+// unless split is on), the other with the frequency the panel last showed for it (0 before it
+// was seen) and no mode the dump tells; then the split and satellite line.
+std::string rigInfo(const RadioView& view) {
+  const DecodedStatus& s = view.status;
   const std::string mode = modeName(s).empty() ? "None" : modeName(s);
-  std::string info = "VFO=" + vfoText(s.vfo) + " Freq=" + std::to_string(frequencyHz(s)) +
-                     " Mode=" + mode + " Width=" + std::to_string(passband(s)) +
-                     " RX=1 TX=" + (s.split ? "0" : "1") + "\n";
+  std::string info;
+  for (const Vfo v : {Vfo::A, Vfo::B}) {
+    const bool inUse = v == s.vfo;
+    const auto other = view.lastFrequency[vfoIndex(v)];
+    info += "VFO=" + vfoText(v) + " Freq=" +
+            std::to_string(inUse   ? frequencyHz(s)
+                           : other ? *other * 10
+                                   : 0) +
+            " Mode=" + (inUse ? mode : "None") +
+            " Width=" + std::to_string(inUse ? passband(s) : 0) + " RX=" + (inUse ? "1" : "0") +
+            " TX=" + (inUse != s.split ? "1" : "0") + "\n";
+  }
   return info + "Split=" + (s.split ? "1" : "0") + " SatMode=0";
 }
 
-Outcome read(const Request& r, const RadioView& view, const ConnectionState& connection) {
+// The VFO a read names: the one in use for none, currVFO or Main; else VFO A, VFO B, or the one
+// not in use for Sub.
+Vfo namedVfo(std::optional<char> named, const DecodedStatus& s) {
+  if (!named || *named == '\0') return s.vfo;
+  if (*named == 'S') return otherVfo(s.vfo);
+  return *named == 'A' ? Vfo::A : Vfo::B;
+}
+
+Outcome read(const Request& r, const RadioView& view, const ConnectionState& connection,
+             std::optional<char> named) {
   const DecodedStatus& s = view.status;
+  // A read of the VFO not in use: its frequency as the panel last showed it; its mode and width
+  // no dump tells.
+  if (view.known && namedVfo(named, s) != s.vfo) {
+    const auto last = view.lastFrequency[vfoIndex(namedVfo(named, s))];
+    if (r.command == Command::GetFreq && last)
+      return answered(answer(r, {{"Frequency", std::to_string(*last * 10)}}, kOk));
+    if (r.command == Command::GetFreq || r.command == Command::GetMode ||
+        r.command == Command::GetVfoInfo)
+      return answered(failure(r, kNotAvailable));
+  }
   const auto needsStatus = [&](const Records& records) {
     return answered(view.known ? answer(r, records, kOk) : failure(r, kTimedOut));
   };
@@ -255,24 +289,21 @@ Outcome read(const Request& r, const RadioView& view, const ConnectionState& con
       return needsStatus({{"Mode", modeName(s).empty() ? "None" : modeName(s)},
                           {"Passband", std::to_string(passband(s))}});
     case Command::GetVfo: return needsStatus({{"VFO", vfoText(s.vfo)}});
-    case Command::GetSplitVfo: {
-      const Vfo other = s.vfo == Vfo::A ? Vfo::B : Vfo::A;
+    case Command::GetSplitVfo:
       return needsStatus(
-          {{"Split", s.split ? "1" : "0"}, {"TX VFO", vfoText(s.split ? other : s.vfo)}});
-    }
+          {{"Split", s.split ? "1" : "0"}, {"TX VFO", vfoText(s.split ? otherVfo(s.vfo) : s.vfo)}});
     case Command::GetPtt: return answered(answer(r, {{"PTT", "0"}}, kOk));
     // On while it answers; while it is silent nothing is known of it.
     case Command::GetPowerstat: return needsStatus({{"Power Status", "1"}});
     case Command::ChkVfo:
       return answered(answer(r, {{"ChkVFO", connection.vfoMode ? "1" : "0"}}, kOk));
-    // The radio is not targetable: whichever VFO is named, the one in use answers.
     case Command::GetVfoInfo:
       return needsStatus({{"Freq", std::to_string(frequencyHz(s))},
                           {"Mode", modeName(s).empty() ? "None" : modeName(s)},
                           {"Width", std::to_string(passband(s))},
                           {"Split", s.split ? "1" : "0"},
                           {"SatMode", "0"}});
-    case Command::GetRigInfo: return needsStatus(lines(rigInfo(s)));
+    case Command::GetRigInfo: return needsStatus(lines(rigInfo(view)));
     case Command::GetVfoList: return answered(answer(r, {{"VFOs", "VFOA VFOB"}}, kOk));
     // Its value, then "RPRT 0" in the plain form too: the NET client waits for the status line
     // after it.
@@ -340,6 +371,11 @@ bool isSet(Command c) {
 
 }  // namespace
 
+void RadioView::take(const DecodedStatus& s) {
+  status = s;
+  lastFrequency[vfoIndex(s.vfo)] = s.frequency;
+}
+
 bool sameKindOfSet(std::string_view earlier, std::string_view newer) {
   const auto a = parseRequests(earlier), b = parseRequests(newer);
   return a.size() == 1 && b.size() == 1 && isSet(a[0].command) && a[0].command == b[0].command;
@@ -402,7 +438,7 @@ Outcome handleRequest(const Request& request, const RadioView& view, ConnectionS
     return set(r);
   }
   if (!r.args.empty()) return answered(failure(r, kInvalid));
-  return read(r, view, connection ? *connection : ConnectionState{});
+  return read(r, view, connection ? *connection : ConnectionState{}, named);
 }
 
 std::vector<Request> parseRequests(std::string_view line) {

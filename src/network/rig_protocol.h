@@ -3,6 +3,7 @@
 // line, short ("f") or long ("\get_freq") names, get answers one value a line, set answers
 // "RPRT 0", errors "RPRT -n"; a leading "+", ";", "|" or "," asks for the extended answer
 // (the command echoed, "Key: value" records, the RPRT line last).
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,6 +81,11 @@ struct RadioSet {
 struct RadioView {
   bool known = false;  // false before the first status and after a request that failed
   DecodedStatus status;
+  // The frequency each VFO (A, B) showed the last time it was in use, as the panel shows both;
+  // tens of hertz, none before it was seen.
+  std::array<std::optional<long>, 2> lastFrequency{};
+  // Takes a status decoded: the view, and the frequency of the VFO in use.
+  void take(const DecodedStatus& s);
 };
 
 // What one connection asked of the protocol: VFO mode (\set_vfo_opt 1), in which it names a

@@ -23,7 +23,7 @@ void RigService::onGone(LineServer::ClientId client) {
 void RigService::publish(const DecodedStatus* status) {
   MutexLock lock(mutex_);
   view_.known = status != nullptr;
-  if (status) view_.status = *status;
+  if (status) view_.take(*status);
 }
 
 std::size_t RigService::waitingSets() {

@@ -185,7 +185,7 @@ TEST(RigProtocol, TheFormsRealClientsSend) {
       {"fvs", "14250000\nVFOA\n0\nVFOA\n"},
       {"f VFOA", "14250000\n"},
       {"m currVFO", "USB\n2400\n"},
-      {"f VFOB", "14250000\n"},  // not targetable: the VFO in use answers
+      {"f VFOB", "RPRT -11\n"},  // the VFO not in use, not seen yet: nothing known of it
       {"s VFOA", "0\nVFOA\n"},
       {"\\get_split_vfo VFOA", "0\nVFOA\n"},
       {"F VFOA 14074000", "(carry out)"},
@@ -197,10 +197,11 @@ TEST(RigProtocol, TheFormsRealClientsSend) {
       {"+\\get_vfo_info VFOA",
        "get_vfo_info:\nFreq: 14250000\nMode: USB\nWidth: 2400\nSplit: 0\nSatMode: 0\nRPRT 0\n"},
       {"\\get_rig_info",
-       "VFO=VFOA Freq=14250000 Mode=USB Width=2400 RX=1 TX=1\nSplit=0 SatMode=0\n"},
+       "VFO=VFOA Freq=14250000 Mode=USB Width=2400 RX=1 TX=1\n"
+       "VFO=VFOB Freq=0 Mode=None Width=0 RX=0 TX=0\nSplit=0 SatMode=0\n"},
       {"+\\get_rig_info",
-       "get_rig_info:\nVFO=VFOA Freq=14250000 Mode=USB Width=2400 RX=1 TX=1\nSplit=0 SatMode=0\n"
-       "RPRT 0\n"},
+       "get_rig_info:\nVFO=VFOA Freq=14250000 Mode=USB Width=2400 RX=1 TX=1\n"
+       "VFO=VFOB Freq=0 Mode=None Width=0 RX=0 TX=0\nSplit=0 SatMode=0\nRPRT 0\n"},
       {"\\get_vfo_list", "VFOA VFOB\n"},
       {"\\get_lock_mode", "0\nRPRT 0\n"},
       {"\\get_modes", "USB LSB CW AM FM RTTY\n"},
@@ -212,6 +213,19 @@ TEST(RigProtocol, TheFormsRealClientsSend) {
       {"\\set_clock 2026-12-21T12:00:00", "RPRT -11\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(answers(c.line), c.answer) << c.line;
+  // With VFO B in use and VFO A seen before on 7.074: each named VFO answers its own values
+  // where they are known, never the other's; in split, VFO B transmits.
+  RadioView both = viewOf("07.074.00");
+  both.take(both.status);
+  both.take(viewOf("14.250.00", "USB ", "2.4", "B", true).status);
+  EXPECT_EQ(answers("f VFOA", nullptr, both), "7074000\n");
+  EXPECT_EQ(answers("f VFOB", nullptr, both), "14250000\n");
+  EXPECT_EQ(answers("f Sub", nullptr, both), "7074000\n");
+  EXPECT_EQ(answers("m VFOA", nullptr, both), "RPRT -11\n");
+  EXPECT_EQ(answers("\\get_vfo_info VFOA", nullptr, both), "RPRT -11\n");
+  EXPECT_EQ(answers("\\get_rig_info", nullptr, both),
+            "VFO=VFOA Freq=7074000 Mode=None Width=0 RX=0 TX=1\n"
+            "VFO=VFOB Freq=14250000 Mode=USB Width=2400 RX=1 TX=0\nSplit=1 SatMode=0\n");
   // The power status says what is known: on while the radio answers, a time-out while silent.
   EXPECT_EQ(answers("\\get_powerstat", nullptr, RadioView{}), "RPRT -5\n");
   // VFO mode is the connection's: \chk_vfo answers it.
