@@ -61,8 +61,9 @@ bool readSnapshot(RadioSession& s, TransferObserver& o, const std::vector<int>& 
     o.snapshotBegun(i + 1, count, verifySecondsLeft(count - i, s.settings.fastDelay) + loadLeft);
     const int channel = channels[static_cast<std::size_t>(i)];
     selectChannel(s, channel, o);
-    const Memory m = memoryShown(s.status, channel);
-    if (m.inUse) snapshot.keep(m);
+    // A dump that shows another channel (a key lost) is no reading of this one: once more.
+    if (s.status.channel != channel && s.status.channel != kNoChannel) selectChannel(s, channel, o);
+    if (s.status.channel == channel) snapshot.keep(memoryShown(s.status, channel));
   }
   report.snapshot = snapshot.finish();
   return true;
