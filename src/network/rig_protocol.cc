@@ -65,7 +65,7 @@ constexpr std::array<CommandName, 47> kCommands = {{
     {'H', "set_channel", Command::NotAvailable},
     {0, "get_clock", Command::NotAvailable},
     {0, "set_clock", Command::NotAvailable},
-    {0, "set_powerstat", Command::NotAvailable},
+    {0, "set_powerstat", Command::SetPowerstat},
     {'q', "quit", Command::Quit},
     {'Q', "quit", Command::Quit},
     {0, "exit", Command::Quit},
@@ -88,7 +88,7 @@ std::string answer(const Request& r, const Records& records, int code) {
     return out;
   }
   out = r.name + ":";
-  for (const std::string& a : r.args) out += " " + a;
+  for (const std::string& a : r.sent) out += " " + a;
   out += r.separator;
   if (code == kOk)
     for (const auto& [key, value] : records)
@@ -411,15 +411,53 @@ std::optional<Request> parseRequest(std::string_view line) {
   }
   if (r.command == Command::Unknown) r.name = isLong ? std::string(name) : first;
   r.args = std::move(words);
+  r.sent = r.args;
   return r;
 }
+
+namespace {
+
+// "?" as the argument of a set asks for what it takes: the modes, the VFOs, and none of the
+// levels, functions or operations this radio cannot set.
+std::optional<std::string> listAsked(const Request& r) {
+  if (r.args.size() != 1 || r.args[0] != "?") return std::nullopt;
+  switch (r.command) {
+    case Command::SetMode: return answer(r, {{"", allModeNames()}}, kOk);
+    case Command::SetVfo: return answer(r, {{"", "VFOA VFOB"}}, kOk);
+    case Command::NotAvailable: return answer(r, {{"", ""}}, kOk);
+    default: return std::nullopt;
+  }
+}
+
+// Main is the VFO in use (this radio has one receiver), Sub the other: as VFOA or VFOB.
+void mainAndSub(Request& r, const RadioView& view) {
+  const std::size_t at = r.command == Command::SetVfo        ? 0
+                         : r.command == Command::SetSplitVfo ? 1
+                                                             : 9;
+  if (at >= r.args.size() || !view.known) return;
+  const Vfo inUse = view.status.vfo;
+  // (split's transmitting VFO is the other one; Main there names nothing)
+  if (sameWord(r.args[at], "Main") && r.command == Command::SetVfo) r.args[at] = vfoText(inUse);
+  if (sameWord(r.args[at], "Sub")) r.args[at] = vfoText(otherVfo(inUse));
+}
+
+}  // namespace
 
 Outcome handleRequest(const Request& request, const RadioView& view, ConnectionState* connection) {
   if (request.command == Command::Quit) return {Outcome::Kind::Close, {}, {}};
   if (request.command == Command::Unknown)
     return answered("RPRT " + std::to_string(kNotImplemented) + "\n");
+  if (const auto list = listAsked(request)) return answered(*list);
   if (request.command == Command::NotAvailable) return answered(failure(request, kNotAvailable));
+  // On while it answers: switching it on is done; it has no command that switches it off.
+  if (request.command == Command::SetPowerstat) {
+    if (request.args.size() != 1 || (request.args[0] != "0" && request.args[0] != "1"))
+      return answered(failure(request, kInvalid));
+    if (request.args[0] == "0") return answered(failure(request, kNotAvailable));
+    return answered(setAnswer(request, view.known ? kOk : kTimedOut));
+  }
   Request r = request;
+  mainAndSub(r, view);
   std::optional<char> named;  // the VFO a client in VFO mode put first
   if (takesVfo(r.command) && !r.args.empty())
     if ((named = vfoToken(r.args.front()))) r.args.erase(r.args.begin());

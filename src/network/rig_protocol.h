@@ -45,6 +45,7 @@ enum class Command {
   GetLockMode,
   GetModes,
   SetVfoOpt,
+  SetPowerstat,
   NotAvailable,  // a command of the protocol this radio cannot carry out (levels, RIT, ...)
   Quit,
   Unknown,
@@ -55,6 +56,8 @@ struct Request {
   std::string name;  // the long name ("set_freq"), echoed by the extended answer
   std::vector<std::string> args;
   char separator = 0;  // the extended answer's record separator; 0: the default protocol
+  // The arguments as sent, which the extended answer echoes (a VFO named first included).
+  std::vector<std::string> sent{};
 };
 
 // A line as a client sent it; nothing for an empty line.

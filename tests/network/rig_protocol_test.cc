@@ -195,7 +195,18 @@ TEST(RigProtocol, TheFormsRealClientsSend) {
       {"T VFOA 0", "RPRT -11\n"},
       {"\\get_vfo_info VFOA", "14250000\nUSB\n2400\n0\n0\n"},
       {"+\\get_vfo_info VFOA",
-       "get_vfo_info:\nFreq: 14250000\nMode: USB\nWidth: 2400\nSplit: 0\nSatMode: 0\nRPRT 0\n"},
+       "get_vfo_info: VFOA\nFreq: 14250000\nMode: USB\nWidth: 2400\nSplit: 0\nSatMode: 0\nRPRT "
+       "0\n"},
+      {"+f VFOA", "get_freq: VFOA\nFrequency: 14250000\nRPRT 0\n"},  // the argument echoed
+      {"V Main", "(carry out)"},
+      {"V Sub", "(carry out)"},
+      {"S 1 Sub", "(carry out)"},
+      {"V ?", "VFOA VFOB\n"},
+      {"M ?", "USB LSB CW AM FM RTTY\n"},
+      {"L ?", "\n"},
+      {"U ?", "\n"},
+      {"\\set_powerstat 1", "RPRT 0\n"},
+      {"\\set_powerstat 0", "RPRT -11\n"},
       {"\\get_rig_info",
        "VFO=VFOA Freq=14250000 Mode=USB Width=2400 RX=1 TX=1\n"
        "VFO=VFOB Freq=0 Mode=None Width=0 RX=0 TX=0\nSplit=0 SatMode=0\n"},
