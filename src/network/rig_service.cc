@@ -7,7 +7,8 @@
 namespace paragon {
 
 RigService::RigService(const ListenAddress& address, LineServer::EventLog log)
-    : host_(address.host.empty() ? "127.0.0.1" : address.host),
+    : log_(log),
+      host_(address.host.empty() ? "127.0.0.1" : address.host),
       server_(std::make_unique<LineServer>(
           address, [this](LineServer::ClientId c, std::string_view l) { return onLine(c, l); },
           std::move(log), rig::sameKindOfSet, [this](LineServer::ClientId c) { onGone(c); })) {}
@@ -20,10 +21,41 @@ void RigService::onGone(LineServer::ClientId client) {
   std::erase_if(waiting_, [client](const Waiting& w) { return w.client == client; });
 }
 
+namespace {
+
+// What the radio can show: 0.1 to 29.99999 MHz, a channel byte that is a channel, and a mode
+// (or TUNE).
+bool plausible(const DecodedStatus& s) {
+  constexpr long kLowest = 10000, kHighest = 2999999;  // tens of hertz
+  return s.frequency >= kLowest && s.frequency <= kHighest && s.channel != kUnreadableChannel &&
+         (s.mode || s.tuning);
+}
+
+}  // namespace
+
 void RigService::publish(const DecodedStatus* status) {
-  MutexLock lock(mutex_);
-  view_.known = status != nullptr;
-  if (status) view_.take(*status);
+  std::deque<Waiting> failed;
+  bool sayImplausible = false;
+  {
+    MutexLock lock(mutex_);
+    if (status && !plausible(*status)) {
+      sayImplausible = !std::exchange(saidImplausible_, true);
+      status = nullptr;
+    } else if (status) {
+      saidImplausible_ = false;
+    }
+    view_.known = status != nullptr;
+    if (status) {
+      view_.take(*status);
+      everKnown_ = true;
+    } else if (!everKnown_) {
+      failed = std::exchange(waiting_, {});
+    }
+  }
+  if (sayImplausible && log_)
+    log_("a status outside the radio's ranges was read (line noise?): not served");
+  for (const Waiting& w : failed)
+    server_->answer(w.client, rig::setAnswer(w.request, rig::kTimedOut));
 }
 
 std::size_t RigService::waitingSets() {
@@ -86,10 +118,11 @@ LineServer::Reply RigService::onLine(LineServer::ClientId client, std::string_vi
     case rig::Outcome::Kind::CarryOut: break;
   }
   // A radio that is not answering cannot be given anything; one that answers but is in the
-  // operator's hands is busy.
-  if (!view_.known)
+  // operator's hands is busy. Before the first status, a set waits for it.
+  if (everKnown_ && !view_.known)
     return {LineServer::Reply::Kind::Answer, rig::setAnswer(*request, rig::kTimedOut)};
-  if (!ready_) return {LineServer::Reply::Kind::Answer, rig::setAnswer(*request, rig::kBusy)};
+  if (everKnown_ && !ready_)
+    return {LineServer::Reply::Kind::Answer, rig::setAnswer(*request, rig::kBusy)};
   waiting_.push_back({client, *request, outcome.set});
   wake_.signal();
   return {LineServer::Reply::Kind::Later, {}};

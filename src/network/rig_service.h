@@ -25,7 +25,10 @@ class RigService {
   RigService(const ListenAddress& address, LineServer::EventLog log);
 
   // What the reads report from now on: the status just decoded, or nullptr when a request
-  // for it failed (the reads then answer that the radio did not answer). The program's thread.
+  // for it failed (the reads then answer that the radio did not answer). A status outside the
+  // radio's own ranges (line noise decoded) is served as a radio that did not answer, and said
+  // once in the log. A failure before any status answers the sets that waited for it. The
+  // program's thread.
   void publish(const DecodedStatus* status) EXCLUDES(mutex_);
   // Whether sets are taken now. Leaving that state refuses the sets still waiting, as busy.
   // The program's thread.
@@ -62,6 +65,10 @@ class RigService {
   Mutex mutex_;
   rig::RadioView view_ GUARDED_BY(mutex_);
   bool ready_ GUARDED_BY(mutex_) = false;
+  // A status has been published since the start: sets that come before it wait for it.
+  bool everKnown_ GUARDED_BY(mutex_) = false;
+  bool saidImplausible_ GUARDED_BY(mutex_) = false;  // a dump outside the radio's ranges, said
+  LineServer::EventLog log_;
   std::deque<Waiting> waiting_ GUARDED_BY(mutex_);
   // What each connection asked of the protocol (VFO mode); the server's thread's own.
   std::map<LineServer::ClientId, rig::ConnectionState> connections_;

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "console/console_fixture.h"
 #include "console/main_loop.h"
@@ -177,11 +181,17 @@ TEST_F(ServedConsole, ARadioThatStopsAnsweringMakesTheReadsSaySo) {
 
 // The server alone, as the program's thread drives it: a status published, the prompt reached
 // and left, sets carried out or failing.
+DecodedStatus usb(long frequency = 1425000) {
+  DecodedStatus status;
+  status.frequency = frequency;
+  status.mode = findMode("USB ");
+  return status;
+}
+
 struct BareService : ::testing::Test {
   RigService rig{{"127.0.0.1", 0}, nullptr};
   BareService() {
-    DecodedStatus status;
-    status.frequency = 1425000;
+    const DecodedStatus status = usb();
     rig.publish(&status);
     rig.setReady(true);
   }
@@ -225,6 +235,51 @@ TEST_F(BareService, ARadioFailureAnswersTheFailingSetAndTheOnesBehindIt) {
     EXPECT_EQ(first.readOnce(), k.failing) << k.code;
     EXPECT_EQ(second.readOnce(), "RPRT -14\n") << k.code;
     EXPECT_EQ(rig.waitingSets(), 0u);
+  }
+}
+
+// A set that comes before the first status waits for it (the program is still starting), and is
+// answered a time-out if the radio never answered; a status outside the radio's ranges (line
+// noise decoded) is not served, and said once in the log.
+TEST(RigServiceStart, SetsWaitForTheFirstStatusAndNoiseIsNotServed) {
+  std::vector<std::string> logged;
+  std::mutex guard;
+  RigService rig{{"127.0.0.1", 0}, [&](std::string_view line) {
+                   const std::lock_guard lock(guard);
+                   logged.emplace_back(line);
+                 }};
+  testing::RigClient early{rig.port()};
+  early.send("F 7074000\n");
+  for (int i = 0; i < 500 && rig.waitingSets() < 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(rig.waitingSets(), 1u);
+  const DecodedStatus first = usb();
+  rig.publish(&first);
+  rig.setReady(true);
+  rig.carryOutNextSet([](const rig::RadioSet& s) {
+    EXPECT_EQ(s.hz, 7074000);
+    return rig::kOk;
+  });
+  EXPECT_EQ(early.readOnce(), "RPRT 0\n");
+  const DecodedStatus noise = usb(4123111);  // 41.231.11 MHz: no frequency of this radio
+  rig.publish(&noise);
+  rig.publish(&noise);
+  EXPECT_EQ(early.ask("f"), "RPRT -5\n");
+  rig.publish(&first);
+  EXPECT_EQ(early.ask("f"), "14250000\n");
+  const std::lock_guard lock(guard);
+  EXPECT_EQ(
+      std::count_if(logged.begin(), logged.end(),
+                    [](const std::string& l) { return l.find("outside") != std::string::npos; }),
+      1);
+  {
+    RigService silent{{"127.0.0.1", 0}, nullptr};
+    testing::RigClient client{silent.port()};
+    client.send("F 7074000\n");
+    for (int i = 0; i < 500 && silent.waitingSets() < 1; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    silent.publish(nullptr);  // the first request failed
+    EXPECT_EQ(client.readOnce(), "RPRT -5\n");
   }
 }
 
