@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
       "  PARAGON_RIGCTLD  [ADDRESS:]PORT: serve the radio to logging and digital-mode\n"
       "                   programs over the rigctld protocol (loopback unless an address\n"
       "                   is named); not set: no network at all\n"
+      "  PARAGON_VFO_MODE 1: every network client in VFO mode from its start\n"
       "  PARAGON_POLL     seconds between status requests while nobody types, so that the\n"
       "                   panel follows the radio (default 2; 0: only after commands)\n";
   bool setup = false;
@@ -42,8 +43,11 @@ int main(int argc, char** argv) {
   try {
     pollSeconds = pollSecondsFromEnvironment();
     snapshotDays = snapshotDaysFromEnvironment(noSnapshot);
+    std::string why;
+    const auto vfoMode = vfoModeFromEnvironment(why);
+    if (!vfoMode) throw ProgramEnd{1, "PARAGON_VFO_MODE: " + why};
     if (const auto address = listenAddressFromEnvironment())
-      rig = std::make_unique<RigService>(*address, nullptr);
+      rig = std::make_unique<RigService>(*address, nullptr, *vfoMode);
   } catch (const ProgramEnd& e) {
     std::fprintf(stderr, "TORVEK: %s\n", e.reason.c_str());
     return e.status;

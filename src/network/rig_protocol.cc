@@ -4,13 +4,21 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include "radio/status_texts.h"
 
+#ifndef PARAGON_VERSION
+#define PARAGON_VERSION "unknown"
+#endif
+
 namespace paragon::rig {
 namespace {
+
+constexpr std::string_view kServerVersion = PARAGON_VERSION;
 
 struct CommandName {
   char letter;  // 0: only the long name
@@ -259,6 +267,17 @@ std::string rigInfo(const RadioView& view) {
   return info + "Split=" + (s.split ? "1" : "0") + " SatMode=0";
 }
 
+// The block with its newer lines: the radio, the program, its version and model, then the
+// CRC of everything before it, on which a client that reads to it ends.
+std::string rigInfoWhole(const RadioView& view) {
+  std::string text = rigInfo(view) +
+                     "\nRig=PARAGON\nApp=paragon-rigd\nVersion=" + std::string(kServerVersion) +
+                     "\nModel=2\n";
+  char crc[16];
+  std::snprintf(crc, sizeof crc, "CRC=0x%08x", static_cast<unsigned>(crc32(text)));
+  return text + crc;
+}
+
 // The VFO a read names: the one in use for none, currVFO or Main; else VFO A, VFO B, or the one
 // not in use for Sub.
 Vfo namedVfo(std::optional<char> named, const DecodedStatus& s) {
@@ -303,7 +322,7 @@ Outcome read(const Request& r, const RadioView& view, const ConnectionState& con
                           {"Width", std::to_string(passband(s))},
                           {"Split", s.split ? "1" : "0"},
                           {"SatMode", "0"}});
-    case Command::GetRigInfo: return needsStatus(lines(rigInfo(view)));
+    case Command::GetRigInfo: return needsStatus(lines(rigInfoWhole(view)));
     case Command::GetVfoList: return answered(answer(r, {{"VFOs", "VFOA VFOB"}}, kOk));
     // Its value, then "RPRT 0" in the plain form too: the NET client waits for the status line
     // after it.
@@ -370,6 +389,16 @@ bool isSet(Command c) {
 }
 
 }  // namespace
+
+std::uint32_t crc32(std::string_view text) {
+  constexpr std::uint32_t kPolynomial = 0xEDB88320U;
+  std::uint32_t crc = 0xFFFFFFFFU;
+  for (const char c : text) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ ((crc & 1U) ? kPolynomial : 0U);
+  }
+  return ~crc;
+}
 
 void RadioView::take(const DecodedStatus& s) {
   status = s;

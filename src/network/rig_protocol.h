@@ -60,6 +60,9 @@ struct Request {
   std::vector<std::string> sent{};
 };
 
+// The CRC-32 (IEEE 802.3) with which get_rig_info's block ends, as its newer clients check it.
+std::uint32_t crc32(std::string_view text);
+
 // A line as a client sent it; nothing for an empty line.
 std::optional<Request> parseRequest(std::string_view line);
 // The requests of a line: several one-letter reads written together ("fmv", as cqrlog polls)

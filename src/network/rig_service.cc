@@ -6,8 +6,9 @@
 
 namespace paragon {
 
-RigService::RigService(const ListenAddress& address, LineServer::EventLog log)
+RigService::RigService(const ListenAddress& address, LineServer::EventLog log, bool vfoMode)
     : log_(log),
+      vfoMode_(vfoMode),
       host_(address.host.empty() ? "127.0.0.1" : address.host),
       server_(std::make_unique<LineServer>(
           address, [this](LineServer::ClientId c, std::string_view l) { return onLine(c, l); },
@@ -102,7 +103,9 @@ void RigService::carryOutNextSet(const std::function<int(const rig::RadioSet&)>&
 LineServer::Reply RigService::onLine(LineServer::ClientId client, std::string_view line) {
   const std::vector<rig::Request> requests = rig::parseRequests(line);
   if (requests.empty()) return {};  // an empty line asks nothing
-  rig::ConnectionState& connection = connections_[client];
+  const auto [at, fresh] = connections_.try_emplace(client);
+  rig::ConnectionState& connection = at->second;
+  if (fresh) connection.vfoMode = vfoMode_;
   MutexLock lock(mutex_);
   if (requests.size() > 1) {  // reads written together: answered one after the other
     std::string text;

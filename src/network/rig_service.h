@@ -21,8 +21,9 @@ namespace paragon {
 
 class RigService {
  public:
-  // Listens on `address`; raises ProgramEnd with the reason when it cannot.
-  RigService(const ListenAddress& address, LineServer::EventLog log);
+  // Listens on `address`; raises ProgramEnd with the reason when it cannot. `vfoMode`: every
+  // connection is in VFO mode from its start (--vfo), as if it had sent set_vfo_opt 1.
+  RigService(const ListenAddress& address, LineServer::EventLog log, bool vfoMode = false);
 
   // What the reads report from now on: the status just decoded, or nullptr when a request
   // for it failed (the reads then answer that the radio did not answer). A status outside the
@@ -69,6 +70,7 @@ class RigService {
   bool everKnown_ GUARDED_BY(mutex_) = false;
   bool saidImplausible_ GUARDED_BY(mutex_) = false;  // a dump outside the radio's ranges, said
   LineServer::EventLog log_;
+  const bool vfoMode_;
   std::deque<Waiting> waiting_ GUARDED_BY(mutex_);
   // What each connection asked of the protocol (VFO mode); the server's thread's own.
   std::map<LineServer::ClientId, rig::ConnectionState> connections_;

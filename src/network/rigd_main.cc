@@ -22,17 +22,20 @@ namespace paragon {
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: paragon-rigd [--listen [ADDRESS:]PORT]\n"
+    "Usage: paragon-rigd [--listen [ADDRESS:]PORT] [--vfo]\n"
     "Serves the PARAGON over the rigctld network protocol (as Hamlib's NET rigctl model\n"
     "speaks it) to logging and digital-mode programs, without a screen. It listens on\n"
     "127.0.0.1:4532 unless --listen names another address or port, and ends on SIGTERM or\n"
     "Ctrl-C. On stderr: a client's host when it first connects and leaves, then at most\n"
-    "a line a minute with how many connections it made.\n\n"
+    "a line a minute with how many connections it made.\n"
+    "  --vfo    every client in VFO mode from its start (a VFO before each command's\n"
+    "           arguments), as rigctld --vfo, for clients that never send set_vfo_opt\n\n"
     "It reads:\n"
     "  PARAGON_LISTEN   [ADDRESS:]PORT when --listen is not given\n"
     "  PARAGON_PORT     the radio's serial device (default /dev/ttyS0), 1200 baud 8N1\n"
     "  PARAGON_TRACE    a plain file to which every command sent and reply read is\n"
     "                   appended, with the time\n"
+    "  PARAGON_VFO_MODE 1: as --vfo\n"
     "  PARAGON_POLL     seconds between status requests, from which the reads are\n"
     "                   answered (default 2; 0: only after a set)\n"
     "  PARAGON.USR      the delays in the current folder (the defaults when there is none)\n";
@@ -43,6 +46,7 @@ void say(std::string_view line) {
 
 struct Arguments {
   ListenAddress listen{"127.0.0.1", kRigctldPort};
+  bool vfoMode = false;          // --vfo, or PARAGON_VFO_MODE=1
   std::optional<int> endStatus;  // --help, --version or a wrong argument
 };
 
@@ -78,6 +82,9 @@ Arguments readArguments(int argc, char** argv) {
       say("--listen needs [ADDRESS:]PORT (try --help)");
       a.endStatus = 2;
       return a;
+    } else if (arg == "--vfo") {
+      a.vfoMode = true;
+      continue;
     } else {
       rest.push_back(argv[i]);
       continue;
@@ -87,13 +94,24 @@ Arguments readArguments(int argc, char** argv) {
   if (rest.size() > 1) {
     const std::string first = rest[1];
     if (rest.size() > 2 || (first != "--help" && first != "-h" && first != "--version")) {
-      say("unknown argument '" + first + "'; it takes --listen [ADDRESS:]PORT (try --help)");
+      say("unknown argument '" + first +
+          "'; it takes --listen [ADDRESS:]PORT and --vfo (try --help)");
       a.endStatus = 2;
       return a;
     }
   }
   a.endStatus =
       handleCommandLine(static_cast<int>(rest.size()), rest.data(), "paragon-rigd", kHelp);
+  if (!a.endStatus) {
+    std::string why;
+    const auto fromEnvironment = vfoModeFromEnvironment(why);
+    if (!fromEnvironment) {
+      say("PARAGON_VFO_MODE: " + why);
+      a.endStatus = 2;
+    } else {
+      a.vfoMode = a.vfoMode || *fromEnvironment;
+    }
+  }
   return a;
 }
 
@@ -142,7 +160,7 @@ int run(const Arguments& args) {
   // The port is taken before the network is offered: a radio another program holds stops the
   // start with the reason.
   openRadio(s);
-  RigService rig(args.listen, say);
+  RigService rig(args.listen, say, args.vfoMode);
   s.statusSeen = [&rig](const DecodedStatus* status) { rig.publish(status); };
   // The first status before the word that it serves, so that the first reads are answered
   // from the radio; a radio silent at the start is said by the serving loop.

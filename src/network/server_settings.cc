@@ -93,6 +93,14 @@ double pollSecondsFromEnvironment() {
   return *seconds;
 }
 
+std::optional<bool> vfoModeFromEnvironment(std::string& why) {
+  const std::string_view text = environment("PARAGON_VFO_MODE");
+  if (text.empty() || text == "0") return false;
+  if (text == "1") return true;
+  why = "'" + std::string(text) + "' is neither 1 (VFO mode) nor 0";
+  return withCommentHint(std::optional<bool>{}, text, why);
+}
+
 std::optional<ListenAddress> listenAddressFromEnvironment() {
   const std::string_view text = environment("PARAGON_RIGCTLD");
   if (text.empty()) return std::nullopt;

@@ -26,6 +26,10 @@ std::optional<double> parsePollSeconds(std::string_view text, std::string& why);
 
 // PARAGON_POLL from the environment; raises ProgramEnd with the reason when it is not one.
 double pollSecondsFromEnvironment();
+// PARAGON_VFO_MODE from the environment: 1 puts every client in VFO mode from its start, 0 or
+// nothing does not; anything else is nothing, with the reason in `why`.
+std::optional<bool> vfoModeFromEnvironment(std::string& why);
+
 // PARAGON_RIGCTLD from the environment: nothing when it is not set; raises ProgramEnd with the
 // reason when it is not an address.
 std::optional<ListenAddress> listenAddressFromEnvironment();

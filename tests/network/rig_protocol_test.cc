@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+
 #include "console/torvek_form.h"
 
 namespace paragon::rig {
@@ -164,6 +167,15 @@ TEST(RigProtocol, ASetNamesWhatTheRadioIsToBeGiven) {
   EXPECT_EQ(setAnswer(*parseRequest("+F 7074000"), kBusy), "set_freq: 7074000\nRPRT -14\n");
 }
 
+// get_rig_info's block as the newer clients read it: the VFO lines, split, then the radio, the
+// program, its version and model, and the CRC-32 of everything before it.
+std::string rigInfoOf(const std::string& vfoLines) {
+  std::string text = vfoLines + "Rig=PARAGON\nApp=paragon-rigd\nVersion=1.0.0\nModel=2\n";
+  char line[16];
+  std::snprintf(line, sizeof line, "CRC=0x%08x", static_cast<unsigned>(crc32(text)));
+  return text + line + "\n";
+}
+
 // What the clients operators run send: several reads on one line, a VFO named before the
 // arguments (VFO mode), the protocol's other reads, and the commands this radio cannot do.
 TEST(RigProtocol, TheFormsRealClientsSend) {
@@ -207,12 +219,6 @@ TEST(RigProtocol, TheFormsRealClientsSend) {
       {"U ?", "\n"},
       {"\\set_powerstat 1", "RPRT 0\n"},
       {"\\set_powerstat 0", "RPRT -11\n"},
-      {"\\get_rig_info",
-       "VFO=VFOA Freq=14250000 Mode=USB Width=2400 RX=1 TX=1\n"
-       "VFO=VFOB Freq=0 Mode=None Width=0 RX=0 TX=0\nSplit=0 SatMode=0\n"},
-      {"+\\get_rig_info",
-       "get_rig_info:\nVFO=VFOA Freq=14250000 Mode=USB Width=2400 RX=1 TX=1\n"
-       "VFO=VFOB Freq=0 Mode=None Width=0 RX=0 TX=0\nSplit=0 SatMode=0\nRPRT 0\n"},
       {"\\get_vfo_list", "VFOA VFOB\n"},
       {"\\get_lock_mode", "0\nRPRT 0\n"},
       {"\\get_modes", "USB LSB CW AM FM RTTY\n"},
@@ -235,8 +241,18 @@ TEST(RigProtocol, TheFormsRealClientsSend) {
   EXPECT_EQ(answers("m VFOA", nullptr, both), "RPRT -11\n");
   EXPECT_EQ(answers("\\get_vfo_info VFOA", nullptr, both), "RPRT -11\n");
   EXPECT_EQ(answers("\\get_rig_info", nullptr, both),
-            "VFO=VFOA Freq=7074000 Mode=None Width=0 RX=0 TX=1\n"
-            "VFO=VFOB Freq=14250000 Mode=USB Width=2400 RX=1 TX=0\nSplit=1 SatMode=0\n");
+            rigInfoOf("VFO=VFOA Freq=7074000 Mode=None Width=0 RX=0 TX=1\n"
+                      "VFO=VFOB Freq=14250000 Mode=USB Width=2400 RX=1 TX=0\nSplit=1 SatMode=0\n"));
+  EXPECT_EQ(crc32("123456789"), 0xCBF43926U);  // the standard check value
+  EXPECT_EQ(answers("\\get_rig_info"),
+            rigInfoOf("VFO=VFOA Freq=14250000 Mode=USB Width=2400 RX=1 TX=1\n"
+                      "VFO=VFOB Freq=0 Mode=None Width=0 RX=0 TX=0\n"
+                      "Split=0 SatMode=0\n"));
+  // The extended form: the same block between its name and RPRT.
+  const std::string extended = answers("+\\get_rig_info");
+  EXPECT_EQ(extended.rfind("get_rig_info:\nVFO=VFOA", 0), 0u) << extended;
+  EXPECT_NE(extended.find("\nCRC=0x"), std::string::npos) << extended;
+  EXPECT_TRUE(extended.ends_with("\nRPRT 0\n")) << extended;
   // The power status says what is known: on while the radio answers, a time-out while silent.
   EXPECT_EQ(answers("\\get_powerstat", nullptr, RadioView{}), "RPRT -5\n");
   // VFO mode is the connection's: \chk_vfo answers it.

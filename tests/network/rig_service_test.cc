@@ -283,6 +283,16 @@ TEST(RigServiceStart, SetsWaitForTheFirstStatusAndNoiseIsNotServed) {
   }
 }
 
+// --vfo: a client is in VFO mode from its start, as if it had sent set_vfo_opt 1.
+TEST(RigServiceStart, VfoModeFromTheStart) {
+  RigService rig{{"127.0.0.1", 0}, nullptr, true};
+  const DecodedStatus status = usb();
+  rig.publish(&status);
+  testing::RigClient client{rig.port()};
+  EXPECT_EQ(client.ask("\\chk_vfo"), "1\n");
+  EXPECT_EQ(client.ask("f VFOA"), "14250000\n");
+}
+
 struct PolledConsole : ConsoleFixture {
   int idleWaits = 0;
   std::vector<double> sleeps;
