@@ -226,11 +226,13 @@ Records lines(const std::string& text) {
 }
 
 // TUNE, the carrier an antenna tuner takes, is no mode of the protocol: it reads as the mode the
-// radio shows again after it (the one a logging program should log), and as CW (a carrier) with
-// the filter's width when no mode was seen before it. Empty only before any status.
-std::string modeName(const DecodedStatus& s) {
-  if (s.mode) return std::string(s.mode->csv);
-  return s.tuning ? "CW" : std::string();
+// radio showed before it, to which it returns (the one a logging program should log), and as CW
+// (a carrier) with the filter's width when no mode was seen before it; "None" only before any.
+std::string modeName(const RadioView& view) {
+  const DecodedStatus& s = view.status;
+  if (s.mode && !s.tuning) return std::string(s.mode->csv);
+  if (!s.tuning) return "None";
+  return view.modeBeforeTune ? std::string(view.modeBeforeTune->csv) : "CW";
 }
 
 // No filter's bit in the dump: the passband is unknown.
@@ -251,7 +253,7 @@ std::size_t vfoIndex(Vfo v) { return v == Vfo::A ? 0 : 1; }
 // was seen) and no mode the dump tells; then the split and satellite line.
 std::string rigInfo(const RadioView& view) {
   const DecodedStatus& s = view.status;
-  const std::string mode = modeName(s).empty() ? "None" : modeName(s);
+  const std::string mode = modeName(view);
   std::string info;
   for (const Vfo v : {Vfo::A, Vfo::B}) {
     const bool inUse = v == s.vfo;
@@ -305,8 +307,7 @@ Outcome read(const Request& r, const RadioView& view, const ConnectionState& con
   switch (r.command) {
     case Command::GetFreq: return needsStatus({{"Frequency", std::to_string(frequencyHz(s))}});
     case Command::GetMode:
-      return needsStatus({{"Mode", modeName(s).empty() ? "None" : modeName(s)},
-                          {"Passband", std::to_string(passband(s))}});
+      return needsStatus({{"Mode", modeName(view)}, {"Passband", std::to_string(passband(s))}});
     case Command::GetVfo: return needsStatus({{"VFO", vfoText(s.vfo)}});
     case Command::GetSplitVfo:
       return needsStatus(
@@ -318,7 +319,7 @@ Outcome read(const Request& r, const RadioView& view, const ConnectionState& con
       return answered(answer(r, {{"ChkVFO", connection.vfoMode ? "1" : "0"}}, kOk));
     case Command::GetVfoInfo:
       return needsStatus({{"Freq", std::to_string(frequencyHz(s))},
-                          {"Mode", modeName(s).empty() ? "None" : modeName(s)},
+                          {"Mode", modeName(view)},
                           {"Width", std::to_string(passband(s))},
                           {"Split", s.split ? "1" : "0"},
                           {"SatMode", "0"}});
@@ -402,6 +403,7 @@ std::uint32_t crc32(std::string_view text) {
 
 void RadioView::take(const DecodedStatus& s) {
   status = s;
+  if (s.mode && !s.tuning) modeBeforeTune = s.mode;
   lastFrequency[vfoIndex(s.vfo)] = s.frequency;
 }
 

@@ -90,6 +90,8 @@ struct RadioView {
   // The frequency each VFO (A, B) showed the last time it was in use, as the panel shows both;
   // tens of hertz, none before it was seen.
   std::array<std::optional<long>, 2> lastFrequency{};
+  // The last mode shown while not in TUNE: the one TUNE returns to.
+  const RadioMode* modeBeforeTune = nullptr;
   // Takes a status decoded: the view, and the frequency of the VFO in use.
   void take(const DecodedStatus& s);
 };

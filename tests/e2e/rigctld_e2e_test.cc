@@ -317,6 +317,25 @@ TEST_F(ServedTorvek, ASilentRadioWhileNobodyTypesIsOneQuietNotice) {
   EXPECT_EQ(term->waitExit(5), 0);
 }
 
+// With the radio in TUNE (the operator's T), every poll of the public sequences is answered:
+// the mode reads as the one the radio returns to (USB), with its width.
+TEST_F(ServedTorvek, ATuneRadioAnswersEveryPoll) {
+  start("2", std::to_string(port));
+  ASSERT_TRUE(panelShows("A-14.250.00", 8)) << term->screen();
+  term->typeText("t");
+  ASSERT_TRUE(term->waitUntil([&] { return term->row(2).find("-T-") != std::string::npos; }, 3))
+      << term->screen();
+  RigClient client(port);
+  ASSERT_TRUE(client.connected());
+  EXPECT_EQ(client.ask("m"), "USB\n2400\n");
+  EXPECT_EQ(client.ask("fmv"), "14250000\nUSB\n2400\nVFOA\n");  // cqrlog's poll
+  EXPECT_EQ(client.ask("\\get_vfo_info VFOA"), "14250000\nUSB\n2400\n0\n0\n");
+  client.send("\\get_lock_mode\n");
+  EXPECT_EQ(client.readUntil("RPRT 0\n"), "0\nRPRT 0\n");
+  term->typeText("q");
+  EXPECT_EQ(term->waitExit(5), 0);
+}
+
 TEST_F(ServedTorvek, SetsAtThePromptAndBusyInADialog) {
   start("2", std::to_string(port));
   ASSERT_TRUE(panelShows("A-14.250.00", 8)) << term->screen();

@@ -244,6 +244,11 @@ TEST(RigProtocol, TheFormsRealClientsSend) {
             rigInfoOf("VFO=VFOA Freq=7074000 Mode=None Width=0 RX=0 TX=1\n"
                       "VFO=VFOB Freq=14250000 Mode=USB Width=2400 RX=1 TX=0\nSplit=1 SatMode=0\n"));
   EXPECT_EQ(crc32("123456789"), 0xCBF43926U);  // the standard check value
+  // TUNE after USB reads as USB, the mode it returns to.
+  RadioView tuned = viewOf();
+  tuned.take(tuned.status);
+  tuned.take(viewOf("14.250.00", "TUNE").status);
+  EXPECT_EQ(answers("m", nullptr, tuned), "USB\n2400\n");
   EXPECT_EQ(answers("\\get_rig_info"),
             rigInfoOf("VFO=VFOA Freq=14250000 Mode=USB Width=2400 RX=1 TX=1\n"
                       "VFO=VFOB Freq=0 Mode=None Width=0 RX=0 TX=0\n"
