@@ -26,7 +26,7 @@ struct CommandName {
   Command command;
 };
 
-constexpr std::array<CommandName, 47> kCommands = {{
+constexpr std::array<CommandName, 48> kCommands = {{
     {'f', "get_freq", Command::GetFreq},
     {'F', "set_freq", Command::SetFreq},
     {'m', "get_mode", Command::GetMode},
@@ -38,6 +38,7 @@ constexpr std::array<CommandName, 47> kCommands = {{
     {'t', "get_ptt", Command::GetPtt},
     {'T', "set_ptt", Command::SetPtt},
     {0, "get_powerstat", Command::GetPowerstat},
+    {0, "dump_caps", Command::DumpCaps},
     {0, "chk_vfo", Command::ChkVfo},
     {0, "dump_state", Command::DumpState},
     {'_', "get_info", Command::GetInfo},
@@ -213,6 +214,36 @@ std::string dumpState() {
   return d;
 }
 
+std::string allModeNames() {
+  std::string names;
+  for (const RadioMode& m : kRadioModes) names += (names.empty() ? "" : " ") + std::string(m.csv);
+  return names;
+}
+
+// What the radio can do, as a capabilities dump lists it: "Can set Frequency:\tY" and the like,
+// ending with the warnings line on which its readers stop.
+std::string dumpCaps() {
+  std::string d = "Caps dump for model: 2\nModel name:\tPARAGON\nMfg name:\tPARAGON\n";
+  d += "Backend version:\t" + std::string(kServerVersion) + "\nBackend status:\tStable\n";
+  d += "Rig type:\tTransceiver\nPTT type:\tNone\nDCD type:\tNone\nPort type:\tNetwork link\n";
+  d += "Has targetable VFO:\tN\nHas async data support:\tN\n";
+  d += "Mode list:\t" + allModeNames() + "\nVFO list:\tVFOA VFOB\n";
+  d += "Bandwidths:\t6000 2400 1800 500 250 Hz\n";
+  d += "Get functions:\t\nSet functions:\t\nGet level:\t\nSet level:\t\nVFO Ops:\t\n";
+  const struct {
+    const char* what;
+    bool can;
+  } abilities[] = {{"set Frequency", true},  {"get Frequency", true},   {"set Mode", true},
+                   {"get Mode", true},       {"set VFO", true},         {"get VFO", true},
+                   {"set PTT", false},       {"get PTT", true},         {"set Split VFO", true},
+                   {"get Split VFO", true},  {"set Split Freq", false}, {"get Split Freq", false},
+                   {"set Power Stat", true}, {"get Power Stat", true},  {"get Rig Info", true},
+                   {"get VFO Info", true},   {"set Mem", false},        {"get Mem", false}};
+  for (const auto& a : abilities)
+    d += std::string("Can ") + a.what + ":\t" + (a.can ? "Y" : "N") + "\n";
+  return d + "Overall backend warnings: 0";
+}
+
 // The lines of a multi-line value, each its own record.
 Records lines(const std::string& text) {
   Records r;
@@ -237,12 +268,6 @@ std::string modeName(const RadioView& view) {
 
 // No filter's bit in the dump: the passband is unknown.
 int passband(const DecodedStatus& s) { return s.filter ? s.filter->passbandHz : 0; }
-
-std::string allModeNames() {
-  std::string names;
-  for (const RadioMode& m : kRadioModes) names += (names.empty() ? "" : " ") + std::string(m.csv);
-  return names;
-}
 
 Vfo otherVfo(Vfo v) { return v == Vfo::A ? Vfo::B : Vfo::A; }
 
@@ -331,6 +356,7 @@ Outcome read(const Request& r, const RadioView& view, const ConnectionState& con
       return answered(answer(r, {{"Locked", "0"}}, kOk) + (r.separator == 0 ? "RPRT 0\n" : ""));
     case Command::GetModes: return answered(answer(r, {{"Modes", allModeNames()}}, kOk));
     case Command::DumpState: return answered(answer(r, lines(dumpState()), kOk));
+    case Command::DumpCaps: return answered(answer(r, lines(dumpCaps()), kOk));
     case Command::GetInfo: return answered(answer(r, {{"Info", "PARAGON HF transceiver"}}, kOk));
     default: return answered(failure(r, kNotImplemented));
   }

@@ -38,6 +38,7 @@ enum class Command {
   GetPowerstat,
   ChkVfo,
   DumpState,
+  DumpCaps,
   GetInfo,
   GetVfoInfo,
   GetRigInfo,

@@ -244,6 +244,11 @@ TEST(RigProtocol, TheFormsRealClientsSend) {
             rigInfoOf("VFO=VFOA Freq=7074000 Mode=None Width=0 RX=0 TX=1\n"
                       "VFO=VFOB Freq=14250000 Mode=USB Width=2400 RX=1 TX=0\nSplit=1 SatMode=0\n"));
   EXPECT_EQ(crc32("123456789"), 0xCBF43926U);  // the standard check value
+  const std::string caps = answers("\\dump_caps");
+  EXPECT_EQ(caps.rfind("Caps dump for model: 2\n", 0), 0u) << caps;
+  EXPECT_NE(caps.find("Can set Frequency:\tY\n"), std::string::npos) << caps;
+  EXPECT_NE(caps.find("Can set PTT:\tN\n"), std::string::npos) << caps;
+  EXPECT_TRUE(caps.ends_with("Overall backend warnings: 0\n")) << caps;
   // TUNE after USB reads as USB, the mode it returns to.
   RadioView tuned = viewOf();
   tuned.take(tuned.status);
