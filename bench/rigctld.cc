@@ -2,7 +2,9 @@
 // 30 s (goal at most 0.5 % of a core, peak RSS at most 8 MB); a read answered (goal at most
 // 2 ms median) over 1000 requests on one connection and over 1000 connections; "F" end to
 // end against the floor of its keys and pauses at a fast delay of 0.05 s (goal a ratio of at
-// most 1.05); 10 000 connections one after another (goal no descriptor or memory growth).
+// most 1.05); 100 clients that each send a set and close (goal no set keyed for them, and a
+// live client's set behind them within its pauses x 1.05 + one exchange); 10 000 connections
+// one after another (goal no descriptor or memory growth).
 // Against the served console at 1200 baud and the default fast delay: a digital-mode
 // program's start and 30 s of its polls (goal at most 1 % of a core, each read at most 2 ms
 // median and 99th percentile, each set at most its pauses x 1.05 plus one status exchange);
@@ -126,7 +128,7 @@ int console() {
 int server() {
   TempDir dir;
   settings(dir.path, ".05");
-  SimProcess sim(dir.path);
+  SimProcess sim(dir.path, {"--log", dir.path + "/sim.log"});
   const int port = freePort();
   RigdProcess rigd(dir.path, {"--listen", std::to_string(port)},
                    {"PARAGON_PORT=" + sim.link(), "PARAGON_POLL=2"});
@@ -157,6 +159,28 @@ int server() {
       "F end to end against its %.2f s of pauses (fast delay 0.05): median ratio %.4f, "
       "worst %.4f (20)\n",
       floor, r.median, *std::max_element(ratios.begin(), ratios.end()));
+
+  // 100 clients that each send a set and close at once: the sets keyed for them (goal 0; a set
+  // already being typed when its client's close arrives finishes), then a live client's set
+  // against its pauses and one exchange.
+  for (int i = 0; i < 100; ++i) {
+    RigClient gone(port);
+    gone.send("F 701" + std::to_string(1000 + i) + "0\n");
+  }
+  usleep(500'000);
+  const double live0 = wallSeconds();
+  const std::string liveAnswer = c.ask("F 7074000", 30);
+  const double live = wallSeconds() - live0;
+  usleep(200'000);
+  std::ifstream logFile(dir.path + "/sim.log");
+  int keyed = 0;
+  for (std::string line; std::getline(logFile, line);)
+    if (line.find("frequency 07.01") != std::string::npos) ++keyed;
+  std::printf(
+      "100 clients that set and closed: %d sets keyed for them (goal 0); a live set %s in "
+      "%.3f s against %.3f s of pauses and one exchange (goal ratio at most 1.05)\n",
+      keyed, liveAnswer == "RPRT 0\n" ? "answered" : "NOT answered", live,
+      floor + 32 * 10 / 1200.0);
 
   const int fd0 = openDescriptors(rigd.pid());
   const long rss0 = statusKb(rigd.pid(), "VmRSS");
