@@ -165,7 +165,7 @@ int server() {
   // against its pauses and one exchange.
   for (int i = 0; i < 100; ++i) {
     RigClient gone(port);
-    gone.send("F 701" + std::to_string(1000 + i) + "0\n");
+    gone.send("F " + std::to_string(7010000 + i * 100) + "\n");  // 7.0100 to 7.0199 MHz
   }
   usleep(500'000);
   const double live0 = wallSeconds();

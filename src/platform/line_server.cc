@@ -245,6 +245,10 @@ class LineServer::Loop {
       for (auto& [id, c] : clients_) {
         short events = 0;
         if (!c.waiting && !c.closing && !c.ended) events |= POLLIN;
+        // One waiting for its answer is watched for leaving: its sets are then owed to nobody.
+        // (one that has sent a backlog past what is read ahead is looked at with its answer)
+        if (c.waiting && !c.closing && !c.ended && c.in.size() <= 2 * kLongestLine)
+          events |= POLLRDHUP;
         if (!c.out.empty()) events |= POLLOUT;
         // A client that has hung up would report it at every poll: it is left out until its
         // owed answer is there to be written.
@@ -265,7 +269,8 @@ class LineServer::Loop {
       for (std::size_t i = 0; i < ids.size(); ++i) {
         auto it = clients_.find(ids[i]);
         if (it == clients_.end() || fds[i + 2].revents == 0) continue;
-        if (fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR)) receive(it->first, it->second);
+        if (fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR | POLLRDHUP))
+          receive(it->first, it->second);
         if (fds[i + 2].revents & POLLOUT) flush(it->second);
         settle(it->first);
       }
@@ -333,6 +338,13 @@ class LineServer::Loop {
   void receive(ClientId id, Client& c) {
     readAvailable(c);
     serveLines(id, c);
+    // A client that has left while an answer is owed to it is gone: what it waited for is owed
+    // to nobody (the program drops it), and its place is free at once.
+    if (c.ended && c.waiting) {
+      c.closing = true;
+      c.in.clear();
+      c.out.clear();
+    }
   }
 
   // What the client has sent, as far as it is there now.

@@ -188,7 +188,7 @@ TEST_F(RigdFixture, AClientThatClosesAfterItsSetRetunesNothing) {
   start("0");
   for (int i = 1; i <= 10; ++i) {
     RigClient gone(port);
-    gone.send("F 70100" + std::to_string(10 + i) + "0\n");
+    gone.send("F " + std::to_string(7010000 + i * 100) + "\n");  // 7.0101 to 7.0110 MHz
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   RigClient live(port);

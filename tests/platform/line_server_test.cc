@@ -121,6 +121,34 @@ TEST(LineServer, ANewerSetReplacesAWaitingOneAndAResentSetIsAnsweredOnce) {
   EXPECT_EQ(servedNow(), (std::vector<std::string>{"S1", "S3", "f"}));
 }
 
+// A client that leaves while its answer is owed (it sent a set and closed) is gone at once: the
+// program is told, and its place is free; the answer, when it comes, goes nowhere.
+TEST(LineServer, AClientThatLeavesWhileOwedIsGoneAtOnce) {
+  std::vector<LineServer::ClientId> gone;
+  std::mutex guard;
+  const auto later = [](LineServer::ClientId, std::string_view) {
+    return LineServer::Reply{LineServer::Reply::Kind::Later, {}};
+  };
+  LineServer server({"127.0.0.1", 0}, later, nullptr, {}, [&](LineServer::ClientId id) {
+    const std::lock_guard lock(guard);
+    gone.push_back(id);
+  });
+  {
+    testing::RigClient leaving{server.port()};
+    leaving.send("S\n");
+  }
+  const auto goneNow = [&] {
+    const std::lock_guard lock(guard);
+    return gone;
+  };
+  for (int i = 0; i < 200 && goneNow().empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(goneNow(), std::vector<LineServer::ClientId>{1});
+  server.answer(1, "late\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(server.clientCount(), 0u);
+}
+
 // With every place taken by a client that waits for its answer, new connections are refused:
 // the first refusal is logged, the rest are counted, not logged one by one.
 TEST(LineServer, RefusalsAreCountedNotLoggedOneByOne) {
