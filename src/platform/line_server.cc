@@ -265,7 +265,6 @@ class LineServer::Loop {
         wake_.clear();
         takeAnswers();
       }
-      if (fds[1].revents & POLLIN) accept();
       for (std::size_t i = 0; i < ids.size(); ++i) {
         auto it = clients_.find(ids[i]);
         if (it == clients_.end() || fds[i + 2].revents == 0) continue;
@@ -274,6 +273,8 @@ class LineServer::Loop {
         if (fds[i + 2].revents & POLLOUT) flush(it->second);
         settle(it->first);
       }
+      // After the clients: those that left this round make room first.
+      if (fds[1].revents & POLLIN) accept();
       connected_ = clients_.size();
     }
     // The answers the program gave before it stopped the server (a set it let finish) still
@@ -289,6 +290,13 @@ class LineServer::Loop {
 
   void accept() {
     for (;;) {
+      // Full: the connection waits in the backlog for one round, in which the clients taken
+      // last are read and those that left are let go, so that a burst of short connections
+      // makes no one idle leave; full still then, the longest idle makes room.
+      if (clients_.size() >= kMostClients && !waitedARound_) {
+        waitedARound_ = true;
+        return;
+      }
       sockaddr_storage peer{};
       socklen_t length = sizeof peer;
       OwnedFd fd(::accept4(listener_.get(), reinterpret_cast<sockaddr*>(&peer), &length,
@@ -332,6 +340,7 @@ class LineServer::Loop {
         ++seen->second.since;
       }
       clients_.emplace(id, std::move(c));
+      waitedARound_ = false;
     }
   }
 
@@ -522,6 +531,7 @@ class LineServer::Loop {
   ClientId nextId_ = 1;
   bool acceptPaused_ = false;
   bool saidNoDescriptor_ = false;
+  bool waitedARound_ = false;     // a connection found every place taken last round
   std::size_t refusedSince_ = 0;  // refusals counted since the last one said
   double refusalsDue_ = 0;        // when the count is said
   std::thread thread_;
