@@ -121,6 +121,20 @@ TEST(LineServer, ANewerSetReplacesAWaitingOneAndAResentSetIsAnsweredOnce) {
   EXPECT_EQ(servedNow(), (std::vector<std::string>{"S1", "S3", "f"}));
 }
 
+// A burst of short connections (each sends a line and closes) makes no idle client leave: the
+// ones that left are let go before anyone is made to make room.
+TEST(LineServer, ABurstOfShortConnectionsMakesNoIdleClientLeave) {
+  LineServer server({"127.0.0.1", 0}, echo, nullptr);
+  testing::RigClient idle{server.port()};
+  EXPECT_EQ(idle.ask("first"), "first\n");
+  for (int i = 0; i < 200; ++i) {
+    testing::RigClient brief{server.port()};
+    brief.send("x\n");
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(idle.ask("still here"), "still here\n");
+}
+
 // A client that leaves while its answer is owed (it sent a set and closed) is gone at once: the
 // program is told, and its place is free; the answer, when it comes, goes nowhere.
 TEST(LineServer, AClientThatLeavesWhileOwedIsGoneAtOnce) {
