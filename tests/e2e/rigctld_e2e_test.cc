@@ -148,6 +148,38 @@ TEST_F(RigdFixture, SixteenClientsAtOnceWhileOthersMisbehave) {
   EXPECT_NE(rigd->errors().find("over 1024 bytes"), std::string::npos) << rigd->errors();
 }
 
+// The probes and polls of the logging programs operators run: Log4OM's lists and its VFO reads
+// (VFO B's frequency as the panel last showed it once B was in use), a gateway's rig info read
+// to its CRC line, the lock-mode probe with its status line. Every answer is whole and none is a
+// refusal where the radio knows the value.
+TEST_F(RigdFixture, TheProbesOfLoggingPrograms) {
+  start();
+  RigClient client(port);
+  ASSERT_TRUE(client.connected());
+  EXPECT_EQ(client.ask("V ?"), "VFOA VFOB\n");
+  EXPECT_EQ(client.ask("M ?"), "USB LSB CW AM FM RTTY\n");
+  client.send("\\get_lock_mode\n");
+  EXPECT_EQ(client.readUntil("RPRT 0\n"), "0\nRPRT 0\n");
+  EXPECT_EQ(client.ask("\\set_powerstat 1"), "RPRT 0\n");
+  EXPECT_EQ(client.ask("V VFOB"), "RPRT 0\n");
+  EXPECT_EQ(client.ask("F 7074000"), "RPRT 0\n");
+  EXPECT_EQ(client.ask("V Sub"), "RPRT 0\n");  // back to VFO A
+  EXPECT_EQ(client.ask("v"), "VFOA\n");
+  EXPECT_EQ(client.ask("\\set_vfo_opt 1"), "RPRT 0\n");
+  EXPECT_EQ(client.ask("f VFOB"), "7074000\n");  // never VFO A's
+  EXPECT_EQ(client.ask("f VFOA"), "14250000\n");
+  // Read as a gateway reads it: line by line, to the CRC line.
+  client.send("\\get_rig_info\n");
+  std::string info;
+  for (int lines = 0; lines < 12 && info.find("CRC=0x") == std::string::npos; ++lines)
+    info += client.readUntil("\n", 5);
+  EXPECT_NE(info.find("VFO=VFOB Freq=7074000"), std::string::npos) << info;
+  EXPECT_NE(info.find("App=paragon-rigd"), std::string::npos) << info;
+  const auto crc = info.find("CRC=0x");
+  ASSERT_NE(crc, std::string::npos) << info;
+  EXPECT_EQ(info.size() - crc, 15u) << info;  // "CRC=0x", eight hex digits, the line end
+}
+
 // A client whose CAT time-out is shorter than a set sends it again each second until an answer
 // comes: the radio is tuned once, and every copy is answered.
 TEST_F(RigdFixture, ASetSentAgainAfterAClientsTimeOutTunesTheRadioOnce) {
