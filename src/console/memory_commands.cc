@@ -10,9 +10,16 @@
 namespace paragon::console {
 namespace {
 
+// The memory commands end with CLEAR: a key of theirs lost on the line would leave an entry
+// open ("<" waiting for its channel, "X" for its second function, "@" for a tag) that the
+// operator's next keys would fill.
+void sendGuarded(Console& c, std::string_view sequence) {
+  sendSequence(c.link, std::string(sequence) + kClearKey);
+}
+
 void confirmedSequence(Console& c, const std::string& question, std::string_view sequence) {
   if (confirm(c.ui, c.settings.verifyOn(), kPrompt, question) == Answer::Yes)
-    sendSequence(c.link, sequence);
+    sendGuarded(c, sequence);
 }
 
 // The offset keys leave split, or the other offset, first.
@@ -30,7 +37,7 @@ int channelCommand(Console& c, const std::string& prompt, std::string_view befor
                    std::string_view after) {
   const ChannelAnswer answer = askChannel(c, prompt);
   if (answer.code == ExitCode::Esc) return -1;
-  sendSequence(c.link, std::string(before) + answer.channel + std::string(after));
+  sendGuarded(c, std::string(before) + answer.channel + std::string(after));
   return static_cast<int>(readNumber(answer.channel));
 }
 

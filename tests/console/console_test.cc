@@ -71,9 +71,10 @@ TEST_F(ConsoleFixture, FixedKeysSendTheirSequencesWithTheirPauses) {
       {64, true, "JH", 0.477},
       {65, true, "HI", 0.477},
       {68, true, "", 0},
-      {34, true, "X<", 0.477},
-      {7, false, "X:", 0.477},
-      {31, true, "<@", 0.477},
+      // The memory commands end with CLEAR: a key of theirs lost leaves no entry open.
+      {34, true, "X<=", 0.954},
+      {7, false, "X:=", 0.954},
+      {31, true, "<@=", 0.954},
   };
   for (const auto& k : cases) {
     wire.clear();
@@ -167,7 +168,7 @@ TEST_F(ConsoleFixture, ConfirmedCommandsAskWithVerifyOn) {
   dispatchExtendedKey(c, alt('S'));  // Alt-S
   const std::string question = "STORE 14.250 MHz in next channel Y/N?";
   EXPECT_EQ(t.keyboard.waits.back().column, 11 + static_cast<int>(question.size()) - 1);
-  EXPECT_EQ(wire, "=\\<@");
+  EXPECT_EQ(wire, "=\\<@=");
 }
 
 TEST_F(ConsoleFixture, StaticPanelMatchesThePicture) {

@@ -84,9 +84,10 @@ TEST_F(DialogFixture, ChannelCommandsSendTheirSequences) {
     const char* wire;
   };
   const std::vector<Case> cases = {
-      {kCtrlR, false, "07\r", ":07;"}, {kCtrlL, false, "07\r", ":07;"},
-      {kAltL, true, "07\r", ":07D"},   {kAltM, true, "61\r", ":61XD"},
-      {kCtrlS, false, "12\r", "<12"},
+      // Each ends with CLEAR: a key of it lost on the line leaves no entry open.
+      {kCtrlR, false, "07\r", ":07;="}, {kCtrlL, false, "07\r", ":07;="},
+      {kAltL, true, "07\r", ":07D="},   {kAltM, true, "61\r", ":61XD="},
+      {kCtrlS, false, "12\r", "<12="},
   };
   for (const auto& k : cases) {
     begin(false);
