@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "platform/fault.h"
 #include "platform/program_end.h"
@@ -24,8 +25,6 @@ constexpr std::array<double, 13> kLongerSteps = {0.06, 0.08, 0.10, 0.12, 0.15, 0
 // of tag, date and time): the dump shows what each did, and nothing else changes.
 constexpr char kVfoKey = 'F';
 constexpr char kDisplayKey = 'B';
-
-Vfo otherVfo(Vfo v) { return v == Vfo::A ? Vfo::B : Vfo::A; }
 
 // The session's fast delay for as long as this lives.
 class PauseInUse {
@@ -122,33 +121,29 @@ PauseTried tryPause(RadioSession& s, double pause, const PaceWatch& watch, bool&
 // Downwards from the fast delay in use while pauses pass; upwards from it when it fails, until
 // one passes (or the longest, 2 s, fails too). A radio that falls silent ends the search.
 void search(RadioSession& s, const PaceWatch& watch, PaceResult& result) {
-  const double inUse = s.settings.fastDelay;
-  for (const double pause : pausesToTry(inUse)) {
+  // One pause tried and kept: whether it passed, or nothing when the search ends with it.
+  const auto attempt = [&](double pause) -> std::optional<bool> {
     const PauseTried t = tryPause(s, pause, watch, result.stopped);
-    if (result.stopped) return;
+    if (result.stopped) return std::nullopt;
     result.tried.push_back(t);
     if (watch.progress) watch.progress(t);
     if (t.silent) {
       result.silent = true;
-      return;
+      return std::nullopt;
     }
-    if (!t.passed) break;  // a shorter pause only loses more
-    result.shortest = pause;
+    if (t.passed) result.shortest = pause;
+    return t.passed;
+  };
+  const double inUse = s.settings.fastDelay;
+  for (const double pause : pausesToTry(inUse)) {
+    const auto passed = attempt(pause);
+    if (!passed) return;
+    if (!*passed) break;  // a shorter pause only loses more
   }
   if (result.shortest) return;
   for (const double pause : longerPauses(inUse)) {
-    const PauseTried t = tryPause(s, pause, watch, result.stopped);
-    if (result.stopped) return;
-    result.tried.push_back(t);
-    if (watch.progress) watch.progress(t);
-    if (t.silent) {
-      result.silent = true;
-      return;
-    }
-    if (t.passed) {
-      result.shortest = pause;
-      return;
-    }
+    const auto passed = attempt(pause);
+    if (!passed || *passed) return;
   }
 }
 

@@ -269,8 +269,6 @@ std::string modeName(const RadioView& view) {
 // No filter's bit in the dump: the passband is unknown.
 int passband(const DecodedStatus& s) { return s.filter ? s.filter->passbandHz : 0; }
 
-Vfo otherVfo(Vfo v) { return v == Vfo::A ? Vfo::B : Vfo::A; }
-
 std::size_t vfoIndex(Vfo v) { return v == Vfo::A ? 0 : 1; }
 
 // The key=value block: VFO A's line and VFO B's, the one in use receiving (and transmitting

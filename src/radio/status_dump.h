@@ -46,6 +46,8 @@ inline constexpr int kNoChannel = 63;          // no memory channel is shown
 inline constexpr int kUnreadableChannel = -1;  // a channel byte that is no channel number
 
 enum class Vfo { A, B };
+// The VFO not in use when `v` is.
+inline Vfo otherVfo(Vfo v) { return v == Vfo::A ? Vfo::B : Vfo::A; }
 enum class OffsetSide { None, Plus, Minus };
 // Which side of the radio the repeater offset moves, while one is on.
 enum class OffsetUse { None, Receive, Transmit };
