@@ -2,7 +2,7 @@
 # shellcheck shell=bash
 
 PARAGON_PACKAGES=(cmake make g++ clang pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev
-  libexpat1-dev clang-format clang-tidy)
+  libexpat1-dev libboost-dev python3 clang-format clang-tidy)
 
 paragon_missing_packages() {
   local missing=()

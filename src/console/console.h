@@ -4,7 +4,8 @@
 
 namespace paragon {
 class RigService;
-}
+class RadioServers;
+}  // namespace paragon
 
 namespace paragon::console {
 
@@ -23,8 +24,10 @@ struct ConsoleState {
 struct Console : SessionWithScreen {
   using SessionWithScreen::SessionWithScreen;
   ConsoleState flags;
-  // While it waits at its prompt: the network server whose sets it carries out (none without
-  // PARAGON_RIGCTLD), and the seconds between two status requests (0: none).
+  // While it waits at its prompt: the network servers whose sets it carries out (none without
+  // PARAGON_RIGCTLD or PARAGON_XMLRPC), their contract, and the seconds between two status
+  // requests (0: none).
+  const RadioServers* servers = nullptr;
   RigService* rig = nullptr;
   double pollSeconds = 0;
 };

@@ -14,6 +14,7 @@
 #include "foundations/field_text.h"
 #include "memfile/radio_values.h"
 #include "network/idle_service.h"
+#include "network/radio_servers.h"
 #include "network/rig_service.h"
 #include "platform/fault.h"
 #include "platform/key_decoder.h"
@@ -110,12 +111,8 @@ void waitAtPrompt(Console& c) {
   std::optional<RowShown> serving;
   std::string servingShown;
   const auto showServing = [&c, &serving, &servingShown] {
-    if (!c.rig) return;
-    const std::size_t n = c.rig->clients();
-    const std::string text = "rigctld: serving on " + c.rig->address() + ", " +
-                             (n == 0 ? std::string("no client")
-                                     : std::to_string(n) + (n == 1 ? " client" : " clients")) +
-                             " connected";
+    if (!c.servers) return;
+    const std::string text = c.servers->servingText();
     if (serving && text == servingShown) return;
     serving.reset();
     serving.emplace(c.ui, kServingRow, 1, text);

@@ -6,7 +6,7 @@
 #include "console/main_loop.h"
 #include "console/torvek_form.h"
 #include "foundations/command_line.h"
-#include "network/rig_service.h"
+#include "network/radio_servers.h"
 #include "network/server_settings.h"
 #include "platform/program_end.h"
 #include "radio/radio_snapshot.h"
@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
       "  PARAGON_RIGCTLD  [ADDRESS:]PORT: serve the radio to logging and digital-mode\n"
       "                   programs over the rigctld protocol (loopback unless an address\n"
       "                   is named); not set: no network at all\n"
-      "  PARAGON_VFO_MODE 1: every network client in VFO mode from its start\n"
+      "  PARAGON_XMLRPC   [ADDRESS:]PORT: serve the radio over flrig's XML-RPC (fldigi,\n"
+      "                   logging gateways; flrig's port is 12345)\n"
+      "  PARAGON_VFO_MODE 1: every rigctld client in VFO mode from its start\n"
       "  PARAGON_POLL     seconds between status requests while nobody types, so that the\n"
       "                   panel follows the radio (default 2; 0: only after commands)\n";
   bool setup = false;
@@ -39,26 +41,30 @@ int main(int argc, char** argv) {
   // holds stops the start with its reason.
   double pollSeconds = 0;
   int snapshotDays = 0;
-  std::unique_ptr<RigService> rig;
+  std::unique_ptr<RadioServers> servers;
   try {
     pollSeconds = pollSecondsFromEnvironment();
     snapshotDays = snapshotDaysFromEnvironment(noSnapshot);
     std::string why;
     const auto vfoMode = vfoModeFromEnvironment(why);
     if (!vfoMode) throw ProgramEnd{1, "PARAGON_VFO_MODE: " + why};
-    if (const auto address = listenAddressFromEnvironment())
-      rig = std::make_unique<RigService>(*address, nullptr, *vfoMode);
+    servers = std::make_unique<RadioServers>(
+        ServerAddresses{listenAddressFromEnvironment("PARAGON_RIGCTLD"),
+                        listenAddressFromEnvironment("PARAGON_XMLRPC"), *vfoMode},
+        nullptr);
   } catch (const ProgramEnd& e) {
     std::fprintf(stderr, "TORVEK: %s\n", e.reason.c_str());
     return e.status;
   }
   return runOnTerminal("TORVEK", torvekForm(), [&](RealPlatform& p, Ui& ui) {
     console::Console c{ui, ".", p.openSerial, p.serialPath, p.openPrinter};
-    c.rig = rig.get();
+    RigService* rig = servers->rig();
+    c.rig = rig;
+    if (rig) c.servers = servers.get();
     c.setupRequested = setup;
     c.pollSeconds = pollSeconds;
     c.snapshotDays = snapshotDays;
-    if (rig) c.statusSeen = [&rig](const DecodedStatus* s) { rig->publish(s); };
+    if (rig) c.statusSeen = [rig](const DecodedStatus* s) { rig->publish(s); };
     return console::runConsole(c);
   });
 }

@@ -18,6 +18,57 @@
 namespace paragon::rig {
 namespace {
 
+bool sameWord(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+// Hertz as clients write them ("14250000", "14250000.000000", "1.425e7"), rounded half up to
+// the 10 Hz the radio's entry takes, as a radio with a 10 Hz step tunes.
+std::optional<long long> frequencyArgument(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (*end != '\0' || !std::isfinite(v) || v < 0 || v > 1e12) return std::nullopt;
+  return static_cast<long long>(std::floor(v / 10 + 0.5)) * 10;
+}
+
+const RadioMode* modeArgument(std::string_view name) {
+  // The packet modes are the sidebands with a data program behind them.
+  if (sameWord(name, "PKTUSB")) name = "USB";
+  if (sameWord(name, "PKTLSB")) name = "LSB";
+  for (const RadioMode& m : kRadioModes)
+    if (sameWord(name, m.csv)) return &m;
+  return nullptr;
+}
+
+std::string allModeNames() {
+  std::string names;
+  for (const RadioMode& m : kRadioModes) names += (names.empty() ? "" : " ") + std::string(m.csv);
+  return names;
+}
+
+// TUNE, the carrier an antenna tuner takes, is no mode of the protocol: it reads as the mode the
+// radio showed before it, to which it returns (the one a logging program should log), and as CW
+// (a carrier) with the filter's width when no mode was seen before it; "None" only before any.
+std::string modeName(const RadioView& view) {
+  const DecodedStatus& s = view.status;
+  if (s.mode && !s.tuning) return std::string(s.mode->csv);
+  if (!s.tuning) return "None";
+  return view.modeBeforeTune ? std::string(view.modeBeforeTune->csv) : "CW";
+}
+
+// No filter's bit in the dump: the passband is unknown.
+int passband(const DecodedStatus& s) { return s.filter ? s.filter->passbandHz : 0; }
+
+namespace {
+
 constexpr std::string_view kServerVersion = PARAGON_VERSION;
 
 struct CommandName {
@@ -80,10 +131,6 @@ constexpr std::array<CommandName, 48> kCommands = {{
     {0, "exit", Command::Quit},
 }};
 
-// The radio's range: 0.1 to 29.999 MHz, which its frequency entry takes.
-constexpr long long kLowestHz = 100'000;
-constexpr long long kHighestHz = 29'999'000;
-
 // The protocol's mode bits: AM 1, CW 2, USB 4, LSB 8, RTTY 0x10, FM 0x20.
 constexpr std::string_view kAllModes = "0x3f";
 
@@ -106,15 +153,6 @@ std::string answer(const Request& r, const Records& records, int code) {
 }
 
 std::string failure(const Request& r, int code) { return answer(r, {}, code); }
-
-bool sameWord(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 // "VFOA", "VFOB" or "currVFO": 'A', 'B' or 0; nothing for any other word.
 std::optional<char> vfoWord(std::string_view w) {
@@ -160,25 +198,6 @@ std::optional<long long> wholeNumber(const std::string& text) {
   return v;
 }
 
-// Hertz as clients write them ("14250000", "14250000.000000", "1.425e7"), rounded half up to
-// the 10 Hz the radio's entry takes, as a radio with a 10 Hz step tunes.
-std::optional<long long> frequencyArgument(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (*end != '\0' || !std::isfinite(v) || v < 0 || v > 1e12) return std::nullopt;
-  return static_cast<long long>(std::floor(v / 10 + 0.5)) * 10;
-}
-
-const RadioMode* modeArgument(std::string_view name) {
-  // The packet modes are the sidebands with a data program behind them.
-  if (sameWord(name, "PKTUSB")) name = "USB";
-  if (sameWord(name, "PKTLSB")) name = "LSB";
-  for (const RadioMode& m : kRadioModes)
-    if (sameWord(name, m.csv)) return &m;
-  return nullptr;
-}
-
 // The filter nearest a passband; the mode's usual one for 0, none for -1 ("no change").
 std::optional<const RadioFilter*> passbandArgument(const RadioMode& mode, const std::string& text) {
   const auto width = wholeNumber(text);
@@ -212,12 +231,6 @@ std::string dumpState() {
   d += "vfo_ops=0x0\nptt_type=0x0\ntargetable_vfo=0x0\nhas_set_vfo=1\nhas_get_vfo=1\n";
   d += "has_set_freq=1\nhas_get_freq=1\ndone";
   return d;
-}
-
-std::string allModeNames() {
-  std::string names;
-  for (const RadioMode& m : kRadioModes) names += (names.empty() ? "" : " ") + std::string(m.csv);
-  return names;
 }
 
 // What the radio can do, as a capabilities dump lists it: "Can set Frequency:\tY" and the like,
@@ -255,19 +268,6 @@ Records lines(const std::string& text) {
   }
   return r;
 }
-
-// TUNE, the carrier an antenna tuner takes, is no mode of the protocol: it reads as the mode the
-// radio showed before it, to which it returns (the one a logging program should log), and as CW
-// (a carrier) with the filter's width when no mode was seen before it; "None" only before any.
-std::string modeName(const RadioView& view) {
-  const DecodedStatus& s = view.status;
-  if (s.mode && !s.tuning) return std::string(s.mode->csv);
-  if (!s.tuning) return "None";
-  return view.modeBeforeTune ? std::string(view.modeBeforeTune->csv) : "CW";
-}
-
-// No filter's bit in the dump: the passband is unknown.
-int passband(const DecodedStatus& s) { return s.filter ? s.filter->passbandHz : 0; }
 
 std::size_t vfoIndex(Vfo v) { return v == Vfo::A ? 0 : 1; }
 

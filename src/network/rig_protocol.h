@@ -61,6 +61,18 @@ struct Request {
   std::vector<std::string> sent{};
 };
 
+// The radio's range: 0.1 to 29.999 MHz, which its frequency entry takes.
+inline constexpr long long kLowestHz = 100'000;
+inline constexpr long long kHighestHz = 29'999'000;
+
+// Hertz as clients write them ("14250000", "14250000.000000", "1.425e7"), rounded half up to
+// the 10 Hz the radio's entry takes; nothing for what is no frequency.
+std::optional<long long> frequencyArgument(const std::string& text);
+// A mode as clients name it ("USB", "pktusb"); nullptr for none the radio has.
+const RadioMode* modeArgument(std::string_view name);
+// "USB LSB CW AM FM RTTY".
+std::string allModeNames();
+
 // The CRC-32 (IEEE 802.3) with which get_rig_info's block ends, as its newer clients check it.
 std::uint32_t crc32(std::string_view text);
 
@@ -96,6 +108,11 @@ struct RadioView {
   // Takes a status decoded: the view, and the frequency of the VFO in use.
   void take(const DecodedStatus& s);
 };
+
+// The mode the reads report; TUNE reads as the mode it returns to (or CW before any).
+std::string modeName(const RadioView& view);
+// The filter's passband in hertz; 0 when the dump shows no filter's bit.
+int passband(const DecodedStatus& s);
 
 // What one connection asked of the protocol: VFO mode (\set_vfo_opt 1), in which it names a
 // VFO before the other arguments; they are taken whether it asked or not.

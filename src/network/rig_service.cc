@@ -6,21 +6,7 @@
 
 namespace paragon {
 
-RigService::RigService(const ListenAddress& address, LineServer::EventLog log, bool vfoMode)
-    : log_(log),
-      vfoMode_(vfoMode),
-      host_(address.host.empty() ? "127.0.0.1" : address.host),
-      server_(std::make_unique<LineServer>(
-          address, [this](LineServer::ClientId c, std::string_view l) { return onLine(c, l); },
-          std::move(log), rig::sameKindOfSet, [this](LineServer::ClientId c) { onGone(c); })) {}
-
-void RigService::onGone(LineServer::ClientId client) {
-  connections_.erase(client);
-  // Its sets that wait are typed for nobody: dropped. One being typed finishes (no half entry
-  // is left in the radio); its answer goes nowhere.
-  MutexLock lock(mutex_);
-  std::erase_if(waiting_, [client](const Waiting& w) { return w.client == client; });
-}
+RigService::RigService(LineServer::EventLog log) : log_(std::move(log)) {}
 
 namespace {
 
@@ -55,13 +41,17 @@ void RigService::publish(const DecodedStatus* status) {
   }
   if (sayImplausible && log_)
     log_("a status outside the radio's ranges was read (line noise?): not served");
-  for (const Waiting& w : failed)
-    server_->answer(w.client, rig::setAnswer(w.request, rig::kTimedOut));
+  for (const Waiting& w : failed) w.answer(rig::kTimedOut);
 }
 
 std::size_t RigService::waitingSets() {
   MutexLock lock(mutex_);
   return waiting_.size();
+}
+
+rig::RadioView RigService::view() {
+  MutexLock lock(mutex_);
+  return view_;
 }
 
 std::deque<RigService::Waiting> RigService::takeWaiting() {
@@ -75,8 +65,7 @@ void RigService::setReady(bool ready) {
     ready_ = ready;
     if (ready) return;
   }
-  for (const Waiting& w : takeWaiting())
-    server_->answer(w.client, rig::setAnswer(w.request, rig::kBusy));
+  for (const Waiting& w : takeWaiting()) w.answer(rig::kBusy);
 }
 
 void RigService::carryOutNextSet(const std::function<int(const rig::RadioSet&)>& carryOut) {
@@ -90,45 +79,34 @@ void RigService::carryOutNextSet(const std::function<int(const rig::RadioSet&)>&
     if (!waiting_.empty()) wake_.signal();  // the next waits for the program's next look
   }
   try {
-    server_->answer(w.client, rig::setAnswer(w.request, carryOut(w.set)));
+    w.answer(carryOut(w.set));
   } catch (const Fault& f) {
-    const int code = f.code() == errc::kDeviceTimeout ? rig::kTimedOut : rig::kIoError;
-    server_->answer(w.client, rig::setAnswer(w.request, code));
-    for (const Waiting& behind : takeWaiting())
-      server_->answer(behind.client, rig::setAnswer(behind.request, rig::kBusy));
+    w.answer(f.code() == errc::kDeviceTimeout ? rig::kTimedOut : rig::kIoError);
+    for (const Waiting& behind : takeWaiting()) behind.answer(rig::kBusy);
     throw;
   }
 }
 
-LineServer::Reply RigService::onLine(LineServer::ClientId client, std::string_view line) {
-  const std::vector<rig::Request> requests = rig::parseRequests(line);
-  if (requests.empty()) return {};  // an empty line asks nothing
-  const auto [at, fresh] = connections_.try_emplace(client);
-  rig::ConnectionState& connection = at->second;
-  if (fresh) connection.vfoMode = vfoMode_;
+std::optional<int> RigService::submitSet(SetOwner owner, const rig::RadioSet& set,
+                                         SetAnswer answer) {
   MutexLock lock(mutex_);
-  if (requests.size() > 1) {  // reads written together: answered one after the other
-    std::string text;
-    for (const rig::Request& r : requests) text += rig::handleRequest(r, view_, &connection).text;
-    return {LineServer::Reply::Kind::Answer, std::move(text)};
-  }
-  const auto request = requests.begin();
-  rig::Outcome outcome = rig::handleRequest(*request, view_, &connection);
-  switch (outcome.kind) {
-    case rig::Outcome::Kind::Close: return {LineServer::Reply::Kind::Close, {}};
-    case rig::Outcome::Kind::Answer:
-      return {LineServer::Reply::Kind::Answer, std::move(outcome.text)};
-    case rig::Outcome::Kind::CarryOut: break;
-  }
   // A radio that is not answering cannot be given anything; one that answers but is in the
   // operator's hands is busy. Before the first status, a set waits for it.
-  if (everKnown_ && !view_.known)
-    return {LineServer::Reply::Kind::Answer, rig::setAnswer(*request, rig::kTimedOut)};
-  if (everKnown_ && !ready_)
-    return {LineServer::Reply::Kind::Answer, rig::setAnswer(*request, rig::kBusy)};
-  waiting_.push_back({client, *request, outcome.set});
+  if (everKnown_ && !view_.known) return rig::kTimedOut;
+  if (everKnown_ && !ready_) return rig::kBusy;
+  waiting_.push_back({owner, set, std::move(answer)});
   wake_.signal();
-  return {LineServer::Reply::Kind::Later, {}};
+  return std::nullopt;
+}
+
+void RigService::dropSetsOf(SetOwner owner) {
+  MutexLock lock(mutex_);
+  std::erase_if(waiting_, [owner](const Waiting& w) { return w.owner == owner; });
+}
+
+void RigService::dropSetsOf(SetOwner::Server server) {
+  MutexLock lock(mutex_);
+  std::erase_if(waiting_, [server](const Waiting& w) { return w.owner.server == server; });
 }
 
 }  // namespace paragon

@@ -1,16 +1,17 @@
 #pragma once
-// The rigctld server of a program that holds the radio. Reads are answered at once on the
-// server's own thread, from the last status the program decoded; a set waits for the
-// program's thread, which carries it out only between the operator's commands, and is
-// refused as busy at any other time, so that no key of a client falls into a dialog.
+// The program's thread contract with the servers that share the radio (rigctld, flrig's
+// XML-RPC): the reads are answered at once on a server's thread from the last status the
+// program decoded; a set waits for the program's thread, which carries it out only between the
+// operator's commands, and is refused as busy at any other time, so that no key of a client
+// falls into a dialog.
 //
 // Threads: the program's thread (the one that talks to the radio) makes and destroys it and
-// calls publish, setReady and carryOutSets; the server's thread calls only onLine. What they
-// share is guarded by mutex_.
+// calls publish, setReady and carryOutNextSet; a server's thread calls view, submitSet and
+// dropSetsOf. What they share is guarded by mutex_.
+#include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
-#include <memory>
+#include <optional>
 
 #include "network/rig_protocol.h"
 #include "platform/line_server.h"
@@ -19,11 +20,21 @@
 
 namespace paragon {
 
+// Who asked for a set: a server and one of its connections.
+struct SetOwner {
+  enum class Server { Rigctld, XmlRpc };
+  Server server = Server::Rigctld;
+  std::uint64_t connection = 0;
+  bool operator==(const SetOwner&) const = default;
+};
+
 class RigService {
  public:
-  // Listens on `address`; raises ProgramEnd with the reason when it cannot. `vfoMode`: every
-  // connection is in VFO mode from its start (--vfo), as if it had sent set_vfo_opt 1.
-  RigService(const ListenAddress& address, LineServer::EventLog log, bool vfoMode = false);
+  // The answer to a set, with its RPRT number; called once, on the program's thread (or on the
+  // server's own when it is refused before it waits).
+  using SetAnswer = std::function<void(int code)>;
+
+  explicit RigService(LineServer::EventLog log = nullptr);
 
   // What the reads report from now on: the status just decoded, or nullptr when a request
   // for it failed (the reads then answer that the radio did not answer). A status outside the
@@ -44,24 +55,27 @@ class RigService {
   void carryOutNextSet(const std::function<int(const rig::RadioSet&)>& carryOut) EXCLUDES(mutex_);
   // How many sets wait for the program's thread; any thread.
   std::size_t waitingSets() EXCLUDES(mutex_);
-  // Any thread.
-  int port() const { return server_->port(); }
-  // Where it listens ("127.0.0.1:4532") and how many clients are connected; any thread.
-  std::string address() const { return addressText({host_, port()}); }
-  std::size_t clients() const { return server_->clientCount(); }
+
+  // What the reads answer from; a server's thread.
+  rig::RadioView view() EXCLUDES(mutex_);
+  // A set a client asked for: refused at once with its RPRT number (a radio that is not
+  // answering, one in the operator's hands), or queued, and then answered through `answer`.
+  // Before the first status a set waits for it. A server's thread.
+  std::optional<int> submitSet(SetOwner owner, const rig::RadioSet& set, SetAnswer answer)
+      EXCLUDES(mutex_);
+  // A client gone: the sets it still waits for are dropped, unanswered. One being typed
+  // finishes (no half entry is left in the radio); its answer goes nowhere. A server's thread.
+  void dropSetsOf(SetOwner owner) EXCLUDES(mutex_);
+  // A server closed: every set of its clients is dropped. The program's thread.
+  void dropSetsOf(SetOwner::Server server) EXCLUDES(mutex_);
 
  private:
-  // A client's line: answered from the view, or queued as a set. The server's thread.
-  LineServer::Reply onLine(LineServer::ClientId client, std::string_view line) EXCLUDES(mutex_);
   struct Waiting {
-    LineServer::ClientId client;
-    rig::Request request;
+    SetOwner owner;
     rig::RadioSet set;
+    SetAnswer answer;
   };
   std::deque<Waiting> takeWaiting() EXCLUDES(mutex_);
-  // A client gone: its connection's state and the sets it still waits for go. The server's
-  // thread.
-  void onGone(LineServer::ClientId client) EXCLUDES(mutex_);
 
   Mutex mutex_;
   rig::RadioView view_ GUARDED_BY(mutex_);
@@ -70,13 +84,8 @@ class RigService {
   bool everKnown_ GUARDED_BY(mutex_) = false;
   bool saidImplausible_ GUARDED_BY(mutex_) = false;  // a dump outside the radio's ranges, said
   LineServer::EventLog log_;
-  const bool vfoMode_;
   std::deque<Waiting> waiting_ GUARDED_BY(mutex_);
-  // What each connection asked of the protocol (VFO mode); the server's thread's own.
-  std::map<LineServer::ClientId, rig::ConnectionState> connections_;
   Wakeup wake_;
-  const std::string host_;
-  std::unique_ptr<LineServer> server_;  // last: its thread uses everything above
 };
 
 }  // namespace paragon

@@ -8,7 +8,7 @@
 
 #include "foundations/command_line.h"
 #include "network/idle_service.h"
-#include "network/rig_service.h"
+#include "network/radio_servers.h"
 #include "network/server_settings.h"
 #include "platform/environment.h"
 #include "platform/fault.h"
@@ -22,20 +22,23 @@ namespace paragon {
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: paragon-rigd [--listen [ADDRESS:]PORT] [--vfo]\n"
+    "Usage: paragon-rigd [--listen [ADDRESS:]PORT] [--vfo] [--xmlrpc [[ADDRESS:]PORT]]\n"
     "Serves the PARAGON over the rigctld network protocol (as Hamlib's NET rigctl model\n"
     "speaks it) to logging and digital-mode programs, without a screen. It listens on\n"
     "127.0.0.1:4532 unless --listen names another address or port, and ends on SIGTERM or\n"
     "Ctrl-C. On stderr: a client's host when it first connects and leaves, then at most\n"
     "a line a minute with how many connections it made.\n"
     "  --vfo    every client in VFO mode from its start (a VFO before each command's\n"
-    "           arguments), as rigctld --vfo, for clients that never send set_vfo_opt\n\n"
+    "           arguments), as rigctld --vfo, for clients that never send set_vfo_opt\n"
+    "  --xmlrpc also serve flrig's XML-RPC (fldigi, logging gateways), on 127.0.0.1:12345\n"
+    "           unless an address or port is named\n\n"
     "It reads:\n"
     "  PARAGON_LISTEN   [ADDRESS:]PORT when --listen is not given\n"
     "  PARAGON_PORT     the radio's serial device (default /dev/ttyS0), 1200 baud 8N1\n"
     "  PARAGON_TRACE    a plain file to which every command sent and reply read is\n"
     "                   appended, with the time\n"
     "  PARAGON_VFO_MODE 1: as --vfo\n"
+    "  PARAGON_XMLRPC   [ADDRESS:]PORT when --xmlrpc is not given: serve flrig's XML-RPC\n"
     "  PARAGON_POLL     seconds between status requests, from which the reads are\n"
     "                   answered (default 2; 0: only after a set)\n"
     "  PARAGON.USR      the delays in the current folder (the defaults when there is none)\n";
@@ -46,13 +49,15 @@ void say(std::string_view line) {
 
 struct Arguments {
   ListenAddress listen{"127.0.0.1", kRigctldPort};
-  bool vfoMode = false;          // --vfo, or PARAGON_VFO_MODE=1
-  std::optional<int> endStatus;  // --help, --version or a wrong argument
+  std::optional<ListenAddress> xmlrpc;  // --xmlrpc, or PARAGON_XMLRPC
+  bool vfoMode = false;                 // --vfo, or PARAGON_VFO_MODE=1
+  std::optional<int> endStatus;         // --help, --version or a wrong argument
 };
 
 // Takes `text` as the address to listen on, or says what is wrong with it (`from` names where
 // it came from) and sets the exit status of a wrong argument.
-bool takeListenAddress(std::string_view text, std::string_view from, Arguments& a) {
+bool takeListenAddress(std::string_view text, std::string_view from, Arguments& a,
+                       bool xmlrpc = false) {
   std::string why;
   const auto address = parseListenAddress(text, why);
   if (!address) {
@@ -60,7 +65,7 @@ bool takeListenAddress(std::string_view text, std::string_view from, Arguments& 
     a.endStatus = 2;
     return false;
   }
-  a.listen = *address;
+  (xmlrpc ? a.xmlrpc.emplace() : a.listen) = *address;
   return true;
 }
 
@@ -69,6 +74,9 @@ Arguments readArguments(int argc, char** argv) {
   // PARAGON_LISTEN, as a service's settings file gives it; --listen goes before it.
   if (const char* env = environmentValue("PARAGON_LISTEN");
       env && *env && !takeListenAddress(env, "PARAGON_LISTEN", a))
+    return a;
+  if (const char* env = environmentValue("PARAGON_XMLRPC");
+      env && *env && !takeListenAddress(env, "PARAGON_XMLRPC", a, true))
     return a;
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
@@ -85,6 +93,16 @@ Arguments readArguments(int argc, char** argv) {
     } else if (arg == "--vfo") {
       a.vfoMode = true;
       continue;
+    } else if (arg == "--xmlrpc" || arg.rfind("--xmlrpc=", 0) == 0) {
+      // Alone (or before another option) it asks for flrig's usual address.
+      std::string text = arg.size() > 8 ? arg.substr(9) : "";
+      if (arg == "--xmlrpc" && i + 1 < argc && argv[i + 1][0] != '-') text = argv[++i];
+      if (text.empty()) {
+        a.xmlrpc = ListenAddress{"127.0.0.1", kXmlRpcPort};
+      } else if (!takeListenAddress(text, "--xmlrpc", a, true)) {
+        return a;
+      }
+      continue;
     } else {
       rest.push_back(argv[i]);
       continue;
@@ -95,7 +113,7 @@ Arguments readArguments(int argc, char** argv) {
     const std::string first = rest[1];
     if (rest.size() > 2 || (first != "--help" && first != "-h" && first != "--version")) {
       say("unknown argument '" + first +
-          "'; it takes --listen [ADDRESS:]PORT and --vfo (try --help)");
+          "'; it takes --listen [ADDRESS:]PORT, --vfo and --xmlrpc [[ADDRESS:]PORT] (try --help)");
       a.endStatus = 2;
       return a;
     }
@@ -160,7 +178,8 @@ int run(const Arguments& args) {
   // The port is taken before the network is offered: a radio another program holds stops the
   // start with the reason.
   openRadio(s);
-  RigService rig(args.listen, say, args.vfoMode);
+  RadioServers servers({args.listen, args.xmlrpc, args.vfoMode}, say);
+  RigService& rig = *servers.rig();
   s.statusSeen = [&rig](const DecodedStatus* status) { rig.publish(status); };
   // The first status before the word that it serves, so that the first reads are answered
   // from the radio; a radio silent at the start is said by the serving loop.
@@ -170,7 +189,7 @@ int run(const Arguments& args) {
   }
   // From the word on, a set waits for the serving loop rather than finding it not yet there.
   rig.setReady(true);
-  say("serving the radio on " + port + " at " + rig.address());
+  say("serving the radio on " + port + " at " + servers.where());
   return serve(s, rig, pollSeconds);
 }
 

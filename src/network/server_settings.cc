@@ -101,12 +101,12 @@ std::optional<bool> vfoModeFromEnvironment(std::string& why) {
   return withCommentHint(std::optional<bool>{}, text, why);
 }
 
-std::optional<ListenAddress> listenAddressFromEnvironment() {
-  const std::string_view text = environment("PARAGON_RIGCTLD");
+std::optional<ListenAddress> listenAddressFromEnvironment(std::string_view name) {
+  const std::string_view text = environment(std::string(name).c_str());
   if (text.empty()) return std::nullopt;
   std::string why;
   auto address = parseListenAddress(text, why);
-  if (!address) throw ProgramEnd{1, "PARAGON_RIGCTLD: " + why};
+  if (!address) throw ProgramEnd{1, std::string(name) + ": " + why};
   return address;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The settings of the network server and the panel's polling, as the operator writes them:
-// PARAGON_RIGCTLD or --listen "[ADDRESS:]PORT", PARAGON_POLL seconds.
+// PARAGON_RIGCTLD or --listen "[ADDRESS:]PORT" (PARAGON_XMLRPC or --xmlrpc for flrig's
+// XML-RPC), PARAGON_POLL seconds.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,8 +31,8 @@ double pollSecondsFromEnvironment();
 // nothing does not; anything else is nothing, with the reason in `why`.
 std::optional<bool> vfoModeFromEnvironment(std::string& why);
 
-// PARAGON_RIGCTLD from the environment: nothing when it is not set; raises ProgramEnd with the
-// reason when it is not an address.
-std::optional<ListenAddress> listenAddressFromEnvironment();
+// An address from the environment variable `name` (PARAGON_RIGCTLD, PARAGON_XMLRPC): nothing
+// when it is not set; raises ProgramEnd with the reason when it is not an address.
+std::optional<ListenAddress> listenAddressFromEnvironment(std::string_view name);
 
 }  // namespace paragon

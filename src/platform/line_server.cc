@@ -22,8 +22,10 @@
 #include <vector>
 
 #include "platform/fault.h"
+#include "platform/listen_address.h"
 #include "platform/owned_fd.h"
 #include "platform/program_end.h"
+#include "platform/signals_blocked.h"
 #include "platform/thread_annotations.h"
 #include "platform/wakeup.h"
 
@@ -32,77 +34,6 @@ namespace {
 
 // What a client may leave unread before it is given up: far more than any answer.
 constexpr std::size_t kMostUnread = 1 << 20;
-
-std::string addressText(const sockaddr* sa) {
-  char host[INET6_ADDRSTRLEN] = "?";
-  int port = 0;
-  if (sa->sa_family == AF_INET) {
-    const auto* in = reinterpret_cast<const sockaddr_in*>(sa);
-    inet_ntop(AF_INET, &in->sin_addr, host, sizeof host);
-    port = ntohs(in->sin_port);
-    return std::string(host) + ":" + std::to_string(port);
-  }
-  if (sa->sa_family == AF_INET6) {
-    const auto* in = reinterpret_cast<const sockaddr_in6*>(sa);
-    inet_ntop(AF_INET6, &in->sin6_addr, host, sizeof host);
-    port = ntohs(in->sin6_port);
-  }
-  return "[" + std::string(host) + "]:" + std::to_string(port);
-}
-
-OwnedFd listenOn(const ListenAddress& address) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
-  addrinfo* found = nullptr;
-  const std::string port = std::to_string(address.port);
-  const char* host = address.host.empty() ? "127.0.0.1" : address.host.c_str();
-  if (const int e = getaddrinfo(host, port.c_str(), &hints, &found); e != 0)
-    throw ProgramEnd{1, "cannot listen on " + addressText(address) + ": " + gai_strerror(e)};
-  int lastError = 0;
-  OwnedFd fd;
-  for (addrinfo* a = found; a && !fd; a = a->ai_next) {
-    OwnedFd s(::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (!s) {
-      lastError = errno;
-      continue;
-    }
-    const int on = 1;
-    setsockopt(s.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (::bind(s.get(), a->ai_addr, a->ai_addrlen) != 0 || ::listen(s.get(), 64) != 0) {
-      lastError = errno;
-      continue;
-    }
-    fd = std::move(s);
-  }
-  freeaddrinfo(found);
-  if (!fd)
-    throw ProgramEnd{1, "cannot listen on " + addressText(address) + ": " +
-                            systemMessage(lastError) +
-                            (lastError == EADDRINUSE ? " (another program has that port; name "
-                                                       "another one)"
-                                                     : "")};
-  return fd;
-}
-
-// Blocks every signal in the calling thread while it lives, then puts the mask back: a thread
-// started meanwhile inherits the blocked mask from its first instruction, so that no signal
-// meant for the program's main thread ever runs its handler on the server's.
-class SignalsBlocked {
- public:
-  SignalsBlocked() {
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &saved_);
-  }
-  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
-  SignalsBlocked(const SignalsBlocked&) = delete;
-  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
-
- private:
-  sigset_t saved_;
-};
 
 }  // namespace
 
@@ -118,11 +49,7 @@ class LineServer::Loop {
         replaces_(std::move(replaces)),
         log_(std::move(log)),
         gone_(std::move(gone)) {
-    sockaddr_storage bound{};
-    socklen_t length = sizeof bound;
-    getsockname(listener_.get(), reinterpret_cast<sockaddr*>(&bound), &length);
-    port_ = bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
-                                        : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+    port_ = boundPort(listener_.get());
     const SignalsBlocked blocked;
     thread_ = std::thread([this] { run(); });
   }
@@ -546,11 +473,6 @@ LineServer::~LineServer() = default;
 
 void LineServer::answer(ClientId client, std::string text) {
   loop_->answer(client, std::move(text));
-}
-
-std::string addressText(const ListenAddress& a) {
-  const bool six = a.host.find(':') != std::string::npos;
-  return (six ? "[" + a.host + "]" : a.host) + ":" + std::to_string(a.port);
 }
 
 std::size_t LineServer::clientCount() const { return loop_->clientCount(); }

@@ -12,15 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/listen_address.h"
+
 namespace paragon {
-
-struct ListenAddress {
-  std::string host;  // a name or a numeric address; the loopback address unless named
-  int port = 0;      // 0: any free port (the tests)
-};
-
-// "127.0.0.1:4532", "[::1]:4532".
-std::string addressText(const ListenAddress& a);
 
 class LineServer {
  public:

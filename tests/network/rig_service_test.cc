@@ -14,6 +14,7 @@
 
 #include "console/console_fixture.h"
 #include "console/main_loop.h"
+#include "network/rigctld_server.h"
 #include "platform/fault.h"
 #include "platform/wakeup.h"
 #include "support/rig_client.h"
@@ -22,8 +23,9 @@ namespace paragon::console {
 namespace {
 
 struct ServedConsole : ConsoleFixture {
-  RigService rig{{"127.0.0.1", 0}, nullptr};
-  testing::RigClient client{rig.port()};
+  RigService rig;
+  RigctldServer server{rig, {"127.0.0.1", 0}, nullptr};
+  testing::RigClient client{server.port()};
   int idleWaits = 0;
 
   ServedConsole() {
@@ -86,7 +88,7 @@ TEST_F(ServedConsole, TheModeVfoAndSplitSetsTypeTheRadiosKeys) {
 // The operator comes first: between two sets the console looks at the keyboard, and a key
 // typed meanwhile is taken before the next set, which is then busy.
 TEST_F(ServedConsole, AKeyTypedBetweenTwoSetsComesBeforeTheSecond) {
-  testing::RigClient other{rig.port()};
+  testing::RigClient other{server.port()};
   atPrompt([&](int n, const Wakeup*) {
     if (n == 1) {
       client.send("F 7074000\n");
@@ -189,7 +191,8 @@ DecodedStatus usb(long frequency = 1425000) {
 }
 
 struct BareService : ::testing::Test {
-  RigService rig{{"127.0.0.1", 0}, nullptr};
+  RigService rig;
+  RigctldServer server{rig, {"127.0.0.1", 0}, nullptr};
   BareService() {
     const DecodedStatus status = usb();
     rig.publish(&status);
@@ -204,7 +207,7 @@ struct BareService : ::testing::Test {
 };
 
 TEST_F(BareService, SetsStillWaitingWhenThePromptIsLeftAreBusy) {
-  testing::RigClient client{rig.port()};
+  testing::RigClient client{server.port()};
   // The second line waits behind the first, whose answer is owed by the program's thread.
   client.send("F 7074000\nV VFOB\n");
   ASSERT_TRUE(queued(1));
@@ -220,7 +223,7 @@ TEST_F(BareService, ARadioFailureAnswersTheFailingSetAndTheOnesBehindIt) {
   };
   for (const Case& k :
        {Case{errc::kDeviceTimeout, "RPRT -5\n"}, Case{errc::kDeviceIoError, "RPRT -6\n"}}) {
-    testing::RigClient first{rig.port()}, second{rig.port()};
+    testing::RigClient first{server.port()}, second{server.port()};
     first.send("F 7074000\n");
     ASSERT_TRUE(queued(1));
     second.send("M LSB 2400\n");
@@ -244,11 +247,12 @@ TEST_F(BareService, ARadioFailureAnswersTheFailingSetAndTheOnesBehindIt) {
 TEST(RigServiceStart, SetsWaitForTheFirstStatusAndNoiseIsNotServed) {
   std::vector<std::string> logged;
   std::mutex guard;
-  RigService rig{{"127.0.0.1", 0}, [&](std::string_view line) {
-                   const std::lock_guard lock(guard);
-                   logged.emplace_back(line);
-                 }};
-  testing::RigClient early{rig.port()};
+  RigService rig{[&](std::string_view line) {
+    const std::lock_guard lock(guard);
+    logged.emplace_back(line);
+  }};
+  RigctldServer server{rig, {"127.0.0.1", 0}, nullptr};
+  testing::RigClient early{server.port()};
   early.send("F 7074000\n");
   for (int i = 0; i < 500 && rig.waitingSets() < 1; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -273,8 +277,9 @@ TEST(RigServiceStart, SetsWaitForTheFirstStatusAndNoiseIsNotServed) {
                     [](const std::string& l) { return l.find("outside") != std::string::npos; }),
       1);
   {
-    RigService silent{{"127.0.0.1", 0}, nullptr};
-    testing::RigClient client{silent.port()};
+    RigService silent;
+    RigctldServer silentServer{silent, {"127.0.0.1", 0}, nullptr};
+    testing::RigClient client{silentServer.port()};
     client.send("F 7074000\n");
     for (int i = 0; i < 500 && silent.waitingSets() < 1; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -285,10 +290,11 @@ TEST(RigServiceStart, SetsWaitForTheFirstStatusAndNoiseIsNotServed) {
 
 // --vfo: a client is in VFO mode from its start, as if it had sent set_vfo_opt 1.
 TEST(RigServiceStart, VfoModeFromTheStart) {
-  RigService rig{{"127.0.0.1", 0}, nullptr, true};
+  RigService rig;
+  RigctldServer server{rig, {"127.0.0.1", 0}, nullptr, true};
   const DecodedStatus status = usb();
   rig.publish(&status);
-  testing::RigClient client{rig.port()};
+  testing::RigClient client{server.port()};
   EXPECT_EQ(client.ask("\\chk_vfo"), "1\n");
   EXPECT_EQ(client.ask("f VFOA"), "14250000\n");
 }

@@ -1,0 +1,59 @@
+#include "network/flrig_server.h"
+
+#include <utility>
+
+#include "network/flrig_methods.h"
+#include "network/xmlrpc_codec.h"
+
+namespace paragon {
+namespace {
+
+HttpServer::Response xml(std::string body) { return {200, "text/xml", std::move(body)}; }
+
+HttpServer::Response faultResponse(int code, std::string_view text) {
+  return xml(xmlrpc::fault(code, text));
+}
+
+}  // namespace
+
+FlrigServer::FlrigServer(RigService& rig, const ListenAddress& address, HttpServer::EventLog log)
+    : rig_(rig),
+      host_(address.host.empty() ? "127.0.0.1" : address.host),
+      server_(std::make_unique<HttpServer>(
+          address, xmlrpc::kLargestCall,
+          [this](HttpServer::ConnectionId c, HttpServer::Request r, HttpServer::Respond respond) {
+            onRequest(c, r, respond);
+          },
+          std::move(log),
+          [this](HttpServer::ConnectionId c) {
+            rig_.dropSetsOf({SetOwner::Server::XmlRpc, c});
+          })) {}
+
+FlrigServer::~FlrigServer() {
+  server_.reset();
+  rig_.dropSetsOf(SetOwner::Server::XmlRpc);
+}
+
+void FlrigServer::onRequest(HttpServer::ConnectionId connection, const HttpServer::Request& request,
+                            const HttpServer::Respond& respond) {
+  if (request.method != "POST") return respond({405, "text/plain", "XML-RPC calls are POSTed\n"});
+  std::string why;
+  const auto call = xmlrpc::parseCall(request.body, why);
+  if (!call) return respond(faultResponse(flrig::kParseError, why));
+  flrig::Outcome outcome = flrig::handleCall(*call, rig_.view());
+  switch (outcome.kind) {
+    case flrig::Outcome::Kind::Answer: return respond(xml(xmlrpc::response(outcome.value)));
+    case flrig::Outcome::Kind::Fault:
+      return respond(faultResponse(outcome.faultCode, outcome.faultText));
+    case flrig::Outcome::Kind::CarryOut: break;
+  }
+  const auto answer = [respond, done = outcome.value](int code) {
+    if (code == rig::kOk) return respond(xml(xmlrpc::response(done)));
+    respond(faultResponse(flrig::kApplicationError, flrig::setFaultText(code)));
+  };
+  if (const auto refused =
+          rig_.submitSet({SetOwner::Server::XmlRpc, connection}, outcome.set, answer))
+    answer(*refused);
+}
+
+}  // namespace paragon

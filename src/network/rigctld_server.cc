@@ -1,0 +1,55 @@
+#include "network/rigctld_server.h"
+
+#include <utility>
+
+namespace paragon {
+
+RigctldServer::RigctldServer(RigService& rig, const ListenAddress& address,
+                             LineServer::EventLog log, bool vfoMode)
+    : rig_(rig),
+      vfoMode_(vfoMode),
+      host_(address.host.empty() ? "127.0.0.1" : address.host),
+      server_(std::make_unique<LineServer>(
+          address, [this](LineServer::ClientId c, std::string_view l) { return onLine(c, l); },
+          std::move(log), rig::sameKindOfSet, [this](LineServer::ClientId c) { onGone(c); })) {}
+
+RigctldServer::~RigctldServer() {
+  server_.reset();
+  rig_.dropSetsOf(SetOwner::Server::Rigctld);
+}
+
+void RigctldServer::onGone(LineServer::ClientId client) {
+  connections_.erase(client);
+  rig_.dropSetsOf({SetOwner::Server::Rigctld, client});
+}
+
+LineServer::Reply RigctldServer::onLine(LineServer::ClientId client, std::string_view line) {
+  const std::vector<rig::Request> requests = rig::parseRequests(line);
+  if (requests.empty()) return {};  // an empty line asks nothing
+  const auto [at, fresh] = connections_.try_emplace(client);
+  rig::ConnectionState& connection = at->second;
+  if (fresh) connection.vfoMode = vfoMode_;
+  const rig::RadioView view = rig_.view();
+  if (requests.size() > 1) {  // reads written together: answered one after the other
+    std::string text;
+    for (const rig::Request& r : requests) text += rig::handleRequest(r, view, &connection).text;
+    return {LineServer::Reply::Kind::Answer, std::move(text)};
+  }
+  const rig::Request& request = requests.front();
+  rig::Outcome outcome = rig::handleRequest(request, view, &connection);
+  switch (outcome.kind) {
+    case rig::Outcome::Kind::Close: return {LineServer::Reply::Kind::Close, {}};
+    case rig::Outcome::Kind::Answer:
+      return {LineServer::Reply::Kind::Answer, std::move(outcome.text)};
+    case rig::Outcome::Kind::CarryOut: break;
+  }
+  LineServer* server = server_.get();
+  const auto refused = rig_.submitSet({SetOwner::Server::Rigctld, client}, outcome.set,
+                                      [server, client, request](int code) {
+                                        server->answer(client, rig::setAnswer(request, code));
+                                      });
+  if (refused) return {LineServer::Reply::Kind::Answer, rig::setAnswer(request, *refused)};
+  return {LineServer::Reply::Kind::Later, {}};
+}
+
+}  // namespace paragon

@@ -1,0 +1,81 @@
+#include "platform/listen_address.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+
+#include "platform/fault.h"
+#include "platform/program_end.h"
+
+namespace paragon {
+
+std::string addressText(const ListenAddress& a) {
+  const bool six = a.host.find(':') != std::string::npos;
+  return (six ? "[" + a.host + "]" : a.host) + ":" + std::to_string(a.port);
+}
+
+std::string addressText(const sockaddr* sa) {
+  char host[INET6_ADDRSTRLEN] = "?";
+  int port = 0;
+  if (sa->sa_family == AF_INET) {
+    const auto* in = reinterpret_cast<const sockaddr_in*>(sa);
+    inet_ntop(AF_INET, &in->sin_addr, host, sizeof host);
+    port = ntohs(in->sin_port);
+    return std::string(host) + ":" + std::to_string(port);
+  }
+  if (sa->sa_family == AF_INET6) {
+    const auto* in = reinterpret_cast<const sockaddr_in6*>(sa);
+    inet_ntop(AF_INET6, &in->sin6_addr, host, sizeof host);
+    port = ntohs(in->sin6_port);
+  }
+  return "[" + std::string(host) + "]:" + std::to_string(port);
+}
+
+OwnedFd listenOn(const ListenAddress& address) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  const std::string port = std::to_string(address.port);
+  const char* host = address.host.empty() ? "127.0.0.1" : address.host.c_str();
+  if (const int e = getaddrinfo(host, port.c_str(), &hints, &found); e != 0)
+    throw ProgramEnd{1, "cannot listen on " + addressText(address) + ": " + gai_strerror(e)};
+  int lastError = 0;
+  OwnedFd fd;
+  for (addrinfo* a = found; a && !fd; a = a->ai_next) {
+    OwnedFd s(::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!s) {
+      lastError = errno;
+      continue;
+    }
+    const int on = 1;
+    setsockopt(s.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (::bind(s.get(), a->ai_addr, a->ai_addrlen) != 0 || ::listen(s.get(), 64) != 0) {
+      lastError = errno;
+      continue;
+    }
+    fd = std::move(s);
+  }
+  freeaddrinfo(found);
+  if (!fd)
+    throw ProgramEnd{1, "cannot listen on " + addressText(address) + ": " +
+                            systemMessage(lastError) +
+                            (lastError == EADDRINUSE ? " (another program has that port; name "
+                                                       "another one)"
+                                                     : "")};
+  return fd;
+}
+
+int boundPort(int fd) {
+  sockaddr_storage bound{};
+  socklen_t length = sizeof bound;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
+  return bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
+                                     : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+}
+
+}  // namespace paragon

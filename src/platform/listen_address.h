@@ -1,0 +1,28 @@
+#pragma once
+// Where a server listens, as the operator names it, and the listening socket made for it: the
+// one piece of code that binds a port, for the rigctld server and the HTTP one alike.
+#include <string>
+
+#include "platform/owned_fd.h"
+
+struct sockaddr;
+
+namespace paragon {
+
+struct ListenAddress {
+  std::string host;  // a name or a numeric address; the loopback address unless named
+  int port = 0;      // 0: any free port (the tests)
+};
+
+// "127.0.0.1:4532", "[::1]:4532".
+std::string addressText(const ListenAddress& a);
+// A peer's address as the log names it: "127.0.0.1:40312", "[::1]:40312".
+std::string addressText(const sockaddr* sa);
+
+// A non-blocking socket listening on `address`; raises ProgramEnd with the reason (and what to
+// do about a port another program holds) when it cannot.
+OwnedFd listenOn(const ListenAddress& address);
+// The port a listening socket was given (the one the system chose for port 0).
+int boundPort(int fd);
+
+}  // namespace paragon
