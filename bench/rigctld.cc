@@ -4,7 +4,9 @@
 // end against the floor of its keys and pauses at a fast delay of 0.05 s (goal a ratio of at
 // most 1.05); 100 clients that each send a set and close (goal no set keyed for them, and a
 // live client's set behind them within its pauses x 1.05 + one exchange); 10 000 connections
-// one after another (goal no descriptor or memory growth).
+// one after another (goal no descriptor or memory growth); flrig's XML-RPC beside it: a
+// rig.get_vfo answered (goal at most 2 ms median) and main.set_frequency end to end (goal
+// within its pauses x 1.05 + one exchange).
 // Against the served console at 1200 baud and the default fast delay: a digital-mode
 // program's start and 30 s of its polls (goal at most 1 % of a core, each read at most 2 ms
 // median and 99th percentile, each set at most its pauses x 1.05 plus one status exchange);
@@ -79,6 +81,57 @@ void reads(const char* who, int port) {
               b.p99);
 }
 
+// An XML-RPC call as flrig's clients POST it, on a kept connection; its whole answer.
+std::string xmlrpcCall(RigClient& c, const std::string& method, const std::string& param = "") {
+  const std::string body = "<?xml version=\"1.0\"?><methodCall><methodName>" + method +
+                           "</methodName><params>" +
+                           (param.empty() ? "" : "<param><value>" + param + "</value></param>") +
+                           "</params></methodCall>";
+  c.send("POST /RPC2 HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\nContent-Length: " +
+         std::to_string(body.size()) + "\r\n\r\n" + body);
+  return c.readUntil("</methodResponse>\n", 30);
+}
+
+void xmlrpcFigures(int port, double fastDelay) {
+  std::vector<double> one, many;
+  RigClient kept(port);
+  for (int i = 0; i < 1000; ++i) {
+    const double t = wallSeconds();
+    xmlrpcCall(kept, "rig.get_vfo");
+    one.push_back((wallSeconds() - t) * 1000);
+  }
+  for (int i = 0; i < 1000; ++i) {
+    const double t = wallSeconds();
+    RigClient c(port);
+    xmlrpcCall(c, "rig.get_vfo");
+    many.push_back((wallSeconds() - t) * 1000);
+  }
+  const Spread a = spread(one), b = spread(many);
+  std::printf("XML-RPC rig.get_vfo on one connection: median %.3f ms, 99th %.3f ms (1000)\n",
+              a.median, a.p99);
+  std::printf("XML-RPC connect, rig.get_vfo, close: median %.3f ms, 99th %.3f ms (1000)\n",
+              b.median, b.p99);
+  // Eight pauses of the frequency entry and one status exchange read back.
+  const double bound = 8 * fastDelay * 1.05 + 32 * 10 / 1200.0;
+  std::vector<double> sets;
+  for (int i = 0; i < 20; ++i) {
+    const double t = wallSeconds();
+    const std::string answer =
+        xmlrpcCall(kept, "main.set_frequency",
+                   i % 2 ? "<double>7074000</double>" : "<double>7075000</double>");
+    sets.push_back(wallSeconds() - t);
+    if (answer.find("<double>707") == std::string::npos) {
+      std::fprintf(stderr, "main.set_frequency failed: %s\n", answer.c_str());
+      return;
+    }
+  }
+  const Spread r = spread(sets);
+  std::printf(
+      "XML-RPC main.set_frequency end to end: median %.3f s, worst %.3f s against %.3f s "
+      "(pauses x 1.05 + one exchange) (20)\n",
+      r.median, *std::max_element(sets.begin(), sets.end()), bound);
+}
+
 bool atPrompt(VtermSession& term) {
   return term.waitUntil([&] { return term.row(15).find("SELECT:?") != std::string::npos; }, 10);
 }
@@ -129,14 +182,15 @@ int server() {
   TempDir dir;
   settings(dir.path, ".05");
   SimProcess sim(dir.path, {"--log", dir.path + "/sim.log"});
-  const int port = freePort();
-  RigdProcess rigd(dir.path, {"--listen", std::to_string(port)},
+  const int port = freePort(), xmlrpc = freePort();
+  RigdProcess rigd(dir.path, {"--listen", std::to_string(port), "--xmlrpc", std::to_string(xmlrpc)},
                    {"PARAGON_PORT=" + sim.link(), "PARAGON_POLL=2"});
   if (!rigd.said("serving the radio")) {
     std::fprintf(stderr, "paragon-rigd did not start\n%s", rigd.errors().c_str());
     return 1;
   }
   reads("paragon-rigd", port);
+  xmlrpcFigures(xmlrpc, 0.05);
 
   // "F": six keys ("07W074" or "07W075"), the empty line and "@", each followed by the fast
   // delay, and one status exchange read back: the floor is eight pauses.

@@ -1,0 +1,144 @@
+// The HTTP server on loopback, with clients of the tests' own: requests answered at once or
+// later, the bounds of a request, a client that leaves while owed, and the places when full.
+#include "platform/http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/rig_client.h"
+
+namespace paragon {
+namespace {
+
+using testing::RigClient;
+
+std::string post(const std::string& body, const std::string& extra = "") {
+  return "POST /RPC2 HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\n" + extra +
+         "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+template <typename Condition>
+bool eventually(Condition condition) {
+  for (int i = 0; i < 500 && !condition(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return condition();
+}
+
+struct Served : ::testing::Test {
+  std::mutex guard;
+  std::vector<HttpServer::Respond> owed;  // requests whose body is "later"
+  std::vector<HttpServer::ConnectionId> gone;
+  std::atomic<int> requests{0};
+  std::unique_ptr<HttpServer> server = std::make_unique<HttpServer>(
+      ListenAddress{"127.0.0.1", 0}, 1024,
+      [this](HttpServer::ConnectionId, HttpServer::Request r, HttpServer::Respond respond) {
+        ++requests;
+        if (r.body == "later") {
+          const std::lock_guard lock(guard);
+          owed.push_back(std::move(respond));
+          return;
+        }
+        respond({200, "text/plain", r.method + " " + r.target + " " + r.body});
+      },
+      nullptr,
+      [this](HttpServer::ConnectionId c) {
+        const std::lock_guard lock(guard);
+        gone.push_back(c);
+      });
+
+  std::size_t owedCount() {
+    const std::lock_guard lock(guard);
+    return owed.size();
+  }
+};
+
+TEST_F(Served, RequestsAreAnsweredOnOneConnectionOneAfterTheOther) {
+  RigClient client(server->port());
+  client.send(post("one"));
+  EXPECT_NE(client.readUntil("one").find("HTTP/1.1 200 OK"), std::string::npos);
+  client.send(post("two") + post("three"));  // the second written before the first's answer
+  const std::string both = client.readUntil("three");
+  EXPECT_NE(both.find("POST /RPC2 two"), std::string::npos) << both;
+  EXPECT_NE(both.find("POST /RPC2 three"), std::string::npos) << both;
+  // An answer given later, from another thread.
+  client.send(post("later"));
+  ASSERT_TRUE(eventually([&] { return owedCount() == 1; }));
+  std::thread([&] { owed[0]({200, "text/plain", "at last"}); }).join();
+  EXPECT_NE(client.readUntil("at last").find("200 OK"), std::string::npos);
+}
+
+TEST_F(Served, WhatIsNoRequestWithinItsBoundsIsRefusedAndClosed) {
+  {
+    RigClient large(server->port());
+    large.send(post(std::string(2000, 'x')));
+    EXPECT_NE(large.readUntil("KB\n").find("413"), std::string::npos);
+    EXPECT_TRUE(large.closedByServer());
+  }
+  {
+    RigClient garbage(server->port());
+    garbage.send("HELLO THERE\r\n\r\n");
+    EXPECT_NE(garbage.readUntil("\n\n", 2).find("400"), std::string::npos);
+    EXPECT_TRUE(garbage.closedByServer());
+  }
+  {
+    RigClient header(server->port());
+    header.send("POST / HTTP/1.1\r\nX: " + std::string(HttpServer::kLargestHeader, 'y') +
+                "\r\n\r\n");
+    EXPECT_NE(header.readUntil("large\n").find("431"), std::string::npos);
+  }
+  EXPECT_EQ(requests, 0);
+}
+
+TEST_F(Served, AClientThatLeavesWhileOwedIsSaidAndItsAnswerGoesNowhere) {
+  {
+    RigClient client(server->port());
+    client.send(post("later"));
+    ASSERT_TRUE(eventually([&] { return owedCount() == 1; }));
+  }
+  ASSERT_TRUE(eventually([&] {
+    const std::lock_guard lock(guard);
+    return gone.size() == 1;
+  }));
+  owed[0]({200, "text/plain", "nobody"});  // harmless
+  EXPECT_TRUE(eventually([&] { return server->connectionCount() == 0; }));
+  // A respond kept past the server's end does nothing either.
+  RigClient client(server->port());
+  client.send(post("later"));
+  ASSERT_TRUE(eventually([&] { return owedCount() == 2; }));
+  server.reset();
+  owed[1]({200, "text/plain", "too late"});
+}
+
+TEST_F(Served, AFullServerGivesTheLongestIdlePlaceOrRefusesWhenEveryOneIsOwed) {
+  std::vector<std::unique_ptr<RigClient>> clients;
+  for (std::size_t i = 0; i < HttpServer::kMostConnections; ++i) {
+    clients.push_back(std::make_unique<RigClient>(server->port()));
+    clients.back()->send(post("hello"));
+    clients.back()->readUntil("hello");
+  }
+  ASSERT_TRUE(
+      eventually([&] { return server->connectionCount() == HttpServer::kMostConnections; }));
+  RigClient newcomer(server->port());
+  newcomer.send(post("room"));
+  EXPECT_NE(newcomer.readUntil("room").find("200 OK"), std::string::npos);
+  EXPECT_TRUE(clients[0]->closedByServer());  // the one idle the longest
+  // Every place owed an answer: the next is refused, and nobody owed is closed.
+  clients.erase(clients.begin());
+  newcomer.send(post("later"));
+  for (auto& c : clients) c->send(post("later"));
+  ASSERT_TRUE(eventually([&] { return owedCount() == HttpServer::kMostConnections; }));
+  RigClient refused(server->port());
+  EXPECT_NE(refused.readUntil("hand\n").find("503"), std::string::npos);
+  const std::lock_guard lock(guard);
+  EXPECT_TRUE(gone.empty());
+}
+
+}  // namespace
+}  // namespace paragon
