@@ -121,6 +121,7 @@ Outcome setMode(const Params& p, const rig::RadioView& view, char vfo) {
 
 Outcome getModes(const Params&, const rig::RadioView&, char) {
   std::vector<Value> names;
+  names.reserve(kRadioModes.size());
   for (const RadioMode& m : kRadioModes) names.push_back(Value::ofString(std::string(m.csv)));
   return answer(Value::ofArray(std::move(names)));
 }

@@ -21,9 +21,8 @@ FlrigServer::FlrigServer(RigService& rig, const ListenAddress& address, HttpServ
       host_(address.host.empty() ? "127.0.0.1" : address.host),
       server_(std::make_unique<HttpServer>(
           address, xmlrpc::kLargestCall,
-          [this](HttpServer::ConnectionId c, HttpServer::Request r, HttpServer::Respond respond) {
-            onRequest(c, r, respond);
-          },
+          [this](HttpServer::ConnectionId c, const HttpServer::Request& r,
+                 HttpServer::Respond respond) { onRequest(c, r, std::move(respond)); },
           std::move(log),
           [this](HttpServer::ConnectionId c) {
             rig_.dropSetsOf({SetOwner::Server::XmlRpc, c});
@@ -35,7 +34,7 @@ FlrigServer::~FlrigServer() {
 }
 
 void FlrigServer::onRequest(HttpServer::ConnectionId connection, const HttpServer::Request& request,
-                            const HttpServer::Respond& respond) {
+                            HttpServer::Respond respond) {
   if (request.method != "POST") return respond({405, "text/plain", "XML-RPC calls are POSTed\n"});
   std::string why;
   const auto call = xmlrpc::parseCall(request.body, why);
@@ -47,7 +46,7 @@ void FlrigServer::onRequest(HttpServer::ConnectionId connection, const HttpServe
       return respond(faultResponse(outcome.faultCode, outcome.faultText));
     case flrig::Outcome::Kind::CarryOut: break;
   }
-  const auto answer = [respond, done = outcome.value](int code) {
+  const auto answer = [respond = std::move(respond), done = outcome.value](int code) {
     if (code == rig::kOk) return respond(xml(xmlrpc::response(done)));
     respond(faultResponse(flrig::kApplicationError, flrig::setFaultText(code)));
   };

@@ -30,7 +30,7 @@ class FlrigServer {
 
  private:
   void onRequest(HttpServer::ConnectionId connection, const HttpServer::Request& request,
-                 const HttpServer::Respond& respond);
+                 HttpServer::Respond respond);
 
   RigService& rig_;
   const std::string host_;

@@ -206,7 +206,7 @@ class HttpServer::Loop::Connection : public std::enable_shared_from_this<Connect
       });
     };
     try {
-      loop_.handler_(id_, std::move(request), std::move(respond));
+      loop_.handler_(id_, request, std::move(respond));
     } catch (const std::exception& failure) {
       answer(serial, {500, "text/plain", std::string(failure.what()) + "\n"});
     }

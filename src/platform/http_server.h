@@ -40,7 +40,7 @@ class HttpServer {
   };
   // Answers its request once; from any thread.
   using Respond = std::function<void(Response)>;
-  using Handler = std::function<void(ConnectionId, Request, Respond)>;
+  using Handler = std::function<void(ConnectionId, const Request&, Respond)>;
   // A connection closed (by its client, or to make room) while its answer was owed.
   using Gone = std::function<void(ConnectionId)>;
   using EventLog = std::function<void(std::string_view)>;

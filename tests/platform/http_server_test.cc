@@ -38,7 +38,7 @@ struct Served : ::testing::Test {
   std::atomic<int> requests{0};
   std::unique_ptr<HttpServer> server = std::make_unique<HttpServer>(
       ListenAddress{"127.0.0.1", 0}, 1024,
-      [this](HttpServer::ConnectionId, HttpServer::Request r, HttpServer::Respond respond) {
+      [this](HttpServer::ConnectionId, const HttpServer::Request& r, HttpServer::Respond respond) {
         ++requests;
         if (r.body == "later") {
           const std::lock_guard lock(guard);
