@@ -2,7 +2,8 @@
 # shellcheck shell=bash
 
 PARAGON_PACKAGES=(cmake make g++ clang pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev
-  libexpat1-dev libboost-dev python3 clang-format clang-tidy)
+  libexpat1-dev libboost-dev libssl-dev libsodium-dev nlohmann-json3-dev python3 chromium
+  clang-format clang-tidy)
 
 paragon_missing_packages() {
   local missing=()
@@ -24,3 +25,21 @@ paragon_install_packages() {
 }
 
 paragon_jobs() { nproc 2>/dev/null || echo 2; }
+
+# The browser tests' tools: Node.js and npm (Debian's, unless a Node.js with its own npm is
+# there already) and playwright-core from npm, at the version tests/browser/package-lock.json
+# holds; it drives Debian's chromium and downloads no browser.
+paragon_install_browser_tools() {
+  if ! command -v npm >/dev/null 2>&1; then
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Installing Node.js and npm for the browser tests"
+    $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq nodejs npm
+  fi
+  local dir=tests/browser
+  if [ ! -f "$dir/node_modules/.package-lock.json" ] ||
+    ! cmp -s "$dir/package-lock.json" "$dir/node_modules/.package-lock.json.installed"; then
+    PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix "$dir" --no-audit --no-fund --loglevel=error
+    cp "$dir/package-lock.json" "$dir/node_modules/.package-lock.json.installed"
+  fi
+}

@@ -47,6 +47,7 @@ enum class Command {
   GetModes,
   SetVfoOpt,
   SetPowerstat,
+  Step,          // the browser station's step up or down (no command of the protocol)
   NotAvailable,  // a command of the protocol this radio cannot carry out (levels, RIT, ...)
   Quit,
   Unknown,
@@ -94,6 +95,7 @@ struct RadioSet {
   char vfo = 0;                         // set_vfo: 'A', 'B', or 0 for the one in use
   bool split = false;                   // set_split_vfo
   char txVfo = 0;                       // set_split_vfo: 'A', 'B', or 0 when not named
+  bool up = false;                      // Step: up or down by the step shown; `hz` is where
 };
 
 // What the reads report: the last status decoded, while the radio answers.

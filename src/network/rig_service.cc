@@ -23,6 +23,7 @@ bool plausible(const DecodedStatus& s) {
 void RigService::publish(const DecodedStatus* status) {
   std::deque<Waiting> failed;
   bool sayImplausible = false;
+  rig::RadioView seen;
   {
     MutexLock lock(mutex_);
     if (status && !plausible(*status)) {
@@ -38,7 +39,9 @@ void RigService::publish(const DecodedStatus* status) {
     } else if (!everKnown_) {
       failed = std::exchange(waiting_, {});
     }
+    if (watcher_) seen = view_;
   }
+  if (watcher_) watcher_(seen);
   if (sayImplausible && log_)
     log_("a status outside the radio's ranges was read (line noise?): not served");
   for (const Waiting& w : failed) w.answer(rig::kTimedOut);

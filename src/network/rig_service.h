@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "network/rig_protocol.h"
 #include "platform/line_server.h"
@@ -22,7 +23,7 @@ namespace paragon {
 
 // Who asked for a set: a server and one of its connections.
 struct SetOwner {
-  enum class Server { Rigctld, XmlRpc };
+  enum class Server { Rigctld, XmlRpc, Web };
   Server server = Server::Rigctld;
   std::uint64_t connection = 0;
   bool operator==(const SetOwner&) const = default;
@@ -35,6 +36,11 @@ class RigService {
   using SetAnswer = std::function<void(int code)>;
 
   explicit RigService(LineServer::EventLog log = nullptr);
+
+  // Told of every status published (what the reads answer from then on), on the program's
+  // thread: the browser station pushes it to its pages. Set before serving.
+  using Watcher = std::function<void(const rig::RadioView&)>;
+  void watch(Watcher watcher) { watcher_ = std::move(watcher); }
 
   // What the reads report from now on: the status just decoded, or nullptr when a request
   // for it failed (the reads then answer that the radio did not answer). A status outside the
@@ -86,6 +92,7 @@ class RigService {
   LineServer::EventLog log_;
   std::deque<Waiting> waiting_ GUARDED_BY(mutex_);
   Wakeup wake_;
+  Watcher watcher_;
 };
 
 }  // namespace paragon

@@ -18,6 +18,7 @@ bool shows(const DecodedStatus& s, const rig::RadioSet& set) {
       return !s.tuning && s.mode == set.mode && (!set.filter || s.filter == set.filter);
     case rig::Command::SetVfo: return set.vfo == 0 || vfoLetter(s.vfo) == set.vfo;
     case rig::Command::SetSplitVfo: return s.split == set.split;
+    case rig::Command::Step: return frequencyHz(s) == set.hz;
     default: return false;
   }
 }
@@ -39,6 +40,10 @@ int typeSet(RadioSession& s, const rig::RadioSet& set, const StatusRefresh& refr
         pressSplit(link, s.status);
         pauseAfterKey(link);
       }
+      break;
+    case rig::Command::Step:
+      // The radio's step keys, as the console's arrow keys send them.
+      sendKey(link, set.up ? '[' : ']');
       break;
     default: return rig::kNotAvailable;
   }

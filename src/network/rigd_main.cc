@@ -17,12 +17,17 @@
 #include "platform/terminal_guard.h"
 #include "platform/termios_serial.h"
 #include "settings/user_settings.h"
+#include "web/account_commands.h"
+#include "web/web_station.h"
 
 namespace paragon {
 namespace {
 
 constexpr std::string_view kHelp =
     "Usage: paragon-rigd [--listen [ADDRESS:]PORT] [--vfo] [--xmlrpc [[ADDRESS:]PORT]]\n"
+    "                    [--web [[ADDRESS:]PORT] [--web-cert FILE --web-key FILE]]\n"
+    "       paragon-rigd --add-user NAME [--role control|watch] | --remove-user NAME |\n"
+    "                    --list-users\n"
     "Serves the PARAGON over the rigctld network protocol (as Hamlib's NET rigctl model\n"
     "speaks it) to logging and digital-mode programs, without a screen. It listens on\n"
     "127.0.0.1:4532 unless --listen names another address or port, and ends on SIGTERM or\n"
@@ -31,7 +36,14 @@ constexpr std::string_view kHelp =
     "  --vfo    every client in VFO mode from its start (a VFO before each command's\n"
     "           arguments), as rigctld --vfo, for clients that never send set_vfo_opt\n"
     "  --xmlrpc also serve flrig's XML-RPC (fldigi, logging gateways), on 127.0.0.1:12345\n"
-    "           unless an address or port is named\n\n"
+    "           unless an address or port is named\n"
+    "  --web    also serve the browser station (the panel in a browser, behind accounts) on\n"
+    "           127.0.0.1:8734 unless an address or port is named; any other address only\n"
+    "           with --web-cert FILE --web-key FILE (TLS, PEM files)\n"
+    "  --add-user NAME [--role control|watch]  add a station user (or change one's password\n"
+    "           and role; watch unless named): the password is asked twice on a terminal,\n"
+    "           or read as one line of standard input\n"
+    "  --remove-user NAME, --list-users  the station's users\n\n"
     "It reads:\n"
     "  PARAGON_LISTEN   [ADDRESS:]PORT when --listen is not given\n"
     "  PARAGON_PORT     the radio's serial device (default /dev/ttyS0), 1200 baud 8N1\n"
@@ -39,6 +51,9 @@ constexpr std::string_view kHelp =
     "                   appended, with the time\n"
     "  PARAGON_VFO_MODE 1: as --vfo\n"
     "  PARAGON_XMLRPC   [ADDRESS:]PORT when --xmlrpc is not given: serve flrig's XML-RPC\n"
+    "  PARAGON_WEB      [ADDRESS:]PORT when --web is not given: serve the browser station\n"
+    "  PARAGON_WEB_CERT, PARAGON_WEB_KEY  the station's TLS certificate and key\n"
+    "  PARAGON_USERS    the station's users file (default ~/.config/paragon/users)\n"
     "  PARAGON_POLL     seconds between status requests, from which the reads are\n"
     "                   answered (default 2; 0: only after a set)\n"
     "  PARAGON.USR      the delays in the current folder (the defaults when there is none)\n";
@@ -50,14 +65,19 @@ void say(std::string_view line) {
 struct Arguments {
   ListenAddress listen{"127.0.0.1", kRigctldPort};
   std::optional<ListenAddress> xmlrpc;  // --xmlrpc, or PARAGON_XMLRPC
+  std::optional<ListenAddress> web;     // --web, or PARAGON_WEB
+  std::string webCert, webKey;          // --web-cert, --web-key
   bool vfoMode = false;                 // --vfo, or PARAGON_VFO_MODE=1
-  std::optional<int> endStatus;         // --help, --version or a wrong argument
+  // The account commands: --add-user NAME [--role ROLE], --remove-user NAME, --list-users.
+  std::string addUser, removeUser, role = "watch";
+  bool listUsers = false;
+  std::optional<int> endStatus;  // --help, --version or a wrong argument
 };
 
-// Takes `text` as the address to listen on, or says what is wrong with it (`from` names where
-// it came from) and sets the exit status of a wrong argument.
+// Takes `text` as an address to listen on into `into`, or says what is wrong with it (`from`
+// names where it came from) and sets the exit status of a wrong argument.
 bool takeListenAddress(std::string_view text, std::string_view from, Arguments& a,
-                       bool xmlrpc = false) {
+                       std::optional<ListenAddress>& into) {
   std::string why;
   const auto address = parseListenAddress(text, why);
   if (!address) {
@@ -65,55 +85,100 @@ bool takeListenAddress(std::string_view text, std::string_view from, Arguments& 
     a.endStatus = 2;
     return false;
   }
-  (xmlrpc ? a.xmlrpc.emplace() : a.listen) = *address;
+  into = *address;
   return true;
 }
 
+constexpr std::string_view kArgumentsTaken =
+    "--listen [ADDRESS:]PORT, --vfo, --xmlrpc [[ADDRESS:]PORT], --web [[ADDRESS:]PORT], "
+    "--web-cert FILE, --web-key FILE, --add-user NAME [--role control|watch], --remove-user "
+    "NAME and --list-users";
+
 Arguments readArguments(int argc, char** argv) {
   Arguments a;
-  // PARAGON_LISTEN, as a service's settings file gives it; --listen goes before it.
-  if (const char* env = environmentValue("PARAGON_LISTEN");
-      env && *env && !takeListenAddress(env, "PARAGON_LISTEN", a))
-    return a;
-  if (const char* env = environmentValue("PARAGON_XMLRPC");
-      env && *env && !takeListenAddress(env, "PARAGON_XMLRPC", a, true))
-    return a;
+  std::optional<ListenAddress> listen;
+  // The environment, as a service's settings file gives it; the options go before it.
+  const struct {
+    const char* name;
+    std::optional<ListenAddress>& into;
+  } addresses[] = {
+      {"PARAGON_LISTEN", listen}, {"PARAGON_XMLRPC", a.xmlrpc}, {"PARAGON_WEB", a.web}};
+  for (const auto& e : addresses)
+    if (const char* env = environmentValue(e.name);
+        env && *env && !takeListenAddress(env, e.name, a, e.into))
+      return a;
+  if (const char* cert = environmentValue("PARAGON_WEB_CERT")) a.webCert = cert;
+  if (const char* key = environmentValue("PARAGON_WEB_KEY")) a.webKey = key;
+  // The options whose address may be left out (flrig's and the station's usual one).
+  const struct {
+    std::string_view name;
+    std::optional<ListenAddress>& into;
+    int usualPort;
+  } optional[] = {{"--xmlrpc", a.xmlrpc, kXmlRpcPort}, {"--web", a.web, web::kWebPort}};
+  // The options that take a value.
+  const struct {
+    std::string_view name;
+    std::string* value;
+  } valued[] = {{"--web-cert", &a.webCert},
+                {"--web-key", &a.webKey},
+                {"--add-user", &a.addUser},
+                {"--remove-user", &a.removeUser},
+                {"--role", &a.role}};
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    std::string value;
-    if (arg == "--listen" && i + 1 < argc) {
-      value = argv[++i];
-    } else if (arg.rfind("--listen=", 0) == 0) {
-      value = arg.substr(9);
-    } else if (arg == "--listen") {
-      say("--listen needs [ADDRESS:]PORT (try --help)");
-      a.endStatus = 2;
-      return a;
-    } else if (arg == "--vfo") {
-      a.vfoMode = true;
-      continue;
-    } else if (arg == "--xmlrpc" || arg.rfind("--xmlrpc=", 0) == 0) {
-      // Alone (or before another option) it asks for flrig's usual address.
-      std::string text = arg.size() > 8 ? arg.substr(9) : "";
-      if (arg == "--xmlrpc" && i + 1 < argc && argv[i + 1][0] != '-') text = argv[++i];
+    const std::string name = arg.substr(0, arg.find('='));
+    const bool inline_ = name.size() < arg.size();
+    const std::string given = inline_ ? arg.substr(name.size() + 1) : "";
+    if (name == "--listen") {
+      const std::string text = inline_ ? given : (i + 1 < argc ? argv[++i] : "");
       if (text.empty()) {
-        a.xmlrpc = ListenAddress{"127.0.0.1", kXmlRpcPort};
-      } else if (!takeListenAddress(text, "--xmlrpc", a, true)) {
+        say("--listen needs [ADDRESS:]PORT (try --help)");
+        a.endStatus = 2;
         return a;
       }
-      continue;
-    } else {
-      rest.push_back(argv[i]);
+      if (!takeListenAddress(text, "--listen", a, listen)) return a;
       continue;
     }
-    if (!takeListenAddress(value, "--listen", a)) return a;
+    if (arg == "--vfo") {
+      a.vfoMode = true;
+      continue;
+    }
+    if (arg == "--list-users") {
+      a.listUsers = true;
+      continue;
+    }
+    bool taken = false;
+    for (const auto& o : optional) {
+      if (name != o.name) continue;
+      taken = true;
+      // Alone (or before another option) it asks for the usual address.
+      std::string text = given;
+      if (!inline_ && i + 1 < argc && argv[i + 1][0] != '-') text = argv[++i];
+      if (text.empty()) {
+        o.into = ListenAddress{"127.0.0.1", o.usualPort};
+      } else if (!takeListenAddress(text, o.name, a, o.into)) {
+        return a;
+      }
+    }
+    for (const auto& o : valued) {
+      if (name != o.name) continue;
+      taken = true;
+      *o.value = inline_ ? given : (i + 1 < argc ? argv[++i] : "");
+      if (o.value->empty()) {
+        say(std::string(o.name) + " needs a value (try --help)");
+        a.endStatus = 2;
+        return a;
+      }
+    }
+    if (!taken) rest.push_back(argv[i]);
   }
+  if (listen) a.listen = *listen;
   if (rest.size() > 1) {
     const std::string first = rest[1];
     if (rest.size() > 2 || (first != "--help" && first != "-h" && first != "--version")) {
-      say("unknown argument '" + first +
-          "'; it takes --listen [ADDRESS:]PORT, --vfo and --xmlrpc [[ADDRESS:]PORT] (try --help)");
+      say("unknown argument '" + first + "'; it takes " + std::string(kArgumentsTaken) +
+          " (try --help)");
       a.endStatus = 2;
       return a;
     }
@@ -129,6 +194,10 @@ Arguments readArguments(int argc, char** argv) {
     } else {
       a.vfoMode = a.vfoMode || *fromEnvironment;
     }
+  }
+  if (!a.endStatus && !web::roleNamed(a.role)) {
+    say("--role is control or watch, not '" + a.role + "'");
+    a.endStatus = 2;
   }
   return a;
 }
@@ -167,7 +236,22 @@ int serve(RadioSession& s, RigService& rig, double pollSeconds) {
   }
 }
 
+// The browser station's settings, when it is asked for.
+std::optional<web::StationSettings> stationSettings(const Arguments& args) {
+  if (!args.web) return std::nullopt;
+  web::StationSettings station{*args.web, std::nullopt, web::usersFilePath(), ""};
+  if (!args.webCert.empty() || !args.webKey.empty()) {
+    if (args.webCert.empty() || args.webKey.empty())
+      throw ProgramEnd{2, "TLS needs both --web-cert FILE and --web-key FILE"};
+    station.tls = HttpServer::Tls{args.webCert, args.webKey};
+  }
+  // Checked before the radio is taken: a station that may not serve stops the start.
+  if (const auto why = web::refusalToServe(station)) throw ProgramEnd{1, *why};
+  return station;
+}
+
 int run(const Arguments& args) {
+  auto station = stationSettings(args);
   installTerminalGuard();
   const double pollSeconds = pollSecondsFromEnvironment();
   SystemClock clock;
@@ -180,6 +264,12 @@ int run(const Arguments& args) {
   openRadio(s);
   RadioServers servers({args.listen, args.xmlrpc, args.vfoMode}, say);
   RigService& rig = *servers.rig();
+  std::unique_ptr<web::WebStation> web;
+  if (station) {
+    station->callSign = s.settings.callSign;
+    web = std::make_unique<web::WebStation>(rig, std::move(*station), say);
+    rig.watch([&web](const rig::RadioView& view) { web->show(view); });
+  }
   s.statusSeen = [&rig](const DecodedStatus* status) { rig.publish(status); };
   // The first status before the word that it serves, so that the first reads are answered
   // from the radio; a radio silent at the start is said by the serving loop.
@@ -189,7 +279,8 @@ int run(const Arguments& args) {
   }
   // From the word on, a set waits for the serving loop rather than finding it not yet there.
   rig.setReady(true);
-  say("serving the radio on " + port + " at " + servers.where());
+  say("serving the radio on " + port + " at " + servers.where() +
+      (web ? "; the browser station at " + web->address() : ""));
   return serve(s, rig, pollSeconds);
 }
 
@@ -201,6 +292,11 @@ int main(int argc, char** argv) {
   useEnvironmentLocale();
   const Arguments args = readArguments(argc, argv);
   if (args.endStatus) return *args.endStatus;
+  const web::Say tell = [](std::string_view line) { say(line); };
+  if (!args.addUser.empty())
+    return web::addUser(web::usersFilePath(), args.addUser, *web::roleNamed(args.role), tell);
+  if (!args.removeUser.empty()) return web::removeUser(web::usersFilePath(), args.removeUser, tell);
+  if (args.listUsers) return web::listUsers(web::usersFilePath(), tell);
   try {
     return run(args);
   } catch (const ProgramEnd& e) {

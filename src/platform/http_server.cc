@@ -6,19 +6,27 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
+#include <boost/beast/ssl/ssl_stream.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <boost/beast/websocket/stream.hpp>
 #include <chrono>
+#include <deque>
 #include <list>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
 
+#include "platform/program_end.h"
 #include "platform/signals_blocked.h"
 
 namespace paragon {
@@ -26,18 +34,28 @@ namespace paragon {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
+namespace websocket = beast::websocket;
+namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 using error_code = boost::system::error_code;
 using SteadyTime = std::chrono::steady_clock::time_point;
+using PlainStream = beast::tcp_stream;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 
 namespace {
 
 constexpr auto kSummaryPeriod = std::chrono::minutes(1);
+constexpr auto kSocketIdle = std::chrono::seconds(30);  // a WebSocket pinged after this
 
 std::chrono::steady_clock::duration requestTime() {
   return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
       std::chrono::duration<double>(HttpServer::kRequestSeconds));
 }
+
+tcp::socket& socketOf(PlainStream& s) { return s.socket(); }
+tcp::socket& socketOf(TlsStream& s) { return beast::get_lowest_layer(s).socket(); }
+PlainStream& lowest(PlainStream& s) { return s; }
+PlainStream& lowest(TlsStream& s) { return beast::get_lowest_layer(s); }
 
 std::string peerText(const tcp::socket& s) {
   error_code e;
@@ -46,19 +64,37 @@ std::string peerText(const tcp::socket& s) {
   return addressText(static_cast<const sockaddr*>(peer.data()));
 }
 
+std::string peerHost(const tcp::socket& s) {
+  error_code e;
+  const tcp::endpoint peer = s.remote_endpoint(e);
+  return e ? "?" : peer.address().to_string();
+}
+
 }  // namespace
 
 // Threads: the owner's thread makes and stops it; the server's thread runs the io_context and
-// alone touches the acceptor and the connections. A Respond reaches that thread through post(),
-// which does nothing once the loop has stopped.
+// alone touches the acceptor and the connections. A Respond or a WebSocket's send reaches that
+// thread through post(), which does nothing once the loop has stopped.
 class HttpServer::Loop : public std::enable_shared_from_this<Loop> {
  public:
   Loop(const ListenAddress& address, std::size_t largestBody, Handler handler, EventLog log,
-       Gone gone)
+       Gone gone, const std::optional<Tls>& tls)
       : largestBody_(largestBody),
         handler_(std::move(handler)),
         log_(std::move(log)),
         gone_(std::move(gone)) {
+    if (tls) {
+      tls_.emplace(ssl::context::tls_server);
+      tls_->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
+                        ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
+      error_code e;
+      tls_->use_certificate_chain_file(tls->certificateFile, e);
+      if (e)
+        throw ProgramEnd{
+            1, "the certificate " + tls->certificateFile + " does not load: " + e.message()};
+      tls_->use_private_key_file(tls->keyFile, ssl::context::pem, e);
+      if (e) throw ProgramEnd{1, "the key " + tls->keyFile + " does not load: " + e.message()};
+    }
     OwnedFd fd = listenOn(address);
     port_ = boundPort(fd.get());
     sockaddr_storage bound{};
@@ -91,15 +127,34 @@ class HttpServer::Loop : public std::enable_shared_from_this<Loop> {
 
   int port() const { return port_; }
   std::size_t count() const { return count_; }
+  std::size_t sockets() const { return *sockets_; }
+
+  // What any connection is to the loop: its state, for making room, and its close.
+  class Place {
+   public:
+    virtual ~Place() = default;
+    virtual bool idle() const = 0;
+    virtual SteadyTime lastActive() const = 0;
+    virtual void close() = 0;
+  };
+
+  template <class Stream>
+  class Connection;
+  template <class Stream>
+  class Socket;
+
+  void remove(const Place* p) {
+    connections_.remove_if([p](const std::shared_ptr<Place>& c) { return c.get() == p; });
+    count_ = connections_.size();
+  }
+  // The count of open WebSockets, which a socket keeps even past the loop's end.
+  std::shared_ptr<std::atomic<std::size_t>> socketCounter() const { return sockets_; }
 
  private:
-  class Connection;
-
   void accept();
   void admit(tcp::socket socket);
   bool makeRoom();
   void refuse(tcp::socket socket, const std::string& peer);
-  void remove(const Connection* c);
   void log(const std::string& line) const {
     if (log_) log_(line);
   }
@@ -107,13 +162,20 @@ class HttpServer::Loop : public std::enable_shared_from_this<Loop> {
   asio::io_context io_{1};
   tcp::acceptor acceptor_{io_};
   asio::steady_timer retry_{io_};
+  std::optional<ssl::context> tls_;
+
+ public:
   const std::size_t largestBody_;
   Handler handler_;
   EventLog log_;
   Gone gone_;
+
+ private:
   int port_ = 0;
-  std::list<std::shared_ptr<Connection>> connections_;
+  std::list<std::shared_ptr<Place>> connections_;
   std::atomic<std::size_t> count_{0};
+  std::shared_ptr<std::atomic<std::size_t>> sockets_ =
+      std::make_shared<std::atomic<std::size_t>>(0);
   ConnectionId lastId_ = 0;
   SteadyTime refusalsSaid_{};
   std::size_t refusedSince_ = 0;
@@ -122,55 +184,165 @@ class HttpServer::Loop : public std::enable_shared_from_this<Loop> {
   std::thread thread_;
 };
 
-// One client's connection: idle (waiting for its next request, with no time limit), reading a
-// request (within kRequestSeconds), owed an answer (and watched for leaving meanwhile), or
-// writing the answer.
-class HttpServer::Loop::Connection : public std::enable_shared_from_this<Connection> {
+// An accepted WebSocket: its messages read one after the other, those sent written one after
+// the other; pinged while idle, so that a page gone without a word is seen gone.
+template <class Stream>
+class HttpServer::Loop::Socket : public WebSocket,
+                                 public std::enable_shared_from_this<Socket<Stream>> {
  public:
-  enum class State { Idle, Reading, Owed, Writing, Closed };
-
-  Connection(Loop& loop, tcp::socket socket, ConnectionId id, std::string peer)
-      : loop_(loop), stream_(std::move(socket)), id_(id), peer_(std::move(peer)) {
-    error_code e;
-    stream_.socket().non_blocking(true, e);
+  Socket(Loop& loop, Stream stream, std::shared_ptr<SocketEvents> events)
+      : loop_(loop),
+        ws_(std::move(stream)),
+        events_(std::move(events)),
+        counter_(loop.socketCounter()) {
+    ++*counter_;
   }
+  ~Socket() override { --*counter_; }
 
-  State state() const { return state_; }
-  SteadyTime lastActive() const { return lastActive_; }
-
-  void waitForRequest() {
-    state_ = State::Idle;
-    lastActive_ = std::chrono::steady_clock::now();
-    if (buffer_.size() > 0) return read();  // the next request came with the last one
-    stream_.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this()](error_code e) {
-      if (!e && self->state_ == State::Idle) self->read();
+  void accept(const http::request<http::string_body>& request) {
+    websocket::stream_base::timeout t{};
+    t.handshake_timeout = requestTime();
+    t.idle_timeout = kSocketIdle;
+    t.keep_alive_pings = true;
+    lowest(ws_.next_layer()).expires_never();
+    ws_.set_option(t);
+    ws_.read_message_max(kLargestMessage);
+    ws_.async_accept(request, [self = this->shared_from_this()](error_code e) {
+      if (e) return self->ended();
+      if (self->events_->opened) self->events_->opened(self);
+      self->read();
     });
   }
 
-  void close() {
+  void send(std::string text) override {
+    loop_.post([weak = this->weak_from_this(), text = std::move(text)]() mutable {
+      const auto self = weak.lock();
+      if (!self || self->closed_) return;
+      self->queue_.push_back(std::move(text));
+      if (self->queue_.size() == 1) self->writeNext();
+    });
+  }
+
+  void close() override {
+    loop_.post([weak = this->weak_from_this()] {
+      const auto self = weak.lock();
+      if (!self || self->closed_) return;
+      self->ws_.async_close(websocket::close_code::normal, [self](error_code) { self->ended(); });
+    });
+  }
+
+ private:
+  void read() {
+    ws_.async_read(buffer_, [self = this->shared_from_this()](error_code e, std::size_t) {
+      if (e) return self->ended();
+      const std::string text = beast::buffers_to_string(self->buffer_.data());
+      self->buffer_.consume(self->buffer_.size());
+      if (self->events_->message && !self->closed_) self->events_->message(text);
+      self->read();
+    });
+  }
+
+  void writeNext() {
+    ws_.text(true);
+    ws_.async_write(asio::buffer(queue_.front()),
+                    [self = this->shared_from_this()](error_code e, std::size_t) {
+                      if (e) return self->ended();
+                      self->queue_.pop_front();
+                      if (!self->queue_.empty()) self->writeNext();
+                    });
+  }
+
+  void ended() {
+    if (closed_) return;
+    closed_ = true;
+    queue_.clear();
+    error_code e;
+    socketOf(ws_.next_layer()).close(e);
+    if (events_->closed) events_->closed();
+  }
+
+  Loop& loop_;
+  websocket::stream<Stream> ws_;
+  std::shared_ptr<SocketEvents> events_;
+  beast::flat_buffer buffer_;
+  std::deque<std::string> queue_;
+  std::shared_ptr<std::atomic<std::size_t>> counter_;
+  bool closed_ = false;
+};
+
+// One client's connection: idle (waiting for its next request, with no time limit), reading a
+// request (within kRequestSeconds), owed an answer (and watched for leaving meanwhile), or
+// writing the answer.
+template <class Stream>
+class HttpServer::Loop::Connection : public Place,
+                                     public std::enable_shared_from_this<Connection<Stream>> {
+ public:
+  enum class State { Handshake, Idle, Reading, Owed, Writing, Closed };
+
+  Connection(Loop& loop, Stream stream, ConnectionId id, std::string peer, std::string host)
+      : loop_(loop),
+        stream_(std::move(stream)),
+        id_(id),
+        peer_(std::move(peer)),
+        peerHost_(std::move(host)) {
+    error_code e;
+    socketOf(stream_).non_blocking(true, e);
+  }
+
+  bool idle() const override { return state_ == State::Idle; }
+  SteadyTime lastActive() const override { return lastActive_; }
+
+  void begin() {
+    if constexpr (std::is_same_v<Stream, TlsStream>) {
+      state_ = State::Handshake;
+      lowest(stream_).expires_after(requestTime());
+      stream_.async_handshake(ssl::stream_base::server,
+                              [self = this->shared_from_this()](error_code e) {
+                                if (e) return self->close();
+                                lowest(self->stream_).expires_never();
+                                self->waitForRequest();
+                              });
+    } else {
+      waitForRequest();
+    }
+  }
+
+  void close() override {
     if (state_ == State::Closed) return;
     state_ = State::Closed;
     error_code e;
-    stream_.socket().shutdown(tcp::socket::shutdown_both, e);
-    stream_.socket().close(e);
+    socketOf(stream_).shutdown(tcp::socket::shutdown_both, e);
+    socketOf(stream_).close(e);
     loop_.remove(this);
   }
 
   // The answer to the request numbered `serial`, on the server's thread.
-  void answer(std::uint64_t serial, const Response& r) {
+  void answer(std::uint64_t serial, Response r) {
     if (state_ != State::Owed || serial != serial_) return;
+    if (r.upgrade && request_ && websocket::is_upgrade(*request_)) return upgrade(std::move(r));
     write(r, keepAlive_);
   }
 
  private:
+  void waitForRequest() {
+    state_ = State::Idle;
+    lastActive_ = std::chrono::steady_clock::now();
+    if (buffer_.size() > 0) return read();  // the next request came with the last one
+    socketOf(stream_).async_wait(tcp::socket::wait_read,
+                                 [self = this->shared_from_this()](error_code e) {
+                                   if (!e && self->state_ == State::Idle) self->read();
+                                 });
+  }
+
   void read() {
     state_ = State::Reading;
     parser_.emplace();
     parser_->body_limit(loop_.largestBody_);
     parser_->header_limit(static_cast<std::uint32_t>(kLargestHeader));
-    stream_.expires_after(requestTime());
-    http::async_read(stream_, buffer_, *parser_,
-                     [self = shared_from_this()](error_code e, std::size_t) { self->onRead(e); });
+    lowest(stream_).expires_after(requestTime());
+    http::async_read(
+        stream_, buffer_, *parser_,
+        [self = this->shared_from_this()](error_code e, std::size_t) { self->onRead(e); });
   }
 
   void onRead(error_code e) {
@@ -184,25 +356,34 @@ class HttpServer::Loop::Connection : public std::enable_shared_from_this<Connect
       return write({431, "text/plain", "the request's header is too large\n"}, false);
     if (e == http::error::end_of_stream || e == asio::error::eof || e == beast::error::timeout ||
         e == asio::error::connection_reset || e == asio::error::operation_aborted ||
-        e == asio::error::bad_descriptor)
+        e == asio::error::bad_descriptor || e == ssl::error::stream_truncated)
       return close();
     if (e) return write({400, "text/plain", "a malformed request: " + e.message() + "\n"}, false);
-    stream_.expires_never();
-    const auto& message = parser_->get();
+    lowest(stream_).expires_never();
+    request_ = parser_->release();
+    parser_.reset();
+    const auto& message = *request_;
     keepAlive_ = message.keep_alive();
     version_ = message.version();
-    Request request{std::string(message.method_string()), std::string(message.target()),
-                    std::string(message[http::field::content_type]), message.body(), peer_};
-    parser_.reset();
+    Request request{std::string(message.method_string()),
+                    std::string(message.target()),
+                    std::string(message[http::field::content_type]),
+                    message.body(),
+                    peer_,
+                    peerHost_,
+                    std::string(message[http::field::host]),
+                    std::string(message[http::field::origin]),
+                    std::string(message[http::field::cookie]),
+                    websocket::is_upgrade(message)};
     state_ = State::Owed;
     const std::uint64_t serial = ++serial_;
     watchForLeaving();
-    Respond respond = [weakLoop = loop_.weak_from_this(), weakSelf = weak_from_this(),
+    Respond respond = [weakLoop = loop_.weak_from_this(), weakSelf = this->weak_from_this(),
                        serial](Response r) {
       const auto loop = weakLoop.lock();
       if (!loop) return;
-      loop->post([weakSelf, serial, r = std::move(r)] {
-        if (const auto self = weakSelf.lock()) self->answer(serial, r);
+      loop->post([weakSelf, serial, r = std::move(r)]() mutable {
+        if (const auto self = weakSelf.lock()) self->answer(serial, std::move(r));
       });
     };
     try {
@@ -215,13 +396,13 @@ class HttpServer::Loop::Connection : public std::enable_shared_from_this<Connect
   // While its answer is owed, a readable socket is a client that left (or, rarely, one that
   // sent its next request early, which then waits in the socket for this answer).
   void watchForLeaving() {
-    stream_.socket().async_wait(
-        tcp::socket::wait_read, [self = shared_from_this(), serial = serial_](error_code e) {
+    socketOf(stream_).async_wait(
+        tcp::socket::wait_read, [self = this->shared_from_this(), serial = serial_](error_code e) {
           if (e || self->state_ != State::Owed || serial != self->serial_) return;
           char byte = 0;
           error_code r;
           const std::size_t n =
-              self->stream_.socket().receive(asio::buffer(&byte, 1), tcp::socket::message_peek, r);
+              socketOf(self->stream_).receive(asio::buffer(&byte, 1), tcp::socket::message_peek, r);
           if (r == asio::error::would_block || r == asio::error::try_again)
             return self->watchForLeaving();
           if (n == 0 || r) self->leave();
@@ -233,32 +414,47 @@ class HttpServer::Loop::Connection : public std::enable_shared_from_this<Connect
     close();
   }
 
+  void upgrade(Response r) {
+    if (loop_.sockets() >= kMostSockets)
+      return write({503, "text/plain", std::to_string(kMostSockets) + " pages are open already\n"},
+                   false);
+    error_code e;
+    socketOf(stream_).cancel(e);  // ends the watch for leaving
+    state_ = State::Closed;       // the socket now owns the stream
+    auto socket = std::make_shared<Socket<Stream>>(loop_, std::move(stream_), r.upgrade);
+    loop_.remove(this);
+    socket->accept(*request_);
+  }
+
   void write(const Response& r, bool keepAlive) {
     state_ = State::Writing;
     error_code e;
-    stream_.socket().cancel(e);  // ends the watch for leaving
+    socketOf(stream_).cancel(e);  // ends the watch for leaving
     response_ = {static_cast<http::status>(r.status), version_ ? version_ : 11};
     response_.set(http::field::server, "paragon-rigd");
     response_.set(http::field::content_type, r.contentType);
+    for (const auto& [name, value] : r.headers) response_.set(name, value);
     response_.body() = r.body;
     response_.keep_alive(keepAlive);
     response_.prepare_payload();
-    stream_.expires_after(requestTime());
-    http::async_write(stream_, response_, [self = shared_from_this()](error_code w, std::size_t) {
-      if (self->state_ != State::Writing) return;
-      if (w || !self->response_.keep_alive()) return self->close();
-      self->stream_.expires_never();
-      self->waitForRequest();
-    });
+    lowest(stream_).expires_after(requestTime());
+    http::async_write(stream_, response_,
+                      [self = this->shared_from_this()](error_code w, std::size_t) {
+                        if (self->state_ != State::Writing) return;
+                        if (w || !self->response_.keep_alive()) return self->close();
+                        lowest(self->stream_).expires_never();
+                        self->waitForRequest();
+                      });
   }
 
   Loop& loop_;
-  beast::tcp_stream stream_;
+  Stream stream_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
+  std::optional<http::request<http::string_body>> request_;
   http::response<http::string_body> response_;
   const ConnectionId id_;
-  const std::string peer_;
+  const std::string peer_, peerHost_;
   State state_ = State::Idle;
   SteadyTime lastActive_ = std::chrono::steady_clock::now();
   std::uint64_t serial_ = 0;
@@ -283,22 +479,30 @@ void HttpServer::Loop::accept() {
 }
 
 void HttpServer::Loop::admit(tcp::socket socket) {
-  std::string peer = peerText(socket);
+  std::string peer = peerText(socket), host = peerHost(socket);
   if (connections_.size() >= kMostConnections && !makeRoom())
     return refuse(std::move(socket), peer);
-  auto c = std::make_shared<Connection>(*this, std::move(socket), ++lastId_, std::move(peer));
-  connections_.push_back(c);
+  const ConnectionId id = ++lastId_;
+  if (tls_) {
+    auto c = std::make_shared<Connection<TlsStream>>(
+        *this, TlsStream(PlainStream(std::move(socket)), *tls_), id, std::move(peer),
+        std::move(host));
+    connections_.push_back(c);
+    c->begin();
+  } else {
+    auto c = std::make_shared<Connection<PlainStream>>(*this, PlainStream(std::move(socket)), id,
+                                                       std::move(peer), std::move(host));
+    connections_.push_back(c);
+    c->begin();
+  }
   count_ = connections_.size();
-  c->waitForRequest();
 }
 
 // The connection idle the longest gives its place; none when each has a request in hand.
 bool HttpServer::Loop::makeRoom() {
-  std::shared_ptr<Connection> oldest;
+  std::shared_ptr<Place> oldest;
   for (const auto& c : connections_)
-    if (c->state() == Connection::State::Idle &&
-        (!oldest || c->lastActive() < oldest->lastActive()))
-      oldest = c;
+    if (c->idle() && (!oldest || c->lastActive() < oldest->lastActive())) oldest = c;
   if (!oldest) return false;
   oldest->close();
   return true;
@@ -310,7 +514,7 @@ void HttpServer::Loop::refuse(tcp::socket socket, const std::string& peer) {
       "Content-Length: 39\r\n\r\nevery connection has a request in hand\n";
   error_code e;
   socket.non_blocking(true, e);
-  socket.write_some(asio::buffer(text), e);
+  if (!tls_) socket.write_some(asio::buffer(text), e);
   socket.shutdown(tcp::socket::shutdown_both, e);
   socket.close(e);
   // The first refusal is said; those after it within the minute are counted in one line.
@@ -329,15 +533,10 @@ void HttpServer::Loop::refuse(tcp::socket socket, const std::string& peer) {
   }
 }
 
-void HttpServer::Loop::remove(const Connection* c) {
-  connections_.remove_if([c](const std::shared_ptr<Connection>& p) { return p.get() == c; });
-  count_ = connections_.size();
-}
-
 HttpServer::HttpServer(const ListenAddress& address, std::size_t largestBody, Handler handler,
-                       EventLog log, Gone gone)
+                       EventLog log, Gone gone, std::optional<Tls> tls)
     : loop_(std::make_shared<Loop>(address, largestBody, std::move(handler), std::move(log),
-                                   std::move(gone))) {
+                                   std::move(gone), tls)) {
   loop_->start();
 }
 
@@ -346,5 +545,7 @@ HttpServer::~HttpServer() { loop_->stop(); }
 int HttpServer::port() const { return loop_->port(); }
 
 std::size_t HttpServer::connectionCount() const { return loop_->count(); }
+
+std::size_t HttpServer::socketCount() const { return loop_->sockets(); }
 
 }  // namespace paragon

@@ -4,7 +4,8 @@
 // once or later from any thread (a set waits for the program's thread). A client that leaves
 // while its answer is owed is said to the program, so that what it asked is dropped. At most
 // kMostConnections are open: a new one takes the place of the one idle the longest, or is
-// answered 503 when every one has a request in hand.
+// answered 503 when every one has a request in hand. A request may ask for a WebSocket, which
+// the handler accepts or refuses; TLS is offered when a certificate and key are given.
 //
 // Threads: the handler, the gone callback and the log are called on the server's thread only;
 // the owner's thread makes and destroys the server; a Respond and port() may be called from any
@@ -12,31 +13,58 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/listen_address.h"
 
 namespace paragon {
 
+// An open WebSocket, handed to the program when one is accepted; from any thread. Messages
+// sent are queued and written one after the other; a closed socket takes none.
+class WebSocket {
+ public:
+  virtual ~WebSocket() = default;
+  virtual void send(std::string text) = 0;
+  virtual void close() = 0;
+};
+
+// What the program does with an accepted WebSocket; each called on the server's thread.
+struct SocketEvents {
+  std::function<void(std::shared_ptr<WebSocket>)> opened;
+  std::function<void(std::string_view message)> message;
+  std::function<void()> closed;  // by either side, or the connection lost
+};
+
 class HttpServer {
  public:
   using ConnectionId = std::uint64_t;
   static constexpr std::size_t kMostConnections = 16;
+  static constexpr std::size_t kMostSockets = 64;
   static constexpr std::size_t kLargestHeader = 8 * 1024;
-  static constexpr double kRequestSeconds = 10;  // to send a whole request, once begun
+  static constexpr std::size_t kLargestMessage = 16 * 1024;  // a WebSocket message
+  static constexpr double kRequestSeconds = 10;              // to send a whole request, once begun
 
   struct Request {
     std::string method;  // "POST"
     std::string target;  // "/RPC2"
     std::string contentType;
     std::string body;
-    std::string peer;  // "127.0.0.1:40312"
+    std::string peer;                  // "127.0.0.1:40312"
+    std::string peerHost;              // "127.0.0.1"
+    std::string host, origin, cookie;  // the headers, empty when not sent
+    bool upgrade = false;              // a WebSocket asked for
   };
   struct Response {
     int status = 200;
     std::string contentType = "text/xml";
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers{};  // more header fields
+    // For a request that asked for a WebSocket: accept it, with these events.
+    std::shared_ptr<SocketEvents> upgrade{};
   };
   // Answers its request once; from any thread.
   using Respond = std::function<void(Response)>;
@@ -44,18 +72,24 @@ class HttpServer {
   // A connection closed (by its client, or to make room) while its answer was owed.
   using Gone = std::function<void(ConnectionId)>;
   using EventLog = std::function<void(std::string_view)>;
+  // TLS: the certificate chain and the private key, PEM files.
+  struct Tls {
+    std::string certificateFile, keyFile;
+  };
 
-  // Listens on `address` for requests of at most `largestBody` bytes; raises ProgramEnd with
-  // the reason when it cannot.
+  // Listens on `address` for requests of at most `largestBody` bytes, over TLS when `tls` is
+  // given; raises ProgramEnd with the reason when it cannot (a certificate or key that does
+  // not load included).
   HttpServer(const ListenAddress& address, std::size_t largestBody, Handler handler, EventLog log,
-             Gone gone = {});
+             Gone gone = {}, std::optional<Tls> tls = std::nullopt);
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
 
   int port() const;
-  // How many connections are open; any thread.
+  // How many connections are open, and WebSockets among them; any thread.
   std::size_t connectionCount() const;
+  std::size_t socketCount() const;
 
  private:
   class Loop;

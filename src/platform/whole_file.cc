@@ -65,13 +65,13 @@ std::string readWholeFile(const std::filesystem::path& path, std::size_t limit) 
   return bytes;
 }
 
-void writeWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+void writeWholeFile(const std::filesystem::path& path, std::string_view bytes, unsigned mode) {
   const std::filesystem::path folder = path.parent_path();
   // mkstemp creates the file exclusively: it never opens a file or a link that is already there.
   std::string tmp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
   OwnedFd fd(::mkostemp(tmp.data(), O_CLOEXEC));
   if (!fd) throwErrno(errno, path.string());
-  int err = ::fchmod(fd.get(), 0644) != 0 ? errno : 0;
+  int err = ::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0 ? errno : 0;
   if (!err) err = writeAll(fd.get(), bytes);
   if (!err && ::fsync(fd.get()) != 0) err = errno;
   const int closeErr = fd.reset();

@@ -17,8 +17,10 @@ std::string readWholeFile(const std::filesystem::path& path,
                           std::size_t limit = std::numeric_limits<std::size_t>::max());
 
 // Raises the fault of what failed (disk full, permission, ...) and leaves the old file as it
-// was and no temporary file behind.
-void writeWholeFile(const std::filesystem::path& path, std::string_view bytes);
+// was and no temporary file behind. The new file has `mode` (0600 for one that holds secrets)
+// from its creation on.
+void writeWholeFile(const std::filesystem::path& path, std::string_view bytes,
+                    unsigned mode = 0644);
 
 // Writes an output the operator named: a plain or a new file whole, as writeWholeFile does, so
 // that a failed write leaves no half file; anything else (a device such as /dev/full, a FIFO)

@@ -1,0 +1,140 @@
+// The browser station's panel: the radio's state as each dump brings it, and the controls of
+// the page that holds control. Everything goes over one WebSocket to the station.
+"use strict";
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+  let socket = null;
+  let me = { user: "", role: "watch" };
+  let holding = false;
+  let known = false;
+  let nextId = 1;
+  const waiting = new Map(); // request id -> the button that waits for it
+
+  function setText(id, text) {
+    const e = $(id);
+    if (e && e.textContent !== text) e.textContent = text;
+  }
+
+  function controls() {
+    return document.querySelectorAll(".tuning button, .tuning input");
+  }
+
+  function refreshControls() {
+    const may = holding && known && me.role === "control";
+    for (const c of controls()) c.disabled = !may || c.classList.contains("waiting");
+    $("take-control").disabled = me.role !== "control" || holding;
+    $("release-control").disabled = !holding;
+  }
+
+  function showState(s) {
+    known = s.known;
+    setText("call", s.call || "");
+    const banner = $("radio-state");
+    banner.classList.toggle("silent", !s.known);
+    setText("radio-state", s.known ? "The radio answers." : "The radio is not answering: the panel shows its last state.");
+    if (s.frequency !== undefined) {
+      setText("frequency", s.frequency);
+      setText("vfo", s.vfo);
+      setText("vfo-a", s.vfoA || "");
+      setText("vfo-b", s.vfoB || "");
+      setText("mode", s.mode);
+      setText("filter", s.filter);
+      setText("step", s.step + " Hz");
+      setText("split", s.split ? "SPLIT" : "off");
+      setText("offset", s.offset ? s.offset + " " + s.offsetUse : "none");
+      setText("channel", s.channel);
+      setText("tag", s.tag);
+      setText("clock", s.clock);
+      setText("date", s.date);
+      for (const b of document.querySelectorAll("[data-mode]")) b.classList.toggle("active", b.dataset.mode === s.mode);
+      for (const b of document.querySelectorAll("[data-filter]")) b.classList.toggle("active", b.dataset.filter === s.filter);
+      for (const b of document.querySelectorAll("[data-vfo]")) b.classList.toggle("active", b.dataset.vfo === s.vfo);
+    }
+    refreshControls();
+  }
+
+  function showControl(c) {
+    holding = c.you;
+    setText("controller", c.holder ? (c.you ? "You hold control." : c.holder + " holds control.") : "Nobody holds control.");
+    refreshControls();
+  }
+
+  function outcome(text, ok) {
+    const o = $("outcome");
+    o.textContent = text;
+    o.className = ok ? "done" : "refused";
+  }
+
+  function send(message) {
+    if (socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(message));
+  }
+
+  // A control's keys go to the radio: it shows that it waits until the station answers.
+  function set(button, fields) {
+    if (!holding || button.disabled) return;
+    const id = nextId++;
+    waiting.set(id, button);
+    button.classList.add("waiting");
+    outcome("Sending to the radio…", true);
+    refreshControls();
+    send(Object.assign({ type: "set", id }, fields));
+  }
+
+  function answered(r) {
+    const button = waiting.get(r.id);
+    waiting.delete(r.id);
+    if (button) button.classList.remove("waiting");
+    outcome(r.ok ? "Done." : "Refused: " + r.error, r.ok);
+    refreshControls();
+  }
+
+  function connect() {
+    const scheme = location.protocol === "https:" ? "wss://" : "ws://";
+    socket = new WebSocket(scheme + location.host + "/ws");
+    socket.onmessage = (event) => {
+      let m;
+      try { m = JSON.parse(event.data); } catch (e) { return; }
+      if (m.type === "hello") { me = m; setText("user-name", m.user + " (" + m.role + ")"); }
+      else if (m.type === "state") showState(m);
+      else if (m.type === "control") showControl(m);
+      else if (m.type === "result") answered(m);
+    };
+    socket.onclose = () => {
+      holding = false;
+      known = false;
+      $("radio-state").classList.add("silent");
+      setText("radio-state", "The station closed the connection: log in again, or reload the page.");
+      refreshControls();
+    };
+  }
+
+  document.addEventListener("DOMContentLoaded", () => {
+    $("take-control").addEventListener("click", () => send({ type: "take" }));
+    $("release-control").addEventListener("click", () => send({ type: "release" }));
+    $("tune-form").addEventListener("submit", (e) => {
+      e.preventDefault();
+      set($("tune"), { what: "frequency", mhz: $("tune-frequency").value.trim() });
+    });
+    $("step-up").addEventListener("click", (e) => set(e.currentTarget, { what: "step", up: true }));
+    $("step-down").addEventListener("click", (e) => set(e.currentTarget, { what: "step", up: false }));
+    $("split-on").addEventListener("click", (e) => set(e.currentTarget, { what: "split", on: true }));
+    $("split-off").addEventListener("click", (e) => set(e.currentTarget, { what: "split", on: false }));
+    for (const b of document.querySelectorAll("[data-mode]"))
+      b.addEventListener("click", () => set(b, { what: "mode", mode: b.dataset.mode }));
+    for (const b of document.querySelectorAll("[data-filter]"))
+      b.addEventListener("click", () => set(b, { what: "filter", filter: b.dataset.filter }));
+    for (const b of document.querySelectorAll("[data-vfo]"))
+      b.addEventListener("click", () => set(b, { what: "vfo", vfo: b.dataset.vfo }));
+    // The arrow keys step, as in the console, unless a field takes them.
+    document.addEventListener("keydown", (e) => {
+      if (e.target instanceof HTMLInputElement) return;
+      if (e.key === "ArrowUp") { e.preventDefault(); set($("step-up"), { what: "step", up: true }); }
+      if (e.key === "ArrowDown") { e.preventDefault(); set($("step-down"), { what: "step", up: false }); }
+    });
+    refreshControls();
+    connect();
+    // A word now and then, so that the station sees a session that has ended.
+    setInterval(() => send({ type: "ping" }), 20000);
+  });
+})();

@@ -1,0 +1,143 @@
+#include "web/page_messages.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "network/rig_protocol.h"
+#include "radio/status_texts.h"
+
+namespace paragon::web {
+namespace {
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
+std::string otherFrequency(const rig::RadioView& view, Vfo v) {
+  if (view.known && view.status.vfo == v) return frequencyText(view.status);
+  const auto last = view.lastFrequency[v == Vfo::A ? 0 : 1];
+  if (!last) return "";
+  DecodedStatus s;
+  s.frequency = *last;
+  return frequencyText(s);
+}
+
+}  // namespace
+
+std::string stateMessage(const rig::RadioView& view, const std::string& callSign) {
+  const DecodedStatus& s = view.status;
+  json j = {{"type", "state"}, {"known", view.known}, {"call", callSign}};
+  if (!view.known && s.frequency == 0) return j.dump();
+  j["frequency"] = frequencyText(s);
+  j["vfo"] = std::string(1, vfoLetter(s.vfo));
+  j["vfoA"] = otherFrequency(view, Vfo::A);
+  j["vfoB"] = otherFrequency(view, Vfo::B);
+  j["split"] = s.split;
+  j["offset"] = trimmed(offsetText(s));
+  j["offsetUse"] = trimmed(offsetUseText(s));
+  j["mode"] = trimmed(modeText(s));
+  j["filter"] = filterText(s);
+  j["step"] = stepText(s);
+  j["channel"] = channelText(s);
+  j["tag"] = trimmed(tagText(s, {}));
+  j["clock"] = trimmed(clockText(s));
+  j["date"] = trimmed(dateText(s, {}));
+  return j.dump();
+}
+
+namespace {
+
+// "21.074" as the console's frequency dialog takes it (MHz, one point at most), rounded to the
+// tens of hertz the radio's entry takes; nothing with the reason for anything else.
+std::optional<long long> tuneHz(const std::string& mhz, std::string& why) {
+  const bool digits = !mhz.empty() && mhz.find_first_not_of("0123456789.") == std::string::npos &&
+                      std::count(mhz.begin(), mhz.end(), '.') <= 1 && mhz.size() <= 10;
+  const double value = digits ? std::strtod(mhz.c_str(), nullptr) : -1;
+  if (!digits || value < 0.1 || value > 29.999) {
+    why = "frequencies are 0.1 to 29.999 MHz";
+    return std::nullopt;
+  }
+  const auto hz = rig::frequencyArgument(std::to_string(value * 1e6));
+  if (!hz || *hz < rig::kLowestHz || *hz > rig::kHighestHz) {
+    why = "frequencies are 0.1 to 29.999 MHz";
+    return std::nullopt;
+  }
+  return hz;
+}
+
+const RadioFilter* filterNamed(const std::string& text) {
+  for (const RadioFilter& f : kRadioFilters)
+    if (f.text == text) return &f;
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<rig::RadioSet> pageSet(const json& m, const rig::RadioView& view, std::string& why) {
+  rig::RadioSet set;
+  const std::string what = m.value("what", "");
+  if (what == "frequency") {
+    const auto hz = tuneHz(m.value("mhz", ""), why);
+    if (!hz) return std::nullopt;
+    set.command = rig::Command::SetFreq;
+    set.hz = *hz;
+  } else if (what == "step") {
+    if (!view.known) {
+      why = "the radio is not answering";
+      return std::nullopt;
+    }
+    set.command = rig::Command::Step;
+    set.up = m.value("up", false);
+    const long long next = frequencyHz(view.status) + (set.up ? 1 : -1) * view.status.stepHz;
+    if (next < rig::kLowestHz || next > 29'999'990) {
+      why = "the radio's range ends there";
+      return std::nullopt;
+    }
+    set.hz = next;
+  } else if (what == "mode") {
+    set.command = rig::Command::SetMode;
+    set.mode = rig::modeArgument(m.value("mode", ""));
+    if (!set.mode) {
+      why = "the radio's modes are " + rig::allModeNames();
+      return std::nullopt;
+    }
+  } else if (what == "filter") {
+    set.command = rig::Command::SetMode;
+    set.filter = filterNamed(m.value("filter", ""));
+    set.mode = rig::modeArgument(rig::modeName(view));
+    if (!set.filter || !set.mode) {
+      why = set.filter ? "the radio shows no mode to give the filter"
+                       : "the radio's filters are 6.0, 2.4, 1.8, .50 and .25";
+      return std::nullopt;
+    }
+  } else if (what == "vfo") {
+    const std::string v = m.value("vfo", "");
+    if (v != "A" && v != "B") {
+      why = "the VFO is A or B";
+      return std::nullopt;
+    }
+    set.command = rig::Command::SetVfo;
+    set.vfo = v[0];
+  } else if (what == "split") {
+    set.command = rig::Command::SetSplitVfo;
+    set.split = m.value("on", false);
+  } else {
+    why = "no such control";
+    return std::nullopt;
+  }
+  return set;
+}
+
+std::optional<rig::RadioSet> pageSet(std::string_view text, const rig::RadioView& view,
+                                     std::string& why) {
+  const json m = json::parse(text, nullptr, false);
+  if (m.is_discarded() || !m.is_object()) {
+    why = "no message of the station";
+    return std::nullopt;
+  }
+  return pageSet(m, view, why);
+}
+
+}  // namespace paragon::web

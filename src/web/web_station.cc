@@ -1,0 +1,325 @@
+#include "web/web_station.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <utility>
+
+#include "network/flrig_methods.h"
+#include "network/rig_protocol.h"
+#include "platform/program_end.h"
+#include "radio/status_texts.h"
+#include "web/page_messages.h"
+#include "web/web_assets.h"
+
+namespace paragon::web {
+namespace {
+
+constexpr std::string_view kCookie = "paragon_session";
+// Every page: its own origin only, no frame around it, no guessed types.
+const std::vector<std::pair<std::string, std::string>> kPageHeaders = {
+    {"Content-Security-Policy",
+     "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self'; "
+     "connect-src 'self'; frame-ancestors 'none'; form-action 'self'; base-uri 'none'"},
+    {"X-Content-Type-Options", "nosniff"},
+    {"Referrer-Policy", "same-origin"},  // no-referrer would make a form's Origin "null"
+    {"Cache-Control", "no-store"},
+};
+
+bool loopback(const std::string& host) {
+  return host.empty() || host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+
+HttpServer::Response page(int status, std::string contentType, std::string body) {
+  HttpServer::Response r{status, std::move(contentType), std::move(body)};
+  r.headers = kPageHeaders;
+  return r;
+}
+
+HttpServer::Response redirect(const std::string& to) {
+  HttpServer::Response r = page(303, "text/plain", "");
+  r.headers.emplace_back("Location", to);
+  return r;
+}
+
+// The login page, with `message` in its alert (escaped: only the station's own words).
+HttpServer::Response loginPage(int status, const std::string& message) {
+  std::string html(findAsset("/login.html")->content);
+  const std::string mark = "<p id=\"message\" role=\"alert\"></p>";
+  if (const auto at = html.find(mark); at != std::string::npos)
+    html.replace(at, mark.size(), "<p id=\"message\" role=\"alert\">" + message + "</p>");
+  return page(status, "text/html; charset=utf-8", html);
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A field of an application/x-www-form-urlencoded body.
+std::string formField(std::string_view body, std::string_view name) {
+  std::size_t start = 0;
+  while (start <= body.size()) {
+    const auto end = std::min(body.find('&', start), body.size());
+    const std::string_view pair = body.substr(start, end - start);
+    if (pair.substr(0, name.size()) == name && pair.size() > name.size() &&
+        pair[name.size()] == '=') {
+      std::string value;
+      const std::string_view raw = pair.substr(name.size() + 1);
+      for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '+') {
+          value += ' ';
+        } else if (raw[i] == '%' && i + 2 < raw.size() + 0 && hexDigit(raw[i + 1]) >= 0 &&
+                   hexDigit(raw[i + 2]) >= 0) {
+          value += static_cast<char>(hexDigit(raw[i + 1]) * 16 + hexDigit(raw[i + 2]));
+          i += 2;
+        } else {
+          value += raw[i];
+        }
+      }
+      return value;
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+std::string cookieValue(std::string_view header, std::string_view name) {
+  std::size_t start = 0;
+  while (start < header.size()) {
+    while (start < header.size() && header[start] == ' ') ++start;
+    const auto end = std::min(header.find(';', start), header.size());
+    const std::string_view pair = header.substr(start, end - start);
+    if (pair.size() > name.size() && pair.substr(0, name.size()) == name &&
+        pair[name.size()] == '=')
+      return std::string(pair.substr(name.size() + 1));
+    start = end + 1;
+  }
+  return {};
+}
+
+std::string result(long long id, bool ok, const std::string& error = "") {
+  json j = {{"type", "result"}, {"id", id}, {"ok", ok}};
+  if (!ok) j["error"] = error;
+  return j.dump();
+}
+
+}  // namespace
+
+struct WebStation::Page {
+  std::shared_ptr<WebSocket> socket;
+  std::string token;
+  Session session;
+};
+
+std::optional<std::string> refusalToServe(const StationSettings& settings) {
+  if (!settings.tls && !loopback(settings.address.host))
+    return "the browser station listens on " + settings.address.host +
+           " only with TLS: give --web-cert FILE and --web-key FILE (PARAGON_WEB_CERT, "
+           "PARAGON_WEB_KEY), or serve it on 127.0.0.1 and reach it through an SSH tunnel";
+  if (UserAccounts::read(settings.usersFile).accounts().empty())
+    return "the browser station has no user: add one with paragon-rigd --add-user NAME "
+           "[--role control|watch] (" +
+           settings.usersFile.string() + ")";
+  return std::nullopt;
+}
+
+WebStation::WebStation(RigService& rig, StationSettings settings, HttpServer::EventLog log, Now now)
+    : rig_(rig),
+      settings_(std::move(settings)),
+      log_(std::move(log)),
+      sessions_(now ? std::move(now) : Now([] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+      })) {
+  if (const auto why = refusalToServe(settings_)) throw ProgramEnd{1, *why};
+  refreshAccounts();
+  server_ = std::make_unique<HttpServer>(
+      settings_.address, 16 * 1024,
+      [this](HttpServer::ConnectionId id, const HttpServer::Request& r,
+             HttpServer::Respond respond) { onRequest(id, r, std::move(respond)); },
+      log_, nullptr, settings_.tls);
+}
+
+WebStation::~WebStation() {
+  server_.reset();
+  rig_.dropSetsOf(SetOwner::Server::Web);
+}
+
+std::string WebStation::address() const {
+  return std::string(settings_.tls ? "https://" : "http://") +
+         addressText(
+             {settings_.address.host.empty() ? "127.0.0.1" : settings_.address.host, port()});
+}
+
+void WebStation::refreshAccounts() {
+  std::error_code e;
+  const auto written = std::filesystem::last_write_time(settings_.usersFile, e);
+  if (!e && written == accountsRead_) return;
+  try {
+    accounts_ = UserAccounts::read(settings_.usersFile);
+    accountsRead_ = e ? std::filesystem::file_time_type{} : written;
+  } catch (const ProgramEnd& end) {
+    log(end.reason + "; the accounts read before stay");
+  }
+}
+
+std::optional<Session> WebStation::sessionOf(const HttpServer::Request& r, std::string* token) {
+  const std::string t = cookieValue(r.cookie, kCookie);
+  if (token) *token = t;
+  return sessions_.session(t, accounts_);
+}
+
+void WebStation::onRequest(HttpServer::ConnectionId, const HttpServer::Request& r,
+                           HttpServer::Respond respond) {
+  refreshAccounts();
+  const std::string path = r.target.substr(0, r.target.find('?'));
+  const std::string origin = (settings_.tls ? "https://" : "http://") + r.host;
+  // A form or a socket from another site's page is refused: browsers name the page's origin.
+  const bool sameOrigin = r.origin.empty() || r.origin == origin;
+  if (r.upgrade && path == "/ws") {
+    std::string token;
+    const auto session = sessionOf(r, &token);
+    if (r.origin != origin) return respond(page(403, "text/plain", "not from this station\n"));
+    if (!session) return respond(page(401, "text/plain", "log in first\n"));
+    const PageId id = ++lastPage_;
+    auto events = std::make_shared<SocketEvents>();
+    events->opened = [this, id, token, s = *session](std::shared_ptr<WebSocket> socket) {
+      std::string state;
+      {
+        std::lock_guard lock(pagesMutex_);
+        pages_[id] = std::make_shared<Page>(Page{socket, token, s});
+        state = lastState_;
+      }
+      socket->send(json{{"type", "hello"}, {"user", s.user}, {"role", roleName(s.role)}}.dump());
+      socket->send(state.empty() ? stateMessage(rig_.view(), settings_.callSign) : state);
+      sendControl();
+    };
+    events->message = [this, id](std::string_view text) { onMessage(id, text); };
+    events->closed = [this, id] { onClosed(id); };
+    HttpServer::Response accept;
+    accept.upgrade = events;
+    return respond(accept);
+  }
+  if (r.method == "POST" && !sameOrigin)
+    return respond(page(403, "text/plain", "not from this station\n"));
+  if (path == "/login" && r.method == "POST") {
+    const std::string user = formField(r.body, "user");
+    const auto login = sessions_.login(accounts_, r.peerHost, user, formField(r.body, "password"));
+    if (login.result == WebSessions::Login::Held)
+      return respond(loginPage(429, "Too many failed logins from this address: try again in " +
+                                        std::to_string(static_cast<int>(std::ceil(login.heldFor))) +
+                                        " s."));
+    if (login.result == WebSessions::Login::Refused) {
+      std::string why;
+      log("login refused from " + r.peerHost + " (user " +
+          (validUserName(user, why) ? user : std::string("?")) + ")");
+      return respond(loginPage(401, "Wrong user or password."));
+    }
+    log("login: " + user + " from " + r.peerHost);
+    HttpServer::Response r303 = redirect("/");
+    r303.headers.emplace_back("Set-Cookie", std::string(kCookie) + "=" + login.token +
+                                                "; Path=/; HttpOnly; SameSite=Strict" +
+                                                (settings_.tls ? "; Secure" : ""));
+    return respond(r303);
+  }
+  if (path == "/logout" && r.method == "POST") {
+    std::string token;
+    sessionOf(r, &token);
+    sessions_.logout(token);
+    std::vector<std::shared_ptr<WebSocket>> closing;
+    {
+      std::lock_guard lock(pagesMutex_);
+      for (const auto& [id, p] : pages_)
+        if (p->token == token) closing.push_back(p->socket);
+    }
+    for (const auto& s : closing) s->close();
+    HttpServer::Response r303 = redirect("/login");
+    r303.headers.emplace_back(
+        "Set-Cookie", std::string(kCookie) + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Strict");
+    return respond(r303);
+  }
+  if (r.method != "GET") return respond(page(405, "text/plain", "not here\n"));
+  if (path == "/login") return respond(loginPage(200, ""));
+  if (path == "/" || path == "/index.html") {
+    if (!sessionOf(r)) return respond(redirect("/login"));
+    return respond(
+        page(200, "text/html; charset=utf-8", std::string(findAsset("/panel.html")->content)));
+  }
+  if (const Asset* a = findAsset(path); a && path != "/panel.html")
+    return respond(page(200, std::string(a->contentType), std::string(a->content)));
+  respond(page(404, "text/plain", "no such page\n"));
+}
+
+void WebStation::onMessage(PageId id, std::string_view text) {
+  refreshAccounts();
+  std::shared_ptr<Page> p;
+  {
+    std::lock_guard lock(pagesMutex_);
+    if (const auto at = pages_.find(id); at != pages_.end()) p = at->second;
+  }
+  if (!p) return;
+  // A session that ended (logged out elsewhere, run out, its user removed) closes its pages.
+  const auto session = sessions_.session(p->token, accounts_);
+  if (!session) return p->socket->close();
+  p->session = *session;
+  const json m = json::parse(text, nullptr, false);
+  if (m.is_discarded() || !m.is_object()) return;
+  const std::string type = m.value("type", "");
+  if (type == "take") {
+    sessions_.take(id, *session);
+    return sendControl();
+  }
+  if (type == "release") {
+    sessions_.release(id);
+    return sendControl();
+  }
+  if (type != "set") return;
+  const long long request = m.value("id", 0LL);
+  // The server refuses what the page should not have offered: a watcher, or no control.
+  if (session->role != Role::Control)
+    return p->socket->send(result(request, false, "a watcher cannot tune the radio"));
+  if (!sessions_.holds(id)) return p->socket->send(result(request, false, "take control first"));
+  std::string why;
+  const auto set = pageSet(m, rig_.view(), why);
+  if (!set) return p->socket->send(result(request, false, why));
+  const std::shared_ptr<WebSocket> socket = p->socket;
+  const auto answer = [socket, request](int code) {
+    socket->send(code == rig::kOk ? result(request, true)
+                                  : result(request, false, flrig::setFaultText(code)));
+  };
+  if (const auto refused = rig_.submitSet({SetOwner::Server::Web, id}, *set, answer))
+    answer(*refused);
+}
+
+void WebStation::onClosed(PageId id) {
+  {
+    std::lock_guard lock(pagesMutex_);
+    pages_.erase(id);
+  }
+  rig_.dropSetsOf({SetOwner::Server::Web, id});
+  const std::string before = sessions_.holder();
+  sessions_.pageClosed(id);
+  if (sessions_.holder() != before) sendControl();
+}
+
+void WebStation::sendControl() {
+  std::lock_guard lock(pagesMutex_);
+  for (const auto& [id, p] : pages_)
+    p->socket->send(
+        json{{"type", "control"}, {"holder", sessions_.holder()}, {"you", sessions_.holds(id)}}
+            .dump());
+}
+
+void WebStation::show(const rig::RadioView& view) {
+  const std::string state = stateMessage(view, settings_.callSign);
+  std::lock_guard lock(pagesMutex_);
+  lastState_ = state;
+  for (const auto& [id, p] : pages_) p->socket->send(state);
+}
+
+}  // namespace paragon::web

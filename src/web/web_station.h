@@ -1,0 +1,81 @@
+#pragma once
+// The browser station: the radio's front panel as a page, live on every open page, tuned from
+// the page that holds control, behind accounts. Pages and their WebSockets are served by the
+// HTTP server; the radio is reached only through the RigService, as the other servers reach it.
+//
+// Threads: the program's thread makes and destroys it; the HTTP server's thread handles the
+// requests and the pages' messages; the RigService's watcher (the program's thread) pushes each
+// status to every page.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "network/rig_service.h"
+#include "platform/http_server.h"
+#include "web/user_accounts.h"
+#include "web/web_sessions.h"
+
+namespace paragon::web {
+
+inline constexpr int kWebPort = 8734;  // the station's port unless another is named
+
+struct StationSettings {
+  ListenAddress address;
+  std::optional<HttpServer::Tls> tls;  // required off loopback
+  std::filesystem::path usersFile;
+  std::string callSign;  // as the panel shows it
+};
+
+// Whether the station may listen there as asked: only loopback without TLS, and only with a
+// user. Nothing, or the reason it may not (and what to do).
+std::optional<std::string> refusalToServe(const StationSettings& settings);
+
+class WebStation {
+ public:
+  // Listens as `settings` say; raises ProgramEnd with the reason when it cannot. `now` is a
+  // monotonic clock in seconds (sessions and the login hold).
+  WebStation(RigService& rig, StationSettings settings, HttpServer::EventLog log, Now now = {});
+  ~WebStation();
+  WebStation(const WebStation&) = delete;
+  WebStation& operator=(const WebStation&) = delete;
+
+  int port() const { return server_->port(); }
+  // "http://127.0.0.1:8073", or https.
+  std::string address() const;
+  std::size_t pages() const { return server_->socketCount(); }
+
+  // A status published: pushed to every open page. The program's thread.
+  void show(const rig::RadioView& view);
+
+ private:
+  struct Page;
+  void onRequest(HttpServer::ConnectionId id, const HttpServer::Request& r,
+                 HttpServer::Respond respond);
+  void onMessage(PageId page, std::string_view text);
+  void onClosed(PageId page);
+  void sendControl();
+  void refreshAccounts();
+  std::optional<Session> sessionOf(const HttpServer::Request& r, std::string* token = nullptr);
+  void log(const std::string& line) const {
+    if (log_) log_(line);
+  }
+
+  RigService& rig_;
+  const StationSettings settings_;
+  HttpServer::EventLog log_;
+  // The server's thread's own: the accounts as the file last read, the sessions and control.
+  UserAccounts accounts_;
+  std::filesystem::file_time_type accountsRead_{};
+  WebSessions sessions_;
+  PageId lastPage_ = 0;
+  // The open pages, which the watcher's thread reads too.
+  std::mutex pagesMutex_;
+  std::map<PageId, std::shared_ptr<Page>> pages_;
+  std::string lastState_;               // the last status pushed, for a page that opens
+  std::unique_ptr<HttpServer> server_;  // last: its thread uses everything above
+};
+
+}  // namespace paragon::web
