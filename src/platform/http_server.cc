@@ -237,7 +237,11 @@ class HttpServer::Loop::Socket : public WebSocket,
       if (e) return self->ended();
       const std::string text = beast::buffers_to_string(self->buffer_.data());
       self->buffer_.consume(self->buffer_.size());
-      if (self->events_->message && !self->closed_) self->events_->message(text);
+      try {
+        if (self->events_->message && !self->closed_) self->events_->message(text);
+      } catch (const std::exception&) {
+        return self->ended();  // a message the program could not take ends its page
+      }
       self->read();
     });
   }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "network/rig_protocol.h"
+#include "platform/cp437.h"
 #include "radio/status_texts.h"
 
 namespace paragon::web {
@@ -26,10 +27,29 @@ std::string otherFrequency(const rig::RadioView& view, Vfo v) {
 
 }  // namespace
 
+std::string messageText(const json& message) {
+  return message.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string textField(const json& message, const char* name) {
+  const auto at = message.find(name);
+  return at != message.end() && at->is_string() ? at->get<std::string>() : std::string();
+}
+
+bool flagField(const json& message, const char* name) {
+  const auto at = message.find(name);
+  return at != message.end() && at->is_boolean() && at->get<bool>();
+}
+
+long long numberField(const json& message, const char* name) {
+  const auto at = message.find(name);
+  return at != message.end() && at->is_number_integer() ? at->get<long long>() : 0;
+}
+
 std::string stateMessage(const rig::RadioView& view, const std::string& callSign) {
   const DecodedStatus& s = view.status;
-  json j = {{"type", "state"}, {"known", view.known}, {"call", callSign}};
-  if (!view.known && s.frequency == 0) return j.dump();
+  json j = {{"type", "state"}, {"known", view.known}, {"call", cp437ToUtf8(callSign)}};
+  if (!view.known && s.frequency == 0) return messageText(j);
   j["frequency"] = frequencyText(s);
   j["vfo"] = std::string(1, vfoLetter(s.vfo));
   j["vfoA"] = otherFrequency(view, Vfo::A);
@@ -41,10 +61,10 @@ std::string stateMessage(const rig::RadioView& view, const std::string& callSign
   j["filter"] = filterText(s);
   j["step"] = stepText(s);
   j["channel"] = channelText(s);
-  j["tag"] = trimmed(tagText(s, {}));
+  j["tag"] = cp437ToUtf8(trimmed(tagText(s, {})));
   j["clock"] = trimmed(clockText(s));
   j["date"] = trimmed(dateText(s, {}));
-  return j.dump();
+  return messageText(j);
 }
 
 namespace {
@@ -77,9 +97,9 @@ const RadioFilter* filterNamed(const std::string& text) {
 
 std::optional<rig::RadioSet> pageSet(const json& m, const rig::RadioView& view, std::string& why) {
   rig::RadioSet set;
-  const std::string what = m.value("what", "");
+  const std::string what = textField(m, "what");
   if (what == "frequency") {
-    const auto hz = tuneHz(m.value("mhz", ""), why);
+    const auto hz = tuneHz(textField(m, "mhz"), why);
     if (!hz) return std::nullopt;
     set.command = rig::Command::SetFreq;
     set.hz = *hz;
@@ -89,7 +109,7 @@ std::optional<rig::RadioSet> pageSet(const json& m, const rig::RadioView& view, 
       return std::nullopt;
     }
     set.command = rig::Command::Step;
-    set.up = m.value("up", false);
+    set.up = flagField(m, "up");
     const long long next = frequencyHz(view.status) + (set.up ? 1 : -1) * view.status.stepHz;
     if (next < rig::kLowestHz || next > 29'999'990) {
       why = "the radio's range ends there";
@@ -98,14 +118,14 @@ std::optional<rig::RadioSet> pageSet(const json& m, const rig::RadioView& view, 
     set.hz = next;
   } else if (what == "mode") {
     set.command = rig::Command::SetMode;
-    set.mode = rig::modeArgument(m.value("mode", ""));
+    set.mode = rig::modeArgument(textField(m, "mode"));
     if (!set.mode) {
       why = "the radio's modes are " + rig::allModeNames();
       return std::nullopt;
     }
   } else if (what == "filter") {
     set.command = rig::Command::SetMode;
-    set.filter = filterNamed(m.value("filter", ""));
+    set.filter = filterNamed(textField(m, "filter"));
     set.mode = rig::modeArgument(rig::modeName(view));
     if (!set.filter || !set.mode) {
       why = set.filter ? "the radio shows no mode to give the filter"
@@ -113,7 +133,7 @@ std::optional<rig::RadioSet> pageSet(const json& m, const rig::RadioView& view, 
       return std::nullopt;
     }
   } else if (what == "vfo") {
-    const std::string v = m.value("vfo", "");
+    const std::string v = textField(m, "vfo");
     if (v != "A" && v != "B") {
       why = "the VFO is A or B";
       return std::nullopt;
@@ -122,7 +142,7 @@ std::optional<rig::RadioSet> pageSet(const json& m, const rig::RadioView& view, 
     set.vfo = v[0];
   } else if (what == "split") {
     set.command = rig::Command::SetSplitVfo;
-    set.split = m.value("on", false);
+    set.split = flagField(m, "on");
   } else {
     why = "no such control";
     return std::nullopt;
@@ -130,8 +150,8 @@ std::optional<rig::RadioSet> pageSet(const json& m, const rig::RadioView& view, 
   return set;
 }
 
-std::optional<rig::RadioSet> pageSet(std::string_view text, const rig::RadioView& view,
-                                     std::string& why) {
+std::optional<rig::RadioSet> pageSetOfText(std::string_view text, const rig::RadioView& view,
+                                           std::string& why) {
   const json m = json::parse(text, nullptr, false);
   if (m.is_discarded() || !m.is_object()) {
     why = "no message of the station";

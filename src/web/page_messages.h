@@ -19,7 +19,17 @@ namespace paragon::web {
 
 using json = nlohmann::json;
 
-// The state message of a view, with the call sign the panel shows.
+// A message's field, whatever a page sent in it: its text, flag or whole number, or the empty
+// text, false or 0 for a field missing or of another type (never an exception).
+std::string textField(const json& message, const char* name);
+bool flagField(const json& message, const char* name);
+long long numberField(const json& message, const char* name);
+
+// A message's text; never an exception (bytes that are no UTF-8 are replaced).
+std::string messageText(const json& message);
+
+// The state message of a view, with the call sign the panel shows; the tag and the call sign
+// in the radio's own characters (code page 437), as the console draws them.
 std::string stateMessage(const rig::RadioView& view, const std::string& callSign);
 
 // The set a page's message asks for, checked as the console checks what its operator types:
@@ -27,7 +37,8 @@ std::string stateMessage(const rig::RadioView& view, const std::string& callSign
 // by the step shown, the radio's modes and filters; nothing, with the reason, otherwise.
 std::optional<rig::RadioSet> pageSet(const json& message, const rig::RadioView& view,
                                      std::string& why);
-std::optional<rig::RadioSet> pageSet(std::string_view text, const rig::RadioView& view,
-                                     std::string& why);
+// The same from the message's text.
+std::optional<rig::RadioSet> pageSetOfText(std::string_view text, const rig::RadioView& view,
+                                           std::string& why);
 
 }  // namespace paragon::web

@@ -105,7 +105,7 @@ std::string cookieValue(std::string_view header, std::string_view name) {
 std::string result(long long id, bool ok, const std::string& error = "") {
   json j = {{"type", "result"}, {"id", id}, {"ok", ok}};
   if (!ok) j["error"] = error;
-  return j.dump();
+  return messageText(j);
 }
 
 }  // namespace
@@ -195,7 +195,8 @@ void WebStation::onRequest(HttpServer::ConnectionId, const HttpServer::Request& 
         pages_[id] = std::make_shared<Page>(Page{socket, token, s});
         state = lastState_;
       }
-      socket->send(json{{"type", "hello"}, {"user", s.user}, {"role", roleName(s.role)}}.dump());
+      socket->send(
+          messageText(json{{"type", "hello"}, {"user", s.user}, {"role", roleName(s.role)}}));
       socket->send(state.empty() ? stateMessage(rig_.view(), settings_.callSign) : state);
       sendControl();
     };
@@ -269,7 +270,7 @@ void WebStation::onMessage(PageId id, std::string_view text) {
   p->session = *session;
   const json m = json::parse(text, nullptr, false);
   if (m.is_discarded() || !m.is_object()) return;
-  const std::string type = m.value("type", "");
+  const std::string type = textField(m, "type");
   if (type == "take") {
     sessions_.take(id, *session);
     return sendControl();
@@ -279,7 +280,7 @@ void WebStation::onMessage(PageId id, std::string_view text) {
     return sendControl();
   }
   if (type != "set") return;
-  const long long request = m.value("id", 0LL);
+  const long long request = numberField(m, "id");
   // The server refuses what the page should not have offered: a watcher, or no control.
   if (session->role != Role::Control)
     return p->socket->send(result(request, false, "a watcher cannot tune the radio"));
@@ -310,9 +311,8 @@ void WebStation::onClosed(PageId id) {
 void WebStation::sendControl() {
   std::lock_guard lock(pagesMutex_);
   for (const auto& [id, p] : pages_)
-    p->socket->send(
-        json{{"type", "control"}, {"holder", sessions_.holder()}, {"you", sessions_.holds(id)}}
-            .dump());
+    p->socket->send(messageText(
+        json{{"type", "control"}, {"holder", sessions_.holder()}, {"you", sessions_.holds(id)}}));
 }
 
 void WebStation::show(const rig::RadioView& view) {

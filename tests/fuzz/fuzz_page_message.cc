@@ -1,0 +1,23 @@
+// A browser station page's message of any bytes: a set the radio can take, or refused with a
+// reason; never a crash.
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_target.h"
+#include "web/page_messages.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace paragon;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  rig::RadioView view;
+  view.known = size % 2 == 0;
+  view.status.frequency = 1425000;
+  view.status.mode = findMode("USB ");
+  std::string why;
+  const auto set = web::pageSetOfText(text, view, why);
+  FUZZ_CHECK(set.has_value() == why.empty());
+  if (set && (set->command == rig::Command::SetFreq || set->command == rig::Command::Step))
+    FUZZ_CHECK(set->hz >= rig::kLowestHz && set->hz <= 29'999'990);
+  FUZZ_CHECK(!web::stateMessage(view, std::string(text.substr(0, 10))).empty());
+  return 0;
+}

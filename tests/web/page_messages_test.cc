@@ -1,0 +1,99 @@
+// What a page of the browser station asks for, checked as the console checks its operator's
+// keys, and the state it is sent.
+#include "web/page_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace paragon::web {
+namespace {
+
+rig::RadioView usb() {
+  rig::RadioView view;
+  DecodedStatus s;
+  s.frequency = 1425000;
+  s.mode = findMode("USB ");
+  s.filter = findFilter("2.4");
+  s.stepHz = 100;
+  view.take(s);
+  view.known = true;
+  return view;
+}
+
+TEST(PageMessages, SetsAsThePageAsksForThem) {
+  std::string why;
+  auto set =
+      pageSetOfText(R"({"type":"set","id":1,"what":"frequency","mhz":"21.074"})", usb(), why);
+  ASSERT_TRUE(set) << why;
+  EXPECT_EQ(set->command, rig::Command::SetFreq);
+  EXPECT_EQ(set->hz, 21074000);
+  set = pageSetOfText(R"({"what":"frequency","mhz":".1"})", usb(), why);
+  ASSERT_TRUE(set) << why;
+  EXPECT_EQ(set->hz, 100000);
+  set = pageSetOfText(R"({"what":"frequency","mhz":"7.0740049"})", usb(), why);
+  ASSERT_TRUE(set) << why;
+  EXPECT_EQ(set->hz, 7074000);  // rounded to the tens of hertz, as F is
+  set = pageSetOfText(R"({"what":"step","up":true})", usb(), why);
+  ASSERT_TRUE(set) << why;
+  EXPECT_EQ(set->command, rig::Command::Step);
+  EXPECT_EQ(set->hz, 14250100);  // by the step shown
+  set = pageSetOfText(R"({"what":"step","up":false})", usb(), why);
+  EXPECT_EQ(set->hz, 14249900);
+  set = pageSetOfText(R"({"what":"filter","filter":".50"})", usb(), why);
+  ASSERT_TRUE(set) << why;
+  EXPECT_EQ(set->mode, findMode("USB "));
+  EXPECT_EQ(set->filter, findFilter(".50"));
+  set = pageSetOfText(R"({"what":"mode","mode":"CW"})", usb(), why);
+  EXPECT_EQ(set->mode, findMode("CW  "));
+  set = pageSetOfText(R"({"what":"vfo","vfo":"B"})", usb(), why);
+  EXPECT_EQ(set->vfo, 'B');
+  set = pageSetOfText(R"({"what":"split","on":true})", usb(), why);
+  EXPECT_TRUE(set->split);
+}
+
+TEST(PageMessages, WhatTheConsoleWouldRefuseIsRefusedWithItsReason) {
+  const struct {
+    const char* message;
+    const char* reason;
+  } cases[] = {
+      {R"({"what":"frequency","mhz":"30"})", "frequencies are 0.1 to 29.999 MHz"},
+      {R"({"what":"frequency","mhz":"0.05"})", "frequencies are 0.1 to 29.999 MHz"},
+      {R"({"what":"frequency","mhz":"1.2.3"})", "frequencies are 0.1 to 29.999 MHz"},
+      {R"({"what":"frequency","mhz":"-7"})", "frequencies are 0.1 to 29.999 MHz"},
+      {R"({"what":"frequency","mhz":7})", "frequencies are 0.1 to 29.999 MHz"},
+      {R"({"what":"mode","mode":"DIGU"})", "the radio's modes are USB LSB CW AM FM RTTY"},
+      {R"({"what":"filter","filter":"3.0"})", "the radio's filters are 6.0, 2.4, 1.8, .50 and .25"},
+      {R"({"what":"vfo","vfo":"C"})", "the VFO is A or B"},
+      {R"({"what":"transmit"})", "no such control"},
+      {R"([1,2])", "no message of the station"},
+      {"not json", "no message of the station"},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    EXPECT_FALSE(pageSetOfText(c.message, usb(), why)) << c.message;
+    EXPECT_EQ(why, c.reason) << c.message;
+  }
+  std::string why;
+  EXPECT_FALSE(pageSetOfText(R"({"what":"step","up":true})", rig::RadioView{}, why));
+  EXPECT_EQ(why, "the radio is not answering");
+}
+
+TEST(PageMessages, TheStateIsThePanelsTexts) {
+  const json state = json::parse(stateMessage(usb(), "W1AW"));
+  EXPECT_EQ(state["type"], "state");
+  EXPECT_EQ(state["known"], true);
+  EXPECT_EQ(state["frequency"], "14.250.00");
+  EXPECT_EQ(state["vfo"], "A");
+  EXPECT_EQ(state["vfoA"], "14.250.00");
+  EXPECT_EQ(state["vfoB"], "");
+  EXPECT_EQ(state["mode"], "USB");
+  EXPECT_EQ(state["filter"], "2.4");
+  EXPECT_EQ(state["call"], "W1AW");
+  const json silent = json::parse(stateMessage(rig::RadioView{}, "W1AW"));
+  EXPECT_EQ(silent["known"], false);
+  EXPECT_FALSE(silent.contains("frequency"));
+}
+
+}  // namespace
+}  // namespace paragon::web
