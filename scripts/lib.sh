@@ -2,7 +2,7 @@
 # shellcheck shell=bash
 
 PARAGON_PACKAGES=(cmake make g++ clang pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev
-  libexpat1-dev libboost-dev libssl-dev libsodium-dev nlohmann-json3-dev python3 chromium
+  libexpat1-dev libboost-dev libssl-dev libsodium-dev nlohmann-json3-dev python3 chromium openssl
   clang-format clang-tidy)
 
 paragon_missing_packages() {

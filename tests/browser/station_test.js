@@ -1,0 +1,279 @@
+#!/usr/bin/env node
+// The browser station end to end: the real paragon-rigd against the real paragon-sim, its pages
+// in Debian's chromium driven by playwright-core. Each case prints "ok" or "not ok" with the
+// reason; the exit status is the number of cases that failed. The screenshots of the panel at
+// 1280 and 360 px wide are kept in PARAGON_BROWSER_OUTPUT (default: the current folder).
+"use strict";
+
+const { chromium } = require("playwright-core");
+const { spawn, spawnSync } = require("child_process");
+const fs = require("fs");
+const http = require("http");
+const net = require("net");
+const os = require("os");
+const path = require("path");
+
+const bin = process.env.PARAGON_BIN_DIR || path.join(__dirname, "../../build/bin");
+const output = process.env.PARAGON_BROWSER_OUTPUT || process.cwd();
+const chromiumPath = process.env.PARAGON_CHROMIUM || "/usr/bin/chromium";
+const children = [];
+
+function freePort() {
+  return new Promise((resolve) => {
+    const s = net.createServer();
+    s.listen(0, "127.0.0.1", () => {
+      const port = s.address().port;
+      s.close(() => resolve(port));
+    });
+  });
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function until(what, condition, seconds = 5) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    if (await condition()) return;
+    if (Date.now() > end) throw new Error("timed out waiting for " + what);
+    await sleep(50);
+  }
+}
+
+// A folder with the simulator and paragon-rigd serving the station, and its users.
+async function station({ web = null, extra = [], users = true } = {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "paragon-web-"));
+  const env = Object.assign({}, process.env, {
+    PARAGON_USERS: path.join(dir, "users"),
+    PARAGON_PORT: path.join(dir, "radio-link"),
+    PARAGON_POLL: "1",
+  });
+  fs.writeFileSync(path.join(dir, "PARAGON.USR"), '"W1AW      ",".02","8.1 ",0\r\n');
+  if (users)
+    for (const [name, role] of [["alice", "control"], ["carol", "control"], ["bob", "watch"]]) {
+      const r = spawnSync(path.join(bin, "paragon-rigd"), ["--add-user", name, "--role", role], {
+        env, input: name + "-password\n", encoding: "utf8",
+      });
+      if (r.status !== 0) throw new Error("--add-user failed: " + r.stderr);
+    }
+  const sim = spawn(path.join(bin, "paragon-sim"),
+    ["--link", env.PARAGON_PORT, "--control", path.join(dir, "radio-control"), "--log", path.join(dir, "sim.log")],
+    { stdio: ["ignore", "pipe", "pipe"] });
+  children.push(sim);
+  await until("the simulator's link", () => fs.existsSync(env.PARAGON_PORT));
+  const port = await freePort();
+  const listen = web || String(await freePort());
+  const rigd = spawn(path.join(bin, "paragon-rigd"), ["--listen", String(port), "--web", listen, ...extra],
+    { env, cwd: dir, stdio: ["ignore", "ignore", "pipe"] });
+  children.push(rigd);
+  let errors = "";
+  rigd.stderr.on("data", (d) => { errors += d; });
+  const exited = new Promise((r) => rigd.on("exit", (code) => r(code)));
+  await until("paragon-rigd to serve", () => errors.includes("serving the radio") || rigd.exitCode !== null, 8);
+  const webPort = listen.includes(":") ? listen.split(":").pop() : listen;
+  return {
+    dir, rigd, exited, errors: () => errors,
+    url: (errors.includes("https://") ? "https" : "http") + "://127.0.0.1:" + webPort,
+    control: (line) => fs.writeFileSync(path.join(dir, "radio-control"), line + "\n"),
+    log: () => fs.readFileSync(path.join(dir, "sim.log"), "utf8"),
+    stop: () => { rigd.kill("SIGTERM"); sim.kill("SIGTERM"); },
+  };
+}
+
+async function login(browser, s, user, password = user + "-password", viewport = { width: 1280, height: 800 }) {
+  const context = await browser.newContext({ viewport, ignoreHTTPSErrors: true });
+  const page = await context.newPage();
+  await page.goto(s.url + "/");
+  await page.fill("#user", user);
+  await page.fill("#password", password);
+  await page.click("button[type=submit]");
+  return page;
+}
+
+async function panel(page) {
+  await page.waitForSelector("#frequency");
+  await page.waitForFunction(() => /\d\d\.\d\d\d\.\d\d/.test(document.querySelector("#frequency").textContent));
+}
+
+const text = (page, selector) => page.textContent(selector);
+
+// A WebSocket asked for by hand: the status of the answer to the upgrade.
+function upgradeStatus(url, headers) {
+  return new Promise((resolve, reject) => {
+    const u = new URL(url + "/ws");
+    const req = http.request({
+      host: u.hostname, port: u.port, path: "/ws",
+      headers: Object.assign({ Connection: "Upgrade", Upgrade: "websocket", "Sec-WebSocket-Version": "13",
+        "Sec-WebSocket-Key": "dGhlIHNhbXBsZSBub25jZQ==" }, headers),
+    });
+    req.on("upgrade", (res, socket) => { socket.destroy(); resolve(res.statusCode); });
+    req.on("response", (res) => { res.resume(); resolve(res.statusCode); });
+    req.on("error", reject);
+    req.end();
+  });
+}
+
+async function cookieOf(page) {
+  const cookies = await page.context().cookies();
+  const c = cookies.find((k) => k.name === "paragon_session");
+  return c ? "paragon_session=" + c.value : "";
+}
+
+const cases = [];
+const test = (name, body) => cases.push({ name, body });
+
+test("the panel follows the simulator's dial within two seconds, and a tune from the page moves it", async (browser, s) => {
+  const page = await login(browser, s, "alice");
+  await panel(page);
+  if ((await text(page, "#frequency")) !== "14.250.00") throw new Error("the panel shows " + (await text(page, "#frequency")));
+  if (!(await text(page, "#radio-state")).includes("answers")) throw new Error("no word that the radio answers");
+  s.control("dial +1000");
+  const turned = Date.now();
+  await page.waitForFunction(() => document.querySelector("#frequency").textContent === "14.251.00", null, { timeout: 2000 });
+  const took = Date.now() - turned;
+  if (took > 2000) throw new Error("the dial showed after " + took + " ms");
+  await page.click("#take-control");
+  await page.waitForFunction(() => document.querySelector("#controller").textContent === "You hold control.");
+  await page.fill("#tune-frequency", "21.074");
+  await page.click("#tune");
+  await page.waitForFunction(() => document.querySelector("#frequency").textContent === "21.074.00", null, { timeout: 8000 });
+  if (!s.log().includes("frequency 21.074.00")) throw new Error("the simulator was not tuned:\n" + s.log());
+  // Refused with the reason outside the radio's range; nothing is keyed.
+  await page.fill("#tune-frequency", "31");
+  await page.click("#tune");
+  await page.waitForFunction(() => document.querySelector("#outcome").textContent.startsWith("Refused"));
+  const refusal = await text(page, "#outcome");
+  if (refusal !== "Refused: frequencies are 0.1 to 29.999 MHz") throw new Error(refusal);
+  await page.click('button[data-mode="CW"]');
+  await page.waitForFunction(() => document.querySelector("#mode").textContent === "CW", null, { timeout: 8000 });
+  await page.keyboard.press("Escape");
+  await page.locator("body").click({ position: { x: 5, y: 300 } });
+  await page.keyboard.press("ArrowUp");
+  await page.waitForFunction(() => document.querySelector("#frequency").textContent === "21.074.01", null, { timeout: 8000 });
+  await page.screenshot({ path: path.join(output, "station-1280.png"), fullPage: true });
+  await page.setViewportSize({ width: 360, height: 740 });
+  const wide = await page.evaluate(() => document.documentElement.scrollWidth);
+  if (wide > 360) throw new Error("the panel is " + wide + " px wide on a 360 px screen");
+  await page.screenshot({ path: path.join(output, "station-360.png"), fullPage: true });
+});
+
+test("a watcher sees the panel and cannot tune, in the page and at the server", async (browser, s) => {
+  const page = await login(browser, s, "bob");
+  await panel(page);
+  if (!(await page.isDisabled("#take-control"))) throw new Error("a watcher may take control");
+  if (!(await page.isDisabled("#tune"))) throw new Error("a watcher's tune button works");
+  // The page's script asked around: the server refuses the set all the same.
+  const answer = await page.evaluate(() => new Promise((resolve) => {
+    const ws = new WebSocket("ws://" + location.host + "/ws");
+    ws.onopen = () => { ws.send(JSON.stringify({ type: "take" })); ws.send(JSON.stringify({ type: "set", id: 9, what: "frequency", mhz: "7.074" })); };
+    ws.onmessage = (e) => { const m = JSON.parse(e.data); if (m.type === "result") resolve(m); };
+  }));
+  if (answer.ok || answer.error !== "a watcher cannot tune the radio") throw new Error(JSON.stringify(answer));
+  if (s.log().includes("frequency 07.074.00")) throw new Error("the watcher's set reached the radio");
+});
+
+test("two control users: one holds control, the other sees who, and takes it when the first leaves", async (browser, s) => {
+  const alice = await login(browser, s, "alice");
+  const carol = await login(browser, s, "carol");
+  await panel(alice);
+  await panel(carol);
+  await alice.click("#take-control");
+  await alice.waitForFunction(() => document.querySelector("#controller").textContent === "You hold control.");
+  await carol.waitForFunction(() => document.querySelector("#controller").textContent === "alice holds control.");
+  if (!(await carol.isDisabled("#tune"))) throw new Error("carol may tune while alice holds control");
+  const answer = await carol.evaluate(() => new Promise((resolve) => {
+    const ws = new WebSocket("ws://" + location.host + "/ws");
+    ws.onopen = () => { ws.send(JSON.stringify({ type: "take" })); ws.send(JSON.stringify({ type: "set", id: 3, what: "mode", mode: "AM" })); };
+    ws.onmessage = (e) => { const m = JSON.parse(e.data); if (m.type === "result") resolve(m); };
+  }));
+  if (answer.ok || answer.error !== "take control first") throw new Error(JSON.stringify(answer));
+  await alice.context().close();  // the page closes: its control goes
+  await carol.waitForFunction(() => document.querySelector("#controller").textContent === "Nobody holds control.");
+  await carol.click("#take-control");
+  await carol.waitForFunction(() => document.querySelector("#controller").textContent === "You hold control.");
+});
+
+test("a WebSocket without a session, or from another site's page, is refused", async (browser, s) => {
+  const page = await login(browser, s, "alice");
+  await panel(page);
+  const cookie = await cookieOf(page);
+  const own = s.url;
+  const cases = [
+    [{ Origin: own }, 401],
+    [{ Origin: "http://evil.example", Cookie: cookie }, 403],
+    [{ Cookie: cookie }, 403],
+    [{ Origin: own, Cookie: cookie }, 101],
+  ];
+  for (const [headers, expected] of cases) {
+    const status = await upgradeStatus(s.url, headers);
+    if (status !== expected) throw new Error(JSON.stringify(headers) + " answered " + status);
+  }
+  const csp = (await page.context().request.get(s.url + "/login")).headers()["content-security-policy"];
+  if (!csp || !csp.startsWith("default-src 'self'")) throw new Error("no own-origin policy: " + csp);
+});
+
+test("a wrong password is refused, and five hold the address", async (browser, s) => {
+  for (let i = 0; i < 5; ++i) {
+    const page = await login(browser, s, "alice", "wrong");
+    const message = await text(page, "#message");
+    if (message !== "Wrong user or password.") throw new Error("attempt " + (i + 1) + ": " + message);
+    await page.context().close();
+  }
+  const page = await login(browser, s, "alice");
+  const message = await text(page, "#message");
+  if (!message.startsWith("Too many failed logins")) throw new Error("the sixth: " + message);
+  if (!s.errors().includes("login refused from 127.0.0.1 (user alice)")) throw new Error("not logged:\n" + s.errors());
+});
+
+test("off loopback only with TLS: refused without a certificate, served over https with one", async (browser) => {
+  const bare = await station({ web: "0.0.0.0:" + (await freePort()) });
+  const code = await bare.exited;
+  bare.stop();
+  if (code !== 1 || !bare.errors().includes("only with TLS")) throw new Error("served without TLS: " + bare.errors());
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "paragon-tls-"));
+  const cert = path.join(dir, "cert.pem"), key = path.join(dir, "key.pem");
+  const made = spawnSync("openssl", ["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+    "-days", "1", "-subj", "/CN=127.0.0.1"], { encoding: "utf8" });
+  if (made.status !== 0) throw new Error("openssl: " + made.stderr);
+  const s = await station({ web: "0.0.0.0:" + (await freePort()), extra: ["--web-cert", cert, "--web-key", key] });
+  try {
+    if (!s.url.startsWith("https://")) throw new Error("not https: " + s.errors());
+    const page = await login(browser, s, "alice");
+    await panel(page);
+    const cookies = await page.context().cookies();
+    if (!cookies.find((c) => c.name === "paragon_session" && c.secure && c.httpOnly && c.sameSite === "Strict"))
+      throw new Error("the cookie is not Secure, HttpOnly and SameSite=Strict: " + JSON.stringify(cookies));
+  } finally {
+    s.stop();
+  }
+});
+
+test("with no user the station does not start, and says how to add one", async () => {
+  const s = await station({ users: false });
+  const code = await s.exited;
+  s.stop();
+  if (code !== 1 || !s.errors().includes("--add-user NAME")) throw new Error(s.errors());
+});
+
+// Each case that takes a station (two parameters) gets a fresh one of its own.
+(async () => {
+  let failed = 0;
+  const browser = await chromium.launch({ executablePath: chromiumPath, args: ["--no-sandbox"] });
+  for (const c of cases) {
+    let s = null;
+    try {
+      if (c.body.length >= 2) s = await station();
+      await c.body(browser, s);
+      console.log("ok - " + c.name);
+    } catch (e) {
+      failed += 1;
+      console.log("not ok - " + c.name + "\n  " + String(e.stack || e).split("\n").join("\n  ") +
+        (s ? "\n  paragon-rigd said:\n  " + s.errors().split("\n").join("\n  ") : ""));
+    } finally {
+      if (s) s.stop();
+    }
+  }
+  await browser.close();
+  for (const child of children) if (child.exitCode === null) child.kill("SIGTERM");
+  console.log(failed === 0 ? "all " + cases.length + " browser cases passed" : failed + " of " + cases.length + " failed");
+  process.exit(failed);
+})();
