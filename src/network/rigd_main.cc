@@ -94,10 +94,9 @@ constexpr std::string_view kArgumentsTaken =
     "--web-cert FILE, --web-key FILE, --add-user NAME [--role control|watch], --remove-user "
     "NAME and --list-users";
 
-Arguments readArguments(int argc, char** argv) {
-  Arguments a;
-  std::optional<ListenAddress> listen;
-  // The environment, as a service's settings file gives it; the options go before it.
+// The addresses and the station's files from the environment, as a service's settings file
+// gives them; the options go before them. False after saying what is wrong.
+bool readEnvironment(Arguments& a, std::optional<ListenAddress>& listen) {
   const struct {
     const char* name;
     std::optional<ListenAddress>& into;
@@ -106,16 +105,50 @@ Arguments readArguments(int argc, char** argv) {
   for (const auto& e : addresses)
     if (const char* env = environmentValue(e.name);
         env && *env && !takeListenAddress(env, e.name, a, e.into))
-      return a;
+      return false;
   if (const char* cert = environmentValue("PARAGON_WEB_CERT")) a.webCert = cert;
   if (const char* key = environmentValue("PARAGON_WEB_KEY")) a.webKey = key;
+  return true;
+}
+
+// Takes the option at argv[i] and its value when it is one of the program's own (`own`); returns
+// the index of the last argument taken, or -1 after saying what is wrong.
+int takeOption(int i, int argc, char** argv, Arguments& a, std::optional<ListenAddress>& listen,
+               bool& own) {
+  own = true;
+  const std::string arg = argv[i];
+  const std::string name = arg.substr(0, arg.find('='));
+  const bool inline_ = name.size() < arg.size();
+  const std::string given = inline_ ? arg.substr(name.size() + 1) : "";
+  const auto value = [&]() -> std::string {
+    return inline_ ? given : (i + 1 < argc ? argv[++i] : "");
+  };
+  if (arg == "--vfo" || arg == "--list-users") {
+    (arg == "--vfo" ? a.vfoMode : a.listUsers) = true;
+    return i;
+  }
+  if (name == "--listen") {
+    const std::string text = value();
+    if (text.empty()) say("--listen needs [ADDRESS:]PORT (try --help)");
+    return !text.empty() && takeListenAddress(text, "--listen", a, listen) ? i : -1;
+  }
   // The options whose address may be left out (flrig's and the station's usual one).
   const struct {
     std::string_view name;
     std::optional<ListenAddress>& into;
     int usualPort;
   } optional[] = {{"--xmlrpc", a.xmlrpc, kXmlRpcPort}, {"--web", a.web, web::kWebPort}};
-  // The options that take a value.
+  for (const auto& o : optional) {
+    if (name != o.name) continue;
+    // Alone (or before another option) it asks for the usual address.
+    std::string text = given;
+    if (!inline_ && i + 1 < argc && argv[i + 1][0] != '-') text = argv[++i];
+    if (text.empty()) {
+      o.into = ListenAddress{"127.0.0.1", o.usualPort};
+      return i;
+    }
+    return takeListenAddress(text, o.name, a, o.into) ? i : -1;
+  }
   const struct {
     std::string_view name;
     std::string* value;
@@ -124,54 +157,31 @@ Arguments readArguments(int argc, char** argv) {
                 {"--add-user", &a.addUser},
                 {"--remove-user", &a.removeUser},
                 {"--role", &a.role}};
+  for (const auto& o : valued) {
+    if (name != o.name) continue;
+    *o.value = value();
+    if (!o.value->empty()) return i;
+    say(std::string(o.name) + " needs a value (try --help)");
+    return -1;
+  }
+  own = false;
+  return i;
+}
+
+Arguments readArguments(int argc, char** argv) {
+  Arguments a;
+  std::optional<ListenAddress> listen;
+  if (!readEnvironment(a, listen)) return a;
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const std::string name = arg.substr(0, arg.find('='));
-    const bool inline_ = name.size() < arg.size();
-    const std::string given = inline_ ? arg.substr(name.size() + 1) : "";
-    if (name == "--listen") {
-      const std::string text = inline_ ? given : (i + 1 < argc ? argv[++i] : "");
-      if (text.empty()) {
-        say("--listen needs [ADDRESS:]PORT (try --help)");
-        a.endStatus = 2;
-        return a;
-      }
-      if (!takeListenAddress(text, "--listen", a, listen)) return a;
-      continue;
+    bool own = false;
+    const int last = takeOption(i, argc, argv, a, listen, own);
+    if (last < 0) {
+      a.endStatus = 2;
+      return a;
     }
-    if (arg == "--vfo") {
-      a.vfoMode = true;
-      continue;
-    }
-    if (arg == "--list-users") {
-      a.listUsers = true;
-      continue;
-    }
-    bool taken = false;
-    for (const auto& o : optional) {
-      if (name != o.name) continue;
-      taken = true;
-      // Alone (or before another option) it asks for the usual address.
-      std::string text = given;
-      if (!inline_ && i + 1 < argc && argv[i + 1][0] != '-') text = argv[++i];
-      if (text.empty()) {
-        o.into = ListenAddress{"127.0.0.1", o.usualPort};
-      } else if (!takeListenAddress(text, o.name, a, o.into)) {
-        return a;
-      }
-    }
-    for (const auto& o : valued) {
-      if (name != o.name) continue;
-      taken = true;
-      *o.value = inline_ ? given : (i + 1 < argc ? argv[++i] : "");
-      if (o.value->empty()) {
-        say(std::string(o.name) + " needs a value (try --help)");
-        a.endStatus = 2;
-        return a;
-      }
-    }
-    if (!taken) rest.push_back(argv[i]);
+    if (!own) rest.push_back(argv[i]);
+    i = last;
   }
   if (listen) a.listen = *listen;
   if (rest.size() > 1) {

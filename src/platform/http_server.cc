@@ -332,6 +332,19 @@ class HttpServer::Loop::Connection : public Place,
     state_ = State::Idle;
     lastActive_ = std::chrono::steady_clock::now();
     if (buffer_.size() > 0) return read();  // the next request came with the last one
+    // TLS may have taken the next request off the socket already (with the handshake's last
+    // bytes, say), where the socket's readiness never shows it: its first bytes are read
+    // through TLS, with no time limit, and the request then within its time.
+    if constexpr (std::is_same_v<Stream, TlsStream>) {
+      stream_.async_read_some(buffer_.prepare(4096),
+                              [self = this->shared_from_this()](error_code e, std::size_t n) {
+                                if (self->state_ != State::Idle) return;
+                                if (e) return self->close();
+                                self->buffer_.commit(n);
+                                self->read();
+                              });
+      return;
+    }
     socketOf(stream_).async_wait(tcp::socket::wait_read,
                                  [self = this->shared_from_this()](error_code e) {
                                    if (!e && self->state_ == State::Idle) self->read();
@@ -538,7 +551,7 @@ void HttpServer::Loop::refuse(tcp::socket socket, const std::string& peer) {
 }
 
 HttpServer::HttpServer(const ListenAddress& address, std::size_t largestBody, Handler handler,
-                       EventLog log, Gone gone, std::optional<Tls> tls)
+                       EventLog log, Gone gone, const std::optional<Tls>& tls)
     : loop_(std::make_shared<Loop>(address, largestBody, std::move(handler), std::move(log),
                                    std::move(gone), tls)) {
   loop_->start();

@@ -81,7 +81,7 @@ class HttpServer {
   // given; raises ProgramEnd with the reason when it cannot (a certificate or key that does
   // not load included).
   HttpServer(const ListenAddress& address, std::size_t largestBody, Handler handler, EventLog log,
-             Gone gone = {}, std::optional<Tls> tls = std::nullopt);
+             Gone gone = {}, const std::optional<Tls>& tls = std::nullopt);
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;

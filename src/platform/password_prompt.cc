@@ -48,7 +48,7 @@ std::optional<std::string> oneLine(const std::string& prompt, bool terminal) {
 
 std::optional<std::string> readPassword(const std::string& prompt, std::string& why) {
   const bool terminal = isatty(STDIN_FILENO) == 1;
-  const auto first = oneLine(prompt, terminal);
+  auto first = oneLine(prompt, terminal);
   if (!first) {
     why = "no password was given (standard input ended)";
     return std::nullopt;

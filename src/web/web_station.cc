@@ -175,7 +175,7 @@ std::optional<Session> WebStation::sessionOf(const HttpServer::Request& r, std::
 }
 
 void WebStation::onRequest(HttpServer::ConnectionId, const HttpServer::Request& r,
-                           HttpServer::Respond respond) {
+                           const HttpServer::Respond& respond) {
   refreshAccounts();
   const std::string path = r.target.substr(0, r.target.find('?'));
   const std::string origin = (settings_.tls ? "https://" : "http://") + r.host;
@@ -188,7 +188,7 @@ void WebStation::onRequest(HttpServer::ConnectionId, const HttpServer::Request& 
     if (!session) return respond(page(401, "text/plain", "log in first\n"));
     const PageId id = ++lastPage_;
     auto events = std::make_shared<SocketEvents>();
-    events->opened = [this, id, token, s = *session](std::shared_ptr<WebSocket> socket) {
+    events->opened = [this, id, token, s = *session](const std::shared_ptr<WebSocket>& socket) {
       std::string state;
       {
         std::lock_guard lock(pagesMutex_);

@@ -53,9 +53,9 @@ class WebStation {
  private:
   struct Page;
   void onRequest(HttpServer::ConnectionId id, const HttpServer::Request& r,
-                 HttpServer::Respond respond);
-  void onMessage(PageId page, std::string_view text);
-  void onClosed(PageId page);
+                 const HttpServer::Respond& respond);
+  void onMessage(PageId id, std::string_view text);
+  void onClosed(PageId id);
   void sendControl();
   void refreshAccounts();
   std::optional<Session> sessionOf(const HttpServer::Request& r, std::string* token = nullptr);

@@ -68,7 +68,7 @@ async function station({ web = null, extra = [], users = true } = {}) {
   let errors = "";
   rigd.stderr.on("data", (d) => { errors += d; });
   const exited = new Promise((r) => rigd.on("exit", (code) => r(code)));
-  await until("paragon-rigd to serve", () => errors.includes("serving the radio") || rigd.exitCode !== null, 8);
+  await until("paragon-rigd to serve", () => /serving the radio.*\n/.test(errors) || rigd.exitCode !== null, 8);
   const webPort = listen.includes(":") ? listen.split(":").pop() : listen;
   return {
     dir, rigd, exited, errors: () => errors,
@@ -91,7 +91,12 @@ async function login(browser, s, user, password = user + "-password", viewport =
 
 async function panel(page) {
   await page.waitForSelector("#frequency");
-  await page.waitForFunction(() => /\d\d\.\d\d\d\.\d\d/.test(document.querySelector("#frequency").textContent));
+  try {
+    await page.waitForFunction(() => /\d\d\.\d\d\d\.\d\d/.test(document.querySelector("#frequency").textContent),
+      null, { timeout: 10000 });
+  } catch (e) {
+    throw new Error("the panel shows no frequency; it says: " + (await page.textContent("#radio-state")));
+  }
 }
 
 const text = (page, selector) => page.textContent(selector);
