@@ -47,7 +47,13 @@ enum class Command {
   GetModes,
   SetVfoOpt,
   SetPowerstat,
-  Step,          // the browser station's step up or down (no command of the protocol)
+  // The browser station's own (no command of the protocol): a step up or down, A=B, a memory
+  // channel recalled or stored, the radio's time set.
+  Step,
+  Equalize,
+  Recall,
+  Store,
+  SetTime,
   NotAvailable,  // a command of the protocol this radio cannot carry out (levels, RIT, ...)
   Quit,
   Unknown,
@@ -96,6 +102,8 @@ struct RadioSet {
   bool split = false;                   // set_split_vfo
   char txVfo = 0;                       // set_split_vfo: 'A', 'B', or 0 when not named
   bool up = false;                      // Step: up or down by the step shown; `hz` is where
+  int channel = -1;                     // Recall, Store: 0 to 61
+  int hour = -1, minute = -1;           // SetTime
 };
 
 // What the reads report: the last status decoded, while the radio answers.

@@ -10,6 +10,10 @@
 namespace paragon {
 namespace {
 
+std::string twoDigits(int n) {
+  return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+}
+
 // Whether the status read back shows what the set asked for.
 bool shows(const DecodedStatus& s, const rig::RadioSet& set) {
   switch (set.command) {
@@ -19,6 +23,14 @@ bool shows(const DecodedStatus& s, const rig::RadioSet& set) {
     case rig::Command::SetVfo: return set.vfo == 0 || vfoLetter(s.vfo) == set.vfo;
     case rig::Command::SetSplitVfo: return s.split == set.split;
     case rig::Command::Step: return frequencyHz(s) == set.hz;
+    case rig::Command::Recall:
+    case rig::Command::Store: return s.channel == set.channel;
+    // The minute may have turned while the keys went.
+    case rig::Command::SetTime:
+      return s.hour.value() == set.hour &&
+             (s.minute.value() == set.minute || s.minute.value() == (set.minute + 1) % 60);
+    // A=B copies into the VFO not in use, which no dump shows: what was sent is all there is.
+    case rig::Command::Equalize: return true;
     default: return false;
   }
 }
@@ -44,6 +56,22 @@ int typeSet(RadioSession& s, const rig::RadioSet& set, const StatusRefresh& refr
     case rig::Command::Step:
       // The radio's step keys, as the console's arrow keys send them.
       sendKey(link, set.up ? '[' : ']');
+      break;
+    case rig::Command::Equalize: sendKey(link, 'E'); break;
+    // The memory keys end with CLEAR, as the console's do: a key of theirs lost on the line
+    // leaves no entry open.
+    case rig::Command::Recall:
+      sendSequence(link, ":" + twoDigits(set.channel) + ";" + kClearKey);
+      pauseAfterKey(link);
+      break;
+    case rig::Command::Store:
+      sendSequence(link, "<" + twoDigits(set.channel) + kClearKey);
+      pauseAfterKey(link);
+      break;
+    case rig::Command::SetTime:
+      sendSequence(link, displaySelection(s.status.display, ClockDisplay::Time) + "X;;" +
+                             twoDigits(set.hour) + twoDigits(set.minute));
+      pauseAfterKey(link);
       break;
     default: return rig::kNotAvailable;
   }

@@ -143,6 +143,27 @@ std::optional<rig::RadioSet> pageSet(const json& m, const rig::RadioView& view, 
   } else if (what == "split") {
     set.command = rig::Command::SetSplitVfo;
     set.split = flagField(m, "on");
+  } else if (what == "equalize") {
+    set.command = rig::Command::Equalize;
+  } else if (what == "recall" || what == "store") {
+    const std::string channel = textField(m, "channel");
+    const bool digits = !channel.empty() && channel.size() <= 2 &&
+                        channel.find_first_not_of("0123456789") == std::string::npos;
+    set.channel = digits ? std::atoi(channel.c_str()) : -1;
+    if (set.channel < 0 || set.channel > 61) {
+      why = "memory channels are 00 to 61";
+      return std::nullopt;
+    }
+    set.command = what == "recall" ? rig::Command::Recall : rig::Command::Store;
+  } else if (what == "clock") {
+    // The station puts its own clock's hour and minute in (the computer's, in UTC).
+    set.command = rig::Command::SetTime;
+    set.hour = static_cast<int>(numberField(m, "hour"));
+    set.minute = static_cast<int>(numberField(m, "minute"));
+    if (set.hour < 0 || set.hour > 23 || set.minute < 0 || set.minute > 59) {
+      why = "no time to set";
+      return std::nullopt;
+    }
   } else {
     why = "no such control";
     return std::nullopt;

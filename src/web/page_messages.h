@@ -7,7 +7,9 @@
 //               {"type":"result","id":7,"ok":false,"error":"take control first"}
 //   from one:   {"type":"take"}  {"type":"release"}  {"type":"ping"}
 //               {"type":"set","id":7,"what":"frequency","mhz":"21.074"}, and "what" "step"
-//               ("up"), "mode" ("mode"), "filter" ("filter"), "vfo" ("vfo"), "split" ("on")
+//               ("up"), "mode" ("mode"), "filter" ("filter"), "vfo" ("vfo"), "split" ("on"),
+//               "equalize" (A=B), "recall" and "store" ("channel": "07"), "clock" (the
+//               station adds the hour and minute of its own clock, UTC)
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
@@ -102,9 +103,10 @@ std::string cookieValue(std::string_view header, std::string_view name) {
   return {};
 }
 
-std::string result(long long id, bool ok, const std::string& error = "") {
+// A set's answer: done (with what is known of it), or refused with the reason.
+std::string result(long long id, bool ok, const std::string& words = "") {
   json j = {{"type", "result"}, {"id", id}, {"ok", ok}};
-  if (!ok) j["error"] = error;
+  if (!words.empty()) j[ok ? "note" : "error"] = words;
   return messageText(j);
 }
 
@@ -286,11 +288,22 @@ void WebStation::onMessage(PageId id, std::string_view text) {
     return p->socket->send(result(request, false, "a watcher cannot tune the radio"));
   if (!sessions_.holds(id)) return p->socket->send(result(request, false, "take control first"));
   std::string why;
-  const auto set = pageSet(m, rig_.view(), why);
+  json asked = m;
+  if (textField(m, "what") == "clock") {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    asked["hour"] = utc.tm_hour;
+    asked["minute"] = utc.tm_min;
+  }
+  const auto set = pageSet(asked, rig_.view(), why);
   if (!set) return p->socket->send(result(request, false, why));
   const std::shared_ptr<WebSocket> socket = p->socket;
-  const auto answer = [socket, request](int code) {
-    socket->send(code == rig::kOk ? result(request, true)
+  // A=B is sent and nothing more is known: no dump shows the VFO not in use.
+  const std::string note =
+      set->command == rig::Command::Equalize ? "sent; the radio shows only the VFO in use" : "";
+  const auto answer = [socket, request, note](int code) {
+    socket->send(code == rig::kOk ? result(request, true, note)
                                   : result(request, false, flrig::setFaultText(code)));
   };
   if (const auto refused = rig_.submitSet({SetOwner::Server::Web, id}, *set, answer))

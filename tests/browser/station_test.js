@@ -161,6 +161,33 @@ test("the panel follows the simulator's dial within two seconds, and a tune from
   await page.screenshot({ path: path.join(output, "station-360.png"), fullPage: true });
 });
 
+test("a channel stored (asked first) and recalled, A=B and the radio's time from the page", async (browser, s) => {
+  const page = await login(browser, s, "alice");
+  await panel(page);
+  await page.click("#take-control");
+  await page.waitForFunction(() => document.querySelector("#controller").textContent === "You hold control.");
+  let asked = "";
+  page.on("dialog", (d) => { asked = d.message(); d.accept(); });
+  await page.fill("#memory-channel", "7");
+  await page.click("#store");
+  await page.waitForFunction(() => document.querySelector("#outcome").textContent.startsWith("Done"), null, { timeout: 8000 });
+  if (asked !== "Store 14.250.00 in channel 07?") throw new Error("the store asked: " + asked);
+  await page.fill("#tune-frequency", "7.1");
+  await page.click("#tune");
+  await page.waitForFunction(() => document.querySelector("#frequency").textContent === "07.100.00", null, { timeout: 8000 });
+  await page.click("#recall");
+  await page.waitForFunction(() => document.querySelector("#frequency").textContent === "14.250.00", null, { timeout: 8000 });
+  if ((await text(page, "#channel")) !== "7") throw new Error("the channel shows " + (await text(page, "#channel")));
+  await page.click("#equalize");
+  await page.waitForFunction(() => document.querySelector("#outcome").textContent.startsWith("Done: sent"), null, { timeout: 8000 });
+  await page.click("#set-clock");
+  await page.waitForFunction(() => document.querySelector("#outcome").textContent.startsWith("Done"), null, { timeout: 8000 });
+  const now = new Date();
+  const hhmm = String(now.getUTCHours()).padStart(2, "0") + ":" + String(now.getUTCMinutes()).padStart(2, "0");
+  const clock = await text(page, "#clock");
+  if (!clock.startsWith(String(now.getUTCHours()) + ":")) throw new Error("the radio's time " + clock + ", UTC " + hhmm);
+});
+
 test("a watcher sees the panel and cannot tune, in the page and at the server", async (browser, s) => {
   const page = await login(browser, s, "bob");
   await panel(page);

@@ -50,6 +50,13 @@ TEST(PageMessages, SetsAsThePageAsksForThem) {
   EXPECT_EQ(set->vfo, 'B');
   set = pageSetOfText(R"({"what":"split","on":true})", usb(), why);
   EXPECT_TRUE(set->split);
+  set = pageSetOfText(R"({"what":"store","channel":"07"})", usb(), why);
+  ASSERT_TRUE(set) << why;
+  EXPECT_EQ(set->command, rig::Command::Store);
+  EXPECT_EQ(set->channel, 7);
+  set = pageSetOfText(R"({"what":"clock","hour":23,"minute":59})", usb(), why);
+  ASSERT_TRUE(set) << why;
+  EXPECT_EQ(set->hour * 100 + set->minute, 2359);
 }
 
 TEST(PageMessages, WhatTheConsoleWouldRefuseIsRefusedWithItsReason) {
@@ -65,6 +72,11 @@ TEST(PageMessages, WhatTheConsoleWouldRefuseIsRefusedWithItsReason) {
       {R"({"what":"mode","mode":"DIGU"})", "the radio's modes are USB LSB CW AM FM RTTY"},
       {R"({"what":"filter","filter":"3.0"})", "the radio's filters are 6.0, 2.4, 1.8, .50 and .25"},
       {R"({"what":"vfo","vfo":"C"})", "the VFO is A or B"},
+      {R"({"what":"recall","channel":"62"})", "memory channels are 00 to 61"},
+      {R"({"what":"store","channel":"-1"})", "memory channels are 00 to 61"},
+      {R"({"what":"store","channel":7})", "memory channels are 00 to 61"},
+      {R"({"what":"clock"})", "no time to set"},
+      {R"({"what":"clock","hour":24,"minute":0})", "no time to set"},
       {R"({"what":"transmit"})", "no such control"},
       {R"([1,2])", "no message of the station"},
       {"not json", "no message of the station"},

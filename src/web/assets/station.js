@@ -85,7 +85,7 @@
     const button = waiting.get(r.id);
     waiting.delete(r.id);
     if (button) button.classList.remove("waiting");
-    outcome(r.ok ? "Done." : "Refused: " + r.error, r.ok);
+    outcome(r.ok ? (r.note ? "Done: " + r.note + "." : "Done.") : "Refused: " + r.error, r.ok);
     refreshControls();
   }
 
@@ -120,6 +120,17 @@
     $("step-down").addEventListener("click", (e) => set(e.currentTarget, { what: "step", up: false }));
     $("split-on").addEventListener("click", (e) => set(e.currentTarget, { what: "split", on: true }));
     $("split-off").addEventListener("click", (e) => set(e.currentTarget, { what: "split", on: false }));
+    $("equalize").addEventListener("click", (e) => set(e.currentTarget, { what: "equalize" }));
+    $("set-clock").addEventListener("click", (e) => set(e.currentTarget, { what: "clock" }));
+    const channel = () => $("memory-channel").value.trim().padStart(2, "0");
+    $("recall").addEventListener("click", (e) => set(e.currentTarget, { what: "recall", channel: channel() }));
+    // A store overwrites the channel's memory: asked first.
+    $("store").addEventListener("click", (e) => {
+      const button = e.currentTarget;
+      if (window.confirm("Store " + $("frequency").textContent + " in channel " + channel() + "?"))
+        set(button, { what: "store", channel: channel() });
+    });
+    $("memory-form").addEventListener("submit", (e) => { e.preventDefault(); });
     for (const b of document.querySelectorAll("[data-mode]"))
       b.addEventListener("click", () => set(b, { what: "mode", mode: b.dataset.mode }));
     for (const b of document.querySelectorAll("[data-filter]"))
