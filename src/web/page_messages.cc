@@ -41,9 +41,9 @@ bool flagField(const json& message, const char* name) {
   return at != message.end() && at->is_boolean() && at->get<bool>();
 }
 
-long long numberField(const json& message, const char* name) {
+long long numberField(const json& message, const char* name, long long missing) {
   const auto at = message.find(name);
-  return at != message.end() && at->is_number_integer() ? at->get<long long>() : 0;
+  return at != message.end() && at->is_number_integer() ? at->get<long long>() : missing;
 }
 
 std::string stateMessage(const rig::RadioView& view, const std::string& callSign) {
@@ -158,8 +158,8 @@ std::optional<rig::RadioSet> pageSet(const json& m, const rig::RadioView& view, 
   } else if (what == "clock") {
     // The station puts its own clock's hour and minute in (the computer's, in UTC).
     set.command = rig::Command::SetTime;
-    set.hour = static_cast<int>(numberField(m, "hour"));
-    set.minute = static_cast<int>(numberField(m, "minute"));
+    set.hour = static_cast<int>(numberField(m, "hour", -1));
+    set.minute = static_cast<int>(numberField(m, "minute", -1));
     if (set.hour < 0 || set.hour > 23 || set.minute < 0 || set.minute > 59) {
       why = "no time to set";
       return std::nullopt;

@@ -22,10 +22,10 @@ namespace paragon::web {
 using json = nlohmann::json;
 
 // A message's field, whatever a page sent in it: its text, flag or whole number, or the empty
-// text, false or 0 for a field missing or of another type (never an exception).
+// text, false or `missing` for a field missing or of another type (never an exception).
 std::string textField(const json& message, const char* name);
 bool flagField(const json& message, const char* name);
-long long numberField(const json& message, const char* name);
+long long numberField(const json& message, const char* name, long long missing = 0);
 
 // A message's text; never an exception (bytes that are no UTF-8 are replaced).
 std::string messageText(const json& message);
