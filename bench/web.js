@@ -1,0 +1,164 @@
+#!/usr/bin/env node
+// The browser station's figures, against the real paragon-rigd and paragon-sim in Debian's
+// chromium: from a dump read (paragon-rigd's trace) to the page's #frequency changed, median and
+// 99th (goal: median at most 50 ms); 50 watching pages (WebSocket clients) for 30 s: the CPU of
+// paragon-rigd (goal at most 1 % of a core) and its RSS (goal at most 16 MB); a frequency typed
+// in the page to its answer, against its pauses x 1.05 + one exchange.
+"use strict";
+
+const { chromium } = require("../tests/browser/node_modules/playwright-core");
+const { spawn, spawnSync } = require("child_process");
+const crypto = require("crypto");
+const fs = require("fs");
+const net = require("net");
+const os = require("os");
+const path = require("path");
+
+const bin = process.env.PARAGON_BIN_DIR || path.join(__dirname, "../build/bin");
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const fastDelay = 0.05;
+
+function freePort() {
+  return new Promise((resolve) => {
+    const s = net.createServer();
+    s.listen(0, "127.0.0.1", () => { const p = s.address().port; s.close(() => resolve(p)); });
+  });
+}
+
+function spread(values) {
+  const v = [...values].sort((a, b) => a - b);
+  return { median: v[Math.floor(v.length / 2)], p99: v[Math.floor(v.length * 0.99)] };
+}
+
+function cpuSeconds(pid) {
+  const fields = fs.readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
+  return (Number(fields[11]) + Number(fields[12])) / 100;  // utime + stime, in ticks of 1/100 s
+}
+
+function rssKb(pid) {
+  const m = fs.readFileSync(`/proc/${pid}/status`, "utf8").match(/VmRSS:\s+(\d+)/);
+  return m ? Number(m[1]) : -1;
+}
+
+// The times (ms since the epoch) of the dumps paragon-rigd read, from its trace.
+function dumpTimes(trace) {
+  return fs.readFileSync(trace, "latin1").split("\n").filter((l) => l.slice(24, 28) === "read")
+    .map((l) => Date.parse(l.slice(0, 23).replace(" ", "T") + "Z"));
+}
+
+// A watching page without a browser: a WebSocket that reads every message and answers pings.
+function watcher(port, cookie) {
+  return new Promise((resolve, reject) => {
+    const socket = net.connect(port, "127.0.0.1", () => {
+      socket.write(`GET /ws HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\nOrigin: http://127.0.0.1:${port}\r\n` +
+        `Cookie: ${cookie}\r\nConnection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n` +
+        `Sec-WebSocket-Key: ${crypto.randomBytes(16).toString("base64")}\r\n\r\n`);
+    });
+    let buffer = Buffer.alloc(0), open = false, messages = 0;
+    socket.on("data", (d) => {
+      buffer = Buffer.concat([buffer, d]);
+      if (!open) {
+        const end = buffer.indexOf("\r\n\r\n");
+        if (end < 0) return;
+        if (!buffer.slice(0, 12).toString().includes("101")) return reject(new Error(buffer.toString()));
+        open = true;
+        buffer = buffer.slice(end + 4);
+        resolve({ socket, count: () => messages });
+      }
+      while (buffer.length >= 2) {
+        let length = buffer[1] & 0x7f, at = 2;
+        if (length === 126) { if (buffer.length < 4) return; length = buffer.readUInt16BE(2); at = 4; }
+        if (length === 127) { if (buffer.length < 10) return; length = Number(buffer.readBigUInt64BE(2)); at = 10; }
+        if (buffer.length < at + length) return;
+        const opcode = buffer[0] & 0x0f, payload = buffer.slice(at, at + length);
+        buffer = buffer.slice(at + length);
+        if (opcode === 0x9) {  // ping: a masked pong with the same payload
+          const mask = crypto.randomBytes(4);
+          const masked = Buffer.from(payload.map((b, i) => b ^ mask[i % 4]));
+          socket.write(Buffer.concat([Buffer.from([0x8a, 0x80 | payload.length]), mask, masked]));
+        } else if (opcode === 0x1) {
+          messages += 1;
+        }
+      }
+    });
+    socket.on("error", reject);
+  });
+}
+
+(async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "paragon-bench-web-"));
+  const env = Object.assign({}, process.env, {
+    PARAGON_USERS: path.join(dir, "users"), PARAGON_PORT: path.join(dir, "radio-link"),
+    PARAGON_POLL: "0.5", PARAGON_TRACE: path.join(dir, "trace"),
+  });
+  fs.writeFileSync(path.join(dir, "PARAGON.USR"), `"W1AW      ","${fastDelay}","8.1 ",0\r\n`);
+  spawnSync(path.join(bin, "paragon-rigd"), ["--add-user", "alice", "--role", "control"], { env, input: "bench-password\n" });
+  const sim = spawn(path.join(bin, "paragon-sim"), ["--link", env.PARAGON_PORT, "--control", path.join(dir, "radio-control")], { stdio: "ignore" });
+  while (!fs.existsSync(env.PARAGON_PORT)) await sleep(20);
+  const port = await freePort(), web = await freePort();
+  const rigd = spawn(path.join(bin, "paragon-rigd"), ["--listen", String(port), "--web", String(web)], { env, cwd: dir, stdio: ["ignore", "ignore", "pipe"] });
+  let said = "";
+  rigd.stderr.on("data", (d) => { said += d; });
+  while (!/serving the radio.*\n/.test(said)) await sleep(20);
+  const browser = await chromium.launch({ executablePath: process.env.PARAGON_CHROMIUM || "/usr/bin/chromium", args: ["--no-sandbox"] });
+  try {
+    const page = await (await browser.newContext()).newPage();
+    await page.goto(`http://127.0.0.1:${web}/`);
+    await page.fill("#user", "alice");
+    await page.fill("#password", "bench-password");
+    await page.click("button[type=submit]");
+    await page.waitForFunction(() => /\d\d\.\d\d\d\.\d\d/.test(document.querySelector("#frequency").textContent));
+    await page.evaluate(() => {
+      window.changes = [];
+      new MutationObserver(() => window.changes.push(performance.timeOrigin + performance.now()))
+        .observe(document.querySelector("#frequency"), { childList: true, characterData: true, subtree: true });
+    });
+    // The dial turned by hand: the first dump after it shows it; the page changes after that.
+    const latencies = [];
+    for (let i = 0; i < 40; ++i) {
+      const before = await page.evaluate(() => window.changes.length);
+      const turned = Date.now();
+      fs.writeFileSync(path.join(dir, "radio-control"), "dial +10\n");
+      await page.waitForFunction((n) => window.changes.length > n, before, { timeout: 5000 });
+      const shown = await page.evaluate((n) => window.changes[n], before);
+      // The dump that showed it: the last one read before the page changed.
+      const dump = dumpTimes(env.PARAGON_TRACE).filter((t) => t >= turned - 1 && t <= shown).pop();
+      if (dump !== undefined) latencies.push(shown - dump);
+      await sleep(100 + Math.random() * 400);
+    }
+    const l = spread(latencies);
+    console.log(`browser station: dump read to #frequency changed: median ${l.median.toFixed(1)} ms, 99th ${l.p99.toFixed(1)} ms (${latencies.length}) (goal: median at most 50 ms)`);
+
+    await page.click("#take-control");
+    await page.waitForFunction(() => document.querySelector("#controller").textContent === "You hold control.");
+    // "07W074", the empty line and "@": eight fast delays, then one status exchange at 1200 baud.
+    const bound = 8 * fastDelay * 1.05 + (31 * 10) / 1200;
+    const tunes = [];
+    for (let i = 0; i < 20; ++i) {
+      const mhz = i % 2 ? "7.074" : "7.075";
+      await page.fill("#tune-frequency", mhz);
+      const t = Date.now();
+      await page.click("#tune");
+      await page.waitForFunction(() => document.querySelector("#outcome").textContent.startsWith("Done"), null, { timeout: 10000 });
+      tunes.push((Date.now() - t) / 1000);
+      await page.evaluate(() => { document.querySelector("#outcome").textContent = ""; });
+    }
+    const tn = spread(tunes);
+    console.log(`browser station: a frequency typed to its answer: median ${tn.median.toFixed(3)} s, worst ${Math.max(...tunes).toFixed(3)} s against ${bound.toFixed(3)} s (pauses x 1.05 + one exchange) (20)`);
+
+    const cookie = (await page.context().cookies()).map((c) => `${c.name}=${c.value}`).join("; ");
+    const watchers = [];
+    for (let i = 0; i < 50; ++i) watchers.push(await watcher(web, cookie));
+    await sleep(2000);
+    const cpu0 = cpuSeconds(rigd.pid), t0 = Date.now();
+    await sleep(30000);
+    const cpu = cpuSeconds(rigd.pid) - cpu0, wall = (Date.now() - t0) / 1000;
+    const got = watchers.reduce((n, w) => n + w.count(), 0);
+    console.log(`browser station: 50 watching pages, poll 0.5 s, ${wall.toFixed(1)} s: paragon-rigd ${cpu.toFixed(2)} s CPU = ${(100 * cpu / wall).toFixed(2)} % of a core (goal at most 1 %), RSS ${rssKb(rigd.pid)} kB (goal at most 16384), ${got} messages delivered`);
+    for (const w of watchers) w.socket.destroy();
+  } finally {
+    await browser.close();
+    rigd.kill("SIGTERM");
+    sim.kill("SIGTERM");
+  }
+})().catch((e) => { console.error(e); process.exit(1); });
