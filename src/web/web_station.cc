@@ -143,7 +143,7 @@ WebStation::WebStation(RigService& rig, StationSettings settings, HttpServer::Ev
   server_ = std::make_unique<HttpServer>(
       settings_.address, 16 * 1024,
       [this](HttpServer::ConnectionId id, const HttpServer::Request& r,
-             HttpServer::Respond respond) { onRequest(id, r, std::move(respond)); },
+             const HttpServer::Respond& respond) { onRequest(id, r, respond); },
       log_, nullptr, settings_.tls);
 }
 

@@ -101,6 +101,19 @@ async function panel(page) {
 
 const text = (page, selector) => page.textContent(selector);
 
+// What a page's own script could do behind its controls: a socket of its own that takes control
+// and sends a set; the station's answer to the set.
+function setBehindThePage(page, fields) {
+  return page.evaluate((f) => new Promise((resolve) => {
+    const ws = new WebSocket("ws://" + location.host + "/ws");
+    ws.onopen = () => {
+      ws.send(JSON.stringify({ type: "take" }));
+      ws.send(JSON.stringify(Object.assign({ type: "set", id: 9 }, f)));
+    };
+    ws.onmessage = (e) => { const m = JSON.parse(e.data); if (m.type === "result") resolve(m); };
+  }), fields);
+}
+
 // A WebSocket asked for by hand: the status of the answer to the upgrade.
 function upgradeStatus(url, headers) {
   return new Promise((resolve, reject) => {
@@ -194,11 +207,7 @@ test("a watcher sees the panel and cannot tune, in the page and at the server", 
   if (!(await page.isDisabled("#take-control"))) throw new Error("a watcher may take control");
   if (!(await page.isDisabled("#tune"))) throw new Error("a watcher's tune button works");
   // The page's script asked around: the server refuses the set all the same.
-  const answer = await page.evaluate(() => new Promise((resolve) => {
-    const ws = new WebSocket("ws://" + location.host + "/ws");
-    ws.onopen = () => { ws.send(JSON.stringify({ type: "take" })); ws.send(JSON.stringify({ type: "set", id: 9, what: "frequency", mhz: "7.074" })); };
-    ws.onmessage = (e) => { const m = JSON.parse(e.data); if (m.type === "result") resolve(m); };
-  }));
+  const answer = await setBehindThePage(page, { what: "frequency", mhz: "7.074" });
   if (answer.ok || answer.error !== "a watcher cannot tune the radio") throw new Error(JSON.stringify(answer));
   if (s.log().includes("frequency 07.074.00")) throw new Error("the watcher's set reached the radio");
 });
@@ -212,11 +221,7 @@ test("two control users: one holds control, the other sees who, and takes it whe
   await alice.waitForFunction(() => document.querySelector("#controller").textContent === "You hold control.");
   await carol.waitForFunction(() => document.querySelector("#controller").textContent === "alice holds control.");
   if (!(await carol.isDisabled("#tune"))) throw new Error("carol may tune while alice holds control");
-  const answer = await carol.evaluate(() => new Promise((resolve) => {
-    const ws = new WebSocket("ws://" + location.host + "/ws");
-    ws.onopen = () => { ws.send(JSON.stringify({ type: "take" })); ws.send(JSON.stringify({ type: "set", id: 3, what: "mode", mode: "AM" })); };
-    ws.onmessage = (e) => { const m = JSON.parse(e.data); if (m.type === "result") resolve(m); };
-  }));
+  const answer = await setBehindThePage(carol, { what: "mode", mode: "AM" });
   if (answer.ok || answer.error !== "take control first") throw new Error(JSON.stringify(answer));
   await alice.context().close();  // the page closes: its control goes
   await carol.waitForFunction(() => document.querySelector("#controller").textContent === "Nobody holds control.");

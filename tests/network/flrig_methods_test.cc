@@ -7,21 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "support/radio_views.h"
+
 namespace paragon::flrig {
 namespace {
 
 using xmlrpc::Value;
 
-rig::RadioView usbOnA() {
-  rig::RadioView view;
-  DecodedStatus s;
-  s.frequency = 1425000;
-  s.mode = findMode("USB ");
-  s.filter = findFilter("2.4");
-  view.take(s);
-  view.known = true;
-  return view;
-}
+rig::RadioView usbOnA() { return testing::usbView(); }
 
 Outcome call(const std::string& method, std::vector<Value> params = {},
              const rig::RadioView& view = usbOnA()) {

@@ -6,20 +6,12 @@
 
 #include <string>
 
+#include "support/radio_views.h"
+
 namespace paragon::web {
 namespace {
 
-rig::RadioView usb() {
-  rig::RadioView view;
-  DecodedStatus s;
-  s.frequency = 1425000;
-  s.mode = findMode("USB ");
-  s.filter = findFilter("2.4");
-  s.stepHz = 100;
-  view.take(s);
-  view.known = true;
-  return view;
-}
+rig::RadioView usb() { return testing::usbView(100); }
 
 TEST(PageMessages, SetsAsThePageAsksForThem) {
   std::string why;
