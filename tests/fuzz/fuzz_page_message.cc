@@ -1,9 +1,10 @@
 // A browser station page's message of any bytes: a set the radio can take, or refused with a
-// reason; never a crash.
+// reason; never a crash. The same bytes as a login form and a Cookie header.
 #include <string>
 #include <string_view>
 
 #include "fuzz/fuzz_target.h"
+#include "web/form_fields.h"
 #include "web/page_messages.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,5 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (set && (set->command == rig::Command::SetFreq || set->command == rig::Command::Step))
     FUZZ_CHECK(set->hz >= rig::kLowestHz && set->hz <= 29'999'990);
   FUZZ_CHECK(!web::stateMessage(view, std::string(text.substr(0, 10))).empty());
+  FUZZ_CHECK(web::formField(text, "user").size() <= size);
+  FUZZ_CHECK(web::cookieValue(text, "paragon_session").size() <= size);
   return 0;
 }

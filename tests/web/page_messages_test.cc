@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/radio_views.h"
+#include "web/form_fields.h"
 
 namespace paragon::web {
 namespace {
@@ -97,6 +98,16 @@ TEST(PageMessages, TheStateIsThePanelsTexts) {
   const json silent = json::parse(stateMessage(rig::RadioView{}, "W1AW"));
   EXPECT_EQ(silent["known"], false);
   EXPECT_FALSE(silent.contains("frequency"));
+}
+
+TEST(RequestFields, TheLoginFormAndTheCookieAsBrowsersWriteThem) {
+  EXPECT_EQ(formField("user=w1aw&password=a+b%21%3d%zz%4", "password"), "a b!=%zz%4");
+  EXPECT_EQ(formField("user=w1aw&password=x", "user"), "w1aw");
+  EXPECT_EQ(formField("username=x&user=y", "user"), "y");
+  EXPECT_EQ(formField("password=x", "user"), "");
+  EXPECT_EQ(cookieValue("theme=dark; paragon_session=abc; x=1", "paragon_session"), "abc");
+  EXPECT_EQ(cookieValue("paragon_sessionx=abc", "paragon_session"), "");
+  EXPECT_EQ(cookieValue("", "paragon_session"), "");
 }
 
 }  // namespace
