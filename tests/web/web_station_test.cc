@@ -1,0 +1,95 @@
+// The browser station's HTTP side on a fake clock: the login and its hold, the session's
+// cookie and its end, the pages behind it, and what another site's page may not do.
+#include "web/web_station.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+#include "support/rig_client.h"
+#include "support/temp_dir.h"
+
+namespace paragon::web {
+namespace {
+
+struct Station : ::testing::Test {
+  testing::TempDir dir;
+  std::atomic<double> now{5000};  // the station's thread reads it
+  RigService rig;
+  std::unique_ptr<WebStation> station;
+
+  Station() {
+    UserAccounts accounts;
+    accounts.put("alice", Role::Control, "right");
+    accounts.write(dir.path + "/users");
+    station = std::make_unique<WebStation>(
+        rig, StationSettings{{"127.0.0.1", 0}, std::nullopt, dir.path + "/users", "W1AW"}, nullptr,
+        [this] { return now.load(); });
+  }
+
+  std::string origin() const { return "http://127.0.0.1:" + std::to_string(station->port()); }
+
+  // One request on a connection of its own; the whole answer.
+  std::string request(const std::string& method, const std::string& target,
+                      const std::string& body = "", const std::string& headers = "") {
+    testing::RigClient c(station->port());
+    c.send(method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" +
+           std::to_string(station->port()) + "\r\nConnection: close\r\n" + headers +
+           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body);
+    return c.readUntil("</html>\n", 5);
+  }
+  std::string login(const std::string& password, const std::string& from = "") {
+    return request("POST", "/login", "user=alice&password=" + password,
+                   "Origin: " + (from.empty() ? origin() : from) + "\r\n");
+  }
+  static std::string cookieOf(const std::string& answer) {
+    const auto at = answer.find("Set-Cookie: paragon_session=");
+    if (at == std::string::npos) return "";
+    const auto start = at + 12;
+    return answer.substr(start, answer.find(';', start) - start);
+  }
+};
+
+TEST_F(Station, ALoginGivesAStrictCookieThatOpensThePanelUntilLogout) {
+  EXPECT_NE(request("GET", "/").find("303 See Other\r\n"), std::string::npos);
+  const std::string answer = login("right");
+  ASSERT_NE(answer.find("303 See Other"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("; Path=/; HttpOnly; SameSite=Strict\r\n"), std::string::npos) << answer;
+  const std::string cookie = cookieOf(answer);
+  ASSERT_EQ(cookie.size(), std::string("paragon_session=").size() + 64);
+  const std::string panel = request("GET", "/", "", "Cookie: " + cookie + "\r\n");
+  EXPECT_NE(panel.find("200 OK"), std::string::npos);
+  EXPECT_NE(panel.find("id=\"frequency\""), std::string::npos);
+  EXPECT_NE(panel.find("Content-Security-Policy: default-src 'self'"), std::string::npos);
+  request("POST", "/logout", "", "Origin: " + origin() + "\r\nCookie: " + cookie + "\r\n");
+  EXPECT_NE(request("GET", "/", "", "Cookie: " + cookie + "\r\n").find("303"), std::string::npos);
+  // Twelve hours end a session.
+  const std::string again = cookieOf(login("right"));
+  now = now + kSessionSeconds + 1;
+  EXPECT_NE(request("GET", "/", "", "Cookie: " + again + "\r\n").find("303"), std::string::npos);
+}
+
+TEST_F(Station, FiveFailuresHoldTheAddressForAMinuteOnTheStationsClock) {
+  for (int i = 0; i < 5; ++i) {
+    const std::string refused = login("wrong");
+    EXPECT_NE(refused.find("401 Unauthorized"), std::string::npos) << i;
+    EXPECT_NE(refused.find("Wrong user or password."), std::string::npos);
+  }
+  const std::string held = login("right");
+  EXPECT_NE(held.find("429 Too Many Requests"), std::string::npos) << held;
+  EXPECT_NE(held.find("try again in 60 s."), std::string::npos) << held;
+  now = now + 61;
+  EXPECT_NE(login("right").find("303 See Other"), std::string::npos);
+}
+
+TEST_F(Station, AnotherSitesFormIsRefusedAndThePagesAreTheStationsOwn) {
+  EXPECT_NE(login("right", "http://evil.example").find("403 Forbidden"), std::string::npos);
+  EXPECT_NE(request("GET", "/station.js").find("text/javascript"), std::string::npos);
+  EXPECT_NE(request("GET", "/panel.html").find("404"), std::string::npos);  // only behind "/"
+  EXPECT_NE(request("GET", "/../etc/passwd").find("404"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace paragon::web
