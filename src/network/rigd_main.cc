@@ -250,6 +250,8 @@ int serve(RadioSession& s, RigService& rig, double pollSeconds) {
 std::optional<web::StationSettings> stationSettings(const Arguments& args) {
   if (!args.web) return std::nullopt;
   web::StationSettings station{*args.web, std::nullopt, web::usersFilePath(), ""};
+  if (const char* folder = environmentValue("PARAGON_MEMORIES"); folder && *folder)
+    station.memoriesDir = folder;
   if (!args.webCert.empty() || !args.webKey.empty()) {
     if (args.webCert.empty() || args.webKey.empty())
       throw ProgramEnd{2, "TLS needs both --web-cert FILE and --web-key FILE"};

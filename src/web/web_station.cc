@@ -10,9 +10,12 @@
 
 #include "network/flrig_methods.h"
 #include "network/rig_protocol.h"
+#include "platform/fault.h"
 #include "platform/program_end.h"
+#include "platform/whole_file.h"
 #include "radio/status_texts.h"
 #include "web/form_fields.h"
+#include "web/memory_pages.h"
 #include "web/page_messages.h"
 #include "web/web_assets.h"
 
@@ -200,6 +203,7 @@ void WebStation::onRequest(HttpServer::ConnectionId, const HttpServer::Request& 
   }
   if (r.method != "GET") return respond(page(405, "text/plain", "not here\n"));
   if (path == "/login") return respond(loginPage(200, ""));
+  if (path == "/memories" || path.rfind("/memories/", 0) == 0) return respond(memories(r, path));
   if (path == "/" || path == "/index.html") {
     if (!sessionOf(r)) return respond(redirect("/login"));
     return respond(
@@ -208,6 +212,44 @@ void WebStation::onRequest(HttpServer::ConnectionId, const HttpServer::Request& 
   if (const Asset* a = findAsset(path); a && path != "/panel.html")
     return respond(page(200, std::string(a->contentType), std::string(a->content)));
   respond(page(404, "text/plain", "no such page\n"));
+}
+
+HttpServer::Response WebStation::memories(const HttpServer::Request& r, const std::string& path) {
+  if (!sessionOf(r)) return redirect("/login");
+  if (path == "/memories")
+    return page(200, "text/html; charset=utf-8", std::string(findAsset("/memories.html")->content));
+  if (path == "/memories/files")
+    return page(200, "application/json", memoryFilesListing(settings_.memoriesDir));
+  const std::string query = r.target.find('?') == std::string::npos
+                                ? std::string()
+                                : r.target.substr(r.target.find('?') + 1);
+  const std::string name = formField(query, "name");
+  std::string why;
+  const auto file = memoryFilePath(settings_.memoriesDir, name, why);
+  if (!file) return page(400, "text/plain", why + "\n");
+  std::error_code e;
+  if (!std::filesystem::exists(*file, e)) return page(404, "text/plain", "no file " + name + "\n");
+  try {
+    if (path == "/memories/file") return page(200, "application/json", memoryGrid(*file));
+    if (path == "/memories/download") {
+      const bool csv = formField(query, "as") == "csv";
+      HttpServer::Response download;
+      if (csv) {
+        const auto text = memoryCsv(*file, why);
+        if (!text) return page(409, "text/plain", "not exported as CSV: " + why + "\n");
+        download = page(200, "text/csv; charset=windows-1252", *text);
+      } else {
+        download = page(200, "application/octet-stream", readWholeFile(*file, 62 * 24));
+      }
+      const std::string stem = name.substr(0, name.find('.'));
+      download.headers.emplace_back(
+          "Content-Disposition", "attachment; filename=\"" + (csv ? stem + ".csv" : name) + "\"");
+      return download;
+    }
+  } catch (const Fault& f) {
+    return page(422, "text/plain", std::string(f.what()) + "\n");
+  }
+  return page(404, "text/plain", "no such page\n");
 }
 
 void WebStation::onMessage(PageId id, std::string_view text) {

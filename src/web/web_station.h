@@ -26,7 +26,8 @@ struct StationSettings {
   ListenAddress address;
   std::optional<HttpServer::Tls> tls;  // required off loopback
   std::filesystem::path usersFile;
-  std::string callSign;  // as the panel shows it
+  std::string callSign;                     // as the panel shows it
+  std::filesystem::path memoriesDir = ".";  // the memory files the memories page lists
 };
 
 // Whether the station may listen there as asked: only loopback without TLS, and only with a
@@ -54,6 +55,8 @@ class WebStation {
   struct Page;
   void onRequest(HttpServer::ConnectionId id, const HttpServer::Request& r,
                  const HttpServer::Respond& respond);
+  // The memories page and its data, behind a session.
+  HttpServer::Response memories(const HttpServer::Request& r, const std::string& path);
   void onMessage(PageId id, std::string_view text);
   void onClosed(PageId id);
   void sendControl();

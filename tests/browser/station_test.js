@@ -201,6 +201,43 @@ test("a channel stored (asked first) and recalled, A=B and the radio's time from
   if (!clock.startsWith(String(now.getUTCHours()) + ":")) throw new Error("the radio's time " + clock + ", UTC " + hhmm);
 });
 
+// A PMF file of records as the programs write them: the number, then channel, MHz, kHz, mode,
+// filter and tag, 24 bytes each.
+function pmf(records) {
+  return Buffer.concat(records.map((r, i) => {
+    const b = Buffer.alloc(24);
+    b.writeInt16LE(i + 1, 0);
+    b.write(r.join(""), 2, "latin1");
+    return b;
+  }));
+}
+
+test("the memories page lists the folder's files and shows one's 62 channels, sorted by any column", async (browser, s) => {
+  fs.writeFileSync(path.join(s.dir, "MINE.PMF"), pmf([
+    ["15", "14", "0740", "USB ", "2.4", "FT8 20 "],
+    ["03", "07", "0300", "CW  ", ".50", "CW 40  "],
+  ]));
+  const page = await login(browser, s, "bob");
+  await panel(page);
+  await page.click("#memories-link");
+  await page.click('[data-file="MINE.PMF"]');
+  await page.waitForSelector('tr[data-channel="15"] td[data-field="tag"]');
+  const rows = await page.$$eval("table#memories tbody tr", (trs) => trs.map((t) => t.dataset.channel));
+  if (rows.length !== 62 || rows[0] !== "00" || rows[61] !== "61") throw new Error("rows: " + rows.join(","));
+  const fifteen = await page.$$eval('tr[data-channel="15"] td', (tds) => tds.map((t) => t.dataset.field + "=" + t.textContent));
+  if (fifteen.join(" ") !== "channel=15 frequency=14.0740 mode=USB filter=2.4 tag=FT8 20")
+    throw new Error("channel 15: " + fifteen.join(" "));
+  await page.click('[data-sort="frequency"]');
+  const first = await page.$$eval("table#memories tbody tr", (trs) => trs.slice(0, 2).map((t) => t.dataset.channel));
+  if (first.join() !== "03,15") throw new Error("sorted by frequency: " + first.join());
+  const csv = await page.context().request.get(s.url + "/memories/download?as=csv&name=MINE.PMF");
+  if (!csv.ok() || !(await csv.text()).includes("14.074")) throw new Error("CSV: " + csv.status());
+  const bytes = await (await page.context().request.get(s.url + "/memories/download?name=MINE.PMF")).body();
+  if (!bytes.equals(fs.readFileSync(path.join(s.dir, "MINE.PMF")))) throw new Error("the PMF download differs");
+  const escape = await page.context().request.get(s.url + "/memories/file?name=../users");
+  if (escape.status() !== 400) throw new Error("a path was taken: " + escape.status());
+});
+
 test("a watcher sees the panel and cannot tune, in the page and at the server", async (browser, s) => {
   const page = await login(browser, s, "bob");
   await panel(page);

@@ -1,0 +1,119 @@
+#include "web/memory_pages.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <ctime>
+#include <system_error>
+
+#include "exchange/csv_exchange.h"
+#include "exchange/pmf_io.h"
+#include "platform/cp437.h"
+#include "web/page_messages.h"
+
+namespace paragon::web {
+namespace {
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+bool isMemoryName(std::string_view name) {
+  const auto dot = name.find('.');
+  if (dot == std::string_view::npos || dot == 0 || dot > 8 || name.size() != dot + 4) return false;
+  const std::string_view ext = name.substr(dot + 1);
+  if (!((ext[0] == 'P' || ext[0] == 'p') && (ext[1] == 'M' || ext[1] == 'm') &&
+        (ext[2] == 'F' || ext[2] == 'f')))
+    return false;
+  for (const char c : name.substr(0, dot))
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+          c == '-'))
+      return false;
+  return true;
+}
+
+std::string modifiedText(const std::filesystem::path& p) {
+  std::error_code e;
+  const auto written = std::filesystem::last_write_time(p, e);
+  if (e) return "";
+  const auto system = std::chrono::file_clock::to_sys(written);
+  const std::time_t t = std::chrono::system_clock::to_time_t(system);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> memoryFilePath(const std::filesystem::path& dir,
+                                                    std::string_view name, std::string& why) {
+  if (!isMemoryName(name)) {
+    why = "a memory file is named with up to eight letters, digits, '_' or '-' and .PMF";
+    return std::nullopt;
+  }
+  return dir / std::string(name);
+}
+
+std::string memoryFilesListing(const std::filesystem::path& dir) {
+  json files = json::array();
+  std::error_code e;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, e)) {
+    const std::string name = entry.path().filename().string();
+    std::error_code t;
+    if (!isMemoryName(name) || !entry.is_regular_file(t)) continue;
+    const auto size = entry.file_size(t);
+    files.push_back({{"name", name},
+                     {"records", t ? 0 : static_cast<long long>(size / 24)},
+                     {"date", modifiedText(entry.path())}});
+  }
+  std::sort(files.begin(), files.end(),
+            [](const json& a, const json& b) { return a["name"] < b["name"]; });
+  return messageText(files);
+}
+
+std::string memoryGrid(const std::filesystem::path& path) {
+  exchange::requirePlainFile(path);
+  const exchange::PmfContents contents = exchange::readPmf(path);
+  std::array<json, 62> rows;
+  for (int ch = 0; ch < 62; ++ch) {
+    const std::string channel = {static_cast<char>('0' + ch / 10),
+                                 static_cast<char>('0' + ch % 10)};
+    rows[static_cast<std::size_t>(ch)] = {{"channel", channel}, {"inUse", false}};
+  }
+  for (const MemoryRecord& r : contents.records) {
+    const int ch = (r.channel[0] - '0') * 10 + (r.channel[1] - '0');
+    if (ch < 0 || ch > 61) continue;
+    json& row = rows[static_cast<std::size_t>(ch)];
+    if (row["inUse"] == true) continue;  // a channel held twice: the first, and it is named
+    row = {{"channel", r.channel},
+           {"inUse", true},
+           {"record", r.recordNumber},
+           {"frequency", r.mhz + "." + r.khz},
+           {"mode", trimmed(r.mode)},
+           {"filter", r.xtal},
+           {"tag", cp437ToUtf8(trimmed(r.alphaTag))}};
+  }
+  json damaged = json::array(), twice = json::array();
+  for (const auto& d : contents.damaged)
+    damaged.push_back({{"record", d.line}, {"reason", d.reason}});
+  for (const ChannelTwice& t : contents.channelsTwice)
+    twice.push_back({{"channel", t.channel}, {"records", {t.first, t.second}}});
+  return messageText(
+      {{"name", path.filename().string()}, {"rows", rows}, {"damaged", damaged}, {"twice", twice}});
+}
+
+std::optional<std::string> memoryCsv(const std::filesystem::path& path, std::string& why) {
+  exchange::requirePlainFile(path);
+  const exchange::PmfContents contents = exchange::readPmf(path);
+  for (const MemoryRecord& r : contents.records)
+    if (const auto problem = exchange::exportProblem(r)) {
+      why = "record " + std::to_string(r.recordNumber) + ": " + *problem;
+      return std::nullopt;
+    }
+  return exchange::exportCsv(contents.records);
+}
+
+}  // namespace paragon::web

@@ -1,0 +1,26 @@
+#pragma once
+// The memories page's data: the memory files of the station's folder, and one file's 62
+// channels as the grid shows them, read as paragon-pmf reads a file (nothing trusted, the
+// damaged records and the channels held twice named).
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace paragon::web {
+
+// The folder's PMF files: [{"name":"PARAGON.PMF","records":12,"date":"2026-12-22 09:15"}].
+std::string memoryFilesListing(const std::filesystem::path& dir);
+// The path of a memory file named as the programs name one (eight characters and ".PMF"), in
+// `dir`; nothing, with the reason, for any other name (a path included).
+std::optional<std::filesystem::path> memoryFilePath(const std::filesystem::path& dir,
+                                                    std::string_view name, std::string& why);
+// {"name":..,"rows":[62 of {"channel":"07","inUse":true,"frequency":"14.2250","mode":"USB",
+// "filter":"2.4","tag":"FT8 20"}],"damaged":[{"record":3,"reason":..}],"twice":[..]}.
+// Raises the Fault of a file that cannot be read.
+std::string memoryGrid(const std::filesystem::path& path);
+// The file as CSV, as paragon-pmf exports it; nothing, with the reason, when a record cannot be
+// exported. Raises the Fault of a file that cannot be read.
+std::optional<std::string> memoryCsv(const std::filesystem::path& path, std::string& why);
+
+}  // namespace paragon::web
