@@ -65,7 +65,7 @@
       const b = document.createElement("button");
       b.type = "button";
       b.dataset.file = f.name;
-      b.textContent = f.name + " (" + f.records + " records, " + f.date + ")";
+      b.textContent = f.name + " (" + f.records + (f.records === 1 ? " record, " : " records, ") + f.date + ")";
       b.addEventListener("click", () => open(f.name));
       li.appendChild(b);
       ul.appendChild(li);
