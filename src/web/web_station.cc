@@ -103,8 +103,15 @@ WebStation::WebStation(RigService& rig, StationSettings settings, HttpServer::Ev
 }
 
 WebStation::~WebStation() {
-  server_.reset();
+  // Nothing of a page may outlive the server its socket belongs to: the sets' answers that hold
+  // a page's socket go first, then the pages (no new one is taken meanwhile), then the server.
   rig_.dropSetsOf(SetOwner::Server::Web);
+  {
+    std::lock_guard lock(pagesMutex_);
+    closing_ = true;
+    pages_.clear();
+  }
+  server_.reset();
 }
 
 std::string WebStation::address() const {
@@ -149,6 +156,7 @@ void WebStation::onRequest(HttpServer::ConnectionId, const HttpServer::Request& 
       std::string state;
       {
         std::lock_guard lock(pagesMutex_);
+        if (closing_) return;
         pages_[id] = std::make_shared<Page>(Page{socket, token, s});
         state = lastState_;
       }

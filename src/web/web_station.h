@@ -78,6 +78,7 @@ class WebStation {
   std::mutex pagesMutex_;
   std::map<PageId, std::shared_ptr<Page>> pages_;
   std::string lastState_;               // the last status pushed, for a page that opens
+  bool closing_ = false;                // the station is ending: no page is taken any more
   std::unique_ptr<HttpServer> server_;  // last: its thread uses everything above
 };
 

@@ -91,5 +91,20 @@ TEST_F(Station, AnotherSitesFormIsRefusedAndThePagesAreTheStationsOwn) {
   EXPECT_NE(request("GET", "/../etc/passwd").find("404"), std::string::npos);
 }
 
+// The station ends (the program stops) with a page open and its set waiting: nothing of the page
+// outlives the server it belongs to.
+TEST_F(Station, ItEndsWithAPageOpenAndItsSetWaiting) {
+  const std::string cookie = cookieOf(login("right"));
+  testing::RigClient page(station->port());
+  page.send("GET /ws HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(station->port()) +
+            "\r\nOrigin: " + origin() + "\r\nCookie: " + cookie +
+            "\r\nConnection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n"
+            "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n");
+  EXPECT_NE(page.readUntil("\"type\":\"control\"").find("101 Switching Protocols"),
+            std::string::npos);
+  station.reset();
+  EXPECT_TRUE(page.closedByServer());
+}
+
 }  // namespace
 }  // namespace paragon::web
