@@ -143,72 +143,12 @@ void WebStation::onRequest(HttpServer::ConnectionId, const HttpServer::Request& 
   refreshAccounts();
   const std::string path = r.target.substr(0, r.target.find('?'));
   const std::string origin = (settings_.tls ? "https://" : "http://") + r.host;
-  // A form or a socket from another site's page is refused: browsers name the page's origin.
-  const bool sameOrigin = r.origin.empty() || r.origin == origin;
-  if (r.upgrade && path == "/ws") {
-    std::string token;
-    const auto session = sessionOf(r, &token);
-    if (r.origin != origin) return respond(page(403, "text/plain", "not from this station\n"));
-    if (!session) return respond(page(401, "text/plain", "log in first\n"));
-    const PageId id = ++lastPage_;
-    auto events = std::make_shared<SocketEvents>();
-    events->opened = [this, id, token, s = *session](const std::shared_ptr<WebSocket>& socket) {
-      std::string state;
-      {
-        std::lock_guard lock(pagesMutex_);
-        if (closing_) return;
-        pages_[id] = std::make_shared<Page>(Page{socket, token, s});
-        state = lastState_;
-      }
-      socket->send(
-          messageText(json{{"type", "hello"}, {"user", s.user}, {"role", roleName(s.role)}}));
-      socket->send(state.empty() ? stateMessage(rig_.view(), settings_.callSign) : state);
-      sendControl();
-    };
-    events->message = [this, id](std::string_view text) { onMessage(id, text); };
-    events->closed = [this, id] { onClosed(id); };
-    HttpServer::Response accept;
-    accept.upgrade = events;
-    return respond(accept);
-  }
-  if (r.method == "POST" && !sameOrigin)
+  if (r.upgrade && path == "/ws") return respond(openPage(r, origin));
+  // A form from another site's page is refused: browsers name the page's origin.
+  if (r.method == "POST" && !r.origin.empty() && r.origin != origin)
     return respond(page(403, "text/plain", "not from this station\n"));
-  if (path == "/login" && r.method == "POST") {
-    const std::string user = formField(r.body, "user");
-    const auto login = sessions_.login(accounts_, r.peerHost, user, formField(r.body, "password"));
-    if (login.result == WebSessions::Login::Held)
-      return respond(loginPage(429, "Too many failed logins from this address: try again in " +
-                                        std::to_string(static_cast<int>(std::ceil(login.heldFor))) +
-                                        " s."));
-    if (login.result == WebSessions::Login::Refused) {
-      std::string why;
-      log("login refused from " + r.peerHost + " (user " +
-          (validUserName(user, why) ? user : std::string("?")) + ")");
-      return respond(loginPage(401, "Wrong user or password."));
-    }
-    log("login: " + user + " from " + r.peerHost);
-    HttpServer::Response r303 = redirect("/");
-    r303.headers.emplace_back("Set-Cookie", std::string(kCookie) + "=" + login.token +
-                                                "; Path=/; HttpOnly; SameSite=Strict" +
-                                                (settings_.tls ? "; Secure" : ""));
-    return respond(r303);
-  }
-  if (path == "/logout" && r.method == "POST") {
-    std::string token;
-    sessionOf(r, &token);
-    sessions_.logout(token);
-    std::vector<std::shared_ptr<WebSocket>> closing;
-    {
-      std::lock_guard lock(pagesMutex_);
-      for (const auto& [id, p] : pages_)
-        if (p->token == token) closing.push_back(p->socket);
-    }
-    for (const auto& s : closing) s->close();
-    HttpServer::Response r303 = redirect("/login");
-    r303.headers.emplace_back(
-        "Set-Cookie", std::string(kCookie) + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Strict");
-    return respond(r303);
-  }
+  if (path == "/login" && r.method == "POST") return respond(login(r));
+  if (path == "/logout" && r.method == "POST") return respond(logout(r));
   if (r.method != "GET") return respond(page(405, "text/plain", "not here\n"));
   if (path == "/login") return respond(loginPage(200, ""));
   if (path == "/memories" || path.rfind("/memories/", 0) == 0) return respond(memories(r, path));
@@ -217,9 +157,76 @@ void WebStation::onRequest(HttpServer::ConnectionId, const HttpServer::Request& 
     return respond(
         page(200, "text/html; charset=utf-8", std::string(findAsset("/panel.html")->content)));
   }
-  if (const Asset* a = findAsset(path); a && path != "/panel.html")
+  // The pages are served behind their paths, which look at the session; the rest as they are.
+  if (const Asset* a = findAsset(path); a && path != "/panel.html" && path != "/memories.html")
     return respond(page(200, std::string(a->contentType), std::string(a->content)));
   respond(page(404, "text/plain", "no such page\n"));
+}
+
+HttpServer::Response WebStation::openPage(const HttpServer::Request& r, const std::string& origin) {
+  std::string token;
+  const auto session = sessionOf(r, &token);
+  // A socket from another site's page, or none named, is refused.
+  if (r.origin != origin) return page(403, "text/plain", "not from this station\n");
+  if (!session) return page(401, "text/plain", "log in first\n");
+  const PageId id = ++lastPage_;
+  auto events = std::make_shared<SocketEvents>();
+  events->opened = [this, id, token, s = *session](const std::shared_ptr<WebSocket>& socket) {
+    std::string state;
+    {
+      std::lock_guard lock(pagesMutex_);
+      if (closing_) return;
+      pages_[id] = std::make_shared<Page>(Page{socket, token, s});
+      state = lastState_;
+    }
+    socket->send(
+        messageText(json{{"type", "hello"}, {"user", s.user}, {"role", roleName(s.role)}}));
+    socket->send(state.empty() ? stateMessage(rig_.view(), settings_.callSign) : state);
+    sendControl();
+  };
+  events->message = [this, id](std::string_view text) { onMessage(id, text); };
+  events->closed = [this, id] { onClosed(id); };
+  HttpServer::Response accept;
+  accept.upgrade = events;
+  return accept;
+}
+
+HttpServer::Response WebStation::login(const HttpServer::Request& r) {
+  const std::string user = formField(r.body, "user");
+  const auto login = sessions_.login(accounts_, r.peerHost, user, formField(r.body, "password"));
+  if (login.result == WebSessions::Login::Held)
+    return loginPage(429, "Too many failed logins from this address: try again in " +
+                              std::to_string(static_cast<int>(std::ceil(login.heldFor))) + " s.");
+  if (login.result == WebSessions::Login::Refused) {
+    std::string why;
+    log("login refused from " + r.peerHost + " (user " +
+        (validUserName(user, why) ? user : std::string("?")) + ")");
+    return loginPage(401, "Wrong user or password.");
+  }
+  log("login: " + user + " from " + r.peerHost);
+  HttpServer::Response r303 = redirect("/");
+  r303.headers.emplace_back("Set-Cookie", std::string(kCookie) + "=" + login.token +
+                                              "; Path=/; HttpOnly; SameSite=Strict" +
+                                              (settings_.tls ? "; Secure" : ""));
+  return r303;
+}
+
+// The session ends, and its pages close (which lets go of the control one of them held).
+HttpServer::Response WebStation::logout(const HttpServer::Request& r) {
+  std::string token;
+  sessionOf(r, &token);
+  sessions_.logout(token);
+  std::vector<std::shared_ptr<WebSocket>> closing;
+  {
+    std::lock_guard lock(pagesMutex_);
+    for (const auto& [id, p] : pages_)
+      if (p->token == token) closing.push_back(p->socket);
+  }
+  for (const auto& s : closing) s->close();
+  HttpServer::Response r303 = redirect("/login");
+  r303.headers.emplace_back(
+      "Set-Cookie", std::string(kCookie) + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Strict");
+  return r303;
 }
 
 HttpServer::Response WebStation::memories(const HttpServer::Request& r, const std::string& path) {

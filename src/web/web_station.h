@@ -55,6 +55,10 @@ class WebStation {
   struct Page;
   void onRequest(HttpServer::ConnectionId id, const HttpServer::Request& r,
                  const HttpServer::Respond& respond);
+  // A page's WebSocket, taken with a session and the station's own origin.
+  HttpServer::Response openPage(const HttpServer::Request& r, const std::string& origin);
+  HttpServer::Response login(const HttpServer::Request& r);
+  HttpServer::Response logout(const HttpServer::Request& r);
   // The memories page and its data, behind a session.
   HttpServer::Response memories(const HttpServer::Request& r, const std::string& path);
   void onMessage(PageId id, std::string_view text);
