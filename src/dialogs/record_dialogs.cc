@@ -9,6 +9,7 @@
 #include "foundations/field_text.h"
 #include "memfile/memory.h"
 #include "memfile/radio_values.h"
+#include "memfile/record_entry.h"
 #include "screen/field_editor.h"
 #include "screen/screen_ops.h"
 
@@ -21,31 +22,6 @@ constexpr int kNoticeRow = 23;
 // Said on the notice row while the form is up.
 constexpr std::string_view kSecondConfirmKey =
     "Ctrl-W confirms as F10 does (for terminals that keep F10 for their menu)";
-
-std::string cleanMode(std::string text) {
-  text = upperCase(text);
-  keepOnly(text, kLettersAndBlank);
-  return padRight(trimLeft(text), 4);
-}
-
-std::string cleanFilter(std::string text) { return keepOnly(text, std::string(kDigits) + "."); }
-
-std::string cleanTag(std::string text) {
-  text = upperCase(text);
-  keepOnly(text, std::string(kLettersAndBlank) + std::string(kDigits));
-  return padRight(text, kTagLength);
-}
-
-std::string cleanFrequency(std::string text) { return keepOnly(text, std::string(kDigits) + "."); }
-
-std::string cleanChannel(std::string text) {
-  keepOnly(text, kDigits);
-  return padZerosLeft(2, text);
-}
-
-bool isFrequency(const std::string& text) { return hasOneDot(text) && frequencyInRange(text); }
-bool isMode(const std::string& text) { return findMode(text) != nullptr; }
-bool isFilter(const std::string& text) { return findFilter(text) != nullptr; }
 
 // The five fields of the record form, in the order Tab steps through them: each is edited one
 // column before where its value is shown, on its row below the form's first field row.

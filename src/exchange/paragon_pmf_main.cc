@@ -102,7 +102,6 @@ PmfContents readChecked(const std::string& file) {
   PmfContents contents = readPmf(file);
   for (const RefusedRow& d : contents.damaged)
     say(shownControls(file) + ": record " + std::to_string(d.line) + " left out: " + d.reason);
-  contents.channelsTwice = channelsHeldTwice(contents.records);
   for (const ChannelTwice& t : contents.channelsTwice)
     say(shownControls(file) + ": channel " + twoDigits(t.channel) + " is in records " +
         std::to_string(t.first) + " and " + std::to_string(t.second) +

@@ -18,7 +18,12 @@ void requirePlainFile(const std::filesystem::path& path) {
                     " is not a regular file (a FIFO): it is read only from a plain file");
 }
 
-PmfContents readPmf(const std::filesystem::path& path) {
+std::optional<std::string> decodeProblem(const MemoryRecord& r) {
+  if (const auto problem = fromRecord(r).problem) return problem->reason;
+  return std::nullopt;
+}
+
+PmfContents readPmf(const std::filesystem::path& path, RecordRule rule) {
   const std::string name = path.filename().string();
   requirePlainFile(path);
   // Nothing past what 62 records need is read, and one byte more to see there is more.
@@ -36,7 +41,7 @@ PmfContents readPmf(const std::filesystem::path& path) {
     std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), kRecordSize, b.begin());
     MemoryRecord r = MemoryRecord::fromBytes(b);
     r.recordNumber = static_cast<std::int16_t>(at / kRecordSize + 1);
-    if (const auto problem = exportProblem(r))
+    if (const auto problem = rule(r))
       contents.damaged.push_back({r.recordNumber, *problem});
     else
       contents.records.push_back(r);
@@ -45,6 +50,7 @@ PmfContents readPmf(const std::filesystem::path& path) {
     throw Fault(errc::kBadFileMode, path.string(),
                 name + " is no PMF file: none of its " + std::to_string(contents.damaged.size()) +
                     " records is a memory record (the first: " + contents.damaged[0].reason + ")");
+  contents.channelsTwice = channelsHeldTwice(contents.records);
   return contents;
 }
 

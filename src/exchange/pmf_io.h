@@ -3,6 +3,7 @@
 // and no trust in the file.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,17 @@ struct PmfContents {
 // for a writer; anything else is left to the read (which reads a device only so far).
 void requirePlainFile(const std::filesystem::path& path);
 
-// Reads a PMF file, never more of it than 62 records and one byte. A file that is no PMF file
+// Why a record is left out of what is read, or nothing when it is taken.
+using RecordRule = std::optional<std::string> (*)(const MemoryRecord&);
+// A record the programs read: its channel and frequency are what a record holds (its mode and
+// filter may be ones the radio does not know).
+std::optional<std::string> decodeProblem(const MemoryRecord& r);
+
+// Reads a PMF file, never more of it than 62 records and one byte, leaving out the records that
+// `rule` refuses (by default those that cannot be exported as CSV). A file that is no PMF file
 // (a size that is no whole number of records, more than 62 records, no record that is one) is
 // refused (kBadFileMode, the reason as its hint); a missing or unreadable file raises its fault.
-PmfContents readPmf(const std::filesystem::path& path);
+PmfContents readPmf(const std::filesystem::path& path, RecordRule rule = exportProblem);
 
 // An existing plain file at `path` about to be replaced: refused without `replace`, or while
 // another program holds it open; otherwise held locked until the returned file goes (none when

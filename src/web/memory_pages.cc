@@ -8,7 +8,10 @@
 
 #include "exchange/csv_exchange.h"
 #include "exchange/pmf_io.h"
+#include "memfile/memory.h"
 #include "platform/cp437.h"
+#include "platform/whole_file.h"
+#include "web/memory_edits.h"
 #include "web/page_messages.h"
 
 namespace paragon::web {
@@ -74,9 +77,16 @@ std::string memoryFilesListing(const std::filesystem::path& dir) {
   return messageText(files);
 }
 
+GridTexts gridTexts(const Memory& m) {
+  return {recordMhz(m.frequency) + "." + recordKhz(m.frequency), trimmed(m.modeText()),
+          m.filterText(), cp437ToUtf8(trimmed(m.tag))};
+}
+
 std::string memoryGrid(const std::filesystem::path& path) {
   exchange::requirePlainFile(path);
-  const exchange::PmfContents contents = exchange::readPmf(path);
+  // The version first: a save refuses the file when it changed after this read.
+  const std::string version = memoryVersion(readWholeFile(path, (kMaxRecords + 1) * kRecordSize));
+  const exchange::PmfContents contents = exchange::readPmf(path, exchange::decodeProblem);
   std::array<json, 62> rows;
   for (int ch = 0; ch < 62; ++ch) {
     const std::string channel = {static_cast<char>('0' + ch / 10),
@@ -84,25 +94,30 @@ std::string memoryGrid(const std::filesystem::path& path) {
     rows[static_cast<std::size_t>(ch)] = {{"channel", channel}, {"inUse", false}};
   }
   for (const MemoryRecord& r : contents.records) {
-    const int ch = (r.channel[0] - '0') * 10 + (r.channel[1] - '0');
-    if (ch < 0 || ch > 61) continue;
-    json& row = rows[static_cast<std::size_t>(ch)];
+    const Memory m = fromRecord(r).memory;
+    json& row = rows[static_cast<std::size_t>(m.channel)];
     if (row["inUse"] == true) continue;  // a channel held twice: the first, and it is named
+    const GridTexts t = gridTexts(m);
     row = {{"channel", r.channel},
            {"inUse", true},
            {"record", r.recordNumber},
-           {"frequency", r.mhz + "." + r.khz},
-           {"mode", trimmed(r.mode)},
-           {"filter", r.xtal},
-           {"tag", cp437ToUtf8(trimmed(r.alphaTag))}};
+           {"frequency", t.frequency},
+           {"mode", t.mode},
+           {"filter", t.filter},
+           {"tag", t.tag}};
   }
   json damaged = json::array(), twice = json::array();
   for (const auto& d : contents.damaged)
     damaged.push_back({{"record", d.line}, {"reason", d.reason}});
   for (const ChannelTwice& t : contents.channelsTwice)
     twice.push_back({{"channel", t.channel}, {"records", {t.first, t.second}}});
-  return messageText(
-      {{"name", path.filename().string()}, {"rows", rows}, {"damaged", damaged}, {"twice", twice}});
+  json grid = {{"name", path.filename().string()},
+               {"version", version},
+               {"rows", rows},
+               {"damaged", damaged},
+               {"twice", twice}};
+  if (const std::string held = heldElsewhere(path); !held.empty()) grid["readOnly"] = held;
+  return messageText(grid);
 }
 
 std::optional<std::string> memoryCsv(const std::filesystem::path& path, std::string& why) {

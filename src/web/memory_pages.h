@@ -7,7 +7,18 @@
 #include <string>
 #include <string_view>
 
+namespace paragon {
+struct Memory;
+}
+
 namespace paragon::web {
+
+// A memory's cells as the grid shows them and a page sends them back unchanged: "14.2250",
+// "USB", "2.4", and the tag in UTF-8 without its trailing blanks.
+struct GridTexts {
+  std::string frequency, mode, filter, tag;
+};
+GridTexts gridTexts(const Memory& m);
 
 // The folder's PMF files: [{"name":"PARAGON.PMF","records":12,"date":"2026-12-22 09:15"}].
 std::string memoryFilesListing(const std::filesystem::path& dir);
@@ -15,8 +26,9 @@ std::string memoryFilesListing(const std::filesystem::path& dir);
 // `dir`; nothing, with the reason, for any other name (a path included).
 std::optional<std::filesystem::path> memoryFilePath(const std::filesystem::path& dir,
                                                     std::string_view name, std::string& why);
-// {"name":..,"rows":[62 of {"channel":"07","inUse":true,"frequency":"14.2250","mode":"USB",
-// "filter":"2.4","tag":"FT8 20"}],"damaged":[{"record":3,"reason":..}],"twice":[..]}.
+// {"name":..,"version":..,"rows":[62 of {"channel":"07","inUse":true,"frequency":"14.2250",
+// "mode":"USB","filter":"2.4","tag":"FT8 20"}],"damaged":[{"record":3,"reason":..}],
+// "twice":[..]}, and "readOnly" with the reason while another program holds the file open.
 // Raises the Fault of a file that cannot be read.
 std::string memoryGrid(const std::filesystem::path& path);
 // The file as CSV, as paragon-pmf exports it; nothing, with the reason, when a record cannot be

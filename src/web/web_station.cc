@@ -15,6 +15,7 @@
 #include "platform/whole_file.h"
 #include "radio/status_texts.h"
 #include "web/form_fields.h"
+#include "web/memory_edits.h"
 #include "web/memory_pages.h"
 #include "web/page_messages.h"
 #include "web/web_assets.h"
@@ -149,6 +150,7 @@ void WebStation::onRequest(HttpServer::ConnectionId, const HttpServer::Request& 
     return respond(page(403, "text/plain", "not from this station\n"));
   if (path == "/login" && r.method == "POST") return respond(login(r));
   if (path == "/logout" && r.method == "POST") return respond(logout(r));
+  if (r.method == "POST" && path.rfind("/memories/", 0) == 0) return respond(memoryChange(r, path));
   if (r.method != "GET") return respond(page(405, "text/plain", "not here\n"));
   if (path == "/login") return respond(loginPage(200, ""));
   if (path == "/memories" || path.rfind("/memories/", 0) == 0) return respond(memories(r, path));
@@ -265,6 +267,28 @@ HttpServer::Response WebStation::memories(const HttpServer::Request& r, const st
     return page(422, "text/plain", std::string(f.what()) + "\n");
   }
   return page(404, "text/plain", "no such page\n");
+}
+
+HttpServer::Response WebStation::memoryChange(const HttpServer::Request& r,
+                                              const std::string& path) {
+  const auto answer = [](int status, const json& body) {
+    return page(status, "application/json", messageText(body));
+  };
+  const auto session = sessionOf(r);
+  if (!session) return answer(401, {{"error", "log in first"}});
+  if (path == "/memories/check") {
+    const json m = json::parse(r.body, nullptr, false);
+    const CellCheck c = checkCell(textField(m, "field"), textField(m, "text"));
+    return c.ok() ? answer(200, {{"value", c.value}}) : answer(200, {{"error", c.reason}});
+  }
+  if (path != "/memories/save") return answer(404, {{"error", "no such page"}});
+  // The server refuses what the page should not have offered.
+  if (session->role != Role::Control)
+    return answer(403, {{"error", "a watcher cannot change the memory files"}});
+  const GridSaved saved = saveMemoryGrid(settings_.memoriesDir, r.body);
+  if (saved.status == 200)
+    log(session->user + " saved " + json::parse(saved.body)["saved"].get<std::string>());
+  return page(saved.status, "application/json", saved.body);
 }
 
 void WebStation::onMessage(PageId id, std::string_view text) {

@@ -61,6 +61,8 @@ class WebStation {
   HttpServer::Response logout(const HttpServer::Request& r);
   // The memories page and its data, behind a session.
   HttpServer::Response memories(const HttpServer::Request& r, const std::string& path);
+  // A cell of the memories grid checked, or the grid saved into its file (a control user's).
+  HttpServer::Response memoryChange(const HttpServer::Request& r, const std::string& path);
   void onMessage(PageId id, std::string_view text);
   void onClosed(PageId id);
   void sendControl();
