@@ -153,7 +153,7 @@ Memory memoryOf(const json& row, const BaseFile* base) {
 }
 
 std::vector<Memory> memoriesOf(const json& rows, const BaseFile* base) {
-  if (!rows.is_array() || rows.size() > static_cast<std::size_t>(kLastChannel + 1))
+  if (!rows.is_array() || rows.size() > static_cast<std::size_t>(kLastChannel) + 1)
     throw Refusal{400, "the rows are missing"};
   std::array<bool, kLastChannel + 1> taken{};
   std::vector<Memory> memories;

@@ -232,11 +232,16 @@ HttpServer::Response WebStation::logout(const HttpServer::Request& r) {
 }
 
 HttpServer::Response WebStation::memories(const HttpServer::Request& r, const std::string& path) {
-  if (!sessionOf(r)) return redirect("/login");
+  const auto session = sessionOf(r);
+  if (!session) return redirect("/login");
   if (path == "/memories")
     return page(200, "text/html; charset=utf-8", std::string(findAsset("/memories.html")->content));
+  // The page is told the user's role, to offer only what the station will take.
+  const std::string role(roleName(session->role));
   if (path == "/memories/files")
-    return page(200, "application/json", memoryFilesListing(settings_.memoriesDir));
+    return page(200, "application/json",
+                messageText({{"role", role},
+                             {"files", json::parse(memoryFilesListing(settings_.memoriesDir))}}));
   const std::string query = r.target.find('?') == std::string::npos
                                 ? std::string()
                                 : r.target.substr(r.target.find('?') + 1);
@@ -247,7 +252,11 @@ HttpServer::Response WebStation::memories(const HttpServer::Request& r, const st
   std::error_code e;
   if (!std::filesystem::exists(*file, e)) return page(404, "text/plain", "no file " + name + "\n");
   try {
-    if (path == "/memories/file") return page(200, "application/json", memoryGrid(*file));
+    if (path == "/memories/file") {
+      json grid = json::parse(memoryGrid(*file));
+      grid["role"] = role;
+      return page(200, "application/json", messageText(grid));
+    }
     if (path == "/memories/download") {
       const bool csv = formField(query, "as") == "csv";
       HttpServer::Response download;

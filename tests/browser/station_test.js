@@ -1,105 +1,15 @@
 #!/usr/bin/env node
-// The browser station end to end: the real paragon-rigd against the real paragon-sim, its pages
-// in Debian's chromium driven by playwright-core. Each case prints "ok" or "not ok" with the
-// reason; the exit status is the number of cases that failed. The screenshots of the panel at
-// 1280 and 360 px wide are kept in PARAGON_BROWSER_OUTPUT (default: the current folder).
+// The browser station end to end: the real paragon-rigd against the real paragon-sim, its panel
+// in Debian's chromium driven by playwright-core. The screenshots of the panel at 1280 and 360 px
+// wide are kept in PARAGON_BROWSER_OUTPUT (default: the current folder).
 "use strict";
 
-const { chromium } = require("playwright-core");
-const { spawn, spawnSync } = require("child_process");
+const { spawnSync } = require("child_process");
 const fs = require("fs");
 const http = require("http");
-const net = require("net");
 const os = require("os");
 const path = require("path");
-
-const bin = process.env.PARAGON_BIN_DIR || path.join(__dirname, "../../build/bin");
-const output = process.env.PARAGON_BROWSER_OUTPUT || process.cwd();
-const chromiumPath = process.env.PARAGON_CHROMIUM || "/usr/bin/chromium";
-const children = [];
-
-function freePort() {
-  return new Promise((resolve) => {
-    const s = net.createServer();
-    s.listen(0, "127.0.0.1", () => {
-      const port = s.address().port;
-      s.close(() => resolve(port));
-    });
-  });
-}
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function until(what, condition, seconds = 5) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    if (await condition()) return;
-    if (Date.now() > end) throw new Error("timed out waiting for " + what);
-    await sleep(50);
-  }
-}
-
-// A folder with the simulator and paragon-rigd serving the station, and its users.
-async function station({ web = null, extra = [], users = true } = {}) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "paragon-web-"));
-  const env = Object.assign({}, process.env, {
-    PARAGON_USERS: path.join(dir, "users"),
-    PARAGON_PORT: path.join(dir, "radio-link"),
-    PARAGON_POLL: "1",
-  });
-  fs.writeFileSync(path.join(dir, "PARAGON.USR"), '"W1AW      ",".02","8.1 ",0\r\n');
-  if (users)
-    for (const [name, role] of [["alice", "control"], ["carol", "control"], ["bob", "watch"]]) {
-      const r = spawnSync(path.join(bin, "paragon-rigd"), ["--add-user", name, "--role", role], {
-        env, input: name + "-password\n", encoding: "utf8",
-      });
-      if (r.status !== 0) throw new Error("--add-user failed: " + r.stderr);
-    }
-  const sim = spawn(path.join(bin, "paragon-sim"),
-    ["--link", env.PARAGON_PORT, "--control", path.join(dir, "radio-control"), "--log", path.join(dir, "sim.log")],
-    { stdio: ["ignore", "pipe", "pipe"] });
-  children.push(sim);
-  await until("the simulator's link", () => fs.existsSync(env.PARAGON_PORT));
-  const port = await freePort();
-  const listen = web || String(await freePort());
-  const rigd = spawn(path.join(bin, "paragon-rigd"), ["--listen", String(port), "--web", listen, ...extra],
-    { env, cwd: dir, stdio: ["ignore", "ignore", "pipe"] });
-  children.push(rigd);
-  let errors = "";
-  rigd.stderr.on("data", (d) => { errors += d; });
-  const exited = new Promise((r) => rigd.on("exit", (code) => r(code)));
-  await until("paragon-rigd to serve", () => /serving the radio.*\n/.test(errors) || rigd.exitCode !== null, 8);
-  const webPort = listen.includes(":") ? listen.split(":").pop() : listen;
-  return {
-    dir, rigd, exited, errors: () => errors,
-    url: (errors.includes("https://") ? "https" : "http") + "://127.0.0.1:" + webPort,
-    control: (line) => fs.writeFileSync(path.join(dir, "radio-control"), line + "\n"),
-    log: () => fs.readFileSync(path.join(dir, "sim.log"), "utf8"),
-    stop: () => { rigd.kill("SIGTERM"); sim.kill("SIGTERM"); },
-  };
-}
-
-async function login(browser, s, user, password = user + "-password", viewport = { width: 1280, height: 800 }) {
-  const context = await browser.newContext({ viewport, ignoreHTTPSErrors: true });
-  const page = await context.newPage();
-  await page.goto(s.url + "/");
-  await page.fill("#user", user);
-  await page.fill("#password", password);
-  await page.click("button[type=submit]");
-  return page;
-}
-
-async function panel(page) {
-  await page.waitForSelector("#frequency");
-  try {
-    await page.waitForFunction(() => /\d\d\.\d\d\d\.\d\d/.test(document.querySelector("#frequency").textContent),
-      null, { timeout: 10000 });
-  } catch (e) {
-    throw new Error("the panel shows no frequency; it says: " + (await page.textContent("#radio-state")));
-  }
-}
-
-const text = (page, selector) => page.textContent(selector);
+const { output, freePort, station, login, panel, text, cookieOf, test, run } = require("./harness");
 
 // What a page's own script could do behind its controls: a socket of its own that takes control
 // and sends a set; the station's answer to the set.
@@ -130,14 +40,7 @@ function upgradeStatus(url, headers) {
   });
 }
 
-async function cookieOf(page) {
-  const cookies = await page.context().cookies();
-  const c = cookies.find((k) => k.name === "paragon_session");
-  return c ? "paragon_session=" + c.value : "";
-}
 
-const cases = [];
-const test = (name, body) => cases.push({ name, body });
 
 test("the panel follows the simulator's dial within two seconds, and a tune from the page moves it", async (browser, s) => {
   const page = await login(browser, s, "alice");
@@ -199,43 +102,6 @@ test("a channel stored (asked first) and recalled, A=B and the radio's time from
   const hhmm = String(now.getUTCHours()).padStart(2, "0") + ":" + String(now.getUTCMinutes()).padStart(2, "0");
   const clock = await text(page, "#clock");
   if (!clock.startsWith(String(now.getUTCHours()) + ":")) throw new Error("the radio's time " + clock + ", UTC " + hhmm);
-});
-
-// A PMF file of records as the programs write them: the number, then channel, MHz, kHz, mode,
-// filter and tag, 24 bytes each.
-function pmf(records) {
-  return Buffer.concat(records.map((r, i) => {
-    const b = Buffer.alloc(24);
-    b.writeInt16LE(i + 1, 0);
-    b.write(r.join(""), 2, "latin1");
-    return b;
-  }));
-}
-
-test("the memories page lists the folder's files and shows one's 62 channels, sorted by any column", async (browser, s) => {
-  fs.writeFileSync(path.join(s.dir, "MINE.PMF"), pmf([
-    ["15", "14", "0740", "USB ", "2.4", "FT8 20 "],
-    ["03", "07", "0300", "CW  ", ".50", "CW 40  "],
-  ]));
-  const page = await login(browser, s, "bob");
-  await panel(page);
-  await page.click("#memories-link");
-  await page.click('[data-file="MINE.PMF"]');
-  await page.waitForSelector('tr[data-channel="15"] td[data-field="tag"]');
-  const rows = await page.$$eval("table#memories tbody tr", (trs) => trs.map((t) => t.dataset.channel));
-  if (rows.length !== 62 || rows[0] !== "00" || rows[61] !== "61") throw new Error("rows: " + rows.join(","));
-  const fifteen = await page.$$eval('tr[data-channel="15"] td', (tds) => tds.map((t) => t.dataset.field + "=" + t.textContent));
-  if (fifteen.join(" ") !== "channel=15 frequency=14.0740 mode=USB filter=2.4 tag=FT8 20")
-    throw new Error("channel 15: " + fifteen.join(" "));
-  await page.click('[data-sort="frequency"]');
-  const first = await page.$$eval("table#memories tbody tr", (trs) => trs.slice(0, 2).map((t) => t.dataset.channel));
-  if (first.join() !== "03,15") throw new Error("sorted by frequency: " + first.join());
-  const csv = await page.context().request.get(s.url + "/memories/download?as=csv&name=MINE.PMF");
-  if (!csv.ok() || !(await csv.text()).includes("14.074")) throw new Error("CSV: " + csv.status());
-  const bytes = await (await page.context().request.get(s.url + "/memories/download?name=MINE.PMF")).body();
-  if (!bytes.equals(fs.readFileSync(path.join(s.dir, "MINE.PMF")))) throw new Error("the PMF download differs");
-  const escape = await page.context().request.get(s.url + "/memories/file?name=../users");
-  if (escape.status() !== 400) throw new Error("a path was taken: " + escape.status());
 });
 
 test("a watcher sees the panel and cannot tune, in the page and at the server", async (browser, s) => {
@@ -328,26 +194,4 @@ test("with no user the station does not start, and says how to add one", async (
   if (code !== 1 || !s.errors().includes("--add-user NAME")) throw new Error(s.errors());
 });
 
-// Each case that takes a station (two parameters) gets a fresh one of its own.
-(async () => {
-  let failed = 0;
-  const browser = await chromium.launch({ executablePath: chromiumPath, args: ["--no-sandbox"] });
-  for (const c of cases) {
-    let s = null;
-    try {
-      if (c.body.length >= 2) s = await station();
-      await c.body(browser, s);
-      console.log("ok - " + c.name);
-    } catch (e) {
-      failed += 1;
-      console.log("not ok - " + c.name + "\n  " + String(e.stack || e).split("\n").join("\n  ") +
-        (s ? "\n  paragon-rigd said:\n  " + s.errors().split("\n").join("\n  ") : ""));
-    } finally {
-      if (s) s.stop();
-    }
-  }
-  await browser.close();
-  for (const child of children) if (child.exitCode === null) child.kill("SIGTERM");
-  console.log(failed === 0 ? "all " + cases.length + " browser cases passed" : failed + " of " + cases.length + " failed");
-  process.exit(failed);
-})();
+run();

@@ -1,17 +1,75 @@
 // The memories page: the station's memory files, and one file's 62 channels in a grid that
-// sorts by any column. Each row is a channel, whether the file holds it or not.
+// sorts by any column. Each row is a channel, whether the file holds it or not. A control user
+// edits the cells in place (each checked by the station with the record form's rules), moves,
+// copies, clears and sets several channels at once, undoes and redoes every change, and saves
+// the file as the programs save one.
 "use strict";
 
 (() => {
   const $ = (id) => document.getElementById(id);
+  const fields = ["frequency", "mode", "filter", "tag"];
+  let file = null; // {name, version, readOnly, role}
   let rows = [];
+  let history = [];
+  let at = -1;
+  let savedAt = -1;
   let sortKey = "channel";
+  const picked = new Set();
+  let listed = [];
+  let role = "watch";
 
-  function cell(row, field, text) {
+  const empty = (channel) => ({ channel, inUse: false, frequency: "", mode: "", filter: "", tag: "", from: null, refused: {} });
+  const editable = () => file && !file.readOnly && file.role === "control";
+  const dirty = () => file !== null && at !== savedAt;
+  const refusedCells = () => rows.reduce((n, r) => n + Object.keys(r.refused).length, 0);
+
+  function say(text, refused = false) {
+    $("memory-state").textContent = text;
+    $("memory-state").classList.toggle("refused", refused);
+  }
+
+  // Every change is one step of the history, undone and redone whole.
+  function commit(next) {
+    rows = next;
+    history = history.slice(0, at + 1);
+    history.push(JSON.stringify(rows));
+    at = history.length - 1;
+    draw();
+  }
+  function step(by) {
+    if (at + by < 0 || at + by >= history.length) return;
+    at += by;
+    rows = JSON.parse(history[at]);
+    draw();
+  }
+  const copyOfRows = () => JSON.parse(JSON.stringify(rows));
+
+  function refreshTools() {
+    const may = editable();
+    $("editing").hidden = !file;
+    $("save-file").disabled = !may || !dirty() || refusedCells() > 0;
+    $("undo").disabled = !may || at <= 0;
+    $("redo").disabled = !may || at >= history.length - 1;
+    for (const id of ["set-mode", "set-filter", "clear-picked", "move-picked", "copy-picked", "target-channel"])
+      $(id).disabled = !may || picked.size === 0;
+    const refused = refusedCells();
+    $("unsaved").textContent = !dirty() ? "" : refused
+      ? "Unsaved changes; " + refused + (refused === 1 ? " cell is refused" : " cells are refused") + " and must be mended before a save"
+      : "Unsaved changes";
+    $("memories").classList.toggle("locked", !may);
+  }
+
+  function cell(tr, row, field, text) {
     const td = document.createElement("td");
     td.dataset.field = field;
-    td.textContent = text;
-    row.appendChild(td);
+    const refused = row.refused[field];
+    td.textContent = refused ? refused.text : text;
+    if (refused) {
+      td.dataset.refused = refused.reason;
+      td.title = refused.reason;
+    }
+    tr.appendChild(td);
+    return td;
   }
 
   function draw() {
@@ -27,40 +85,200 @@
       const tr = document.createElement("tr");
       tr.dataset.channel = r.channel;
       if (!r.inUse) tr.classList.add("empty");
-      cell(tr, "channel", r.channel);
-      cell(tr, "frequency", r.inUse ? r.frequency : "");
-      cell(tr, "mode", r.inUse ? r.mode : "");
-      cell(tr, "filter", r.inUse ? r.filter : "");
-      cell(tr, "tag", r.inUse ? r.tag : "");
+      if (picked.has(r.channel)) tr.classList.add("picked");
+      const pick = document.createElement("input");
+      pick.type = "checkbox";
+      pick.className = "pick";
+      pick.checked = picked.has(r.channel);
+      pick.setAttribute("aria-label", "Select channel " + r.channel);
+      const first = document.createElement("td");
+      first.appendChild(pick);
+      tr.appendChild(first);
+      cell(tr, r, "channel", r.channel);
+      for (const f of fields) cell(tr, r, f, r.inUse ? r[f] : "");
       fragment.appendChild(tr);
     }
     body.replaceChildren(fragment);
+    refreshTools();
   }
 
-  async function open(name) {
+  async function post(path, body) {
+    const answer = await fetch(path, {
+      method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body),
+    });
+    let json = {};
+    try { json = await answer.json(); } catch (e) { json = { error: "the station answered " + answer.status }; }
+    return { status: answer.status, json };
+  }
+
+  // A cell's new text, checked by the station; a refused one stays as typed, marked with why.
+  async function enter(channel, field, text) {
+    const index = rows.findIndex((r) => r.channel === channel);
+    const row = rows[index];
+    const shown = row.refused[field] ? row.refused[field].text : row.inUse ? row[field] : "";
+    if (text === shown) return;
+    const { json } = await post("/memories/check", { field, text });
+    const next = copyOfRows();
+    const r = next[index];
+    if (!r.inUse) Object.assign(r, { inUse: true, frequency: "", mode: "USB", filter: "2.4", tag: "", from: null });
+    if (json.error !== undefined) {
+      r.refused[field] = { text, reason: json.error };
+      say("Channel " + channel + ": " + json.error, true);
+    } else {
+      r[field] = json.value;
+      delete r.refused[field];
+      say("");
+    }
+    if (r.frequency === "" && !r.refused.frequency)
+      r.refused.frequency = { text: "", reason: "a channel in use needs a frequency" };
+    commit(next);
+  }
+
+  function edit(td) {
+    const tr = td.parentElement;
+    const field = td.dataset.field;
+    if (!editable() || !fields.includes(field) || td.querySelector("input")) return;
+    const channel = tr.dataset.channel;
+    const input = document.createElement("input");
+    input.className = "cell";
+    input.value = td.textContent;
+    input.setAttribute("aria-label", field + " of channel " + channel);
+    let done = false;
+    const finish = (keep) => {
+      if (done) return;
+      done = true;
+      if (keep) enter(channel, field, input.value); else draw();
+    };
+    input.addEventListener("keydown", (e) => {
+      if (e.key === "Enter") { e.preventDefault(); finish(true); }
+      if (e.key === "Escape") { e.preventDefault(); finish(false); }
+    });
+    input.addEventListener("blur", () => finish(true));
+    td.replaceChildren(input);
+    input.focus();
+    input.select();
+  }
+
+  function pickedInOrder() {
+    return [...picked].sort();
+  }
+
+  function setPicked(field, value) {
+    const next = copyOfRows();
+    for (const r of next)
+      if (picked.has(r.channel) && r.inUse) { r[field] = value; delete r.refused[field]; }
+    commit(next);
+  }
+
+  function clearPicked() {
+    const next = copyOfRows().map((r) => (picked.has(r.channel) ? empty(r.channel) : r));
+    commit(next);
+  }
+
+  // Moves swap: a channel moved onto one in use takes that one's place in turn, so that no
+  // memory is lost; copies put the picked channels' memories over the channels from there on.
+  function moveOrCopy(copy) {
+    const target = $("target-channel").value.trim();
+    if (!/^\d{1,2}$/.test(target) || Number(target) > 61) return say("Channels are 00 to 61.", true);
+    const from = pickedInOrder();
+    const to = from.map((_, k) => String(Number(target) + k).padStart(2, "0"));
+    if (Number(to[to.length - 1]) > 61) return say("The channels from " + target + " on end at 61: pick fewer.", true);
+    const next = copyOfRows();
+    const byChannel = (c) => next.findIndex((r) => r.channel === c);
+    if (copy) {
+      const overwritten = to.filter((c) => !from.includes(c) && next[byChannel(c)].inUse);
+      if (overwritten.length && !confirm("Copy over channel " + overwritten.join(", ") + "?")) return;
+      const sources = from.map((c) => JSON.parse(JSON.stringify(next[byChannel(c)])));
+      to.forEach((c, k) => { next[byChannel(c)] = Object.assign(sources[k], { channel: c }); });
+    } else {
+      to.forEach((c, k) => {
+        const a = byChannel(from[k]), b = byChannel(c);
+        const moved = next[a];
+        next[a] = Object.assign(next[b], { channel: from[k] });
+        next[b] = Object.assign(moved, { channel: c });
+      });
+    }
+    picked.clear();
+    for (const c of to) picked.add(c);
+    commit(next);
+  }
+
+  async function save(leaveOut = false) {
+    const sent = rows.filter((r) => r.inUse).map((r) => ({
+      channel: r.channel, from: r.from, frequency: r.frequency, mode: r.mode, filter: r.filter, tag: r.tag,
+    }));
+    $("save-file").disabled = true;
+    const { status, json } = await post("/memories/save", { name: file.name, version: file.version, rows: sent, leaveOut });
+    if (status !== 200) {
+      if (json.askLeaveOut && confirm(json.error + ". Save without them?")) return save(true);
+      refreshTools();
+      return say("Not saved: " + json.error + ".", true);
+    }
+    const backup = json.backup ? "; the file it replaced is kept as " + json.backup : "";
+    savedAt = at;
+    await open(file.name, true);
+    say("Saved " + json.saved + ": " + json.records + (json.records === 1 ? " record" : " records") + backup + ".");
+    list();
+  }
+
+  function show(grid) {
+    file = { name: grid.name, version: grid.version, readOnly: grid.readOnly || "", role: grid.role || role };
+    rows = grid.rows.map((r) => Object.assign(empty(r.channel), r.inUse ? {
+      inUse: true, frequency: r.frequency, mode: r.mode, filter: r.filter, tag: r.tag, from: r.channel,
+    } : {}));
+    history = [JSON.stringify(rows)];
+    at = savedAt = 0;
+    picked.clear();
+    $("file-name").textContent = grid.name;
+    const problems = (grid.damaged || []).map((d) => "record " + d.record + ": " + d.reason)
+      .concat((grid.twice || []).map((t) => "channel " + t.channel + " is in records " + t.records.join(" and ")));
+    $("file-problems").textContent = problems.join("; ");
+    const why = file.readOnly ? "Read-only: " + file.readOnly + "." :
+      file.role !== "control" ? "Read-only: a watcher cannot change the memory files." : "";
+    $("read-only").textContent = why;
+    $("read-only").hidden = !why;
+    draw();
+  }
+
+  async function open(name, afterSave = false) {
+    if (!afterSave && dirty() && !confirm("Leave the unsaved changes to " + file.name + "?")) return;
     const answer = await fetch("/memories/file?name=" + encodeURIComponent(name));
     if (!answer.ok) {
       $("file-problems").textContent = await answer.text();
       return;
     }
-    const file = await answer.json();
-    rows = file.rows;
-    $("file-name").textContent = file.name;
-    const problems = file.damaged.map((d) => "record " + d.record + ": " + d.reason)
-      .concat(file.twice.map((t) => "channel " + t.channel + " is in records " + t.records.join(" and ")));
-    $("file-problems").textContent = problems.join("; ");
+    show(await answer.json());
     $("downloads").hidden = false;
     $("download-pmf").href = "/memories/download?name=" + encodeURIComponent(name);
     $("download-csv").href = "/memories/download?as=csv&name=" + encodeURIComponent(name);
-    draw();
+    if (!afterSave) say("");
+  }
+
+  function newFile() {
+    if (dirty() && !confirm("Leave the unsaved changes to " + file.name + "?")) return;
+    const typed = (prompt("Name of the new memory file (up to eight letters, digits, _ or -):") || "").trim();
+    if (!typed) return;
+    const name = (typed.replace(/\.pmf$/i, "") + ".PMF").toUpperCase();
+    if (!/^[A-Z0-9_-]{1,8}\.PMF$/.test(name)) return say("A memory file is named with up to eight letters, digits, _ or - and .PMF.", true);
+    if (listed.some((f) => f.name.toUpperCase() === name)) return say(name + " exists already: open it to change it.", true);
+    const rowsOfNone = [];
+    for (let c = 0; c < 62; ++c) rowsOfNone.push({ channel: String(c).padStart(2, "0"), inUse: false });
+    show({ name, version: "", rows: rowsOfNone, role });
+    savedAt = -1; // a new file is unsaved until it is saved
+    $("downloads").hidden = true;
+    refreshTools();
+    say("New file " + name + ": it is written when it is saved.");
   }
 
   async function list() {
     const answer = await fetch("/memories/files");
-    const files = answer.ok ? await answer.json() : [];
+    const answered = answer.ok ? await answer.json() : { files: [], role: "watch" };
+    listed = answered.files;
+    role = answered.role;
+    $("new-file").hidden = role !== "control";
     const ul = $("files");
     ul.replaceChildren();
-    for (const f of files) {
+    for (const f of listed) {
       const li = document.createElement("li");
       const b = document.createElement("button");
       b.type = "button";
@@ -70,12 +288,48 @@
       li.appendChild(b);
       ul.appendChild(li);
     }
-    $("files-state").textContent = files.length ? "" : "No memory file in the station's folder.";
+    $("files-state").textContent = listed.length ? "" : "No memory file in the station's folder.";
   }
 
   document.addEventListener("DOMContentLoaded", () => {
     for (const b of document.querySelectorAll("[data-sort]"))
       b.addEventListener("click", () => { sortKey = b.dataset.sort; draw(); });
+    const body = document.querySelector("#memories tbody");
+    body.addEventListener("click", (e) => {
+      if (e.target.classList.contains("pick")) {
+        const channel = e.target.closest("tr").dataset.channel;
+        if (e.target.checked) picked.add(channel); else picked.delete(channel);
+        e.target.closest("tr").classList.toggle("picked", e.target.checked);
+        return refreshTools();
+      }
+      const td = e.target.closest("td[data-field]");
+      if (td) edit(td);
+    });
+    $("pick-all").addEventListener("change", (e) => {
+      picked.clear();
+      if (e.target.checked) for (const r of rows) picked.add(r.channel);
+      draw();
+    });
+    $("save-file").addEventListener("click", () => save());
+    $("undo").addEventListener("click", () => step(-1));
+    $("redo").addEventListener("click", () => step(1));
+    $("set-mode").addEventListener("change", (e) => { if (e.target.value) setPicked("mode", e.target.value); e.target.value = ""; });
+    $("set-filter").addEventListener("change", (e) => { if (e.target.value) setPicked("filter", e.target.value); e.target.value = ""; });
+    $("clear-picked").addEventListener("click", clearPicked);
+    $("move-picked").addEventListener("click", () => moveOrCopy(false));
+    $("copy-picked").addEventListener("click", () => moveOrCopy(true));
+    $("new-file").addEventListener("click", newFile);
+    document.addEventListener("keydown", (e) => {
+      if (!editable() || !(e.ctrlKey || e.metaKey) || e.target.tagName === "INPUT") return;
+      const key = e.key.toLowerCase();
+      if (key === "z" && !e.shiftKey) { e.preventDefault(); step(-1); }
+      if (key === "y" || (key === "z" && e.shiftKey)) { e.preventDefault(); step(1); }
+    });
+    window.addEventListener("beforeunload", (e) => {
+      if (!dirty()) return;
+      e.preventDefault();
+      e.returnValue = "";
+    });
     list();
   });
 })();

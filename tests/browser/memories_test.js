@@ -1,0 +1,193 @@
+#!/usr/bin/env node
+// The memories page end to end: the real paragon-rigd's memory files in Debian's chromium,
+// edited, checked and saved as the programs save them. The screenshots of the grid at 1280 and
+// 360 px wide are kept in PARAGON_BROWSER_OUTPUT (default: the current folder).
+"use strict";
+
+const { spawn } = require("child_process");
+const fs = require("fs");
+const path = require("path");
+const { children, output, station, login, panel, pmf, until, test, run } = require("./harness");
+
+const mine = [
+  ["15", "14", "0740", "USB ", "2.4", "FT8 20 "],
+  ["03", "07", "0300", "CW  ", ".50", "CW 40  "],
+];
+
+// The page of a control user with MINE.PMF open in the grid.
+async function openMine(browser, s, user = "alice") {
+  fs.writeFileSync(path.join(s.dir, "MINE.PMF"), pmf(mine));
+  const page = await login(browser, s, user);
+  await panel(page);
+  await page.goto(s.url + "/memories");
+  await page.click('[data-file="MINE.PMF"]');
+  await page.waitForSelector('tr[data-channel="15"] td[data-field="tag"]');
+  return page;
+}
+
+const cellOf = (channel, field) => 'tr[data-channel="' + channel + '"] td[data-field="' + field + '"]';
+
+async function type(page, channel, field, text) {
+  await page.click(cellOf(channel, field));
+  await page.fill(cellOf(channel, field) + " input", text);
+  await page.press(cellOf(channel, field) + " input", "Enter");
+  await page.waitForFunction((sel) => !document.querySelector(sel + " input"), cellOf(channel, field));
+}
+
+async function shows(page, channel, field, expected) {
+  try {
+    await page.waitForFunction(([sel, want]) => document.querySelector(sel).textContent === want,
+      [cellOf(channel, field), expected], { timeout: 5000 });
+  } catch (e) {
+    throw new Error("channel " + channel + " " + field + " shows '" + (await page.textContent(cellOf(channel, field))) +
+      "', not '" + expected + "'");
+  }
+}
+
+async function saved(page) {
+  await page.click("#save-file");
+  await page.waitForFunction(() => /^(Saved|Not saved)/.test(document.querySelector("#memory-state").textContent));
+  const said = await page.textContent("#memory-state");
+  if (!said.startsWith("Saved")) throw new Error(said);
+  return said;
+}
+
+
+test("the memories page lists the folder's files and shows one's 62 channels, sorted by any column", async (browser, s) => {
+  fs.writeFileSync(path.join(s.dir, "MINE.PMF"), pmf(mine));
+  const page = await login(browser, s, "bob");
+  await panel(page);
+  await page.click("#memories-link");
+  await page.click('[data-file="MINE.PMF"]');
+  await page.waitForSelector('tr[data-channel="15"] td[data-field="tag"]');
+  // A watcher reads the files and changes none, in the page and at the station.
+  if ((await page.textContent("#read-only")) !== "Read-only: a watcher cannot change the memory files.")
+    throw new Error("read-only: " + (await page.textContent("#read-only")));
+  await page.click(cellOf("15", "tag"));
+  if (await page.$(cellOf("15", "tag") + " input")) throw new Error("a watcher's cell opened for editing");
+  const refused = await page.context().request.post(s.url + "/memories/save",
+    { data: { name: "MINE.PMF", version: "", rows: [] }, headers: { Origin: s.url } });
+  if (refused.status() !== 403) throw new Error("a watcher's save: " + refused.status());
+  const rows = await page.$$eval("table#memories tbody tr", (trs) => trs.map((t) => t.dataset.channel));
+  if (rows.length !== 62 || rows[0] !== "00" || rows[61] !== "61") throw new Error("rows: " + rows.join(","));
+  const fifteen = await page.$$eval('tr[data-channel="15"] td[data-field]', (tds) => tds.map((t) => t.dataset.field + "=" + t.textContent));
+  if (fifteen.join(" ") !== "channel=15 frequency=14.0740 mode=USB filter=2.4 tag=FT8 20")
+    throw new Error("channel 15: " + fifteen.join(" "));
+  await page.click('[data-sort="frequency"]');
+  const first = await page.$$eval("table#memories tbody tr", (trs) => trs.slice(0, 2).map((t) => t.dataset.channel));
+  if (first.join() !== "03,15") throw new Error("sorted by frequency: " + first.join());
+  const csv = await page.context().request.get(s.url + "/memories/download?as=csv&name=MINE.PMF");
+  if (!csv.ok() || !(await csv.text()).includes("14.074")) throw new Error("CSV: " + csv.status());
+  const bytes = await (await page.context().request.get(s.url + "/memories/download?name=MINE.PMF")).body();
+  if (!bytes.equals(fs.readFileSync(path.join(s.dir, "MINE.PMF")))) throw new Error("the PMF download differs");
+  const escape = await page.context().request.get(s.url + "/memories/file?name=../users");
+  if (escape.status() !== 400) throw new Error("a path was taken: " + escape.status());
+});
+
+
+test("a tag and a frequency edited, one undone, saved: the file holds the programs' bytes, the old one its .BAK", async (browser, s) => {
+  const page = await openMine(browser, s);
+  await type(page, "15", "tag", "ft8 17");
+  await shows(page, "15", "tag", "FT8 17");
+  await type(page, "03", "frequency", "7.0305");
+  await shows(page, "03", "frequency", "07.0305");
+  if (!/^Unsaved changes/.test(await page.textContent("#unsaved"))) throw new Error("no unsaved state shown");
+  await page.keyboard.press("Control+z");
+  await shows(page, "03", "frequency", "07.0300");
+  await page.click("#redo");
+  await shows(page, "03", "frequency", "07.0305");
+  await page.click("#undo");
+  await shows(page, "03", "frequency", "07.0300");
+  const said = await saved(page);
+  if (!said.includes("the file it replaced is kept as MINE.BAK")) throw new Error(said);
+  const expected = pmf([["03", "07", "0300", "CW  ", ".50", "CW 40  "], ["15", "14", "0740", "USB ", "2.4", "FT8 17 "]]);
+  if (!fs.readFileSync(path.join(s.dir, "MINE.PMF")).equals(expected)) throw new Error("MINE.PMF is not the programs' bytes");
+  if (!fs.readFileSync(path.join(s.dir, "MINE.BAK")).equals(pmf(mine))) throw new Error("MINE.BAK is not the old file");
+  if ((await page.textContent("#unsaved")) !== "") throw new Error("still unsaved after the save");
+});
+
+test("a refused frequency is marked with its reason and cannot be saved until it is undone", async (browser, s) => {
+  const page = await openMine(browser, s);
+  await type(page, "15", "frequency", "31");
+  await page.screenshot({ path: path.join(output, "memories-1280.png"), fullPage: true });
+  await page.setViewportSize({ width: 360, height: 740 });
+  await page.screenshot({ path: path.join(output, "memories-360.png"), fullPage: true });
+  await page.setViewportSize({ width: 1280, height: 800 });
+  const reason = await page.getAttribute(cellOf("15", "frequency"), "data-refused");
+  if (reason !== "frequencies are 0.1 to 29.999 MHz, to the 100 Hz") throw new Error("refused as: " + reason);
+  await shows(page, "15", "frequency", "31");
+  if (!(await page.isDisabled("#save-file"))) throw new Error("a refused cell can be saved");
+  await type(page, "20", "frequency", "21.074");
+  await shows(page, "20", "mode", "USB");
+  await page.click("#undo");
+  await page.click("#undo");
+  if (await page.getAttribute(cellOf("15", "frequency"), "data-refused")) throw new Error("the undo left the mark");
+  await shows(page, "15", "frequency", "14.0740");
+  if (!(await page.isDisabled("#save-file"))) throw new Error("nothing changed, and save is offered");
+  if (!fs.readFileSync(path.join(s.dir, "MINE.PMF")).equals(pmf(mine))) throw new Error("the file changed");
+});
+
+test("channels picked: a mode set on both, one moved onto the other (a swap), one cleared, saved", async (browser, s) => {
+  const page = await openMine(browser, s);
+  await page.check('tr[data-channel="03"] input.pick');
+  await page.check('tr[data-channel="15"] input.pick');
+  await page.selectOption("#set-mode", "AM");
+  await shows(page, "03", "mode", "AM");
+  await shows(page, "15", "mode", "AM");
+  await page.uncheck('tr[data-channel="15"] input.pick');
+  await page.fill("#target-channel", "15");
+  await page.click("#move-picked");
+  await shows(page, "15", "tag", "CW 40");
+  await shows(page, "03", "tag", "FT8 20");
+  await page.fill("#target-channel", "40");
+  await page.click("#copy-picked");
+  await shows(page, "40", "tag", "CW 40");
+  await page.click("#clear-picked");
+  await shows(page, "40", "frequency", "");
+  await saved(page);
+  const expected = pmf([["03", "14", "0740", "AM  ", "2.4", "FT8 20 "], ["15", "07", "0300", "AM  ", ".50", "CW 40  "]]);
+  if (!fs.readFileSync(path.join(s.dir, "MINE.PMF")).equals(expected)) throw new Error("MINE.PMF: " +
+    fs.readFileSync(path.join(s.dir, "MINE.PMF")).toString("latin1"));
+});
+
+test("a file another program holds open is read-only in the page, with the reason", async (browser, s) => {
+  fs.writeFileSync(path.join(s.dir, "MINE.PMF"), pmf(mine));
+  // The lock the programs take on the file they have open.
+  const holder = spawn("flock", [path.join(s.dir, "MINE.PMF"), "sleep", "60"], { stdio: "ignore" });
+  children.push(holder);
+  try {
+    await until("the lock", () => {
+      const r = require("child_process").spawnSync("flock", ["-n", path.join(s.dir, "MINE.PMF"), "true"]);
+      return r.status !== 0;
+    });
+    const page = await login(browser, s, "alice");
+    await panel(page);
+    await page.goto(s.url + "/memories");
+    await page.click('[data-file="MINE.PMF"]');
+    await page.waitForSelector("#read-only:not([hidden])");
+    const said = await page.textContent("#read-only");
+    if (said !== "Read-only: MINE.PMF is open in another program.") throw new Error(said);
+    await page.click(cellOf("15", "tag"));
+    if (await page.$(cellOf("15", "tag") + " input")) throw new Error("a held file's cell opened for editing");
+  } finally {
+    holder.kill("SIGTERM");
+  }
+});
+
+test("a new file made in the page is written when saved, and the name of one that exists is refused", async (browser, s) => {
+  const page = await openMine(browser, s);
+  page.once("dialog", (d) => d.accept("mine"));
+  await page.click("#new-file");
+  await page.waitForFunction(() => document.querySelector("#memory-state").textContent.includes("exists already"));
+  page.once("dialog", (d) => d.accept("qrp"));
+  await page.click("#new-file");
+  await page.waitForFunction(() => document.querySelector("#file-name").textContent === "QRP.PMF");
+  await type(page, "00", "frequency", "3.560");
+  await type(page, "00", "mode", "cw");
+  await saved(page);
+  const expected = pmf([["00", "03", "5600", "CW  ", "2.4", "       "]]);
+  if (!fs.readFileSync(path.join(s.dir, "QRP.PMF")).equals(expected)) throw new Error("QRP.PMF differs");
+  await page.waitForSelector('[data-file="QRP.PMF"]');
+});
+
+run();
