@@ -4,7 +4,7 @@
 
 #include "dialogs/listing.h"
 #include "dialogs/transfer_progress.h"
-#include "dialogs/transfer_words.h"
+#include "radio/transfer_words.h"
 #include "foundations/field_text.h"
 #include "radio/memory_check.h"
 #include "screen/screen_ops.h"

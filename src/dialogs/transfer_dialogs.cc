@@ -2,7 +2,7 @@
 
 #include "dialogs/open_file_dialog.h"
 #include "dialogs/transfer_progress.h"
-#include "dialogs/transfer_words.h"
+#include "radio/transfer_words.h"
 #include "foundations/field_text.h"
 #include "memfile/radio_values.h"
 #include "platform/fault.h"

@@ -1,8 +1,8 @@
-#include "dialogs/transfer_words.h"
+#include "radio/transfer_words.h"
 
 #include <algorithm>
 
-#include "dialogs/transfer_progress.h"
+#include "radio/transfer_time.h"
 #include "foundations/field_text.h"
 #include "memfile/memory_compare.h"
 #include "memfile/memory_file.h"

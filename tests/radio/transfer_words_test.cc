@@ -1,6 +1,6 @@
 // The closing words of the transfers and the check, rendered from their reports: the one place
 // they are made, tested here once for each kind of report.
-#include "dialogs/transfer_words.h"
+#include "radio/transfer_words.h"
 
 #include <gtest/gtest.h>
 
