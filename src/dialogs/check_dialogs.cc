@@ -4,9 +4,9 @@
 
 #include "dialogs/listing.h"
 #include "dialogs/transfer_progress.h"
-#include "radio/transfer_words.h"
 #include "foundations/field_text.h"
 #include "radio/memory_check.h"
+#include "radio/transfer_words.h"
 #include "screen/screen_ops.h"
 
 namespace paragon {

@@ -2,12 +2,12 @@
 
 #include "dialogs/open_file_dialog.h"
 #include "dialogs/transfer_progress.h"
-#include "radio/transfer_words.h"
 #include "foundations/field_text.h"
 #include "memfile/radio_values.h"
 #include "platform/fault.h"
 #include "platform/record_file.h"
 #include "radio/memory_transfers.h"
+#include "radio/transfer_words.h"
 #include "screen/field_editor.h"
 #include "screen/screen_ops.h"
 

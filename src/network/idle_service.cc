@@ -44,6 +44,7 @@ void serveWhileIdle(RadioSession& s, const IdleWork& work, const IdleWait& wait)
         work.pollSeconds > 0 ? std::max(0.0, work.pollSeconds - since(clock, last)) : -1;
     if (wait(left, wake)) return;
     if (wake && wake->wait(0)) {
+      work.rig->runWaitingJob(s);
       work.rig->carryOutNextSet(
           [&](const rig::RadioSet& set) { return carryOutSet(s, set, work.refresh); });
       last = clock.secondsSinceMidnight();

@@ -102,6 +102,46 @@ std::optional<int> RigService::submitSet(SetOwner owner, const rig::RadioSet& se
   return std::nullopt;
 }
 
+void RigService::runJobs(bool on) {
+  MutexLock lock(mutex_);
+  jobsRun_ = on;
+}
+
+std::optional<std::string> RigService::submitJob(Job job) {
+  MutexLock lock(mutex_);
+  if (!jobsRun_) return "this program runs no transfers for a page";
+  if (job_) return "another transfer runs; wait for its end";
+  if (!view_.known) return "the radio is not answering";
+  job_ = std::move(job);
+  wake_.signal();
+  return std::nullopt;
+}
+
+bool RigService::runWaitingJob(RadioSession& s) {
+  Job job;
+  {
+    MutexLock lock(mutex_);
+    if (!job_ || jobRunning_) return false;
+    job = *job_;
+    jobRunning_ = true;
+  }
+  const auto ended = [this] {
+    MutexLock lock(mutex_);
+    job_.reset();
+    jobRunning_ = false;
+  };
+  setReady(false);  // the sets that wait, and those that come meanwhile, are busy
+  try {
+    job(s);
+  } catch (...) {
+    ended();
+    throw;
+  }
+  ended();
+  setReady(true);
+  return true;
+}
+
 void RigService::dropSetsOf(SetOwner owner) {
   MutexLock lock(mutex_);
   std::erase_if(waiting_, [owner](const Waiting& w) { return w.owner == owner; });

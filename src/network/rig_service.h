@@ -12,12 +12,14 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "network/rig_protocol.h"
 #include "platform/line_server.h"
 #include "platform/thread_annotations.h"
 #include "platform/wakeup.h"
+#include "radio/radio_session.h"
 
 namespace paragon {
 
@@ -62,6 +64,20 @@ class RigService {
   // How many sets wait for the program's thread; any thread.
   std::size_t waitingSets() EXCLUDES(mutex_);
 
+  // Work on the radio that a server asks for (the browser station's memory transfers): run on
+  // the program's thread between the operator's commands, one at a time, the sets refused as
+  // busy while it runs. A job tells its own of its progress and end; a Fault of the radio goes
+  // on to the program's error handling once the job has told it.
+  using Job = std::function<void(RadioSession&)>;
+  // Whether jobs are run here: only a program that runs them says so. The program's thread,
+  // before serving.
+  void runJobs(bool on) EXCLUDES(mutex_);
+  // Queues a job; nothing, or why it is not taken (no jobs here, one waits or runs already, the
+  // radio not answering). A server's thread.
+  std::optional<std::string> submitJob(Job job) EXCLUDES(mutex_);
+  // Runs the job that waits, if one does; true when one ran. The program's thread.
+  bool runWaitingJob(RadioSession& s) EXCLUDES(mutex_);
+
   // What the reads answer from; a server's thread.
   rig::RadioView view() EXCLUDES(mutex_);
   // A set a client asked for: refused at once with its RPRT number (a radio that is not
@@ -91,6 +107,9 @@ class RigService {
   bool saidImplausible_ GUARDED_BY(mutex_) = false;  // a dump outside the radio's ranges, said
   LineServer::EventLog log_;
   std::deque<Waiting> waiting_ GUARDED_BY(mutex_);
+  bool jobsRun_ GUARDED_BY(mutex_) = false;
+  std::optional<Job> job_ GUARDED_BY(mutex_);  // waiting or running
+  bool jobRunning_ GUARDED_BY(mutex_) = false;
   Wakeup wake_;
   Watcher watcher_;
 };

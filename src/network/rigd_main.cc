@@ -16,6 +16,7 @@
 #include "platform/system_clock.h"
 #include "platform/terminal_guard.h"
 #include "platform/termios_serial.h"
+#include "radio/radio_snapshot.h"
 #include "settings/user_settings.h"
 #include "web/account_commands.h"
 #include "web/web_station.h"
@@ -279,6 +280,11 @@ int run(const Arguments& args) {
   std::unique_ptr<web::WebStation> web;
   if (station) {
     station->callSign = s.settings.callSign;
+    // The memories page's transfers run here, on the files of its folder, with the snapshots
+    // the programs keep.
+    s.store.dir = station->memoriesDir;
+    s.snapshotDays = snapshotDaysFromEnvironment(false);
+    rig.runJobs(true);
     web = std::make_unique<web::WebStation>(rig, std::move(*station), say);
     rig.watch([&web](const rig::RadioView& view) { web->show(view); });
   }

@@ -113,6 +113,32 @@ int snapshotDaysFromEnvironment(bool off) {
   return std::stoi(value);
 }
 
+namespace {
+
+// A line of PARAGON.SNP: a name and a time; false for one that is not, or a name that leaves
+// the folder.
+bool readIndexLine(const std::string& line, std::string& name, long long& written) {
+  std::istringstream fields(line);
+  return static_cast<bool>(fields >> name >> written) && name.find('/') == std::string::npos &&
+         name != "..";
+}
+
+}  // namespace
+
+std::vector<SnapshotListed> listedSnapshots(const std::filesystem::path& dir) {
+  std::istringstream lines(readIndex(dir));
+  std::vector<SnapshotListed> listed;
+  std::string line;
+  while (std::getline(lines, line)) {
+    SnapshotListed s;
+    std::error_code ec;
+    if (readIndexLine(line, s.name, s.written) && writtenAt(dir / s.name) == s.written &&
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / s.name, ec)))
+      listed.push_back(std::move(s));
+  }
+  return listed;
+}
+
 void removeOldSnapshots(const std::filesystem::path& dir, long long now, int daysKept) {
   const std::string index = readIndex(dir);
   if (index.empty()) return;
@@ -121,12 +147,10 @@ void removeOldSnapshots(const std::filesystem::path& dir, long long now, int day
   std::string line;
   bool changed = false;
   while (std::getline(lines, line)) {
-    std::istringstream fields(line);
     std::string name;
     long long written = 0;
     // A line that is not a name and a time, or a name that leaves the folder, is dropped.
-    const bool readable = static_cast<bool>(fields >> name >> written) &&
-                          name.find('/') == std::string::npos && name != "..";
+    const bool readable = readIndexLine(line, name, written);
     if (readable && now - written <= daysKept * kSecondsADay) {
       kept += line + "\n";
       continue;

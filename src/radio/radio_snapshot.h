@@ -7,6 +7,7 @@
 // the next is made, each only when it is still the file written then.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "memfile/memory.h"
 #include "memfile/memory_file.h"
@@ -48,6 +49,14 @@ std::string snapshotName(const Date& date, double secondsSinceMidnight, char let
 // (0 to 3650; 0: none is made), else 30. A value that is no such number raises ProgramEnd
 // with the reason.
 int snapshotDaysFromEnvironment(bool off);
+
+// A snapshot PARAGON.SNP lists, and when it was written (seconds since the epoch).
+struct SnapshotListed {
+  std::string name;
+  long long written = 0;
+};
+// The snapshots PARAGON.SNP lists whose files are still the ones written then, oldest first.
+std::vector<SnapshotListed> listedSnapshots(const std::filesystem::path& dir);
 
 // Removes the snapshots PARAGON.SNP lists as written more than `daysKept` days before `now`
 // (seconds since the epoch), each only when its file is still the one written then.

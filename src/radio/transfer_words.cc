@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "radio/transfer_time.h"
 #include "foundations/field_text.h"
 #include "memfile/memory_compare.h"
 #include "memfile/memory_file.h"
 #include "memfile/radio_values.h"
+#include "radio/transfer_time.h"
 
 namespace paragon {
 namespace {

@@ -174,16 +174,18 @@ HttpServer::Response WebStation::openPage(const HttpServer::Request& r, const st
   const PageId id = ++lastPage_;
   auto events = std::make_shared<SocketEvents>();
   events->opened = [this, id, token, s = *session](const std::shared_ptr<WebSocket>& socket) {
-    std::string state;
+    std::string state, job;
     {
       std::lock_guard lock(pagesMutex_);
       if (closing_) return;
       pages_[id] = std::make_shared<Page>(Page{socket, token, s});
       state = lastState_;
+      job = lastJob_;
     }
     socket->send(
         messageText(json{{"type", "hello"}, {"user", s.user}, {"role", roleName(s.role)}}));
     socket->send(state.empty() ? stateMessage(rig_.view(), settings_.callSign) : state);
+    if (!job.empty()) socket->send(job);
     sendControl();
   };
   events->message = [this, id](std::string_view text) { onMessage(id, text); };
@@ -238,6 +240,8 @@ HttpServer::Response WebStation::memories(const HttpServer::Request& r, const st
     return page(200, "text/html; charset=utf-8", std::string(findAsset("/memories.html")->content));
   // The page is told the user's role, to offer only what the station will take.
   const std::string role(roleName(session->role));
+  if (path == "/memories/snapshots")
+    return page(200, "application/json", snapshotsListing(settings_.memoriesDir));
   if (path == "/memories/files")
     return page(200, "application/json",
                 messageText({{"role", role},
@@ -323,12 +327,17 @@ void WebStation::onMessage(PageId id, std::string_view text) {
     sessions_.release(id);
     return sendControl();
   }
-  if (type != "set") return;
+  if (type == "set") return onSet(id, *session, p->socket, m);
+  if (type == "job" || type == "stop") return onJob(id, *session, p->socket, m);
+}
+
+void WebStation::onSet(PageId id, const Session& session, const std::shared_ptr<WebSocket>& socket,
+                       const json& m) {
   const long long request = numberField(m, "id");
   // The server refuses what the page should not have offered: a watcher, or no control.
-  if (session->role != Role::Control)
-    return p->socket->send(result(request, false, "a watcher cannot tune the radio"));
-  if (!sessions_.holds(id)) return p->socket->send(result(request, false, "take control first"));
+  if (session.role != Role::Control)
+    return socket->send(result(request, false, "a watcher cannot tune the radio"));
+  if (!sessions_.holds(id)) return socket->send(result(request, false, "take control first"));
   std::string why;
   json asked = m;
   if (textField(m, "what") == "clock") {
@@ -339,8 +348,7 @@ void WebStation::onMessage(PageId id, std::string_view text) {
     asked["minute"] = utc.tm_min;
   }
   const auto set = pageSet(asked, rig_.view(), why);
-  if (!set) return p->socket->send(result(request, false, why));
-  const std::shared_ptr<WebSocket> socket = p->socket;
+  if (!set) return socket->send(result(request, false, why));
   // A=B is sent and nothing more is known: no dump shows the VFO not in use.
   const std::string note =
       set->command == rig::Command::Equalize ? "sent; the radio shows only the VFO in use" : "";
@@ -350,6 +358,46 @@ void WebStation::onMessage(PageId id, std::string_view text) {
   };
   if (const auto refused = rig_.submitSet({SetOwner::Server::Web, id}, *set, answer))
     answer(*refused);
+}
+
+void WebStation::onJob(PageId id, const Session& session, const std::shared_ptr<WebSocket>& socket,
+                       const json& m) {
+  const long long request = numberField(m, "id");
+  if (session.role != Role::Control)
+    return socket->send(result(request, false, "a watcher cannot change the radio's memories"));
+  if (!sessions_.holds(id)) return socket->send(result(request, false, "take control first"));
+  std::lock_guard lock(pagesMutex_);
+  if (textField(m, "type") == "stop") {
+    if (!job_) return socket->send(result(request, false, "no transfer runs"));
+    job_->stop = true;
+    return socket->send(result(request, true, "stops after the channel or record in hand"));
+  }
+  const auto kind = jobKindNamed(textField(m, "kind"));
+  if (!kind) return socket->send(result(request, false, "no such transfer"));
+  if (job_) return socket->send(result(request, false, "another transfer runs; wait for its end"));
+  auto order = std::make_shared<JobOrder>();
+  order->kind = *kind;
+  order->file = *kind == JobKind::Erase ? "" : textField(m, "file");
+  order->by = session.user;
+  if (const auto why = jobRefusal(settings_.memoriesDir, *order))
+    return socket->send(result(request, false, *why));
+  const auto refused = rig_.submitJob([this, order](RadioSession& s) {
+    runMemoryJob(s, *order, [this](const json& news) { tellJob(news); });
+  });
+  if (refused) return socket->send(result(request, false, *refused));
+  job_ = order;
+  log(session.user + " asked for the " + std::string(jobKindName(*kind)) +
+      (order->file.empty() ? "" : " of " + order->file));
+  socket->send(result(request, true, ""));
+}
+
+void WebStation::tellJob(const json& news) {
+  const std::string text = messageText(news);
+  const bool ended = textField(news, "state") != "running";
+  std::lock_guard lock(pagesMutex_);
+  lastJob_ = ended ? "" : text;
+  if (ended) job_.reset();
+  for (const auto& [id, p] : pages_) p->socket->send(text);
 }
 
 void WebStation::onClosed(PageId id) {

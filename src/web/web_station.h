@@ -15,6 +15,7 @@
 
 #include "network/rig_service.h"
 #include "platform/http_server.h"
+#include "web/radio_jobs.h"
 #include "web/user_accounts.h"
 #include "web/web_sessions.h"
 
@@ -64,6 +65,13 @@ class WebStation {
   // A cell of the memories grid checked, or the grid saved into its file (a control user's).
   HttpServer::Response memoryChange(const HttpServer::Request& r, const std::string& path);
   void onMessage(PageId id, std::string_view text);
+  // A page's set, or its job on the memories and the radio, or the stop of the job that runs.
+  void onSet(PageId id, const Session& session, const std::shared_ptr<WebSocket>& socket,
+             const json& m);
+  void onJob(PageId id, const Session& session, const std::shared_ptr<WebSocket>& socket,
+             const json& m);
+  // A job's news, to every page; the program's thread.
+  void tellJob(const json& news);
   void onClosed(PageId id);
   void sendControl();
   void refreshAccounts();
@@ -84,6 +92,8 @@ class WebStation {
   std::mutex pagesMutex_;
   std::map<PageId, std::shared_ptr<Page>> pages_;
   std::string lastState_;               // the last status pushed, for a page that opens
+  std::shared_ptr<JobOrder> job_;       // the job that waits or runs; none
+  std::string lastJob_;                 // its last news, for a page that opens
   bool closing_ = false;                // the station is ending: no page is taken any more
   std::unique_ptr<HttpServer> server_;  // last: its thread uses everything above
 };

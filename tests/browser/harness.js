@@ -38,7 +38,8 @@ async function until(what, condition, seconds = 5) {
 }
 
 // A folder with the simulator and paragon-rigd serving the station, and its users.
-async function station({ web = null, extra = [], users = true } = {}) {
+// `radio`: the simulator's memories, as lines of its --memories file.
+async function station({ web = null, extra = [], users = true, radio = null } = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "paragon-web-"));
   const env = Object.assign({}, process.env, {
     PARAGON_USERS: path.join(dir, "users"),
@@ -53,8 +54,13 @@ async function station({ web = null, extra = [], users = true } = {}) {
       });
       if (r.status !== 0) throw new Error("--add-user failed: " + r.stderr);
     }
+  const memories = [];
+  if (radio) {
+    fs.writeFileSync(path.join(dir, "radio-memories.txt"), radio.join("\n") + "\n");
+    memories.push("--memories", path.join(dir, "radio-memories.txt"));
+  }
   const sim = spawn(path.join(bin, "paragon-sim"),
-    ["--link", env.PARAGON_PORT, "--control", path.join(dir, "radio-control"), "--log", path.join(dir, "sim.log")],
+    ["--link", env.PARAGON_PORT, "--control", path.join(dir, "radio-control"), "--log", path.join(dir, "sim.log"), ...memories],
     { stdio: ["ignore", "pipe", "pipe"] });
   children.push(sim);
   await until("the simulator's link", () => fs.existsSync(env.PARAGON_PORT));
@@ -106,7 +112,8 @@ async function cookieOf(page) {
 }
 
 const cases = [];
-const test = (name, body) => cases.push({ name, body });
+// A case; `options` are its station's (see station()).
+const test = (name, body, options = {}) => cases.push({ name, body, options });
 
 // A PMF file of records as the programs write them: the number, then channel, MHz, kHz, mode,
 // filter and tag, 24 bytes each.
@@ -126,7 +133,7 @@ async function run() {
   for (const c of cases) {
     let s = null;
     try {
-      if (c.body.length >= 2) s = await station();
+      if (c.body.length >= 2) s = await station(c.options);
       await c.body(browser, s);
       console.log("ok - " + c.name);
     } catch (e) {

@@ -190,4 +190,100 @@ test("a new file made in the page is written when saved, and the name of one tha
   await page.waitForSelector('[data-file="QRP.PMF"]');
 });
 
+// The radio holds MINE.PMF's channels, two of them changed at the radio: 03's frequency, 15's tag.
+const radioChanged = [
+  '03 07.031.00 CW   .50 free   "CW 40  "',
+  '15 14.074.00 USB  2.4 free   "FT8 17 "',
+];
+
+async function takeControl(page) {
+  await page.click("#take-control");
+  await page.waitForFunction(() => document.querySelector("#control-state").textContent === "You hold control of the radio.");
+}
+
+// Starts a transfer, answering its questions yes, and waits for its report.
+async function transfer(page, button, seconds = 60) {
+  const accept = (d) => d.accept();
+  page.on("dialog", accept);
+  await page.click(button);
+  try {
+    await page.waitForFunction(() => document.querySelector("#job-progress").textContent === "" &&
+      document.querySelector("#job-report").textContent !== "", null, { timeout: seconds * 1000 });
+  } finally {
+    page.off("dialog", accept);
+  }
+  return page.textContent("#job-report");
+}
+
+// The channels the simulator's log shows stored into ("<" and the channel's two digits).
+const storesIn = (log) => [...log.matchAll(/^ *[\d.]+ < (\d) (\d) /gm)].map((m) => m[1] + m[2]);
+
+const differing = (page) => page.$$eval("tr[data-differs]", (trs) => trs.map((t) => t.dataset.channel).sort().join(","));
+
+test("verify marks the two channels changed in the radio, update sends only those, a verify then marks none, and the snapshot puts the radio back", async (browser, s) => {
+  const page = await openMine(browser, s);
+  await takeControl(page);
+  const verified = await transfer(page, "#verify");
+  if (!verified.startsWith("Verify of MINE.PMF (alice): ")) throw new Error(verified);
+  if ((await differing(page)) !== "03,15") throw new Error("marked: " + (await differing(page)) + "; " + verified);
+  if ((await page.getAttribute(cellOf("03", "frequency"), "data-radio")) !== "07.0310") throw new Error("03's radio value");
+  if ((await page.getAttribute(cellOf("15", "tag"), "data-radio")) !== "FT8 17") throw new Error("15's radio value");
+  await page.screenshot({ path: path.join(output, "memories-verify.png"), fullPage: true });
+  const logBefore = s.log().length;
+  const updated = await transfer(page, "#update");
+  if (!updated.startsWith("Update of the radio from MINE.PMF")) throw new Error(updated);
+  // Only the two channels were stored into ("<" and the channel), nothing else.
+  const stores = storesIn(s.log().slice(logBefore));
+  if ([...new Set(stores)].sort().join(",") !== "03,15") throw new Error("stored: " + stores.join(",") + "\n" + s.log().slice(logBefore));
+  const again = await transfer(page, "#verify");
+  if ((await differing(page)) !== "") throw new Error("marked after the update: " + (await differing(page)) + "; " + again);
+  await page.waitForSelector("#snapshots [data-snapshot]");
+  await page.check("#snapshots [data-snapshot]");
+  const restored = await transfer(page, "#restore");
+  if (!restored.startsWith("Load of the snapshot B")) throw new Error(restored);
+  await transfer(page, "#verify");
+  if ((await differing(page)) !== "03,15") throw new Error("after the restore: " + (await differing(page)));
+}, { radio: radioChanged });
+
+test("a load stopped after the second record says so, and sends nothing more", async (browser, s) => {
+  const page = await openMine(browser, s);
+  fs.writeFileSync(path.join(s.dir, "FIVE.PMF"), pmf([
+    ["10", "03", "5000", "CW  ", ".50", "ONE    "], ["11", "03", "5100", "CW  ", ".50", "TWO    "],
+    ["12", "03", "5200", "CW  ", ".50", "THREE  "], ["13", "03", "5300", "CW  ", ".50", "FOUR   "],
+    ["14", "03", "5400", "CW  ", ".50", "FIVE   "],
+  ]));
+  await page.reload();
+  await page.click('[data-file="FIVE.PMF"]');
+  await page.waitForSelector('tr[data-channel="10"] td[data-field="tag"]');
+  await takeControl(page);
+  page.once("dialog", (d) => d.accept());
+  await page.click("#load");
+  await page.waitForFunction(() => /record 2 of 5/.test(document.querySelector("#job-progress").textContent), null, { timeout: 60000 });
+  await page.click("#stop");
+  await page.waitForFunction(() => document.querySelector("#job-progress").textContent === "" &&
+    document.querySelector("#job-report").textContent !== "", null, { timeout: 60000 });
+  const said = await page.textContent("#job-report");
+  if (!said.includes("stopped after record 2")) throw new Error(said);
+  const stores = storesIn(s.log());
+  if ([...new Set(stores)].sort().join(",") !== "10,11") throw new Error("stored: " + stores.join(","));
+});
+
+test("a watcher sees a transfer's progress and report, and cannot start one", async (browser, s) => {
+  const alice = await openMine(browser, s);
+  const bob = await login(browser, s, "bob");
+  await panel(bob);
+  await bob.goto(s.url + "/memories");
+  await bob.waitForFunction(() => /holds control|No one/.test(document.querySelector("#control-state").textContent));
+  if (!(await bob.isDisabled("#verify")) || !(await bob.isDisabled("#take-control"))) throw new Error("a watcher is offered a transfer");
+  await takeControl(alice);
+  await transfer(alice, "#verify");
+  await bob.waitForFunction(() => document.querySelector("#job-report").textContent.startsWith("Verify of MINE.PMF (alice)"));
+  const refused = await bob.evaluate(() => new Promise((resolve) => {
+    const ws = new WebSocket("ws://" + location.host + "/ws");
+    ws.onopen = () => ws.send(JSON.stringify({ type: "job", id: 5, kind: "erase" }));
+    ws.onmessage = (e) => { const m = JSON.parse(e.data); if (m.type === "result") resolve(m.error); };
+  }));
+  if (refused !== "a watcher cannot change the radio's memories") throw new Error("the station took it: " + refused);
+}, { radio: radioChanged });
+
 run();

@@ -2,7 +2,10 @@
 // sorts by any column. Each row is a channel, whether the file holds it or not. A control user
 // edits the cells in place (each checked by the station with the record form's rules), moves,
 // copies, clears and sets several channels at once, undoes and redoes every change, and saves
-// the file as the programs save one.
+// the file as the programs save one. With control, the page reads the radio into a file,
+// verifies the open file against the radio (the channels that differ marked, the radio's value
+// beside the file's), updates, loads, erases and loads a snapshot back; every page sees the
+// progress and the report, in the programs' words.
 "use strict";
 
 (() => {
@@ -17,6 +20,7 @@
   const picked = new Set();
   let listed = [];
   let role = "watch";
+  let differs = {}; // channel -> the fields a verify found different: {frequency: {file, radio}}
 
   const empty = (channel) => ({ channel, inUse: false, frequency: "", mode: "", filter: "", tag: "", from: null, refused: {} });
   const editable = () => file && !file.readOnly && file.role === "control";
@@ -57,6 +61,7 @@
       ? "Unsaved changes; " + refused + (refused === 1 ? " cell is refused" : " cells are refused") + " and must be mended before a save"
       : "Unsaved changes";
     $("memories").classList.toggle("locked", !may);
+    refreshRadio();
   }
 
   function cell(tr, row, field, text) {
@@ -94,8 +99,17 @@
       const first = document.createElement("td");
       first.appendChild(pick);
       tr.appendChild(first);
-      cell(tr, r, "channel", r.channel);
-      for (const f of fields) cell(tr, r, f, r.inUse ? r[f] : "");
+      const channelCell = cell(tr, r, "channel", r.channel);
+      const cells = {};
+      for (const f of fields) cells[f] = cell(tr, r, f, r.inUse ? r[f] : "");
+      const differing = differs[r.channel];
+      if (differing) {
+        tr.dataset.differs = Object.keys(differing).join(" ");
+        for (const [f, both] of Object.entries(differing)) {
+          if (f === "inUse") channelCell.dataset.radio = both.radio ? "in use in the radio" : "empty in the radio";
+          else if (cells[f]) { cells[f].dataset.differs = ""; cells[f].dataset.radio = both.radio; }
+        }
+      }
       fragment.appendChild(tr);
     }
     body.replaceChildren(fragment);
@@ -229,6 +243,7 @@
     history = [JSON.stringify(rows)];
     at = savedAt = 0;
     picked.clear();
+    differs = {};
     $("file-name").textContent = grid.name;
     const problems = (grid.damaged || []).map((d) => "record " + d.record + ": " + d.reason)
       .concat((grid.twice || []).map((t) => "channel " + t.channel + " is in records " + t.records.join(" and ")));
@@ -291,6 +306,143 @@
     $("files-state").textContent = listed.length ? "" : "No memory file in the station's folder.";
   }
 
+
+  // The radio, through the station's socket: control, the transfers and their news.
+  let socket = null;
+  let me = { role: "watch" };
+  let holding = false;
+  let job = null; // the news of the transfer that runs
+  let chosenSnapshot = "";
+  let nextId = 1;
+
+  function send(m) {
+    if (socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(Object.assign({ id: nextId++ }, m)));
+  }
+
+  function refreshRadio() {
+    const may = me.role === "control" && holding && !job;
+    const fileReady = file && file.version !== "" && !dirty();
+    $("take-control").disabled = me.role !== "control" || holding;
+    $("release-control").disabled = !holding;
+    $("read-radio").disabled = !may;
+    for (const id of ["verify", "update", "load"]) $(id).disabled = !may || !fileReady;
+    $("erase").disabled = !may;
+    $("stop").disabled = !(holding && job);
+    $("restore").disabled = !may || !chosenSnapshot;
+  }
+
+  const jobTitles = {
+    read: "Reading the radio into ", verify: "Verify of ", update: "Update of the radio from ",
+    load: "Load of ", erase: "Erase of every channel", restore: "Load of the snapshot ",
+  };
+  const jobTitle = (m) => jobTitles[m.kind] + (m.file || "") + (m.by ? " (" + m.by + ")" : "");
+
+  function report(text, refused = false) {
+    $("job-report").textContent = text;
+    $("job-report").classList.toggle("refused", refused);
+  }
+
+  async function showJob(m) {
+    if (m.state === "running") {
+      job = m;
+      $("job-progress").textContent = jobTitle(m) + ": " + (m.text || "begun");
+      return refreshRadio();
+    }
+    job = null;
+    $("job-progress").textContent = "";
+    report(jobTitle(m) + ": " + m.words, m.state === "failed");
+    if (m.state === "done" && (m.kind === "verify" || m.kind === "update") && file && file.name === m.file) {
+      differs = {};
+      for (const d of m.differing || []) differs[d.channel] = d.fields;
+      draw();
+    }
+    refreshRadio();
+    await list();
+    await listSnapshots();
+    if (m.kind === "read" && file && file.name === m.file && !dirty()) {
+      const words = $("job-report").textContent;
+      await open(file.name, true);
+      report(words);
+    }
+  }
+
+  function connect() {
+    socket = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/ws");
+    socket.onmessage = (event) => {
+      const m = JSON.parse(event.data);
+      if (m.type === "hello") me = m;
+      else if (m.type === "control") {
+        holding = m.you;
+        $("control-state").textContent = m.you ? "You hold control of the radio." :
+          m.holder ? m.holder + " holds control of the radio." : "No one holds control of the radio.";
+      } else if (m.type === "job") return showJob(m);
+      else if (m.type === "result" && !m.ok) report(m.error, true);
+      else if (m.type === "result" && m.note) $("job-progress").textContent = (job ? jobTitle(job) + ": " : "") + m.note;
+      refreshRadio();
+    };
+    socket.onclose = () => {
+      holding = false;
+      $("control-state").textContent = "The connection to the station closed: reload the page.";
+      refreshRadio();
+    };
+  }
+
+  async function listSnapshots() {
+    const answer = await fetch("/memories/snapshots");
+    const snapshots = answer.ok ? await answer.json() : [];
+    const ul = $("snapshots");
+    ul.replaceChildren();
+    if (!snapshots.some((x) => x.name === chosenSnapshot)) chosenSnapshot = "";
+    for (const x of snapshots) {
+      const li = document.createElement("li");
+      const label = document.createElement("label");
+      const input = document.createElement("input");
+      input.type = "radio";
+      input.name = "snapshot";
+      input.dataset.snapshot = x.name;
+      input.checked = x.name === chosenSnapshot;
+      input.addEventListener("change", () => { chosenSnapshot = x.name; refreshRadio(); });
+      label.append(input, " " + x.name + " (" + x.records + (x.records === 1 ? " channel, " : " channels, ") + x.written + ")");
+      li.appendChild(label);
+      ul.appendChild(li);
+    }
+    if (!snapshots.length) ul.textContent = "None kept.";
+    refreshRadio();
+  }
+
+  function startJob(kind, fileName) {
+    report("");
+    send({ type: "job", kind, file: fileName });
+  }
+
+  function readRadio() {
+    const typed = (prompt("Read the radio's 62 channels into the memory file:", file ? file.name : "RADIO.PMF") || "").trim();
+    if (!typed) return;
+    const name = (typed.replace(/\.pmf$/i, "") + ".PMF").toUpperCase();
+    if (!/^[A-Z0-9_-]{1,8}\.PMF$/.test(name)) return report("A memory file is named with up to eight letters, digits, _ or - and .PMF.", true);
+    if (listed.some((f) => f.name.toUpperCase() === name) &&
+        !confirm("Replace " + name + "? The file it replaces is kept as " + name.replace(/\.PMF$/, ".BAK") + ".")) return;
+    startJob("read", name);
+  }
+
+  function radioJob(kind) {
+    const inUse = rows.filter((r) => r.inUse).length;
+    if (kind === "update" && !confirm("Update the radio from " + file.name + "? Only the channels that differ are sent, then read back.")) return;
+    if (kind === "load" && !confirm("Load " + inUse + " memories in " + file.name + "?")) return;
+    startJob(kind, file.name);
+  }
+
+  function eraseAll() {
+    if (!confirm("Erase ALL PARAGON memories?")) return;
+    if (!confirm("Once more . . . ERASE?")) return;
+    startJob("erase", "");
+  }
+
+  function restore() {
+    if (!confirm("Load the snapshot " + chosenSnapshot + " back into the radio?")) return;
+    startJob("restore", chosenSnapshot);
+  }
+
   document.addEventListener("DOMContentLoaded", () => {
     for (const b of document.querySelectorAll("[data-sort]"))
       b.addEventListener("click", () => { sortKey = b.dataset.sort; draw(); });
@@ -330,6 +482,17 @@
       e.preventDefault();
       e.returnValue = "";
     });
+    $("take-control").addEventListener("click", () => send({ type: "take" }));
+    $("release-control").addEventListener("click", () => send({ type: "release" }));
+    $("read-radio").addEventListener("click", readRadio);
+    $("verify").addEventListener("click", () => radioJob("verify"));
+    $("update").addEventListener("click", () => radioJob("update"));
+    $("load").addEventListener("click", () => radioJob("load"));
+    $("erase").addEventListener("click", eraseAll);
+    $("stop").addEventListener("click", () => send({ type: "stop" }));
+    $("restore").addEventListener("click", restore);
     list();
+    listSnapshots();
+    connect();
   });
 })();

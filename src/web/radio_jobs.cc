@@ -1,0 +1,223 @@
+#include "web/radio_jobs.h"
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+#include "foundations/field_text.h"
+#include "memfile/memory_file.h"
+#include "platform/fault.h"
+#include "platform/record_file.h"
+#include "radio/memory_check.h"
+#include "radio/memory_transfers.h"
+#include "radio/radio_snapshot.h"
+#include "radio/transfer_observer.h"
+#include "radio/transfer_words.h"
+#include "web/memory_pages.h"
+
+namespace paragon::web {
+namespace {
+
+constexpr std::array<std::string_view, 6> kKindNames = {"read", "verify", "update",
+                                                        "load", "erase",  "restore"};
+
+std::string_view fieldName(MemoryField f) {
+  switch (f) {
+    case MemoryField::InUse: return "inUse";
+    case MemoryField::Channel: return "channel";
+    case MemoryField::Frequency: return "frequency";
+    case MemoryField::Mode: return "mode";
+    case MemoryField::Filter: return "filter";
+    case MemoryField::Tag: return "tag";
+  }
+  return "";
+}
+
+// The start of every message of a job: what it is, on which file, asked by whom.
+json jobMessage(const JobOrder& order, std::string_view state) {
+  return {{"type", "job"},
+          {"state", state},
+          {"kind", jobKindName(order.kind)},
+          {"file", order.file},
+          {"by", order.by}};
+}
+
+// The engine's observer: each step told to the pages, the stop a page asked for taken between
+// two steps. An update was agreed to before it began: what differs is sent.
+class PageProgress : public TransferObserver {
+ public:
+  PageProgress(JobOrder& order, const JobNews& news) : order_(order), news_(news) {}
+  bool stopAsked(TransferUnit) override { return order_.stop.load(); }
+  void channelBegun(int channel, double secondsLeft) override {
+    tell("channel", channel + 1, kLastChannel + 1, channel, secondsLeft,
+         "channel " + twoDigits(channel) + " · " + std::to_string(channel + 1) + " of 62");
+  }
+  void snapshotBegun(int number, int total, double secondsLeft) override {
+    tell("snapshot", number, total, -1, secondsLeft,
+         "keeping the radio's channels first: " + std::to_string(number) + " of " +
+             std::to_string(total));
+  }
+  void recordBegun(int number, int total, double secondsLeft) override {
+    tell("record", number, total, -1, secondsLeft,
+         "record " + std::to_string(number) + " of " + std::to_string(total));
+  }
+
+ private:
+  void tell(const char* unit, int number, int total, int channel, double secondsLeft,
+            const std::string& text) {
+    json m = jobMessage(order_, "running");
+    m["unit"] = unit;
+    m["number"] = number;
+    m["total"] = total;
+    if (channel >= 0) m["channel"] = twoDigits(channel);
+    m["secondsLeft"] = std::round(secondsLeft * 10) / 10;
+    m["text"] = text + " · about " + minutesAndSeconds(secondsLeft) + " left";
+    news_(m);
+  }
+  JobOrder& order_;
+  const JobNews& news_;
+};
+
+json differingOf(const std::vector<ChannelDiffers>& channels) {
+  json list = json::array();
+  for (const ChannelDiffers& d : channels) {
+    const GridTexts file = gridTexts(d.file), radio = gridTexts(d.radio);
+    json fields = json::object();
+    for (const MemoryField f : d.fields) {
+      json both = {{"file", ""}, {"radio", ""}};
+      if (f == MemoryField::InUse) both = {{"file", d.file.inUse}, {"radio", d.radio.inUse}};
+      if (f == MemoryField::Frequency)
+        both = {{"file", file.frequency}, {"radio", radio.frequency}};
+      if (f == MemoryField::Mode) both = {{"file", file.mode}, {"radio", radio.mode}};
+      if (f == MemoryField::Filter) both = {{"file", file.filter}, {"radio", radio.filter}};
+      if (f == MemoryField::Tag) both = {{"file", file.tag}, {"radio", radio.tag}};
+      fields[std::string(fieldName(f))] = both;
+    }
+    list.push_back({{"channel", twoDigits(d.file.channel)}, {"fields", fields}});
+  }
+  return list;
+}
+
+// The file of a verify, an update, a load or a restore, opened as the programs open one (its
+// lock taken, refused while another program holds it) with its tables.
+void openForJob(RadioSession& s, const std::string& file) {
+  openMemoryFile(s.store, padRight(file, kFileNameWidth));
+  buildTables(s.store);
+}
+
+json runEngine(RadioSession& s, JobOrder& order, PageProgress& progress) {
+  json done = jobMessage(order, "done");
+  const std::string& name = order.file;
+  switch (order.kind) {
+    case JobKind::ReadRadio: {
+      beginNewFile(s.store, padRight(name, kFileNameWidth));
+      const SaveReport r = saveMemories(s, progress);
+      done["words"] = saveWords(r, name);
+      done["stopped"] = !r.complete();
+      break;
+    }
+    case JobKind::Verify: {
+      openForJob(s, name);
+      const VerifyReport r = verifyMemories(s, progress);
+      done["words"] = verifyWords(r, name);
+      done["stopped"] = r.stoppedAfter > 0;
+      done["differing"] = differingOf(r.differing);
+      break;
+    }
+    case JobKind::Update: {
+      openForJob(s, name);
+      const UpdateReport r = updateMemories(s, progress);
+      done["words"] = updateWords(r, name);
+      done["stopped"] = r.stopped;
+      done["differing"] = differingOf(r.still);
+      done["snapshot"] = r.snapshot;
+      break;
+    }
+    case JobKind::Load:
+    case JobKind::Restore: {
+      openForJob(s, name);
+      const LoadReport r = loadMemories(s, progress);
+      done["words"] = loadWords(r, name, s.settings.fastDelay);
+      done["stopped"] = r.stoppedAfter > 0 || r.stoppedInSnapshot;
+      done["snapshot"] = r.snapshot;
+      break;
+    }
+    case JobKind::Erase: {
+      const EraseReport r = eraseMemories(s, progress, {.statusAfter = true});
+      done["words"] = eraseWords(r);
+      done["stopped"] = r.stopped();
+      done["snapshot"] = r.snapshot;
+      break;
+    }
+  }
+  return done;
+}
+
+std::string localTime(long long secondsSinceEpoch) {
+  const auto t = static_cast<std::time_t>(secondsSinceEpoch);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return text;
+}
+
+}  // namespace
+
+std::optional<JobKind> jobKindNamed(std::string_view name) {
+  for (std::size_t i = 0; i < kKindNames.size(); ++i)
+    if (kKindNames[i] == name) return static_cast<JobKind>(i);
+  return std::nullopt;
+}
+
+std::string_view jobKindName(JobKind kind) { return kKindNames[static_cast<std::size_t>(kind)]; }
+
+std::optional<std::string> jobRefusal(const std::filesystem::path& dir, const JobOrder& order) {
+  if (order.kind == JobKind::Erase) return std::nullopt;
+  std::string why;
+  const auto path = memoryFilePath(dir, order.file, why);
+  if (!path) return why;
+  if (order.kind == JobKind::ReadRadio) return std::nullopt;  // a new file, or one replaced
+  if (!isRegularFile(*path)) return "there is no memory file " + order.file;
+  if (order.kind == JobKind::Restore) {
+    for (const SnapshotListed& s : listedSnapshots(dir))
+      if (s.name == order.file) return std::nullopt;
+    return order.file + " is no snapshot PARAGON.SNP lists";
+  }
+  return std::nullopt;
+}
+
+void runMemoryJob(RadioSession& s, JobOrder& order, const JobNews& news) {
+  PageProgress progress(order, news);
+  news(jobMessage(order, "running"));
+  json done;
+  try {
+    done = runEngine(s, order, progress);
+  } catch (const Fault& f) {
+    closeMemoryFile(s.store);
+    json failed = jobMessage(order, "failed");
+    failed["words"] = std::string(f.what()) + (isFileRefusal(f) ? "" : "; nothing more was sent");
+    news(failed);
+    // A file refused is the operator's to mend; anything else is the radio's or the disk's.
+    if (isFileRefusal(f) || dynamic_cast<const BackupRefused*>(&f)) return;
+    throw;
+  }
+  closeMemoryFile(s.store);
+  news(done);
+}
+
+std::string snapshotsListing(const std::filesystem::path& dir) {
+  json list = json::array();
+  const std::vector<SnapshotListed> listed = listedSnapshots(dir);
+  for (auto at = listed.rbegin(); at != listed.rend(); ++at) {
+    std::error_code e;
+    const auto size = std::filesystem::file_size(dir / at->name, e);
+    list.push_back({{"name", at->name},
+                    {"written", localTime(at->written)},
+                    {"records", e ? 0 : static_cast<long long>(size / kRecordSize)}});
+  }
+  return messageText(list);
+}
+
+}  // namespace paragon::web
