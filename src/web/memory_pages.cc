@@ -40,16 +40,19 @@ std::string modifiedText(const std::filesystem::path& p) {
   std::error_code e;
   const auto written = std::filesystem::last_write_time(p, e);
   if (e) return "";
-  const auto system = std::chrono::file_clock::to_sys(written);
-  const std::time_t t = std::chrono::system_clock::to_time_t(system);
+  return localDateText(
+      std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written)));
+}
+
+}  // namespace
+
+std::string localDateText(std::time_t t) {
   std::tm local{};
   localtime_r(&t, &local);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
   return text;
 }
-
-}  // namespace
 
 std::optional<std::filesystem::path> memoryFilePath(const std::filesystem::path& dir,
                                                     std::string_view name, std::string& why) {

@@ -2,6 +2,7 @@
 // The memories page's data: the memory files of the station's folder, and one file's 62
 // channels as the grid shows them, read as paragon-pmf reads a file (nothing trusted, the
 // damaged records and the channels held twice named).
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ struct GridTexts {
   std::string frequency, mode, filter, tag;
 };
 GridTexts gridTexts(const Memory& m);
+
+// A time as the pages show one, in this computer's time zone: "2026-12-22 09:15".
+std::string localDateText(std::time_t t);
 
 // The folder's PMF files: [{"name":"PARAGON.PMF","records":12,"date":"2026-12-22 09:15"}].
 std::string memoryFilesListing(const std::filesystem::path& dir);

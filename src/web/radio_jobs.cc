@@ -1,9 +1,7 @@
 #include "web/radio_jobs.h"
 
 #include <array>
-#include <chrono>
 #include <cmath>
-#include <ctime>
 
 #include "foundations/field_text.h"
 #include "memfile/memory_file.h"
@@ -154,15 +152,6 @@ json runEngine(RadioSession& s, JobOrder& order, PageProgress& progress) {
   return done;
 }
 
-std::string localTime(long long secondsSinceEpoch) {
-  const auto t = static_cast<std::time_t>(secondsSinceEpoch);
-  std::tm local{};
-  localtime_r(&t, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-  return text;
-}
-
 }  // namespace
 
 std::optional<JobKind> jobKindNamed(std::string_view name) {
@@ -214,7 +203,7 @@ std::string snapshotsListing(const std::filesystem::path& dir) {
     std::error_code e;
     const auto size = std::filesystem::file_size(dir / at->name, e);
     list.push_back({{"name", at->name},
-                    {"written", localTime(at->written)},
+                    {"written", localDateText(static_cast<std::time_t>(at->written))},
                     {"records", e ? 0 : static_cast<long long>(size / kRecordSize)}});
   }
   return messageText(list);
