@@ -3,7 +3,10 @@
 // chromium: from a dump read (paragon-rigd's trace) to the page's #frequency changed, median and
 // 99th (goal: median at most 50 ms); 50 watching pages (WebSocket clients) for 30 s: the CPU of
 // paragon-rigd (goal at most 1 % of a core) and its RSS (goal at most 16 MB); a frequency typed
-// in the page to its answer, against its pauses x 1.05 + one exchange.
+// in the page to its answer, against its pauses x 1.05 + one exchange. The memories page: an
+// update of 62 records of which 3 differ in the radio (paragon-sim at 1200 baud), started from
+// the page, against the same update by the engine alone (goal: at most 1.02 of it); the grid of
+// 62 rows drawn from the click on its file (goal: at most 100 ms).
 "use strict";
 
 const { chromium } = require("../tests/browser/node_modules/playwright-core");
@@ -85,6 +88,92 @@ function watcher(port, cookie) {
   });
 }
 
+// 62 records as the transfer benchmarks' radio holds them, and that radio with three tags
+// changed at the radio.
+function sixtyTwo() {
+  const records = [], radio = [];
+  for (let ch = 0; ch < 62; ++ch) {
+    const c = String(ch).padStart(2, "0"), mhz = String(1 + ch % 29).padStart(2, "0");
+    const khz = String((ch * 37) % 1000).padStart(3, "0"), tag = "CH " + c + "  ";
+    const b = Buffer.alloc(24);
+    b.writeInt16LE(ch + 1, 0);
+    b.write(c + mhz + khz + "0" + "USB " + "2.4" + tag, 2, "latin1");
+    records.push(b);
+    radio.push(`${c} ${mhz}.${khz}.00 USB  2.4 free "${ch % 20 === 10 ? "OFF " + c + " " : tag}"`);
+  }
+  return { pmf: Buffer.concat(records), radio: radio.join("\n") + "\n" };
+}
+
+async function startSim(dir, link) {
+  const sim = spawn(path.join(bin, "paragon-sim"), ["--link", link, "--line-rate", "1200", "--memories", path.join(dir, "radio.txt")], { stdio: "ignore" });
+  while (!fs.existsSync(link)) await sleep(20);
+  return sim;
+}
+
+async function memoriesFigures(browser) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "paragon-bench-memories-"));
+  const { pmf, radio } = sixtyTwo();
+  fs.writeFileSync(path.join(dir, "PARAGON.USR"), `"W1AW      ","${fastDelay}","8.1 ",0\r\n`);
+  fs.writeFileSync(path.join(dir, "SIXTY.PMF"), pmf);
+  const link = path.join(dir, "link");
+  // The engine alone, on a radio with its three channels off.
+  fs.writeFileSync(path.join(dir, "radio.txt"), radio);
+  let sim = await startSim(dir, link);
+  const alone = spawnSync(path.join(bin, "bench_update_alone"), [dir, "SIXTY.PMF"], { encoding: "utf8" });
+  sim.kill("SIGTERM");
+  await new Promise((r) => sim.on("exit", r));
+  const [aloneSeconds, aloneSent] = alone.stdout.trim().split(" ").map(Number);
+  // The same from the page.
+  fs.writeFileSync(path.join(dir, "radio.txt"), radio);
+  sim = await startSim(dir, link);
+  const env = Object.assign({}, process.env, { PARAGON_USERS: path.join(dir, "users"), PARAGON_PORT: link, PARAGON_POLL: "0.5" });
+  spawnSync(path.join(bin, "paragon-rigd"), ["--add-user", "alice", "--role", "control"], { env, input: "bench-password\n" });
+  const web = await freePort();
+  const rigd = spawn(path.join(bin, "paragon-rigd"), ["--listen", String(await freePort()), "--web", String(web)], { env, cwd: dir, stdio: ["ignore", "ignore", "pipe"] });
+  let said = "";
+  rigd.stderr.on("data", (d) => { said += d; });
+  try {
+    while (!/serving the radio.*\n/.test(said)) await sleep(20);
+    const page = await (await browser.newContext()).newPage();
+    await page.goto(`http://127.0.0.1:${web}/`);
+    await page.fill("#user", "alice");
+    await page.fill("#password", "bench-password");
+    await page.click("button[type=submit]");
+    await page.waitForSelector("#frequency");
+    await page.goto(`http://127.0.0.1:${web}/memories`);
+    const draws = [];
+    for (let i = 0; i < 20; ++i) {
+      await page.waitForSelector('[data-file="SIXTY.PMF"]');
+      const ms = await page.evaluate(() => new Promise((resolve) => {
+        const body = document.querySelector("#memories tbody");
+        body.replaceChildren();
+        const start = performance.now();
+        new MutationObserver((_, o) => {
+          if (body.querySelectorAll("tr").length === 62) { o.disconnect(); requestAnimationFrame(() => resolve(performance.now() - start)); }
+        }).observe(body, { childList: true });
+        document.querySelector('[data-file="SIXTY.PMF"]').click();
+      }));
+      draws.push(ms);
+    }
+    const d = spread(draws);
+    console.log(`memories page: the grid of 62 rows drawn from the click on its file: median ${d.median.toFixed(1)} ms, worst ${Math.max(...draws).toFixed(1)} ms (20) (goal: at most 100 ms)`);
+    await page.click("#take-control");
+    await page.waitForFunction(() => document.querySelector("#control-state").textContent === "You hold control of the radio.");
+    page.on("dialog", (dialog) => dialog.accept());
+    const t = Date.now();
+    await page.click("#update");
+    await page.waitForFunction(() => document.querySelector("#job-progress").textContent === "" &&
+      document.querySelector("#job-report").textContent !== "", null, { timeout: 300000 });
+    const pageSeconds = (Date.now() - t) / 1000;
+    const words = await page.textContent("#job-report");
+    console.log(`memories page: an update of 62 records, 3 differing, from the page: ${pageSeconds.toFixed(2)} s; by the engine alone: ${aloneSeconds.toFixed(2)} s (${aloneSent} sent); ratio ${(pageSeconds / aloneSeconds).toFixed(4)} (goal: at most 1.02)`);
+    console.log(`  the page said: ${words}`);
+  } finally {
+    rigd.kill("SIGTERM");
+    sim.kill("SIGTERM");
+  }
+}
+
 (async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "paragon-bench-web-"));
   const env = Object.assign({}, process.env, {
@@ -102,6 +191,7 @@ function watcher(port, cookie) {
   while (!/serving the radio.*\n/.test(said)) await sleep(20);
   const browser = await chromium.launch({ executablePath: process.env.PARAGON_CHROMIUM || "/usr/bin/chromium", args: ["--no-sandbox"] });
   try {
+    await memoriesFigures(browser);
     const page = await (await browser.newContext()).newPage();
     await page.goto(`http://127.0.0.1:${web}/`);
     await page.fill("#user", "alice");
