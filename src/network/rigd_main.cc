@@ -55,6 +55,10 @@ constexpr std::string_view kHelp =
     "  PARAGON_WEB      [ADDRESS:]PORT when --web is not given: serve the browser station\n"
     "  PARAGON_WEB_CERT, PARAGON_WEB_KEY  the station's TLS certificate and key\n"
     "  PARAGON_USERS    the station's users file (default ~/.config/paragon/users)\n"
+    "  PARAGON_MEMORIES the folder of the memory files the station's memories page\n"
+    "                   shows and transfers (default the current folder)\n"
+    "  PARAGON_SNAPSHOT_DAYS  the days the snapshots of the radio's channels made before\n"
+    "                   the page's loads, updates and erases are kept (default 30; 0: none)\n"
     "  PARAGON_POLL     seconds between status requests, from which the reads are\n"
     "                   answered (default 2; 0: only after a set)\n"
     "  PARAGON.USR      the delays in the current folder (the defaults when there is none)\n";
