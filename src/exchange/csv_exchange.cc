@@ -486,6 +486,7 @@ ImportResult importCsv(std::string_view text) {
     taken.emplace(checked.channel, rows[n].line);  // a row kept takes its channel
     result.records.push_back(
         toRecord(*checked.memory, static_cast<int>(result.records.size()) + 1));
+    result.recordLines.push_back(rows[n].line);
     capitalised += checked.capitalised ? 1 : 0;
   }
   if (capitalised > 0)

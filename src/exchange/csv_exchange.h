@@ -58,6 +58,7 @@ struct ImportNotice {
 
 struct ImportResult {
   std::vector<MemoryRecord> records;  // numbered 1 to n in the order of the rows kept
+  std::vector<int> recordLines;       // the line of the CSV text each record was read from
   std::vector<RefusedRow> refused;
   std::vector<ImportNotice> notices;
   std::vector<std::string> fileNotices;  // of the whole file: its code page, names capitalised

@@ -8,6 +8,7 @@
 
 #include "exchange/csv_exchange.h"
 #include "exchange/pmf_io.h"
+#include "foundations/field_text.h"
 #include "memfile/memory.h"
 #include "platform/cp437.h"
 #include "platform/whole_file.h"
@@ -85,22 +86,21 @@ GridTexts gridTexts(const Memory& m) {
           m.filterText(), cp437ToUtf8(trimmed(m.tag))};
 }
 
-std::string memoryGrid(const std::filesystem::path& path) {
-  exchange::requirePlainFile(path);
-  // The version first: a save refuses the file when it changed after this read.
-  const std::string version = memoryVersion(readWholeFile(path, (kMaxRecords + 1) * kRecordSize));
-  const exchange::PmfContents contents = exchange::readPmf(path, exchange::decodeProblem);
-  std::array<json, 62> rows;
-  for (int ch = 0; ch < 62; ++ch) {
-    const std::string channel = {static_cast<char>('0' + ch / 10),
-                                 static_cast<char>('0' + ch % 10)};
-    rows[static_cast<std::size_t>(ch)] = {{"channel", channel}, {"inUse", false}};
-  }
-  for (const MemoryRecord& r : contents.records) {
-    const Memory m = fromRecord(r).memory;
-    json& row = rows[static_cast<std::size_t>(m.channel)];
+namespace {
+
+// The 62 rows of the grid, one a channel, from the records that decode; a channel held twice
+// shows its first record. `lines`: the CSV line each record came from, given to its row.
+json gridRows(const std::vector<MemoryRecord>& records, const std::vector<int>* lines = nullptr) {
+  json rows = json::array();
+  for (int ch = 0; ch <= kLastChannel; ++ch)
+    rows.push_back({{"channel", twoDigits(ch)}, {"inUse", false}});
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const MemoryRecord& r = records[i];
+    const DecodedRecord d = fromRecord(r);
+    if (d.problem) continue;
+    json& row = rows[static_cast<std::size_t>(d.memory.channel)];
     if (row["inUse"] == true) continue;  // a channel held twice: the first, and it is named
-    const GridTexts t = gridTexts(m);
+    const GridTexts t = gridTexts(d.memory);
     row = {{"channel", r.channel},
            {"inUse", true},
            {"record", r.recordNumber},
@@ -108,7 +108,31 @@ std::string memoryGrid(const std::filesystem::path& path) {
            {"mode", t.mode},
            {"filter", t.filter},
            {"tag", t.tag}};
+    if (lines && i < lines->size()) row["line"] = (*lines)[i];
   }
+  return rows;
+}
+
+}  // namespace
+
+std::string importedGrid(std::string_view csv) {
+  const exchange::ImportResult result = exchange::importCsv(csv);
+  if (!result.headerError.empty()) return messageText({{"error", result.headerError}});
+  json refused = json::array(), notices = json::array();
+  for (const auto& r : result.refused) refused.push_back({{"line", r.line}, {"reason", r.reason}});
+  for (const auto& n : result.notices) notices.push_back({{"line", n.line}, {"text", n.text}});
+  return messageText({{"rows", gridRows(result.records, &result.recordLines)},
+                      {"refused", refused},
+                      {"notices", notices},
+                      {"fileNotices", result.fileNotices}});
+}
+
+std::string memoryGrid(const std::filesystem::path& path) {
+  exchange::requirePlainFile(path);
+  // The version first: a save refuses the file when it changed after this read.
+  const std::string version = memoryVersion(readWholeFile(path, (kMaxRecords + 1) * kRecordSize));
+  const exchange::PmfContents contents = exchange::readPmf(path, exchange::decodeProblem);
+  const json rows = gridRows(contents.records);
   json damaged = json::array(), twice = json::array();
   for (const auto& d : contents.damaged)
     damaged.push_back({{"record", d.line}, {"reason", d.reason}});

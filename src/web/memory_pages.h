@@ -35,6 +35,10 @@ std::optional<std::filesystem::path> memoryFilePath(const std::filesystem::path&
 // "twice":[..]}, and "readOnly" with the reason while another program holds the file open.
 // Raises the Fault of a file that cannot be read.
 std::string memoryGrid(const std::filesystem::path& path);
+// A CSV read as paragon-pmf import reads it, as a grid for a new file: {"rows":[62, those in
+// use with the "line" they came from],"refused":[{"line":..,"reason":..}],"notices":[{"line":..,
+// "text":..}],"fileNotices":[..]}, or {"error":..} for a CSV that cannot be read at all.
+std::string importedGrid(std::string_view csv);
 // The file as CSV, as paragon-pmf exports it; nothing, with the reason, when a record cannot be
 // exported. Raises the Fault of a file that cannot be read.
 std::optional<std::string> memoryCsv(const std::filesystem::path& path, std::string& why);

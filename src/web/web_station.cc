@@ -289,6 +289,7 @@ HttpServer::Response WebStation::memoryChange(const HttpServer::Request& r,
   };
   const auto session = sessionOf(r);
   if (!session) return answer(401, {{"error", "log in first"}});
+  if (path == "/memories/import") return page(200, "application/json", importedGrid(r.body));
   if (path == "/memories/check") {
     const json m = json::parse(r.body, nullptr, false);
     const CellCheck c = checkCell(textField(m, "field"), textField(m, "text"));

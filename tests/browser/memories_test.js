@@ -7,7 +7,7 @@
 const { spawn } = require("child_process");
 const fs = require("fs");
 const path = require("path");
-const { children, output, station, login, panel, pmf, until, test, run } = require("./harness");
+const { bin, children, output, station, login, panel, pmf, until, test, run } = require("./harness");
 
 const mine = [
   ["15", "14", "0740", "USB ", "2.4", "FT8 20 "],
@@ -188,6 +188,27 @@ test("a new file made in the page is written when saved, and the name of one tha
   const expected = pmf([["00", "03", "5600", "CW  ", "2.4", "       "]]);
   if (!fs.readFileSync(path.join(s.dir, "QRP.PMF")).equals(expected)) throw new Error("QRP.PMF differs");
   await page.waitForSelector('[data-file="QRP.PMF"]');
+});
+
+test("a CSV imported as paragon-pmf imports it: its notices beside the rows, its refusals named, saved as the same bytes", async (browser, s) => {
+  const csv = path.join(s.dir, "club.csv");
+  fs.writeFileSync(csv, "Location,Name,Frequency,Mode\r\n5,dx net,14.250000,USB\r\n" +
+    "6,Caf\u00e9,7.100000,LSB\r\n7,bad,31.000000,USB\r\n");
+  const page = await openMine(browser, s);
+  page.once("dialog", (d) => d.accept("CLUB"));
+  await page.setInputFiles("#csv-file", csv);
+  await page.waitForFunction(() => document.querySelector("#file-name").textContent === "CLUB.PMF");
+  await shows(page, "05", "tag", "DX NET");
+  const note = await page.textContent('tr[data-channel="06"] td.note');
+  if (!note.startsWith("line 3: ")) throw new Error("the note of channel 06: " + note);
+  const problems = await page.textContent("#file-problems");
+  if (!problems.startsWith("line 4 refused: ")) throw new Error("refusals: " + problems);
+  await page.screenshot({ path: path.join(output, "memories-import.png") });
+  await saved(page);
+  const made = require("child_process").spawnSync(path.join(bin, "paragon-pmf"), ["import", csv, path.join(s.dir, "REF.PMF"), "--skip-bad"]);
+  if (!fs.existsSync(path.join(s.dir, "REF.PMF"))) throw new Error("paragon-pmf: " + made.stderr);
+  if (!fs.readFileSync(path.join(s.dir, "CLUB.PMF")).equals(fs.readFileSync(path.join(s.dir, "REF.PMF"))))
+    throw new Error("CLUB.PMF is not what paragon-pmf import writes");
 });
 
 // The radio holds MINE.PMF's channels, two of them changed at the radio: 03's frequency, 15's tag.

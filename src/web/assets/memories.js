@@ -110,6 +110,10 @@
           else if (cells[f]) { cells[f].dataset.differs = ""; cells[f].dataset.radio = both.radio; }
         }
       }
+      const note = document.createElement("td");
+      note.className = "note";
+      note.textContent = r.note || "";
+      tr.appendChild(note);
       fragment.appendChild(tr);
     }
     body.replaceChildren(fragment);
@@ -238,7 +242,8 @@
   function show(grid) {
     file = { name: grid.name, version: grid.version, readOnly: grid.readOnly || "", role: grid.role || role };
     rows = grid.rows.map((r) => Object.assign(empty(r.channel), r.inUse ? {
-      inUse: true, frequency: r.frequency, mode: r.mode, filter: r.filter, tag: r.tag, from: r.channel,
+      inUse: true, frequency: r.frequency, mode: r.mode, filter: r.filter, tag: r.tag,
+      from: grid.version ? r.channel : null, note: r.note || "",
     } : {}));
     history = [JSON.stringify(rows)];
     at = savedAt = 0;
@@ -269,20 +274,52 @@
     if (!afterSave) say("");
   }
 
-  function newFile() {
-    if (dirty() && !confirm("Leave the unsaved changes to " + file.name + "?")) return;
-    const typed = (prompt("Name of the new memory file (up to eight letters, digits, _ or -):") || "").trim();
-    if (!typed) return;
+  // The name of a new file, asked; nothing when none is given or it cannot be one.
+  function newName(question, suggested = "") {
+    const typed = (prompt(question + " (up to eight letters, digits, _ or -):", suggested) || "").trim();
+    if (!typed) return "";
     const name = (typed.replace(/\.pmf$/i, "") + ".PMF").toUpperCase();
-    if (!/^[A-Z0-9_-]{1,8}\.PMF$/.test(name)) return say("A memory file is named with up to eight letters, digits, _ or - and .PMF.", true);
-    if (listed.some((f) => f.name.toUpperCase() === name)) return say(name + " exists already: open it to change it.", true);
-    const rowsOfNone = [];
-    for (let c = 0; c < 62; ++c) rowsOfNone.push({ channel: String(c).padStart(2, "0"), inUse: false });
-    show({ name, version: "", rows: rowsOfNone, role });
-    savedAt = -1; // a new file is unsaved until it is saved
+    if (!/^[A-Z0-9_-]{1,8}\.PMF$/.test(name)) return say("A memory file is named with up to eight letters, digits, _ or - and .PMF.", true), "";
+    if (listed.some((f) => f.name.toUpperCase() === name)) return say(name + " exists already: open it to change it.", true), "";
+    return name;
+  }
+
+  // A grid of a file not yet written, unsaved until it is saved.
+  function showNew(name, gridRows) {
+    show({ name, version: "", rows: gridRows, role });
+    savedAt = -1;
     $("downloads").hidden = true;
     refreshTools();
+  }
+
+  function newFile() {
+    if (dirty() && !confirm("Leave the unsaved changes to " + file.name + "?")) return;
+    const name = newName("Name of the new memory file");
+    if (!name) return;
+    const rowsOfNone = [];
+    for (let c = 0; c < 62; ++c) rowsOfNone.push({ channel: String(c).padStart(2, "0"), inUse: false });
+    showNew(name, rowsOfNone);
     say("New file " + name + ": it is written when it is saved.");
+  }
+
+  // A CSV read by the station as paragon-pmf import reads it: its rows in a new file's grid, the
+  // notices beside the rows they are of, the rows refused named with their lines.
+  async function importCsv(chosen) {
+    if (dirty() && !confirm("Leave the unsaved changes to " + file.name + "?")) return;
+    const answer = await fetch("/memories/import", { method: "POST", headers: { "Content-Type": "text/csv" }, body: await chosen.arrayBuffer() });
+    const grid = answer.ok ? await answer.json() : { error: "the station answered " + answer.status };
+    if (grid.error) return say("Not imported: " + grid.error + ".", true);
+    const name = newName("Import " + chosen.name + " into the new memory file", chosen.name.replace(/\.[^.]*$/, "").slice(0, 8));
+    if (!name) return;
+    const notes = {};
+    for (const n of grid.notices) notes[n.line] = (notes[n.line] ? notes[n.line] + "; " : "") + n.text;
+    for (const r of grid.rows) if (r.inUse && notes[r.line]) r.note = "line " + r.line + ": " + notes[r.line];
+    showNew(name, grid.rows);
+    $("file-problems").textContent = grid.refused.map((r) => "line " + r.line + " refused: " + r.reason).join("; ");
+    const kept = grid.rows.filter((r) => r.inUse).length;
+    say("Imported " + kept + (kept === 1 ? " row" : " rows") + " of " + chosen.name +
+      (grid.refused.length ? ", " + grid.refused.length + " refused" : "") +
+      (grid.fileNotices.length ? " (" + grid.fileNotices.join("; ") + ")" : "") + ": " + name + " is written when it is saved.");
   }
 
   async function list() {
@@ -290,7 +327,7 @@
     const answered = answer.ok ? await answer.json() : { files: [], role: "watch" };
     listed = answered.files;
     role = answered.role;
-    $("new-file").hidden = role !== "control";
+    $("new-file").hidden = $("import-csv").hidden = role !== "control";
     const ul = $("files");
     ul.replaceChildren();
     for (const f of listed) {
@@ -471,6 +508,12 @@
     $("move-picked").addEventListener("click", () => moveOrCopy(false));
     $("copy-picked").addEventListener("click", () => moveOrCopy(true));
     $("new-file").addEventListener("click", newFile);
+    $("import-csv").addEventListener("click", () => $("csv-file").click());
+    $("csv-file").addEventListener("change", (e) => {
+      const chosen = e.target.files[0];
+      e.target.value = "";
+      if (chosen) importCsv(chosen);
+    });
     document.addEventListener("keydown", (e) => {
       if (!editable() || !(e.ctrlKey || e.metaKey) || e.target.tagName === "INPUT") return;
       const key = e.key.toLowerCase();
