@@ -234,7 +234,8 @@ HttpServer::Response WebStation::logout(const HttpServer::Request& r) {
 }
 
 HttpServer::Response WebStation::memories(const HttpServer::Request& r, const std::string& path) {
-  const auto session = sessionOf(r);
+  std::string token;
+  const auto session = sessionOf(r, &token);
   if (!session) return redirect("/login");
   if (path == "/memories")
     return page(200, "text/html; charset=utf-8", std::string(findAsset("/memories.html")->content));
@@ -259,6 +260,9 @@ HttpServer::Response WebStation::memories(const HttpServer::Request& r, const st
     if (path == "/memories/file") {
       json grid = json::parse(memoryGrid(*file));
       grid["role"] = role;
+      if (const std::string held = heldElsewhere(name, token, 0);
+          !held.empty() && !grid.contains("readOnly"))
+        grid["readOnly"] = held;
       return page(200, "application/json", messageText(grid));
     }
     if (path == "/memories/download") {
@@ -287,7 +291,8 @@ HttpServer::Response WebStation::memoryChange(const HttpServer::Request& r,
   const auto answer = [](int status, const json& body) {
     return page(status, "application/json", messageText(body));
   };
-  const auto session = sessionOf(r);
+  std::string token;
+  const auto session = sessionOf(r, &token);
   if (!session) return answer(401, {{"error", "log in first"}});
   if (path == "/memories/import") return page(200, "application/json", importedGrid(r.body));
   if (path == "/memories/check") {
@@ -299,6 +304,9 @@ HttpServer::Response WebStation::memoryChange(const HttpServer::Request& r,
   // The server refuses what the page should not have offered.
   if (session->role != Role::Control)
     return answer(403, {{"error", "a watcher cannot change the memory files"}});
+  const std::string file = textField(json::parse(r.body, nullptr, false), "name");
+  if (const std::string held = heldElsewhere(file, token, 0); !held.empty())
+    return answer(409, {{"error", held + "; the file is as it was"}});
   const GridSaved saved = saveMemoryGrid(settings_.memoriesDir, r.body);
   if (saved.status == 200)
     log(session->user + " saved " + json::parse(saved.body)["saved"].get<std::string>());
@@ -328,6 +336,7 @@ void WebStation::onMessage(PageId id, std::string_view text) {
     sessions_.release(id);
     return sendControl();
   }
+  if (type == "open") return holdFile(id, *session, p->token, p->socket, textField(m, "file"));
   if (type == "set") return onSet(id, *session, p->socket, m);
   if (type == "job" || type == "stop") return onJob(id, *session, p->socket, m);
 }
@@ -401,7 +410,26 @@ void WebStation::tellJob(const json& news) {
   for (const auto& [id, p] : pages_) p->socket->send(text);
 }
 
+std::string WebStation::heldElsewhere(const std::string& file, const std::string& token,
+                                      PageId page) const {
+  const auto at = holds_.find(file);
+  if (at == holds_.end() || (page ? at->second.page == page : at->second.token == token)) return "";
+  return file + " is open in a page of " + at->second.user;
+}
+
+// A page has opened a file for editing (or none, with an empty name): it holds it until it
+// opens another or closes. A file another page holds is answered read-only, with the reason.
+void WebStation::holdFile(PageId page, const Session& session, const std::string& token,
+                          const std::shared_ptr<WebSocket>& socket, const std::string& file) {
+  std::erase_if(holds_, [page](const auto& h) { return h.second.page == page; });
+  if (file.empty() || session.role != Role::Control) return;
+  const std::string held = heldElsewhere(file, token, page);
+  if (held.empty()) holds_[file] = {page, token, session.user};
+  socket->send(messageText({{"type", "opened"}, {"file", file}, {"readOnly", held}}));
+}
+
 void WebStation::onClosed(PageId id) {
+  std::erase_if(holds_, [id](const auto& h) { return h.second.page == id; });
   {
     std::lock_guard lock(pagesMutex_);
     pages_.erase(id);

@@ -80,6 +80,19 @@ class WebStation {
     if (log_) log_(line);
   }
 
+  // The memory files open for editing in a page: another page shows such a file read-only and
+  // cannot save it. The server's thread's own.
+  struct FileHold {
+    PageId page = 0;
+    std::string token;  // the session of that page
+    std::string user;
+  };
+  // Why `file` is not the asker's to change (open in another page), or empty; `page` 0 for a
+  // request that comes from no page, which is then known by its session alone.
+  std::string heldElsewhere(const std::string& file, const std::string& token, PageId page) const;
+  void holdFile(PageId page, const Session& session, const std::string& token,
+                const std::shared_ptr<WebSocket>& socket, const std::string& file);
+
   RigService& rig_;
   const StationSettings settings_;
   HttpServer::EventLog log_;
@@ -87,6 +100,7 @@ class WebStation {
   UserAccounts accounts_;
   std::filesystem::file_time_type accountsRead_{};
   WebSessions sessions_;
+  std::map<std::string, FileHold> holds_;
   PageId lastPage_ = 0;
   // The open pages, which the watcher's thread reads too.
   std::mutex pagesMutex_;

@@ -174,6 +174,26 @@ test("a file another program holds open is read-only in the page, with the reaso
   }
 });
 
+test("a file open in one page is read-only in another, which cannot save it, until the first page closes", async (browser, s) => {
+  const alice = await openMine(browser, s);
+  await alice.waitForFunction(() => document.querySelector("#read-only").hidden);
+  const carol = await openMine(browser, s, "carol");
+  await carol.waitForSelector("#read-only:not([hidden])");
+  const said = await carol.textContent("#read-only");
+  if (said !== "Read-only: MINE.PMF is open in a page of alice.") throw new Error(said);
+  const grid = await (await carol.context().request.get(s.url + "/memories/file?name=MINE.PMF")).json();
+  const refused = await carol.context().request.post(s.url + "/memories/save",
+    { data: { name: "MINE.PMF", version: grid.version, rows: [] }, headers: { Origin: s.url } });
+  if (refused.status() !== 409) throw new Error("carol's save: " + refused.status());
+  if (!fs.readFileSync(path.join(s.dir, "MINE.PMF")).equals(pmf(mine))) throw new Error("the file changed");
+  await alice.close();
+  await carol.reload();
+  await carol.click('[data-file="MINE.PMF"]');
+  await carol.waitForSelector('tr[data-channel="15"] td[data-field="tag"]');
+  await type(carol, "15", "tag", "mine");
+  await shows(carol, "15", "tag", "MINE");
+});
+
 test("a new file made in the page is written when saved, and the name of one that exists is refused", async (browser, s) => {
   const page = await openMine(browser, s);
   page.once("dialog", (d) => d.accept("mine"));

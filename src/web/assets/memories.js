@@ -253,10 +253,8 @@
     const problems = (grid.damaged || []).map((d) => "record " + d.record + ": " + d.reason)
       .concat((grid.twice || []).map((t) => "channel " + t.channel + " is in records " + t.records.join(" and ")));
     $("file-problems").textContent = problems.join("; ");
-    const why = file.readOnly ? "Read-only: " + file.readOnly + "." :
-      file.role !== "control" ? "Read-only: a watcher cannot change the memory files." : "";
-    $("read-only").textContent = why;
-    $("read-only").hidden = !why;
+    showReadOnly();
+    holdFile();
     draw();
   }
 
@@ -352,8 +350,22 @@
   let chosenSnapshot = "";
   let nextId = 1;
 
+  const unsent = [];
   function send(m) {
-    if (socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(Object.assign({ id: nextId++ }, m)));
+    const text = JSON.stringify(Object.assign({ id: nextId++ }, m));
+    if (socket && socket.readyState === WebSocket.OPEN) socket.send(text); else unsent.push(text);
+  }
+
+  // The file this page edits is held for it at the station, so that another page shows it
+  // read-only; the station answers whether another page holds it already.
+  function holdFile() {
+    send({ type: "open", file: file && file.version && !file.readOnly && file.role === "control" ? file.name : "" });
+  }
+  function showReadOnly() {
+    const why = file.readOnly ? "Read-only: " + file.readOnly + "." :
+      file.role !== "control" ? "Read-only: a watcher cannot change the memory files." : "";
+    $("read-only").textContent = why;
+    $("read-only").hidden = !why;
   }
 
   function refreshRadio() {
@@ -413,10 +425,16 @@
         $("control-state").textContent = m.you ? "You hold control of the radio." :
           m.holder ? m.holder + " holds control of the radio." : "No one holds control of the radio.";
       } else if (m.type === "job") return showJob(m);
+      else if (m.type === "opened" && m.readOnly && file && file.name === m.file) {
+        file.readOnly = m.readOnly;
+        showReadOnly();
+        draw();
+      }
       else if (m.type === "result" && !m.ok) report(m.error, true);
       else if (m.type === "result" && m.note) $("job-progress").textContent = (job ? jobTitle(job) + ": " : "") + m.note;
       refreshRadio();
     };
+    socket.onopen = () => { while (unsent.length) socket.send(unsent.shift()); };
     socket.onclose = () => {
       holding = false;
       $("control-state").textContent = "The connection to the station closed: reload the page.";
