@@ -344,10 +344,9 @@ void WebStation::onMessage(PageId id, std::string_view text) {
 void WebStation::onSet(PageId id, const Session& session, const std::shared_ptr<WebSocket>& socket,
                        const json& m) {
   const long long request = numberField(m, "id");
-  // The server refuses what the page should not have offered: a watcher, or no control.
-  if (session.role != Role::Control)
-    return socket->send(result(request, false, "a watcher cannot tune the radio"));
-  if (!sessions_.holds(id)) return socket->send(result(request, false, "take control first"));
+  if (const std::string why = controlRefusal(id, session, "a watcher cannot tune the radio");
+      !why.empty())
+    return socket->send(result(request, false, why));
   std::string why;
   json asked = m;
   if (textField(m, "what") == "clock") {
@@ -373,9 +372,10 @@ void WebStation::onSet(PageId id, const Session& session, const std::shared_ptr<
 void WebStation::onJob(PageId id, const Session& session, const std::shared_ptr<WebSocket>& socket,
                        const json& m) {
   const long long request = numberField(m, "id");
-  if (session.role != Role::Control)
-    return socket->send(result(request, false, "a watcher cannot change the radio's memories"));
-  if (!sessions_.holds(id)) return socket->send(result(request, false, "take control first"));
+  if (const std::string why =
+          controlRefusal(id, session, "a watcher cannot change the radio's memories");
+      !why.empty())
+    return socket->send(result(request, false, why));
   std::lock_guard lock(pagesMutex_);
   if (textField(m, "type") == "stop") {
     if (!job_) return socket->send(result(request, false, "no transfer runs"));
@@ -408,6 +408,14 @@ void WebStation::tellJob(const json& news) {
   lastJob_ = ended ? "" : text;
   if (ended) job_.reset();
   for (const auto& [id, p] : pages_) p->socket->send(text);
+}
+
+// The server refuses what the page should not have offered: a watcher's, or a page's that does
+// not hold control.
+std::string WebStation::controlRefusal(PageId id, const Session& session,
+                                       const char* watcherWords) const {
+  if (session.role != Role::Control) return watcherWords;
+  return sessions_.holds(id) ? "" : "take control first";
 }
 
 std::string WebStation::heldElsewhere(const std::string& file, const std::string& token,

@@ -70,6 +70,8 @@ class WebStation {
              const json& m);
   void onJob(PageId id, const Session& session, const std::shared_ptr<WebSocket>& socket,
              const json& m);
+  // Why the page may not work the radio (a watcher: `watcherWords`; no control), or empty.
+  std::string controlRefusal(PageId id, const Session& session, const char* watcherWords) const;
   // A job's news, to every page; the program's thread.
   void tellJob(const json& news);
   void onClosed(PageId id);
