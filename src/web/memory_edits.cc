@@ -179,7 +179,7 @@ GridSaved answered(const std::filesystem::path& path, const MemoryStore& s, int 
                                             s.dir / name, (kMaxRecords + 1) * kRecordSize))}})};
 }
 
-GridSaved save(const std::filesystem::path& dir, const json& request) {
+GridSaved save(const std::filesystem::path& dir, const json& request, MemoryStore* held) {
   std::string why;
   const auto path = memoryFilePath(dir, textField(request, "name"), why);
   if (!path) throw Refusal{400, why};
@@ -189,7 +189,10 @@ GridSaved save(const std::filesystem::path& dir, const json& request) {
   if (version.empty() && fileExists(*path))
     throw Refusal{409, name + " exists already; open it to change it, or choose another name"};
   if (version.empty()) memoriesOf(request["rows"], nullptr);
-  MemoryStore store(dir);
+  MemoryStore own(dir);
+  // A file a page holds open is saved through its store, whose lock the save takes over.
+  MemoryStore& store = held && held->file.isOpen() && held->file.path == *path ? *held : own;
+  const bool holding = &store == held;
   beginNewFile(store, padRight(name, kFileNameWidth));
   try {
     std::optional<BaseFile> base;
@@ -206,10 +209,14 @@ GridSaved save(const std::filesystem::path& dir, const json& request) {
     }
     const bool keptBackup = newFileKeepsBackup(store);
     finishNewFile(store);
-    closeMemoryFile(store);
+    if (!holding) closeMemoryFile(store);
     return answered(*path, store, static_cast<int>(memories.size()), keptBackup);
   } catch (...) {
-    closeMemoryFile(store);  // the file stays as it was; a name claimed is given back
+    // The file stays as it was (and open, where a page holds it); a name claimed is given back.
+    if (holding)
+      abandonNewFile(store);
+    else
+      closeMemoryFile(store);
     throw;
   }
 }
@@ -247,7 +254,8 @@ std::string heldElsewhere(const std::filesystem::path& path) {
   return "";
 }
 
-GridSaved saveMemoryGrid(const std::filesystem::path& dir, std::string_view request) {
+GridSaved saveMemoryGrid(const std::filesystem::path& dir, std::string_view request,
+                         MemoryStore* held) {
   const auto refusal = [](int status, const std::string& reason, bool ask = false) {
     json answer = {{"error", reason}};
     if (ask) answer["askLeaveOut"] = true;
@@ -256,7 +264,7 @@ GridSaved saveMemoryGrid(const std::filesystem::path& dir, std::string_view requ
   const json r = json::parse(request, nullptr, false);
   if (r.is_discarded() || !r.is_object()) return refusal(400, "the request is no JSON object");
   try {
-    return save(dir, r);
+    return save(dir, r, held);
   } catch (const Refusal& f) {
     return refusal(f.status, f.reason, f.askLeaveOut);
   } catch (const BackupRefused& f) {

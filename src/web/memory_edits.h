@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace paragon {
+struct MemoryStore;
+}
+
 namespace paragon::web {
 
 // A cell's text checked: its value as the grid shows it ("14.2250", "USB", "2.4", "FT8 20",
@@ -40,6 +44,9 @@ struct GridSaved {
 // values it may keep as the file held them (a mode the radio does not know, a tag's other
 // characters); any value changed must pass checkCell. A file with records that cannot be
 // read, or channels held twice, is saved without them only when "leaveOut" is set.
-GridSaved saveMemoryGrid(const std::filesystem::path& dir, std::string_view request);
+// `held`: the file as a page holds it open (its lock), which the save takes over and, saved,
+// goes on holding; as it was when the save is refused.
+GridSaved saveMemoryGrid(const std::filesystem::path& dir, std::string_view request,
+                         MemoryStore* held = nullptr);
 
 }  // namespace paragon::web

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "foundations/field_text.h"
 #include "network/flrig_methods.h"
 #include "network/rig_protocol.h"
 #include "platform/fault.h"
@@ -260,9 +261,12 @@ HttpServer::Response WebStation::memories(const HttpServer::Request& r, const st
     if (path == "/memories/file") {
       json grid = json::parse(memoryGrid(*file));
       grid["role"] = role;
-      if (const std::string held = heldElsewhere(name, token, 0);
-          !held.empty() && !grid.contains("readOnly"))
-        grid["readOnly"] = held;
+      // A file a page holds has the programs' lock on it: the page's own is not read-only for
+      // it, and another sees whose page holds it.
+      if (const auto at = holds_.find(name); at != holds_.end() && at->second.token == token)
+        grid.erase("readOnly");
+      else if (at != holds_.end())
+        grid["readOnly"] = heldElsewhere(name, token, 0);
       return page(200, "application/json", messageText(grid));
     }
     if (path == "/memories/download") {
@@ -307,7 +311,9 @@ HttpServer::Response WebStation::memoryChange(const HttpServer::Request& r,
   const std::string file = textField(json::parse(r.body, nullptr, false), "name");
   if (const std::string held = heldElsewhere(file, token, 0); !held.empty())
     return answer(409, {{"error", held + "; the file is as it was"}});
-  const GridSaved saved = saveMemoryGrid(settings_.memoriesDir, r.body);
+  const auto at = holds_.find(file);
+  const GridSaved saved = saveMemoryGrid(settings_.memoriesDir, r.body,
+                                         at != holds_.end() ? at->second.store.get() : nullptr);
   if (saved.status == 200)
     log(session->user + " saved " + json::parse(saved.body)["saved"].get<std::string>());
   return page(saved.status, "application/json", saved.body);
@@ -391,6 +397,10 @@ void WebStation::onJob(PageId id, const Session& session, const std::shared_ptr<
   order->by = session.user;
   if (const auto why = jobRefusal(settings_.memoriesDir, *order))
     return socket->send(result(request, false, *why));
+  if (const std::string held = heldElsewhere(order->file, "", id); !held.empty())
+    return socket->send(result(request, false, held));
+  // The file the asking page holds is the job's now; the page holds it again at the job's end.
+  letGo(id);
   const auto refused = rig_.submitJob([this, order](RadioSession& s) {
     runMemoryJob(s, *order, [this](const json& news) { tellJob(news); });
   });
@@ -429,15 +439,33 @@ std::string WebStation::heldElsewhere(const std::string& file, const std::string
 // opens another or closes. A file another page holds is answered read-only, with the reason.
 void WebStation::holdFile(PageId page, const Session& session, const std::string& token,
                           const std::shared_ptr<WebSocket>& socket, const std::string& file) {
-  std::erase_if(holds_, [page](const auto& h) { return h.second.page == page; });
-  if (file.empty() || session.role != Role::Control) return;
-  const std::string held = heldElsewhere(file, token, page);
-  if (held.empty()) holds_[file] = {page, token, session.user};
+  letGo(page);
+  std::string why;
+  if (file.empty() || session.role != Role::Control ||
+      !memoryFilePath(settings_.memoriesDir, file, why) ||
+      !isRegularFile(settings_.memoriesDir / file))
+    return;
+  std::string held = heldElsewhere(file, token, page);
+  if (held.empty()) {
+    // The programs' own open: the lock that TORVEK and VELTRAN see, refused while one of them
+    // (or another program) has the file open.
+    auto store = std::make_unique<MemoryStore>(settings_.memoriesDir);
+    try {
+      openMemoryFile(*store, padRight(file, kFileNameWidth));
+      holds_[file] = {page, token, session.user, std::move(store)};
+    } catch (const Fault& f) {
+      held = isFileRefusal(f) && !f.hint().empty() ? f.hint() : f.what();
+    }
+  }
   socket->send(messageText({{"type", "opened"}, {"file", file}, {"readOnly", held}}));
 }
 
+void WebStation::letGo(PageId page) {
+  std::erase_if(holds_, [page](const auto& h) { return h.second.page == page; });
+}
+
 void WebStation::onClosed(PageId id) {
-  std::erase_if(holds_, [id](const auto& h) { return h.second.page == id; });
+  letGo(id);
   {
     std::lock_guard lock(pagesMutex_);
     pages_.erase(id);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "memfile/memory_file.h"
 #include "network/rig_service.h"
 #include "platform/http_server.h"
 #include "web/radio_jobs.h"
@@ -88,12 +89,15 @@ class WebStation {
     PageId page = 0;
     std::string token;  // the session of that page
     std::string user;
+    std::unique_ptr<MemoryStore> store;  // the file open, with the programs' lock on it
   };
   // Why `file` is not the asker's to change (open in another page), or empty; `page` 0 for a
   // request that comes from no page, which is then known by its session alone.
   std::string heldElsewhere(const std::string& file, const std::string& token, PageId page) const;
   void holdFile(PageId page, const Session& session, const std::string& token,
                 const std::shared_ptr<WebSocket>& socket, const std::string& file);
+  // The page lets go of the file it holds, if any.
+  void letGo(PageId page);
 
   RigService& rig_;
   const StationSettings settings_;

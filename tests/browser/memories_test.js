@@ -177,6 +177,9 @@ test("a file another program holds open is read-only in the page, with the reaso
 test("a file open in one page is read-only in another, which cannot save it, until the first page closes", async (browser, s) => {
   const alice = await openMine(browser, s);
   await alice.waitForFunction(() => document.querySelector("#read-only").hidden);
+  // The page holds the file as the programs hold theirs: TORVEK and VELTRAN find it open.
+  await until("the page's lock", () =>
+    require("child_process").spawnSync("flock", ["-n", path.join(s.dir, "MINE.PMF"), "true"]).status !== 0);
   const carol = await openMine(browser, s, "carol");
   await carol.waitForSelector("#read-only:not([hidden])");
   const said = await carol.textContent("#read-only");
@@ -192,6 +195,9 @@ test("a file open in one page is read-only in another, which cannot save it, unt
   await carol.waitForSelector('tr[data-channel="15"] td[data-field="tag"]');
   await type(carol, "15", "tag", "mine");
   await shows(carol, "15", "tag", "MINE");
+  await saved(carol);  // through the lock the page holds, which it goes on holding
+  if (require("child_process").spawnSync("flock", ["-n", path.join(s.dir, "MINE.PMF"), "true"]).status === 0)
+    throw new Error("the saved file is not held by the page");
 });
 
 test("a new file made in the page is written when saved, and the name of one that exists is refused", async (browser, s) => {

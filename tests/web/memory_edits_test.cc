@@ -8,6 +8,7 @@
 #include <string>
 
 #include "memfile/memfile_fixture.h"
+#include "memfile/memory_file.h"
 #include "platform/record_file.h"
 #include "support/temp_dir.h"
 #include "web/memory_pages.h"
@@ -177,6 +178,30 @@ TEST_F(GridSave, AFileAnotherProgramHoldsIsReadOnlyAndNotSaved) {
   EXPECT_NE(saved.body.find("MINE.PMF is open in another program"), std::string::npos)
       << saved.body;
   EXPECT_EQ(testing::readFile(file), before);
+}
+
+TEST_F(GridSave, AFileAPageHoldsIsSavedThroughItsLockAndStaysHeld) {
+  MemoryStore held(dir.path);
+  openMemoryFile(held, "MINE.PMF");
+  const json g = grid();
+  EXPECT_EQ(g["readOnly"], "MINE.PMF is open in another program");  // to the programs too
+  json rows = rowsOf(g);
+  rows[0]["frequency"] = "31";
+  EXPECT_EQ(
+      saveMemoryGrid(dir.path,
+                     messageText({{"name", "MINE.PMF"}, {"version", g["version"]}, {"rows", rows}}),
+                     &held)
+          .status,
+      422);
+  EXPECT_TRUE(held.file.isOpen());  // a refused save leaves the file held as it was
+  rows[0]["frequency"] = "7.031";
+  const GridSaved saved = saveMemoryGrid(
+      dir.path, messageText({{"name", "MINE.PMF"}, {"version", g["version"]}, {"rows", rows}}),
+      &held);
+  ASSERT_EQ(saved.status, 200) << saved.body;
+  ASSERT_TRUE(held.file.isOpen());
+  EXPECT_EQ(grid()["readOnly"], "MINE.PMF is open in another program");  // the new file, held
+  EXPECT_EQ(testing::readFile(file).substr(2, 8), "03070310");
 }
 
 TEST_F(GridSave, RecordsTheGridCannotShowAreLeftOutOnlyWhenAgreed) {

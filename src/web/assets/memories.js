@@ -398,6 +398,7 @@
       return refreshRadio();
     }
     job = null;
+    holdFile();
     $("job-progress").textContent = "";
     report(jobTitle(m) + ": " + m.words, m.state === "failed");
     if (m.state === "done" && (m.kind === "verify" || m.kind === "update") && file && file.name === m.file) {
@@ -430,7 +431,7 @@
         showReadOnly();
         draw();
       }
-      else if (m.type === "result" && !m.ok) report(m.error, true);
+      else if (m.type === "result" && !m.ok) { report(m.error, true); holdFile(); }
       else if (m.type === "result" && m.note) $("job-progress").textContent = (job ? jobTitle(job) + ": " : "") + m.note;
       refreshRadio();
     };
