@@ -317,6 +317,14 @@ test("a load stopped after the second record says so, and sends nothing more", a
 
 test("a watcher sees a transfer's progress and report, and cannot start one", async (browser, s) => {
   const alice = await openMine(browser, s);
+  // On the panel too: while the transfer runs, the panel says so.
+  const panelPage = await login(browser, s, "bob");
+  await panel(panelPage);
+  await panelPage.evaluate(() => {
+    window.said = [];
+    const p = document.querySelector("#transfer-state");
+    new MutationObserver(() => window.said.push(p.textContent)).observe(p, { childList: true, characterData: true, subtree: true });
+  });
   const bob = await login(browser, s, "bob");
   await panel(bob);
   await bob.goto(s.url + "/memories");
@@ -325,6 +333,10 @@ test("a watcher sees a transfer's progress and report, and cannot start one", as
   await takeControl(alice);
   await transfer(alice, "#verify");
   await bob.waitForFunction(() => document.querySelector("#job-report").textContent.startsWith("Verify of MINE.PMF (alice)"));
+  await panelPage.waitForSelector("#transfer-state", { state: "hidden" });
+  const panelSaid = await panelPage.evaluate(() => window.said);
+  if (!panelSaid.some((t) => t.startsWith("A transfer runs (alice): verifying MINE.PMF")))
+    throw new Error("the panel said: " + JSON.stringify(panelSaid));
   const refused = await bob.evaluate(() => new Promise((resolve) => {
     const ws = new WebSocket("ws://" + location.host + "/ws");
     ws.onopen = () => ws.send(JSON.stringify({ type: "job", id: 5, kind: "erase" }));

@@ -89,6 +89,16 @@
     refreshControls();
   }
 
+  // A transfer of the memories page runs: the radio is busy for the controls meanwhile.
+  function showTransfer(m) {
+    const running = m.state === "running";
+    const what = { read: "reading the radio into ", verify: "verifying ", update: "updating the radio from ",
+      load: "loading ", erase: "erasing every channel", restore: "loading the snapshot " }[m.kind] || "";
+    $("transfer-state").hidden = !running;
+    setText("transfer-state", running ? "A transfer runs (" + m.by + "): " + what + (m.file || "") +
+      (m.text ? ", " + m.text : "") + ". The radio takes no set until it ends." : "");
+  }
+
   function connect() {
     const scheme = location.protocol === "https:" ? "wss://" : "ws://";
     socket = new WebSocket(scheme + location.host + "/ws");
@@ -99,6 +109,7 @@
       else if (m.type === "state") showState(m);
       else if (m.type === "control") showControl(m);
       else if (m.type === "result") answered(m);
+      else if (m.type === "job") showTransfer(m);
     };
     socket.onclose = () => {
       holding = false;
