@@ -120,15 +120,14 @@ std::optional<std::string> RigService::submitJob(Job job) {
 bool RigService::runWaitingJob(RadioSession& s) {
   Job job;
   {
+    // The job stays in its place while it runs: no other is taken meanwhile.
     MutexLock lock(mutex_);
-    if (!job_ || jobRunning_) return false;
+    if (!job_) return false;
     job = *job_;
-    jobRunning_ = true;
   }
   const auto ended = [this] {
     MutexLock lock(mutex_);
     job_.reset();
-    jobRunning_ = false;
   };
   setReady(false);  // the sets that wait, and those that come meanwhile, are busy
   try {

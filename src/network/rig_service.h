@@ -109,7 +109,6 @@ class RigService {
   std::deque<Waiting> waiting_ GUARDED_BY(mutex_);
   bool jobsRun_ GUARDED_BY(mutex_) = false;
   std::optional<Job> job_ GUARDED_BY(mutex_);  // waiting or running
-  bool jobRunning_ GUARDED_BY(mutex_) = false;
   Wakeup wake_;
   Watcher watcher_;
 };

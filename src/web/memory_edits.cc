@@ -16,6 +16,7 @@
 #include "memfile/record_entry.h"
 #include "platform/fault.h"
 #include "platform/whole_file.h"
+#include "radio/transfer_words.h"
 #include "web/memory_pages.h"
 #include "web/page_messages.h"
 
@@ -89,17 +90,16 @@ struct BaseFile {
 };
 
 BaseFile readBase(const std::filesystem::path& path, const std::string& version) {
-  if (memoryVersion(readWholeFile(path, (kMaxRecords + 1) * kRecordSize)) != version)
+  if (fileVersion(path) != version)
     throw Refusal{409, path.filename().string() +
                            " changed since it was opened (another program or page saved it); "
                            "open it again"};
   const exchange::PmfContents contents = exchange::readPmf(path, exchange::decodeProblem);
   BaseFile base;
-  for (const MemoryRecord& r : contents.records) {
-    const DecodedRecord d = fromRecord(r);
-    if (d.problem) continue;
-    auto& slot = base.channels[static_cast<std::size_t>(d.memory.channel)];
-    if (!slot) slot = d.memory;
+  for (const MemoryRecord& r : contents.records) {  // each decodes: the rule left out the rest
+    const Memory m = fromRecord(r).memory;
+    auto& slot = base.channels[static_cast<std::size_t>(m.channel)];
+    if (!slot) slot = m;
   }
   std::vector<std::string> words;
   for (const auto& d : contents.damaged)
@@ -107,8 +107,7 @@ BaseFile readBase(const std::filesystem::path& path, const std::string& version)
   for (const ChannelTwice& t : contents.channelsTwice)
     words.push_back("record " + std::to_string(t.second) + " (channel " + twoDigits(t.channel) +
                     " a second time)");
-  for (std::size_t i = 0; i < words.size(); ++i)
-    base.leftOut += (i == 0 ? "" : i + 1 == words.size() ? " and " : ", ") + words[i];
+  base.leftOut = channelList(words);
   return base;
 }
 
@@ -169,14 +168,12 @@ std::vector<Memory> memoriesOf(const json& rows, const BaseFile* base) {
   return memories;
 }
 
-GridSaved answered(const std::filesystem::path& path, const MemoryStore& s, int records,
-                   bool keptBackup) {
+GridSaved answered(const std::filesystem::path& path, int records, bool keptBackup) {
   const std::string name = path.filename().string();
   return {200, messageText({{"saved", name},
                             {"records", records},
                             {"backup", keptBackup ? json(backupName(name)) : json(nullptr)},
-                            {"version", memoryVersion(readWholeFile(
-                                            s.dir / name, (kMaxRecords + 1) * kRecordSize))}})};
+                            {"version", fileVersion(path)}})};
 }
 
 GridSaved save(const std::filesystem::path& dir, const json& request, MemoryStore* held) {
@@ -188,7 +185,8 @@ GridSaved save(const std::filesystem::path& dir, const json& request, MemoryStor
   // A new file's rows are checked before its name is claimed; a file's own under its lock.
   if (version.empty() && fileExists(*path))
     throw Refusal{409, name + " exists already; open it to change it, or choose another name"};
-  if (version.empty()) memoriesOf(request["rows"], nullptr);
+  const json rows = request.contains("rows") ? request["rows"] : json();
+  if (version.empty()) memoriesOf(rows, nullptr);
   MemoryStore own(dir);
   // A file a page holds open is saved through its store, whose lock the save takes over.
   MemoryStore& store = held && held->file.isOpen() && held->file.path == *path ? *held : own;
@@ -202,7 +200,7 @@ GridSaved save(const std::filesystem::path& dir, const json& request, MemoryStor
                     name + " holds " + base->leftOut +
                         ", which the grid cannot show; saved, the file is without them",
                     true};
-    const std::vector<Memory> memories = memoriesOf(request["rows"], base ? &*base : nullptr);
+    const std::vector<Memory> memories = memoriesOf(rows, base ? &*base : nullptr);
     for (const Memory& m : memories) {
       store.entryFields = entryFieldsOf(toRecord(m));
       appendRecord(store);
@@ -210,7 +208,7 @@ GridSaved save(const std::filesystem::path& dir, const json& request, MemoryStor
     const bool keptBackup = newFileKeepsBackup(store);
     finishNewFile(store);
     if (!holding) closeMemoryFile(store);
-    return answered(*path, store, static_cast<int>(memories.size()), keptBackup);
+    return answered(*path, static_cast<int>(memories.size()), keptBackup);
   } catch (...) {
     // The file stays as it was (and open, where a page holds it); a name claimed is given back.
     if (holding)
@@ -241,6 +239,10 @@ std::string memoryVersion(std::string_view bytes) {
   std::array<char, 17> text{};
   std::snprintf(text.data(), text.size(), "%016llx", static_cast<unsigned long long>(h));
   return std::to_string(bytes.size()) + "-" + text.data();
+}
+
+std::string fileVersion(const std::filesystem::path& path) {
+  return memoryVersion(readWholeFile(path, (kMaxRecords + 1) * kRecordSize));
 }
 
 std::string heldElsewhere(const std::filesystem::path& path) {

@@ -25,6 +25,8 @@ CellCheck checkCell(std::string_view field, std::string_view text);
 
 // The version of a file's bytes the page edits: a save refuses a file that changed since.
 std::string memoryVersion(std::string_view bytes);
+// The version of the memory file at `path` as it is now.
+std::string fileVersion(const std::filesystem::path& path);
 
 // Why a memory file cannot be changed now (another program holds it open), or empty.
 std::string heldElsewhere(const std::filesystem::path& path);

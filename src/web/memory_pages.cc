@@ -11,7 +11,6 @@
 #include "foundations/field_text.h"
 #include "memfile/memory.h"
 #include "platform/cp437.h"
-#include "platform/whole_file.h"
 #include "web/memory_edits.h"
 #include "web/page_messages.h"
 
@@ -130,7 +129,7 @@ std::string importedGrid(std::string_view csv) {
 std::string memoryGrid(const std::filesystem::path& path) {
   exchange::requirePlainFile(path);
   // The version first: a save refuses the file when it changed after this read.
-  const std::string version = memoryVersion(readWholeFile(path, (kMaxRecords + 1) * kRecordSize));
+  const std::string version = fileVersion(path);
   const exchange::PmfContents contents = exchange::readPmf(path, exchange::decodeProblem);
   const json rows = gridRows(contents.records);
   json damaged = json::array(), twice = json::array();

@@ -1,5 +1,6 @@
 #include "web/radio_jobs.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -20,17 +21,21 @@ namespace {
 constexpr std::array<std::string_view, 6> kKindNames = {"read", "verify", "update",
                                                         "load", "erase",  "restore"};
 
-std::string_view fieldName(MemoryField f) {
-  switch (f) {
-    case MemoryField::InUse: return "inUse";
-    case MemoryField::Channel: return "channel";
-    case MemoryField::Frequency: return "frequency";
-    case MemoryField::Mode: return "mode";
-    case MemoryField::Filter: return "filter";
-    case MemoryField::Tag: return "tag";
-  }
-  return "";
-}
+// Each field a check compares, as the page names it, and its text in the grid (none for the
+// channel in use or not, told as a flag).
+struct FieldText {
+  MemoryField field;
+  std::string_view name;
+  std::string GridTexts::*text;
+};
+constexpr std::array<FieldText, 6> kFieldTexts = {{
+    {MemoryField::InUse, "inUse", nullptr},
+    {MemoryField::Channel, "channel", nullptr},
+    {MemoryField::Frequency, "frequency", &GridTexts::frequency},
+    {MemoryField::Mode, "mode", &GridTexts::mode},
+    {MemoryField::Filter, "filter", &GridTexts::filter},
+    {MemoryField::Tag, "tag", &GridTexts::tag},
+}};
 
 // The start of every message of a job: what it is, on which file, asked by whom.
 json jobMessage(const JobOrder& order, std::string_view state) {
@@ -82,15 +87,12 @@ json differingOf(const std::vector<ChannelDiffers>& channels) {
   for (const ChannelDiffers& d : channels) {
     const GridTexts file = gridTexts(d.file), radio = gridTexts(d.radio);
     json fields = json::object();
-    for (const MemoryField f : d.fields) {
-      json both = {{"file", ""}, {"radio", ""}};
-      if (f == MemoryField::InUse) both = {{"file", d.file.inUse}, {"radio", d.radio.inUse}};
-      if (f == MemoryField::Frequency)
-        both = {{"file", file.frequency}, {"radio", radio.frequency}};
-      if (f == MemoryField::Mode) both = {{"file", file.mode}, {"radio", radio.mode}};
-      if (f == MemoryField::Filter) both = {{"file", file.filter}, {"radio", radio.filter}};
-      if (f == MemoryField::Tag) both = {{"file", file.tag}, {"radio", radio.tag}};
-      fields[std::string(fieldName(f))] = both;
+    for (const FieldText& f : kFieldTexts) {
+      if (std::find(d.fields.begin(), d.fields.end(), f.field) == d.fields.end()) continue;
+      fields[std::string(f.name)] =
+          f.field == MemoryField::InUse ? json{{"file", d.file.inUse}, {"radio", d.radio.inUse}}
+          : f.text                      ? json{{"file", file.*f.text}, {"radio", radio.*f.text}}
+                                        : json{{"file", ""}, {"radio", ""}};
     }
     list.push_back({{"channel", twoDigits(d.file.channel)}, {"fields", fields}});
   }

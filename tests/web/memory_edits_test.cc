@@ -226,8 +226,9 @@ TEST(GridSaveNew, MakesANewFileOfItsRows) {
   EXPECT_EQ(json::parse(saved.body)["backup"], nullptr);
   EXPECT_EQ(testing::readFile(std::filesystem::path(dir.path) / "NEW.PMF"),
             recordBytes(record(1, "00", "03", "5000", "CW  ", ".50", "QRP    ")));
-  for (const char* bad : {"{", R"({"name":"../x.PMF","version":"","rows":[]})",
-                          R"({"name":"A.PMF","version":"","rows":{}})"})
+  for (const char* bad :
+       {"{", R"({"name":"../x.PMF","version":"","rows":[]})",
+        R"({"name":"A.PMF","version":"","rows":{}})", R"({"name":"B.PMF","version":""})"})
     EXPECT_EQ(saveMemoryGrid(dir.path, bad).status, 400) << bad;
 }
 

@@ -47,6 +47,8 @@
     draw();
   }
   const copyOfRows = () => JSON.parse(JSON.stringify(rows));
+  // Whether the grid may be left for another file: nothing unsaved, or the operator agrees.
+  const mayLeave = () => !dirty() || confirm("Leave the unsaved changes to " + file.name + "?");
 
   function refreshTools() {
     const may = editable();
@@ -259,7 +261,7 @@
   }
 
   async function open(name, afterSave = false) {
-    if (!afterSave && dirty() && !confirm("Leave the unsaved changes to " + file.name + "?")) return;
+    if (!afterSave && !mayLeave()) return;
     const answer = await fetch("/memories/file?name=" + encodeURIComponent(name));
     if (!answer.ok) {
       $("file-problems").textContent = await answer.text();
@@ -272,13 +274,22 @@
     if (!afterSave) say("");
   }
 
-  // The name of a new file, asked; nothing when none is given or it cannot be one.
-  function newName(question, suggested = "") {
-    const typed = (prompt(question + " (up to eight letters, digits, _ or -):", suggested) || "").trim();
+  // A memory file's name asked for, as the programs name one ("NAME.PMF"); "" when none is
+  // given, or (said with `tell`) it cannot be one.
+  function askedName(question, suggested, tell) {
+    const typed = (prompt(question, suggested) || "").trim();
     if (!typed) return "";
     const name = (typed.replace(/\.pmf$/i, "") + ".PMF").toUpperCase();
-    if (!/^[A-Z0-9_-]{1,8}\.PMF$/.test(name)) return say("A memory file is named with up to eight letters, digits, _ or - and .PMF.", true), "";
-    if (listed.some((f) => f.name.toUpperCase() === name)) return say(name + " exists already: open it to change it.", true), "";
+    if (/^[A-Z0-9_-]{1,8}\.PMF$/.test(name)) return name;
+    tell("A memory file is named with up to eight letters, digits, _ or - and .PMF.", true);
+    return "";
+  }
+  const exists = (name) => listed.some((f) => f.name.toUpperCase() === name);
+
+  // The name of a new file, asked; nothing when none is given or it cannot be one.
+  function newName(question, suggested = "") {
+    const name = askedName(question + " (up to eight letters, digits, _ or -):", suggested, say);
+    if (name && exists(name)) return say(name + " exists already: open it to change it.", true), "";
     return name;
   }
 
@@ -291,7 +302,7 @@
   }
 
   function newFile() {
-    if (dirty() && !confirm("Leave the unsaved changes to " + file.name + "?")) return;
+    if (!mayLeave()) return;
     const name = newName("Name of the new memory file");
     if (!name) return;
     const rowsOfNone = [];
@@ -303,7 +314,7 @@
   // A CSV read by the station as paragon-pmf import reads it: its rows in a new file's grid, the
   // notices beside the rows they are of, the rows refused named with their lines.
   async function importCsv(chosen) {
-    if (dirty() && !confirm("Leave the unsaved changes to " + file.name + "?")) return;
+    if (!mayLeave()) return;
     const answer = await fetch("/memories/import", { method: "POST", headers: { "Content-Type": "text/csv" }, body: await chosen.arrayBuffer() });
     const grid = answer.ok ? await answer.json() : { error: "the station answered " + answer.status };
     if (grid.error) return say("Not imported: " + grid.error + ".", true);
@@ -472,11 +483,9 @@
   }
 
   function readRadio() {
-    const typed = (prompt("Read the radio's 62 channels into the memory file:", file ? file.name : "RADIO.PMF") || "").trim();
-    if (!typed) return;
-    const name = (typed.replace(/\.pmf$/i, "") + ".PMF").toUpperCase();
-    if (!/^[A-Z0-9_-]{1,8}\.PMF$/.test(name)) return report("A memory file is named with up to eight letters, digits, _ or - and .PMF.", true);
-    if (listed.some((f) => f.name.toUpperCase() === name) &&
+    const name = askedName("Read the radio's 62 channels into the memory file:", file ? file.name : "RADIO.PMF", report);
+    if (!name) return;
+    if (exists(name) &&
         !confirm("Replace " + name + "? The file it replaces is kept as " + name.replace(/\.PMF$/, ".BAK") + ".")) return;
     startJob("read", name);
   }
