@@ -108,7 +108,7 @@ void verifyRadioMemories(SessionWithScreen& s, const StatusView& view) {
     showDifferences(s, differenceLines(report));
     restPromptLine(s.ui);
   }
-  showNotice(s.ui, verifyWords(report, fileName(s)));
+  showClosingWords(s.ui, verifyWords(report, fileName(s)));
 }
 
 void updateRadioMemories(SessionWithScreen& s, const StatusView& view) {
@@ -118,7 +118,7 @@ void updateRadioMemories(SessionWithScreen& s, const StatusView& view) {
   constexpr const char* kWhat = "Updating memory channels";
   UpdateOnScreen screen(s.ui, view, kWhat);
   const UpdateReport report = runCheck(s, screen, kWhat, updateMemories);
-  showNotice(s.ui, updateWords(report, fileName(s)));
+  showClosingWords(s.ui, updateWords(report, fileName(s)));
 }
 
 }  // namespace paragon

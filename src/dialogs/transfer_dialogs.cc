@@ -132,7 +132,7 @@ void saveRadioMemories(SessionWithScreen& s, const StatusView& view) {
   const std::string said = saveWords(report, trimRight(s.store.file.fileName));
   loadTables(ui, s.store);
   restPromptLine(ui);
-  showNotice(ui, said);
+  showClosingWords(ui, said);
 }
 
 void loadRadioMemories(SessionWithScreen& session, const StatusView& view) {
@@ -148,7 +148,7 @@ void loadRadioMemories(SessionWithScreen& session, const StatusView& view) {
   const LoadReport report = loadMemories(session, screen);
   clearProgress(ui);
   restPromptLine(ui);
-  showNotice(ui, loadWords(report, trimRight(s.file.fileName), session.settings.fastDelay));
+  showClosingWords(ui, loadWords(report, trimRight(s.file.fileName), session.settings.fastDelay));
 }
 
 void eraseAllMemories(SessionWithScreen& s, const StatusView& view, bool radioConnected) {
@@ -161,7 +161,7 @@ void eraseAllMemories(SessionWithScreen& s, const StatusView& view, bool radioCo
   if (askKeyAt(ui, prompt, true, f.eraseSecondQuestion, "YyNn") != 'Y') return;
   EraseOnScreen screen(ui, view);
   const EraseReport report = eraseMemories(s, screen, ui.form.steps.eraseOptions());
-  showNotice(ui, eraseWords(report));
+  showClosingWords(ui, eraseWords(report));
 }
 
 }  // namespace paragon

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "dialogs/listing.h"
 #include "foundations/field_text.h"
+#include "foundations/text_rows.h"
 #include "memfile/radio_values.h"
 #include "screen/screen_ops.h"
 
@@ -57,6 +59,14 @@ void ProgressOnScreen::recordBegun(int number, int total, double secondsLeft) {
 
 void ProgressOnScreen::snapshotBegun(int number, int total, double secondsLeft) {
   showProgress(ui_, "copy: " + progressText("channel", number, total, secondsLeft));
+}
+
+void showClosingWords(Ui& ui, const std::string& words) {
+  if (fitsRows(words)) return showNotice(ui, words);
+  constexpr int kAllRows = 1000;
+  if (pageLines(ui, textRows(words, kAllRows)))
+    askKeyAt(ui, {kBottomRow, kCentred}, false, " Press spacebar", " ");
+  leaveListing(ui);
 }
 
 bool stopRequested(Ui& ui, TransferUnit unit) {

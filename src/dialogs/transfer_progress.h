@@ -24,6 +24,10 @@ void clearProgress(Ui& ui);
 bool stopRequested(Ui& ui, const std::string& unit);
 bool stopRequested(Ui& ui, TransferUnit unit);
 
+// The closing words of a transfer, whole: a notice on the message area's free rows where they
+// fit, else a page of the listing's area read to its end ("Press spacebar").
+void showClosingWords(Ui& ui, const std::string& words);
+
 // A transfer on the screen of the program that runs it: each status shown in the program's
 // way (`view`) with what the line had to tell, the progress row, and Esc between two steps.
 // The dialogs add the prompt line's texts of their own.

@@ -1,5 +1,9 @@
 #include "radio/memory_check.h"
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 #include "radio/radio_entries.h"
 #include "radio/radio_memory.h"
 #include "radio/radio_snapshot.h"
@@ -9,21 +13,42 @@
 namespace paragon {
 namespace {
 
-// Reads the memory's channel back and finds how the radio's memory differs from it.
-ChannelDiffers compareChannel(RadioSession& s, const Memory& m, TransferObserver& o) {
-  selectChannel(s, m.channel, o);
+// Reads the memory's channel back and finds how the radio's memory differs from it; nothing
+// when no dump showed the channel (and, with `unproven`, when it showed no channel where
+// nothing told it from a lost key).
+std::optional<ChannelDiffers> compareChannel(RadioSession& s, ChannelSelector& selector,
+                                             const Memory& m, TransferObserver& o,
+                                             bool* unproven = nullptr) {
+  const ChannelState state = selector.show(m.channel);
+  if (unproven) *unproven = state == ChannelState::Unproven;
+  if (state == ChannelState::NotShown || (state == ChannelState::Unproven && unproven))
+    return std::nullopt;
+  return differingFrom(s, m, state);
+}
+
+}  // namespace
+
+std::optional<ChannelDiffers> differingFrom(RadioSession& s, const Memory& m,
+                                            ChannelState state) {
+  if (state == ChannelState::NotShown) return std::nullopt;
   ChannelDiffers c{m, {}, {}};
-  if (s.status.channel == m.channel) c.radio = memoryShown(s.status, m.channel);
+  if (state == ChannelState::InUse) c.radio = memoryShown(s.status, m.channel);
   c.fields = differingFields(c.file, c.radio);
   return c;
 }
 
-// Compares every record of the open file with its channel.
-VerifyReport checkRecords(RadioSession& s, TransferObserver& o) {
+namespace {
+
+// Compares every record of the open file with its channel, each from a dump that showed it.
+VerifyReport checkRecords(RadioSession& s, ChannelSelector& selector, TransferObserver& o) {
   MemoryStore& store = s.store;
   VerifyReport c;
   c.total = store.file.recordCount;
-  sendClear(s.link);
+  // Each record's finding, in the file's order; those a dump could not yet tell from a lost key
+  // are settled after the others.
+  std::vector<std::pair<Memory, std::optional<ChannelDiffers>>> found;
+  std::vector<int> unproven;
+  std::vector<int> asked;
   for (int n = 1; n <= c.total; ++n) {
     if (n > 1 && o.stopAsked(TransferUnit::Record)) {
       c.stoppedAfter = n - 1;
@@ -35,10 +60,25 @@ VerifyReport checkRecords(RadioSession& s, TransferObserver& o) {
       c.refused.push_back({n, d.problem->reason});
       continue;
     }
-    ++c.checked;
-    if (ChannelDiffers found = compareChannel(s, d.memory, o); !found.fields.empty())
-      c.differing.push_back(std::move(found));
+    asked.push_back(d.memory.channel);
+    bool notYet = false;
+    found.emplace_back(d.memory, compareChannel(s, selector, d.memory, o, &notYet));
+    if (notYet) unproven.push_back(d.memory.channel);
+    else if (!found.back().second) c.notRead.push_back(d.memory.channel);
   }
+  selector.settle(unproven, asked, [&](int channel, ChannelState state) {
+    for (auto& [memory, finding] : found)
+      if (memory.channel == channel && !finding) {
+        finding = differingFrom(s, memory, state);
+        if (!finding) c.notRead.push_back(channel);
+      }
+  });
+  for (auto& [memory, finding] : found) {
+    if (!finding) continue;
+    ++c.checked;
+    if (!finding->fields.empty()) c.differing.push_back(std::move(*finding));
+  }
+  std::sort(c.notRead.begin(), c.notRead.end());
   return c;
 }
 
@@ -46,7 +86,9 @@ VerifyReport checkRecords(RadioSession& s, TransferObserver& o) {
 
 VerifyReport verifyMemories(RadioSession& s, TransferObserver& o) {
   const StatusHeld held(s);
-  return checkRecords(s, o);
+  sendClear(s.link);
+  ChannelSelector selector(s, o);
+  return checkRecords(s, selector, o);
 }
 
 UpdateReport updateMemories(RadioSession& s, TransferObserver& o) {
@@ -54,7 +96,10 @@ UpdateReport updateMemories(RadioSession& s, TransferObserver& o) {
   UpdateReport u;
   u.channelsTwice = channelsHeldTwice(s.store);
   if (!u.channelsTwice.empty()) return u;
-  u.check = checkRecords(s, o);
+  sendClear(s.link);
+  ChannelSelector selector(s, o);
+  notePanel(s, u.repairs);
+  u.check = checkRecords(s, selector, o);
   u.stopped = u.check.stoppedAfter != 0;
   const int count = static_cast<int>(u.check.differing.size());
   if (!u.stopped && count > 0 && !o.sendAgreed(count)) {
@@ -62,10 +107,17 @@ UpdateReport updateMemories(RadioSession& s, TransferObserver& o) {
     return u;
   }
   // The channels about to be sent, as the check read them, kept before the first key.
+  ChannelsBefore before;
+  for (const ChannelDiffers& d : u.check.differing)
+    before.note(d.file.channel, d.radio.inUse ? std::optional<Memory>(d.radio) : std::nullopt);
   if (!u.stopped && count > 0 && s.snapshotDays > 0) {
     RadioSnapshot snapshot(s.store.dir, s.clock, s.snapshotDays);
-    for (const ChannelDiffers& d : u.check.differing)
-      if (d.radio.inUse) snapshot.keep(d.radio);
+    for (const ChannelDiffers& d : u.check.differing) {
+      if (d.radio.inUse)
+        snapshot.keep(d.radio);
+      else
+        snapshot.keepFree(d.file.channel);
+    }
     u.snapshot = snapshot.finish();
   }
   for (const ChannelDiffers& d : u.check.differing) {
@@ -79,29 +131,37 @@ UpdateReport updateMemories(RadioSession& s, TransferObserver& o) {
     const Memory& m = d.file;
     bool secondTry = false;  // a store of this record taken only when typed again
     const auto typed = [&] {
-      const Store store = typeMemory(s, m, o);
+      const Store store = typeMemory(s, selector, m, o, u.repairs);
       secondTry = secondTry || store == Store::TakenSecondTime;
       return store != Store::NotTaken;
     };
     const bool taken = typed();
-    ChannelDiffers after;
+    std::optional<ChannelDiffers> after;
     if (taken) {
-      after = compareChannel(s, m, o);
-      if (!after.fields.empty()) {  // a key lost on the way: sent once more
+      after = compareChannel(s, selector, m, o);
+      if (!after || !after->fields.empty()) {  // a key lost on the way: sent once more
         u.resent.push_back(m.channel);
-        if (typed()) after = compareChannel(s, m, o);
+        if (typed()) after = compareChannel(s, selector, m, o);
       }
     }
     if (secondTry) ++u.secondTries;
     if (!taken) {
-      u.notTaken.push_back(m.channel);
+      const NotTaken left = settleNotTaken(s, selector, o, m.channel, before, u.repairs);
+      if (left.holds.empty())
+        u.notTaken.push_back(m.channel);
+      else
+        u.changed.push_back({m.channel, left.holds});
+      if (left.putBack) u.putBack.push_back(m.channel);
       continue;
     }
-    if (after.fields.empty())
+    if (after && after->fields.empty())
       ++u.verified;
+    else if (after)
+      u.still.push_back(std::move(*after));
     else
-      u.still.push_back(std::move(after));
+      u.changed.push_back({m.channel, "a memory no dump showed (keys lost on the line)"});
   }
+  if (u.sent > 0) leavePanelAsFound(s, o, u.repairs);
   return u;
 }
 

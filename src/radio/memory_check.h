@@ -3,11 +3,13 @@
 // and finds which differ and in what; update sends only the records that differ, reads them
 // back and sends a channel that still differs once more. Both run below any screen and return
 // what they found as a report.
+#include <optional>
 #include <vector>
 
 #include "memfile/memory.h"
 #include "radio/radio_session.h"
 #include "radio/transfer_observer.h"
+#include "radio/transfer_steps.h"
 
 namespace paragon {
 
@@ -24,8 +26,12 @@ struct VerifyReport {
   int stoppedAfter = 0;  // the last record compared when the operator stopped; 0: not stopped
   std::vector<ChannelDiffers> differing{};
   std::vector<RecordRefused> refused{};  // damaged records, which are not typed or compared
+  std::vector<int> notRead{};  // channels no dump showed (keys lost): not compared
 };
 VerifyReport verifyMemories(RadioSession& s, TransferObserver& o);
+// How the memory differs from what the dump showed of its channel (`state`, the session's
+// status): nothing when no dump showed it.
+std::optional<ChannelDiffers> differingFrom(RadioSession& s, const Memory& m, ChannelState state);
 
 struct UpdateReport {
   VerifyReport check{};    // what differed before anything was sent
@@ -36,6 +42,9 @@ struct UpdateReport {
   std::string snapshot{};  // the file that holds the channels sent as they were; empty: none
   int secondTries = 0;     // records whose store was taken only when typed again: keys were lost
   std::vector<int> notTaken{};          // channels that took the store neither time
+  std::vector<int> putBack{};           // of them, those whose old memory was stored back
+  std::vector<ChannelHolds> changed{};  // hold neither the file's memory nor their old one
+  PanelRepairs repairs{};               // what lost tag keys changed on the panel, put back
   std::vector<ChannelDiffers> still{};  // sent, and still different when read back
   std::vector<int> resent{};            // channels sent twice: a key lost on the way
   // Channels the file holds twice: the update is refused before any key.

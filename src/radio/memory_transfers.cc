@@ -20,52 +20,94 @@
 namespace paragon {
 namespace {
 
-// The records of the channels that hold a memory, into the new file; the last channel read, or
-// -1 when the operator stopped the save before the first.
-int readChannels(RadioSession& s, TransferObserver& o, const SaveOptions& options) {
+// Writes the record of a channel the dump showed in use, with the save's pause.
+void writeChannel(RadioSession& s, const Memory& m, const SaveOptions& options) {
+  if (options.pauseBeforeRecord) pauseAfterKey(s.link);
+  s.store.entryFields = entryFieldsOf(toRecord(m));
+  appendRecord(s.store);
+  if (!options.pauseBeforeRecord) pauseAfterKey(s.link);
+}
+
+// The records of the channels that hold a memory, into the new file, each from a dump that
+// showed that channel; the last channel read, or -1 when the operator stopped the save before
+// the first. The channels no dump showed are named in `report.notRead`.
+int readChannels(RadioSession& s, TransferObserver& o, const SaveOptions& options,
+                 SaveReport& report) {
   sendClear(s.link);  // a ":" a stopped program left would take channel 00's first digit
   const StatusHeld held(s);
+  ChannelSelector selector(s, o);
+  // Channels that showed none while no channel in use was known: asked again, in their order,
+  // once one is.
+  std::vector<int> unproven;
+  const auto readAgain = [&] {
+    for (int n : unproven) {
+      const ChannelState state = selector.show(n);
+      o.channelRead(n, state == ChannelState::InUse);
+      if (state == ChannelState::InUse) writeChannel(s, memoryShown(s.status, n), options);
+      if (state == ChannelState::NotShown) report.notRead.push_back(n);
+    }
+    unproven.clear();
+  };
   for (int n = 0; n <= kLastChannel; ++n) {
     if (n > 0 && o.stopAsked(TransferUnit::Channel)) return n - 1;
     o.channelBegun(n, saveSecondsLeft(kLastChannel + 1 - n, n, s.store.file.recordCount,
                                       s.settings.fastDelay));
-    selectChannel(s, n, o);
-    const bool inUse = s.status.channel != kNoChannel;
+    const ChannelState state = selector.show(n);
+    if (state == ChannelState::Unproven) unproven.push_back(n);
+    if (state == ChannelState::NotShown) report.notRead.push_back(n);
+    const bool inUse = state == ChannelState::InUse;
     o.channelRead(n, inUse);
     if (!inUse) continue;
-    if (options.pauseBeforeRecord) pauseAfterKey(s.link);
-    s.store.entryFields = entryFieldsOf(toRecord(memoryShown(s.status, n)));
-    appendRecord(s.store);
-    if (!options.pauseBeforeRecord) pauseAfterKey(s.link);
+    const Memory m = memoryShown(s.status, n);
+    if (!unproven.empty()) readAgain();  // before this channel's record: the records in order
+    writeChannel(s, m, options);
   }
+  // No channel in use, and no scratch pad: the dumps showed no channel anywhere, which is
+  // taken as what it shows.
   return kLastChannel;
 }
 
-// The records' channels as the radio holds them, each once, into a new snapshot, before the load
-// changes them; false when the operator stopped it (nothing is kept then).
-bool readSnapshot(RadioSession& s, TransferObserver& o, const std::vector<int>& keysOf,
-                  LoadReport& report) {
-  std::vector<int> channels;
-  for (int n = 1; n <= report.total; ++n) {
-    const DecodedRecord d = fromRecord(readRecord(s.store, n));
-    if (!d.problem) channels.push_back(d.memory.channel);
-  }
+// Reads the channels as a transfer that will change them found them, each from a dump that
+// showed it, into a new snapshot that is written whole and listed before any key changes a
+// channel (with the free ones the transfer `fills`). A channel no dump showed is named in
+// `notRead`, and the transfer leaves it alone.
+// False when the operator stopped it (nothing is kept then).
+bool readChannelsBefore(RadioSession& s, TransferObserver& o, ChannelSelector& selector,
+                        const std::vector<int>& channels, double transferSeconds,
+                        ChannelsBefore& before, std::vector<int>& notRead, std::string& name,
+                        bool fills = true) {
   RadioSnapshot snapshot(s.store.dir, s.clock, s.snapshotDays);
   const auto count = static_cast<int>(channels.size());
-  const double loadLeft = loadSecondsLeft(keysOf, s.settings.fastDelay);
+  const auto note = [&](int channel, ChannelState state) {
+    if (state == ChannelState::InUse) {
+      const Memory m = memoryShown(s.status, channel);
+      snapshot.keep(m);
+      before.note(channel, m);
+    } else if (state == ChannelState::Free) {
+      if (fills) snapshot.keepFree(channel);
+      before.note(channel, std::nullopt);
+    } else {
+      notRead.push_back(channel);
+    }
+  };
+  std::vector<int> unproven;
   for (int i = 0; i < count; ++i) {
     if (i > 0 && o.stopAsked(TransferUnit::Channel)) {
       snapshot.discard();
       return false;
     }
-    o.snapshotBegun(i + 1, count, verifySecondsLeft(count - i, s.settings.fastDelay) + loadLeft);
+    o.snapshotBegun(i + 1, count,
+                    verifySecondsLeft(count - i, s.settings.fastDelay) + transferSeconds);
     const int channel = channels[static_cast<std::size_t>(i)];
-    selectChannel(s, channel, o);
-    // A dump that shows another channel (a key lost) is no reading of this one: once more.
-    if (s.status.channel != channel && s.status.channel != kNoChannel) selectChannel(s, channel, o);
-    if (s.status.channel == channel) snapshot.keep(memoryShown(s.status, channel));
+    const ChannelState state = selector.show(channel);
+    if (state == ChannelState::Unproven)
+      unproven.push_back(channel);
+    else
+      note(channel, state);
   }
-  report.snapshot = snapshot.finish();
+  selector.settle(unproven, channels, note);
+  std::sort(notRead.begin(), notRead.end());
+  name = snapshot.finish();
   return true;
 }
 
@@ -83,7 +125,7 @@ SaveReport saveMemories(RadioSession& s, TransferObserver& o, const SaveOptions&
   // terminal), the file it would replace is kept as it was.
   SaveReport report;
   try {
-    report.lastChannel = readChannels(s, o, options);
+    report.lastChannel = readChannels(s, o, options, report);
     report.keptBackup = newFileKeepsBackup(s.store);
     if (report.complete()) finishNewFile(s.store);
   } catch (const Fault& e) {
@@ -119,11 +161,23 @@ LoadReport loadMemories(RadioSession& s, TransferObserver& o) {
   }
   sendClear(s.link);  // whatever a program stopped outright left half-typed
   const StatusHeld held(s);
-  if (s.snapshotDays > 0 && !readSnapshot(s, o, keysOf, report)) {
-    report.stoppedInSnapshot = true;
-    return report;
+  ChannelSelector selector(s, o);
+  ChannelsBefore before;
+  if (s.snapshotDays > 0) {
+    std::vector<int> channels;
+    for (int n = 1; n <= report.total; ++n)
+      if (const DecodedRecord d = fromRecord(readRecord(store, n)); !d.problem)
+        channels.push_back(d.memory.channel);
+    if (!readChannelsBefore(s, o, selector, channels,
+                            loadSecondsLeft(keysOf, s.settings.fastDelay), before,
+                            report.notRead, report.snapshot)) {
+      report.stoppedInSnapshot = true;
+      return report;
+    }
   }
   readStatus(s, o);
+  notePanel(s, report.repairs);
+  report.repairs.panel.display = ClockDisplay::Tag;  // where the load leaves it
   selectTagDisplay(s);
   o.transferBegun();
 
@@ -140,16 +194,26 @@ LoadReport loadMemories(RadioSession& s, TransferObserver& o) {
       report.refused.push_back({n, d.problem->reason});
       continue;
     }
+    // A channel whose memory could not be read for the snapshot is not changed.
+    if (std::find(report.notRead.begin(), report.notRead.end(), d.memory.channel) !=
+        report.notRead.end())
+      continue;
     o.storeBegun(n, d.memory);
-    const Store typed = typeMemory(s, d.memory, o);
+    const Store typed = typeMemory(s, selector, d.memory, o, report.repairs);
     if (typed == Store::NotTaken) {
-      report.notTaken.push_back(d.memory.channel);
+      const NotTaken left = settleNotTaken(s, selector, o, d.memory.channel, before, report.repairs);
+      if (left.holds.empty())
+        report.notTaken.push_back(d.memory.channel);
+      else
+        report.changed.push_back({d.memory.channel, left.holds});
+      if (left.putBack) report.putBack.push_back(d.memory.channel);
       continue;
     }
     ++report.loaded;
     if (typed == Store::TakenSecondTime) ++report.secondTries;
     if (typed == Store::TagNotTaken) report.tagsNotTaken.push_back(d.memory.channel);
   }
+  leavePanelAsFound(s, o, report.repairs);
   return report;
 }
 
@@ -157,72 +221,16 @@ bool EraseReport::stopped() const { return erased <= kLastChannel; }
 
 namespace {
 
-// What a store puts into a channel, as the dump shows it: the frequency to the 100 Hz, the
-// mode and the filter.
-bool sameSetting(const DecodedStatus& a, const DecodedStatus& b) {
-  return a.frequency / 10 == b.frequency / 10 && a.mode == b.mode && a.tuning == b.tuning &&
-         a.filter == b.filter;
-}
-
-void sendKeys(RadioLink& link, std::initializer_list<char> keys) {
-  for (char key : keys) sendKey(link, key);
-}
-
-// ":", the channel, "X" and "D", then CLEAR: a lost "D" would leave the second function
-// waiting, and the next channel's ":" would then unlock every channel. Whether the dump shows
-// the channel free.
+// ":", the channel, "X" and "D", then CLEAR (a lost "D" would leave the second function waiting,
+// and the next ":" would then unlock every channel), from a dump that shows the channel: only
+// its erase then shows no channel. Nothing in these keys puts another setting into it, wherever
+// they are cut; a lone "D" (its "X" lost) locks it, with its memory as it was.
 bool eraseShownChannel(RadioSession& s, int n, TransferObserver& o) {
   const std::string ch = twoDigits(n);
-  sendKeys(s.link, {':', ch[0], ch[1], 'X', 'D', kClearKey});
+  const StopDeferred erasing;
+  for (char key : {':', ch[0], ch[1], 'X', 'D', kClearKey}) sendKey(s.link, key);
   readStatus(s, o);
-  return s.status.channel != n;
-}
-
-enum class ChannelErase { Erased, ErasedSecondTime, Kept, StillHeld, NotErased, Undecided };
-
-// Erases channel n, which the dump shows holding a memory. `vfo`: the VFO's setting, once a
-// dump has shown it (a channel that holds nothing, or a store taken). Undecided: a store that
-// proved nothing before the VFO's setting was known; none when `lastChance`.
-ChannelErase eraseChannel(RadioSession& s, int n, std::optional<DecodedStatus>& vfo,
-                          TransferObserver& o, bool lastChance) {
-  const DecodedStatus held = s.status;
-  const std::string ch = twoDigits(n);
-  bool free = false;
-  // A store that changes what the channel shows proves it free; one that the VFO's setting
-  // would not change proves nothing, and is not sent. CLEAR first ends the recall without
-  // ending the channel's showing, which a store the channel refuses leaves as it is.
-  if (!vfo || !sameSetting(*vfo, held)) {
-    sendKeys(s.link, {kClearKey, '<', ch[0], ch[1], kClearKey});
-    readStatus(s, o);
-    free = s.status.channel == n && !sameSetting(s.status, held);
-    if (free) vfo = s.status;
-    if (!free && vfo) return ChannelErase::Kept;  // locked, or a key of the store lost
-    if (!free && !lastChance) return ChannelErase::Undecided;
-  }
-  if (eraseShownChannel(s, n, o)) return ChannelErase::Erased;
-  if (!free) return ChannelErase::StillHeld;
-  // Free before its erase, so a "D" whose "X" was lost has locked it: recalling it unlocks it
-  // and sets the VFO to the setting the store copied from it. Erased again, twice at most; one
-  // left is recalled twice more, so that no lone "D" leaves it locked.
-  const auto unlock = [&] { sendKeys(s.link, {':', ch[0], ch[1], ';', kClearKey}); };
-  for (int again = 0; again < 2; ++again) {
-    unlock();
-    if (eraseShownChannel(s, n, o)) return ChannelErase::ErasedSecondTime;
-  }
-  unlock();
-  unlock();
-  return ChannelErase::NotErased;
-}
-
-void noteErase(EraseReport& report, int n, ChannelErase result) {
-  switch (result) {
-    case ChannelErase::Erased:
-    case ChannelErase::Undecided: break;
-    case ChannelErase::ErasedSecondTime: ++report.secondTries; break;
-    case ChannelErase::Kept: report.kept.push_back(n); break;
-    case ChannelErase::StillHeld: report.stillHeld.push_back(n); break;
-    case ChannelErase::NotErased: report.notErased.push_back(n); break;
-  }
+  return s.status.channel == kNoChannel;
 }
 
 }  // namespace
@@ -231,36 +239,70 @@ EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptio
   sendClear(s.link);
   const StatusHeld held(s);
   EraseReport report;
-  std::optional<RadioSnapshot> snapshot;
-  if (s.snapshotDays > 0) snapshot.emplace(s.store.dir, s.clock, s.snapshotDays);
-  std::optional<DecodedStatus> vfo;
-  std::vector<int> undecided;  // channels taken again once the VFO's setting is known
-  int n = 0;
-  for (; n <= kLastChannel; ++n) {
-    if (n > 0 && o.stopAsked(TransferUnit::Channel)) break;
-    o.channelBegun(n,
-                   eraseSecondsLeft(kLastChannel + 1 - n, n, report.inUse, s.settings.fastDelay));
-    const StopDeferred erasing;
-    selectChannel(s, n, o);
-    if (s.status.channel == kNoChannel) vfo = s.status;  // no channel shown: the dump is the VFO's
-    if (s.status.channel != n) continue;                 // no memory there
-    ++report.inUse;
-    if (snapshot) snapshot->keep(memoryShown(s.status, n));
-    const ChannelErase result = eraseChannel(s, n, vfo, o, false);
-    if (result == ChannelErase::Undecided) undecided.push_back(n);
-    noteErase(report, n, result);
+  ChannelSelector selector(s, o);
+  // Every channel is read first, and those in use kept in the snapshot, written whole and
+  // listed before the first key that erases.
+  std::vector<int> all(kLastChannel + 1);
+  for (int n = 0; n <= kLastChannel; ++n) all[static_cast<std::size_t>(n)] = n;
+  std::vector<int> inUse;
+  if (s.snapshotDays > 0) {
+    ChannelsBefore before;
+    if (!readChannelsBefore(s, o, selector, all,
+                            eraseSecondsLeft(kLastChannel + 1, 0, 0, s.settings.fastDelay), before,
+                            report.notRead, report.snapshot, false)) {
+      report.stoppedInRead = true;
+      return report;
+    }
+    for (int n : all)
+      if (before.known(n) && before.held(n)) inUse.push_back(n);
+  } else {
+    std::vector<int> unproven;
+    const auto note = [&](int n, ChannelState state) {
+      if (state == ChannelState::InUse) inUse.push_back(n);
+      if (state == ChannelState::NotShown) report.notRead.push_back(n);
+    };
+    for (int n : all) {
+      if (n > 0 && o.stopAsked(TransferUnit::Channel)) {
+        report.stoppedInRead = true;
+        return report;
+      }
+      o.snapshotBegun(n + 1, kLastChannel + 1,
+                      eraseSecondsLeft(kLastChannel + 1 - n, n, 0, s.settings.fastDelay));
+      const ChannelState state = selector.show(n);
+      if (state == ChannelState::Unproven)
+        unproven.push_back(n);
+      else
+        note(n, state);
+    }
+    selector.settle(unproven, all, note);
+    std::sort(inUse.begin(), inUse.end());
+    std::sort(report.notRead.begin(), report.notRead.end());
   }
-  for (int channel : undecided) {
-    const StopDeferred erasing;
-    selectChannel(s, channel, o);
-    if (s.status.channel == channel)
-      noteErase(report, channel, eraseChannel(s, channel, vfo, o, true));
+  report.inUse = static_cast<int>(inUse.size());
+  report.erased = kLastChannel + 1;
+  for (std::size_t i = 0; i < inUse.size(); ++i) {
+    const int n = inUse[i];
+    if (i > 0 && o.stopAsked(TransferUnit::Channel)) {
+      report.erased = n;
+      break;
+    }
+    o.channelBegun(n, eraseSecondsLeft(kLastChannel + 1 - n, n, static_cast<int>(i),
+                                       s.settings.fastDelay));
+    // Each claim rests on a dump of the channel after its keys: shown first, then erased, and
+    // once more after CLEAR when it still shows (a "D" lost).
+    bool erased = false;
+    for (int tries = 0; tries < 2 && !erased; ++tries) {
+      if (selector.show(n, true) != ChannelState::InUse) continue;
+      erased = eraseShownChannel(s, n, o);
+      if (erased && tries > 0) ++report.secondTries;
+    }
+    if (erased)
+      selector.erased(n);
+    else if (s.status.channel == n)
+      report.stillHeld.push_back(n);
+    else
+      report.notShown.push_back(n);
   }
-  std::sort(report.kept.begin(), report.kept.end());
-  std::sort(report.stillHeld.begin(), report.stillHeld.end());
-  std::sort(report.notErased.begin(), report.notErased.end());
-  report.erased = n;
-  if (snapshot) report.snapshot = snapshot->finish();
   o.lastStepDone();
   if (options.statusAfter) readStatus(s, o);
   return report;

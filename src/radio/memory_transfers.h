@@ -8,6 +8,7 @@
 #include "memfile/memory.h"
 #include "radio/radio_session.h"
 #include "radio/transfer_observer.h"
+#include "radio/transfer_steps.h"
 
 namespace paragon {
 
@@ -18,6 +19,7 @@ struct SaveOptions {
 struct SaveReport {
   int lastChannel = -1;     // the last channel read; -1 when stopped before the first
   int inUse = 0;            // the records written
+  std::vector<int> notRead{};  // channels no dump showed (keys lost): no record is written
   bool keptBackup = false;  // the file replaced is kept as NAME.BAK
   std::string abandoned{};  // a save stopped: what became of the new file and the old one
   bool complete() const;
@@ -33,7 +35,11 @@ struct LoadReport {
   int loaded = 0;       // records whose store the dump showed taken
   int secondTries = 0;  // of them, those taken only when typed the second time: keys were lost
   std::vector<int> notTaken{};      // channels that took the store neither time
+  std::vector<int> putBack{};       // of them, those whose old memory was stored back
+  std::vector<ChannelHolds> changed{};  // took neither the store nor their old memory back
+  std::vector<int> notRead{};  // channels whose memory no dump showed for the snapshot: not loaded
   std::vector<int> tagsNotTaken{};  // of the loaded, channels the dump showed without their tag
+  PanelRepairs repairs{};           // what lost tag keys changed on the panel, put back
   std::vector<RecordRefused> refused{};  // damaged records, which are not typed at all
   int stoppedAfter = 0;            // the last record when the operator stopped; 0: not stopped
   bool stoppedInSnapshot = false;  // stopped while the channels were read: nothing was typed
@@ -50,30 +56,24 @@ struct EraseOptions {
   bool statusAfter = false;  // a status is read once more after the last channel
 };
 struct EraseReport {
-  int erased = 0;  // channels reached, from 00
-  int inUse = 0;   // of them, those whose dump showed a memory
-  // Channels that did not take a store, so that no "D" was sent to them: locked in the radio
-  // (or a key of the store lost on the line). They hold their memories as they were.
-  std::vector<int> kept{};
-  // Channels sent the erase that still show their memory, and that could not be shown free
-  // first (the VFO holds what they hold): locked in the radio, or the erase's "X" lost on the
-  // line, which makes its "D" lock them.
+  int erased = 0;  // channels reached, from 00: 62 when the erase was not stopped
+  int inUse = 0;   // the channels the dumps showed holding a memory
+  bool stoppedInRead = false;  // stopped while the channels were read: nothing was erased
+  // Channels no dump showed before the erase (keys lost on the line): not erased.
+  std::vector<int> notRead{};
+  // Channels sent the erase that still show their memory: locked in the radio, or the erase's
+  // "X" lost on the line, which makes its "D" lock them. Their memories are as they were.
   std::vector<int> stillHeld{};
-  // Channels that took a store yet not the erase, in three tries (keys lost on the line): they
-  // hold the VFO's setting now, and were recalled (which unlocks) after the last.
-  std::vector<int> notErased{};
+  // Channels in use that no dump showed again for their erase (keys lost): not erased.
+  std::vector<int> notShown{};
   int secondTries = 0;     // channels erased only the second time: keys were lost
   std::string snapshot{};  // the file that holds the channels as they were; empty: none
   bool stopped() const;
 };
-// Clears every memory channel of the radio that holds a memory. A channel is first shown
-// (":" and its number), and one that holds a memory is stored into from the VFO ("<" and its
-// number): a store the dump shows taken proves the channel free, and then ":", the channel,
-// "X" and "D" clear it, with CLEAR after them; a lone "D" (its "X" lost) would lock it, so a
-// free channel that is still shown afterwards is recalled (which unlocks it, and puts in the
-// VFO what the VFO holds) and erased once more. A channel that does not take the store is kept
-// and sent no "D" at all. With snapshots on, each memory is kept in a snapshot before the keys
-// that erase it.
+// Clears every memory channel of the radio that holds a memory. Every channel is read first
+// (with snapshots on, those in use are kept in a snapshot written before any key erases); then
+// each in use is shown (":" and its number) and erased ("X" and "D", then CLEAR), and the dump
+// after it says whether it was. No key of it stores anything into a channel.
 EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptions& options = {});
 
 }  // namespace paragon

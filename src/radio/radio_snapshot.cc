@@ -1,6 +1,8 @@
 #include "radio/radio_snapshot.h"
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <sstream>
 #include <system_error>
 
@@ -31,6 +33,15 @@ long long secondsNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
+}
+
+// FNV-1a over the file's bytes: enough to tell the file written from any other.
+std::string hashOf(std::string_view bytes) {
+  std::uint64_t h = 14695981039346656037ULL;
+  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ULL;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  return text;
 }
 
 std::string readIndex(const std::filesystem::path& dir) {
@@ -80,6 +91,8 @@ void RadioSnapshot::keep(const Memory& m) {
   appendRecord(store_);
 }
 
+void RadioSnapshot::keepFree(int channel) { free_.push_back(channel); }
+
 void RadioSnapshot::discard() {
   finished_ = true;
   closeMemoryFile(store_);
@@ -87,7 +100,7 @@ void RadioSnapshot::discard() {
 
 std::string RadioSnapshot::finish() {
   finished_ = true;
-  if (kept() == 0) {
+  if (kept() == 0 && free_.empty()) {
     closeMemoryFile(store_);
     return {};
   }
@@ -95,8 +108,14 @@ std::string RadioSnapshot::finish() {
   finishNewFile(store_);
   closeMemoryFile(store_);
   const std::filesystem::path dir = store_.dir;
-  writeWholeFile(dir / kIndexName,
-                 readIndex(dir) + name + " " + std::to_string(writtenAt(dir / name)) + "\n");
+  const std::string bytes = readWholeFile(dir / name);
+  std::string line = name + " " + std::to_string(writtenAt(dir / name)) + " " +
+                     std::to_string(bytes.size()) + " " + hashOf(bytes);
+  if (!free_.empty()) {
+    line += " free=";
+    for (std::size_t i = 0; i < free_.size(); ++i) line += (i ? "," : "") + twoDigits(free_[i]);
+  }
+  writeWholeFile(dir / kIndexName, readIndex(dir) + line + "\n");
   return name;
 }
 
@@ -115,12 +134,47 @@ int snapshotDaysFromEnvironment(bool off) {
 
 namespace {
 
-// A line of PARAGON.SNP: a name and a time; false for one that is not, or a name that leaves
-// the folder.
-bool readIndexLine(const std::string& line, std::string& name, long long& written) {
+// A line of PARAGON.SNP: a name and a time, then the file's size and hash and the channels that
+// were free (lines written before these were kept have the first two alone); nothing for one that
+// is not, or a name that leaves the folder.
+struct IndexLine {
+  SnapshotListed listed;
+  long long size = -1;  // -1: not written down
+  std::string hash;
+};
+
+std::optional<IndexLine> readIndexLine(const std::string& line) {
   std::istringstream fields(line);
-  return static_cast<bool>(fields >> name >> written) && name.find('/') == std::string::npos &&
-         name != "..";
+  IndexLine l;
+  if (!(fields >> l.listed.name >> l.listed.written) ||
+      l.listed.name.find('/') != std::string::npos || l.listed.name == "..")
+    return std::nullopt;
+  if (fields >> l.size >> l.hash) {
+    std::string free;
+    if (fields >> free && free.rfind("free=", 0) == 0) {
+      std::istringstream channels(free.substr(5));
+      std::string ch;
+      while (std::getline(channels, ch, ','))
+        if (ch.size() == 2 && ch.find_first_not_of("0123456789") == std::string::npos)
+          l.listed.free.push_back(std::stoi(ch));
+    }
+  } else {
+    l.size = -1;
+    l.hash.clear();
+  }
+  return l;
+}
+
+// Whether the file is still the one the line was written for: its bytes, where the line keeps
+// their size and hash; else (an older line) its time.
+bool stillWritten(const std::filesystem::path& dir, const IndexLine& l) {
+  std::error_code ec;
+  const std::filesystem::path path = dir / l.listed.name;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec))) return false;
+  if (l.size < 0) return writtenAt(path) == l.listed.written;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || static_cast<long long>(size) != l.size) return false;
+  return hashOf(readWholeFile(path)) == l.hash;
 }
 
 }  // namespace
@@ -129,14 +183,17 @@ std::vector<SnapshotListed> listedSnapshots(const std::filesystem::path& dir) {
   std::istringstream lines(readIndex(dir));
   std::vector<SnapshotListed> listed;
   std::string line;
-  while (std::getline(lines, line)) {
-    SnapshotListed s;
-    std::error_code ec;
-    if (readIndexLine(line, s.name, s.written) && writtenAt(dir / s.name) == s.written &&
-        std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / s.name, ec)))
-      listed.push_back(std::move(s));
-  }
+  while (std::getline(lines, line))
+    if (const auto l = readIndexLine(line); l && stillWritten(dir, *l)) listed.push_back(l->listed);
   return listed;
+}
+
+std::optional<SnapshotListed> listedSnapshot(const std::filesystem::path& dir,
+                                             const std::string& name) {
+  const std::string wanted = upperCase(trimRight(name));
+  for (SnapshotListed& s : listedSnapshots(dir))
+    if (upperCase(s.name) == wanted) return std::move(s);
+  return std::nullopt;
 }
 
 void removeOldSnapshots(const std::filesystem::path& dir, long long now, int daysKept) {
@@ -147,19 +204,17 @@ void removeOldSnapshots(const std::filesystem::path& dir, long long now, int day
   std::string line;
   bool changed = false;
   while (std::getline(lines, line)) {
-    std::string name;
-    long long written = 0;
     // A line that is not a name and a time, or a name that leaves the folder, is dropped.
-    const bool readable = readIndexLine(line, name, written);
-    if (readable && now - written <= daysKept * kSecondsADay) {
+    const auto l = readIndexLine(line);
+    if (l && now - l->listed.written <= daysKept * kSecondsADay) {
       kept += line + "\n";
       continue;
     }
     changed = true;
+    // Only a file whose bytes are the ones this program wrote: a line without them (written
+    // before they were kept, or by hand) removes nothing.
     std::error_code ec;
-    if (readable && writtenAt(dir / name) == written &&
-        std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / name, ec)))
-      std::filesystem::remove(dir / name, ec);
+    if (l && l->size >= 0 && stillWritten(dir, *l)) std::filesystem::remove(dir / l->listed.name, ec);
   }
   if (changed) writeWholeFile(dir / kIndexName, kept);
 }

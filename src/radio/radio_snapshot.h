@@ -3,9 +3,11 @@
 // a memory file in the programs' folder, so that a load of it puts them back. Its name fits the
 // programs' eight characters: "B" (before), the day of the month, the hour and minute, and the
 // first letter free for that minute: "B220915A.PMF". The snapshots are listed in
-// PARAGON.SNP with the time each was written; those older than the days kept are removed when
-// the next is made, each only when it is still the file written then.
+// PARAGON.SNP with the time each was written, its size and a hash of its bytes, and the channels
+// the transfer changed that held nothing (a PMF cannot say "empty"); those older than the days
+// kept are removed when the next is made, each only when its bytes are still the ones written.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,15 +32,19 @@ class RadioSnapshot {
 
   // One channel as the radio showed it; on the disk before the keys that change it.
   void keep(const Memory& m);
+  // A channel the dumps showed free, which the transfer will fill: listed with the snapshot,
+  // so that its restore can offer to erase it again.
+  void keepFree(int channel);
   int kept() const { return store_.file.recordCount; }
   // Removes the file and gives its name back: nothing was changed in the radio.
   void discard();
-  // Gives the file its name and lists it; a snapshot given no memory is removed. Returns the
-  // name ("B220915A.PMF"), or nothing when none was kept.
+  // Gives the file its name and lists it; a snapshot given no channel at all is removed.
+  // Returns the name ("B220915A.PMF"), or nothing when none was kept.
   std::string finish();
 
  private:
   MemoryStore store_;
+  std::vector<int> free_;
   bool finished_ = false;
 };
 
@@ -54,12 +60,16 @@ int snapshotDaysFromEnvironment(bool off);
 struct SnapshotListed {
   std::string name;
   long long written = 0;
+  std::vector<int> free{};  // the channels that held nothing before the transfer filled them
 };
 // The snapshots PARAGON.SNP lists whose files are still the ones written then, oldest first.
 std::vector<SnapshotListed> listedSnapshots(const std::filesystem::path& dir);
+// The snapshot listed under `name` (a memory file's name, in any capitals), if it is one.
+std::optional<SnapshotListed> listedSnapshot(const std::filesystem::path& dir,
+                                             const std::string& name);
 
 // Removes the snapshots PARAGON.SNP lists as written more than `daysKept` days before `now`
-// (seconds since the epoch), each only when its file is still the one written then.
+// (seconds since the epoch), each only when its bytes are still the ones written then.
 void removeOldSnapshots(const std::filesystem::path& dir, long long now, int daysKept);
 
 }  // namespace paragon

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundations/field_text.h"
+#include "foundations/text_rows.h"
 #include "memfile/memory_compare.h"
 #include "memfile/memory_file.h"
 #include "memfile/radio_values.h"
@@ -25,19 +26,107 @@ std::vector<std::string> channelNames(const std::vector<int>& channels) {
   return names;
 }
 
-// The channels whose store the dumps showed taken neither time: the programs cannot tell a
-// locked channel from keys lost twice on the line.
-std::string notTakenText(const std::vector<int>& channels) {
-  constexpr std::size_t kNamedAtMost = 12;  // beyond, a count: the words stay on their rows
-  const bool one = channels.size() == 1;
-  std::vector<std::string> names = channelNames(channels);
-  if (names.size() > kNamedAtMost) {
-    const std::size_t more = names.size() - (kNamedAtMost - 1);
-    names.resize(kNamedAtMost - 1);
-    names.push_back(std::to_string(more) + " more");
+// Channels as the closing words name them, a run of three or more as its ends: "00 to 17, 20
+// and 33 to 40".
+std::string channelRuns(const std::vector<int>& channels) {
+  std::vector<std::string> items;
+  for (std::size_t i = 0; i < channels.size();) {
+    std::size_t j = i;
+    while (j + 1 < channels.size() && channels[j + 1] == channels[j] + 1) ++j;
+    if (j - i >= 2) {
+      items.push_back(twoDigits(channels[i]) + " to " + twoDigits(channels[j]));
+    } else {
+      for (std::size_t k = i; k <= j; ++k) items.push_back(twoDigits(channels[k]));
+    }
+    i = j + 1;
   }
-  return (one ? "channel " : "channels ") + channelList(names) +
-         " did not take the store twice (locked in the radio, or keys lost on the line)";
+  return channelList(items);
+}
+
+// "channel 04", "channels 04 and 09"; in brief, past two, a count the verify's list names:
+// "9 channels (see the list: V)".
+std::string namedChannels(const std::vector<int>& channels, bool brief) {
+  if (brief && channels.size() > 2)
+    return std::to_string(channels.size()) + " channels (see the list: V)";
+  return (channels.size() == 1 ? "channel " : "channels ") + channelRuns(channels);
+}
+
+// "1 channel", "9 channels".
+std::string channelCount(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " channel" : " channels");
+}
+
+// The words a transfer's report gives of its channels left as they were or changed, in full or
+// in brief (counted, for the list of a verify): no dump showed them before, they took no store,
+// or they hold neither memory.
+std::string leftAsWords(const std::vector<int>& notRead, const std::string& readFor,
+                        const std::vector<int>& notTaken, const std::vector<int>& putBack,
+                        const std::vector<ChannelHolds>& changed, const std::string& done,
+                        bool brief, const std::vector<int>& tagsNotTaken = {}) {
+  std::vector<int> changedChannels;
+  for (const ChannelHolds& c : changed) changedChannels.push_back(c.channel);
+  if (brief) {
+    std::vector<std::string> parts;
+    if (!notRead.empty()) parts.push_back(std::to_string(notRead.size()) + " not read");
+    if (!notTaken.empty())
+      parts.push_back(std::to_string(notTaken.size()) + " took no store" +
+                      (putBack.empty() ? ""
+                                       : " (" + std::to_string(putBack.size()) +
+                                             " given their old memory back)"));
+    if (!changed.empty())
+      parts.push_back(std::to_string(changed.size()) + " hold neither memory");
+    std::string said;
+    if (!parts.empty()) said = "; " + done + ": " + channelList(parts);
+    if (!tagsNotTaken.empty())
+      said += "; " + std::to_string(tagsNotTaken.size()) + " lack their tag";
+    return said.empty() ? said : said + " (see the list: V)";
+  }
+  std::string said;
+  const auto verb = [](const std::vector<int>& channels, const char* one, const char* several) {
+    return std::string(channels.size() == 1 ? one : several);
+  };
+  if (!notRead.empty())
+    said += "; " + namedChannels(notRead, false) + verb(notRead, " was", " were") +
+            " not shown by any dump " + readFor + " (keys lost on the line): " + done;
+  if (!notTaken.empty())
+    said += "; " + namedChannels(notTaken, false) +
+            " did not take the store twice (locked in the radio, or keys lost on the line): " +
+            done;
+  if (!putBack.empty())
+    said += "; " + namedChannels(putBack, false) + verb(putBack, " holds its", " hold their") +
+            " old memory again (stored back after keys were lost)";
+  if (changed.size() > 2) {
+    said += "; " + namedChannels(changedChannels, false) +
+            " took neither the store nor their old memory back (keys lost on the line)";
+  } else {
+    for (const ChannelHolds& c : changed)
+      said += "; channel " + twoDigits(c.channel) +
+              " took neither the store nor its old memory back (keys lost on the line) and "
+              "holds " +
+              c.holds;
+  }
+  return said;
+}
+
+// What lost tag keys changed on the panel and was put back, and the channels they reached.
+std::string repairsWords(const PanelRepairs& r, bool brief = false) {
+  std::string said;
+  if (!r.putBack.empty())
+    said += (brief ? "; put back " : "; keys lost on the line changed the panel: put back ") +
+            channelList(r.putBack);
+  if (!r.left.empty())
+    said += "; keys lost on the line changed the panel, which could not be put back to " +
+            channelList(r.left);
+  if (!r.reached.empty()) {
+    std::vector<int> reached = r.reached;
+    std::sort(reached.begin(), reached.end());
+    reached.erase(std::unique(reached.begin(), reached.end()), reached.end());
+    said += brief ? "; a lost \"@\" sent tag keys to " + channelRuns(reached) + " (check it)"
+                  : "; a tag's keys whose \"@\" was lost reached " +
+                        namedChannels(reached, false) + ": V verifies the file, check " +
+                        (reached.size() == 1 ? "that one" : "those");
+  }
+  return said;
 }
 
 // When more than one record in ten was taken only when typed again, the line loses keys: said,
@@ -114,13 +203,28 @@ std::string channelsAre(const std::vector<std::string>& channels, bool named) {
          (one ? " is" : " are");
 }
 
+bool fitsNoticeRows(std::string_view text) { return fitsRows(text, kNoticeRows); }
+
 std::string saveWords(const SaveReport& r, const std::string& name) {
   if (!r.complete())
     return "stopped after channel " + twoDigits(std::max(r.lastChannel, 0)) + ": " + r.abandoned;
+  const std::string backup =
+      r.keptBackup ? " (the old file is kept as " + backupName(name) + ")" : "";
+  if (!r.notRead.empty()) {
+    const std::string advice =
+        " could not be read (keys lost on the line: a longer fast delay would help, kalibro "
+        "--radio)";
+    std::string said = std::to_string(kLastChannel + 1) + " channels: " +
+                       std::to_string(r.inUse) + " saved to " + name + backup + ", " +
+                       channelRuns(r.notRead) + advice;
+    if (!fitsNoticeRows(said))
+      said = std::to_string(kLastChannel + 1) + " channels: " + std::to_string(r.inUse) +
+             " saved to " + name + backup + ", " + std::to_string(r.notRead.size()) + advice;
+    return said;
+  }
   if (r.inUse == 0) return "the radio has no memories in use; " + name + " is empty";
   return std::to_string(kLastChannel + 1) + " channels read, " + std::to_string(r.inUse) +
-         " in use, saved to " + name +
-         (r.keptBackup ? " (the old file is kept as " + backupName(name) + ")" : "");
+         " in use, saved to " + name + backup;
 }
 
 // Where the radio's channels are kept as they were before `what` changed them.
@@ -133,63 +237,93 @@ std::string loadWords(const LoadReport& r, const std::string& name, double fastD
   if (!r.channelsTwice.empty()) return twiceText(r.channelsTwice, name, "nothing loaded", "load");
   if (r.stoppedInSnapshot)
     return "stopped while the radio's channels were read for their snapshot: nothing loaded";
-  const int typed = r.loaded + static_cast<int>(r.notTaken.size());
-  std::string said =
-      (r.notTaken.empty() ? std::to_string(r.loaded)
-                          : std::to_string(r.loaded) + " of " + std::to_string(typed)) +
-      (r.loaded == 1 && r.notTaken.empty() ? " record" : " records") + " loaded from " + name +
-      snapshotText(r.snapshot, "load");
-  if (!r.notTaken.empty()) said += "; " + notTakenText(r.notTaken) + ": not loaded";
-  if (!r.tagsNotTaken.empty())
-    said += "; " + std::string(r.tagsNotTaken.size() == 1 ? "channel " : "channels ") +
-            channelList(channelNames(r.tagsNotTaken)) +
-            " did not show the tag typed twice (keys lost on the line)";
-  // The advice in brief when the rows would not take it whole.
-  const std::string advice = lostKeysAdvice(r.secondTries, typed);
-  said += said.size() + advice.size() > kNoticeLength
-              ? lostKeysAdvice(r.secondTries, typed, "records", true)
-              : advice;
-  if (r.stoppedAfter != 0)
-    said = "stopped after record " + std::to_string(r.stoppedAfter) + ": " + said + "; records " +
-           std::to_string(r.stoppedAfter + 1) + " to " + std::to_string(r.total) + " were not";
+  const int typed = r.loaded + static_cast<int>(r.notTaken.size() + r.changed.size());
+  const int asked = typed + static_cast<int>(r.notRead.size());
+  // The advice and the snapshot's name always come whole; the channels named are counted
+  // instead when the rows would not take them.
+  const auto compose = [&](bool brief) {
+    std::string said =
+        (asked == r.loaded ? std::to_string(r.loaded)
+                           : std::to_string(r.loaded) + " of " + std::to_string(asked)) +
+        (r.loaded == 1 && asked == 1 ? " record" : " records") + " loaded from " + name;
+    said += leftAsWords(r.notRead, "for the snapshot", r.notTaken, r.putBack, r.changed,
+                        "not loaded", brief, r.tagsNotTaken);
+    if (!r.tagsNotTaken.empty() && !brief)
+      said += "; " + namedChannels(r.tagsNotTaken, false) +
+              " did not show the tag typed twice (keys lost on the line)";
+    said += repairsWords(r.repairs, brief);
+    said += snapshotText(r.snapshot, "load");
+    const std::string advice = lostKeysAdvice(r.secondTries, typed);
+    said += fitsNoticeRows(said + advice) ? advice
+                                          : lostKeysAdvice(r.secondTries, typed, "records", true);
+    if (r.stoppedAfter != 0)
+      said = "stopped after record " + std::to_string(r.stoppedAfter) + ": " + said +
+             "; records " + std::to_string(r.stoppedAfter + 1) + " to " +
+             std::to_string(r.total) + " were not";
+    return said;
+  };
+  std::string said = compose(false);
+  if (!fitsNoticeRows(said)) said = compose(true);
   if (!r.refused.empty())
-    said += "; not loaded: " + refusedText(r.refused, kNoticeLength - said.size());
+    said += "; not loaded: " + refusedText(r.refused, kNoticeLength - std::min(kNoticeLength - 40, said.size()));
   // The check that shows what arrived, offered with what it would take.
-  if (r.loaded > 0 && r.stoppedAfter == 0 && said.size() < kNoticeLength - kVerifyOfferRoom)
-    said += "; V verifies them against the radio (about " +
-            minutesAndSeconds(verifySecondsLeft(r.loaded, fastDelay)) + ")";
+  const std::string offer = "; V verifies them against the radio (about " +
+                            minutesAndSeconds(verifySecondsLeft(r.loaded, fastDelay)) + ")";
+  if (r.loaded > 0 && r.stoppedAfter == 0 && fitsNoticeRows(said + offer)) said += offer;
   return said;
 }
 
 std::string eraseWords(const EraseReport& r) {
+  if (r.stoppedInRead)
+    return "stopped while the radio's channels were read: nothing erased";
   // What the dumps showed of the channels the erase left: each group named once.
-  const auto group = [](const std::vector<int>& channels, const std::string& one,
-                        const std::string& several) {
-    if (channels.empty()) return std::string();
-    return "; " + channelList(channelNames(channels)) + (channels.size() == 1 ? one : several);
+  const auto compose = [&](bool brief) {
+    std::string left;
+    if (brief) {
+      std::vector<std::string> parts;
+      if (!r.notRead.empty()) parts.push_back(std::to_string(r.notRead.size()) + " not read");
+      if (!r.stillHeld.empty())
+        parts.push_back(std::to_string(r.stillHeld.size()) +
+                        " still hold their memories (locked, or keys lost)");
+      if (!r.notShown.empty())
+        parts.push_back(std::to_string(r.notShown.size()) + " not shown again");
+      if (!parts.empty())
+        left = "; of the channels, " + channelList(parts) + ": not erased (a save, S, lists them)";
+      return left;
+    }
+    if (!r.notRead.empty())
+      left += "; " + namedChannels(r.notRead, false) +
+              (r.notRead.size() == 1 ? " was" : " were") +
+              " not shown by any dump (keys lost on the line): not erased";
+    if (!r.stillHeld.empty())
+      left += "; " + namedChannels(r.stillHeld, false) +
+              (r.stillHeld.size() == 1
+                   ? " still holds its memory (locked in the radio, or keys lost on the line: a "
+                     "lost X locks it)"
+                   : " still hold their memories (locked in the radio, or keys lost on the line: "
+                     "a lost X locks them)");
+    if (!r.notShown.empty())
+      left += "; " + namedChannels(r.notShown, false) +
+              " held a memory that no dump showed again for its erase (keys lost on the line): "
+              "not erased";
+    return left;
   };
-  const std::string left =
-      group(r.kept,
-            " did not take a store and is kept (locked in the radio, or keys lost on the line)",
-            " did not take a store and are kept (locked in the radio, or keys lost on the line)") +
-      group(r.stillHeld,
-            " still holds its memory (locked in the radio, or its X key lost on the line, which "
-            "locks it)",
-            " still hold their memories (locked in the radio, or their X keys lost on the line, "
-            "which locks them)") +
-      group(r.notErased,
-            " did not take the erase in three tries (keys lost on the line) and holds the VFO's "
-            "setting",
-            " did not take the erase in three tries (keys lost on the line) and hold the VFO's "
-            "setting") +
-      lostKeysAdvice(r.secondTries, r.inUse, "channels in use");
-  const std::string kept = snapshotText(r.snapshot, "erase");
-  if (!r.stopped())
-    return (left.empty() ? "all " + std::to_string(kLastChannel + 1) + " channels erased"
-                         : std::to_string(kLastChannel + 1) + " channels sent the erase" + left) +
-           kept;
-  return "stopped: channels 00 to " + twoDigits(r.erased - 1) + " sent the erase, " +
-         twoDigits(r.erased) + " to " + twoDigits(kLastChannel) + " not" + left + kept;
+  std::string left = compose(false);
+  std::string tail = snapshotText(r.snapshot, "erase");
+  const std::string lead =
+      !r.stopped()
+          ? (left.empty() ? "all " + std::to_string(kLastChannel + 1) + " channels erased"
+                          : std::to_string(kLastChannel + 1) + " channels sent the erase")
+          : "stopped: channels 00 to " + twoDigits(r.erased - 1) + " sent the erase, " +
+                twoDigits(r.erased) + " to " + twoDigits(kLastChannel) + " not";
+  const std::string advice = lostKeysAdvice(r.secondTries, r.inUse, "channels in use");
+  if (!fitsNoticeRows(lead + left + tail + advice)) {
+    left = compose(true);
+    tail += lostKeysAdvice(r.secondTries, r.inUse, "channels in use", true);
+  } else {
+    tail += advice;
+  }
+  return lead + left + tail;
 }
 
 std::vector<std::string> differenceLines(const VerifyReport& r) {
@@ -210,6 +344,9 @@ std::string verifyWords(const VerifyReport& c, const std::string& name) {
     said += listWithin(differenceLines(c),
                        kNoticeLength - std::min(kNoticeLength - kDifferencesRoom, said.size()));
   }
+  if (!c.notRead.empty())
+    said += "; " + namedChannels(c.notRead, false) + (c.notRead.size() == 1 ? " was" : " were") +
+            " not shown by any dump (keys lost on the line): not checked";
   if (!c.refused.empty()) said += "; not checked: " + refusedText(c.refused, kRefusedRoom);
   return said;
 }
@@ -221,6 +358,7 @@ std::string updateWords(const UpdateReport& u, const std::string& name) {
   std::string said = stoppedText(c);
   if (c.differing.empty()) {
     said += total + " of " + total + " channels as in " + name + ": nothing sent";
+    said += leftAsWords(c.notRead, "in the check", {}, {}, {}, "not changed", false);
   } else {
     said += std::to_string(c.differing.size()) + " of " + total + " channels differed: ";
     if (u.declined) return said + "nothing sent";
@@ -232,19 +370,18 @@ std::string updateWords(const UpdateReport& u, const std::string& name) {
     // lists every channel that differs.
     const auto compose = [&](bool counted) {
       std::string tail;
-      if (!u.notTaken.empty())
-        tail += counted ? ", " + std::to_string(u.notTaken.size()) +
-                              " channels did not take the store twice (locked in the radio, or "
-                              "keys lost)"
-                        : ", " + notTakenText(u.notTaken);
       if (u.stopped && c.stoppedAfter == 0)
         tail += ", stopped after " + std::to_string(u.sent) + " of them";
-      if (!u.resent.empty())
-        tail += u.resent.size() <= kNamedResent && !counted
+      tail += leftAsWords(c.notRead, "in the check", u.notTaken, u.putBack, u.changed,
+                          "not changed", counted);
+      tail += repairsWords(u.repairs, counted);
+      if (!u.resent.empty() && !counted)
+        tail += u.resent.size() <= kNamedResent
                     ? "; sent twice: " + channelList(channelNames(u.resent))
                     : "; " + std::to_string(u.resent.size()) + " sent twice";
-      tail += lostKeysAdvice(u.secondTries, u.sent);
       tail += snapshotText(u.snapshot, "update");
+      const std::string advice = lostKeysAdvice(u.secondTries, u.sent);
+      tail += !counted ? advice : lostKeysAdvice(u.secondTries, u.sent, "records", true);
       std::vector<std::string> still;
       still.reserve(u.still.size());
       for (const ChannelDiffers& d : u.still)
@@ -252,8 +389,7 @@ std::string updateWords(const UpdateReport& u, const std::string& name) {
                         ") still differs");
       std::string stillText;
       if (counted && still.size() > 1)
-        stillText =
-            ", " + std::to_string(still.size()) + " channels still differ (see the list: V)";
+        stillText = ", " + std::to_string(still.size()) + " still differ";
       else if (!still.empty())
         stillText = ", " + listWithin(still,
                                       kNoticeLength -
@@ -262,7 +398,7 @@ std::string updateWords(const UpdateReport& u, const std::string& name) {
       return stillText + tail;
     };
     std::string rest = compose(false);
-    if (said.size() + rest.size() > kNoticeLength) rest = compose(true);
+    if (!fitsNoticeRows(said + rest)) rest = compose(true);
     const std::string tail = rest;
     said += tail;
   }

@@ -2,6 +2,7 @@
 // The closing words of the transfers and the check of the radio, rendered from their reports:
 // the one place where what a save, a load, an erase, a verify or an update did becomes text.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "radio/memory_check.h"
@@ -9,8 +10,10 @@
 
 namespace paragon {
 
-// What the notice rows hold: three rows of 80 columns, broken between words.
-inline constexpr std::size_t kNoticeLength = 220;
+// What the notice rows hold: four rows of 80 columns, broken between words.
+inline constexpr std::size_t kNoticeLength = 300;
+// Whether a text fits the notice rows whole, broken between words as they break it.
+bool fitsNoticeRows(std::string_view text);
 // The items joined by "; ", as many as fit in `length`, and how many more there are.
 std::string listWithin(const std::vector<std::string>& items, std::size_t length,
                        const std::string& separator = "; ", const std::string& whereTheRest = "");

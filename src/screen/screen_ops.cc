@@ -8,6 +8,7 @@
 
 #include "foundations/field_text.h"
 #include "foundations/pause.h"
+#include "foundations/text_rows.h"
 
 namespace paragon {
 namespace {
@@ -196,21 +197,7 @@ void showWait(Ui& ui) {
 namespace {
 constexpr int kDetailRows = 3;
 
-// The text in rows of 80 columns at most, broken between words; no more than `rows` of them.
-std::vector<std::string> wrapped(std::string_view text, int rows) {
-  std::vector<std::string> lines;
-  while (static_cast<int>(lines.size()) < rows && !text.empty()) {
-    std::size_t cut = text.size();
-    if (cut > kColumns) {
-      cut = text.rfind(' ', kColumns);
-      if (cut == std::string_view::npos || cut == 0) cut = kColumns;
-    }
-    lines.emplace_back(text.substr(0, cut));
-    text.remove_prefix(cut);
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  }
-  return lines;
-}
+std::vector<std::string> wrapped(std::string_view text, int rows) { return textRows(text, rows); }
 
 }  // namespace
 
@@ -300,7 +287,7 @@ void writeNotice(Ui& ui, const std::vector<int>& rows, const std::vector<std::st
 
 void showNotice(Ui& ui, std::string_view text) {
   takeNoticeAway(ui);
-  const auto lines = wrapped(text, kDetailRows);
+  const auto lines = wrapped(text, kNoticeRows);
   writeNotice(ui, noticeRows(ui, static_cast<int>(lines.size())), lines, ui.notice);
 }
 

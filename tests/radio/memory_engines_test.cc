@@ -51,7 +51,12 @@ TEST(MemoryEngines, ASaveWritesTheChannelsInUseAndReportsThem) {
   EXPECT_EQ(r.inUse, 3);
   EXPECT_FALSE(r.keptBackup);
   EXPECT_EQ(f.observer.begun, kLastChannel + 1);
-  EXPECT_EQ(f.observer.statuses, kLastChannel + 1);
+  // The first status, each channel's dump, and for a free one at most one more: a channel in
+  // use selected between, so that the next dump of no channel proves the next free. The three
+  // free before the first in use (nothing to select between yet) are asked again after it.
+  const int free = kLastChannel + 1 - 3;
+  EXPECT_GE(f.observer.statuses, kLastChannel + 2);
+  EXPECT_LE(f.observer.statuses, 1 + kLastChannel + 1 + free + 3);
   MemoryStore& store = f.session.store;
   ASSERT_EQ(store.file.recordCount, 3);
   const Memory m = fromRecord(readRecord(store, 3)).memory;
@@ -202,79 +207,60 @@ TEST(MemoryEngines, VerifyAndUpdateReportTheFieldsThatDifferAndWhatWasSent) {
   EXPECT_TRUE(verifyMemories(f.session, f.observer).differing.size() == 1);  // the locked one
 }
 
-TEST(MemoryEngines, AnEraseReportsTheLockedChannelItKept) {
+TEST(MemoryEngines, AnEraseLeavesTheLockedChannelAsItWas) {
   EngineFixture f;
   const sim::VfoSetting vfo = f.radio.vfo(f.radio.activeVfo());
   const EraseReport r = eraseMemories(f.session, f.observer);
   EXPECT_FALSE(r.stopped());
   EXPECT_EQ(r.erased, kLastChannel + 1);
   EXPECT_EQ(r.inUse, 3);
-  EXPECT_EQ(r.kept, std::vector<int>{4});
-  EXPECT_TRUE(r.stillHeld.empty() && r.notErased.empty());
+  EXPECT_EQ(r.stillHeld, std::vector<int>{4});
+  EXPECT_TRUE(r.notRead.empty() && r.notShown.empty());
   EXPECT_FALSE(f.radio.memory(3).used);
   EXPECT_FALSE(f.radio.memory(61).used);
   EXPECT_TRUE(f.radio.memory(4).used && f.radio.memory(4).locked);
   EXPECT_EQ(f.radio.memory(4).setting.frequency, 375000);
-  // A locked channel is sent no "D", and the VFO is as it was.
-  EXPECT_EQ(f.line.wire.find(":04XD"), std::string::npos);
+  // Nothing is stored into a channel, and the VFO is as it was.
+  EXPECT_EQ(f.line.wire.find('<'), std::string::npos);
   EXPECT_EQ(f.radio.vfo(f.radio.activeVfo()).frequency, vfo.frequency);
   EraseReport stopped = [&] {
     EngineFixture g;
-    g.observer.stopBefore = 11;
+    g.observer.stopBefore = 63;  // 61 steps between the channels read, then the erases
     return eraseMemories(g.session, g.observer);
   }();
   EXPECT_TRUE(stopped.stopped());
-  EXPECT_EQ(stopped.erased, 10);
+  EXPECT_EQ(stopped.erased, 4);
 }
 
-// A key lost in an erase locks nothing and unlocks nothing: a lone "D" (its "X" lost) locked a
-// free channel, which is unlocked and erased again; a lost "D" leaves no "X" waiting to turn the
-// next ":" into the unlock of every channel.
-TEST(MemoryEngines, AnEraseThatLosesAKeyLocksAndUnlocksNothing) {
-  for (const std::string lost : {":03X", ":03XD", ":61X"}) {
+// A key lost in an erase stores nothing and unlocks nothing: a lone "D" (its "X" lost) locks the
+// channel with its memory, which the words name; a lost "D" leaves no "X" waiting to turn the
+// next ":" into the unlock of every channel, and the channel is erased the second time.
+TEST(MemoryEngines, AnEraseThatLosesAKeyStoresAndUnlocksNothing) {
+  struct Case {
+    std::string lost;
+    std::vector<int> stillHeld;
+    int secondTries;
+  };
+  for (const Case& c : {Case{":03X", {3, 4}, 0}, Case{":03XD", {4}, 1}, Case{":61X", {4, 61}, 0}}) {
     EngineFixture f;
     const sim::VfoSetting vfo = f.radio.vfo(f.radio.activeVfo());
+    const sim::Memory m3 = f.radio.memory(3);
     bool once = false;
     f.line.losesKey = [&](const std::string& wire) {
-      return wire.ends_with(lost) && !std::exchange(once, true);
+      return wire.ends_with(c.lost) && !std::exchange(once, true);
     };
     const EraseReport r = eraseMemories(f.session, f.observer);
-    EXPECT_EQ(f.line.keysLost, 1) << lost;
-    EXPECT_EQ(r.secondTries, 1) << lost;
-    EXPECT_TRUE(r.stillHeld.empty() && r.notErased.empty()) << lost;
-    EXPECT_EQ(r.kept, std::vector<int>{4}) << lost;
-    EXPECT_FALSE(f.radio.memory(3).used || f.radio.memory(61).used) << lost;
-    EXPECT_TRUE(f.radio.memory(4).locked) << lost;
+    EXPECT_EQ(f.line.keysLost, 1) << c.lost;
+    EXPECT_EQ(r.secondTries, c.secondTries) << c.lost;
+    EXPECT_EQ(r.stillHeld, c.stillHeld) << c.lost;
+    EXPECT_TRUE(f.radio.memory(4).locked) << c.lost;
+    for (int ch : c.stillHeld) EXPECT_TRUE(f.radio.memory(ch).used) << c.lost << ch;
+    if (f.radio.memory(3).used) EXPECT_EQ(f.radio.memory(3).setting.frequency, m3.setting.frequency);
+    EXPECT_FALSE(f.radio.memory(0).locked || f.radio.memory(12).used) << c.lost;
     const sim::VfoSetting after = f.radio.vfo(f.radio.activeVfo());
-    EXPECT_EQ(after.frequency, vfo.frequency) << lost;
-    EXPECT_EQ(after.mode, vfo.mode) << lost;
+    EXPECT_EQ(after.frequency, vfo.frequency) << c.lost;
+    EXPECT_EQ(after.mode, vfo.mode) << c.lost;
   }
-}
-
-// A locked channel before any dump has shown the VFO's setting is taken again once one has.
-TEST(MemoryEngines, AnEraseOfAFullRadioLearnsTheVfoFirst) {
-  EngineFixture f;
-  f.radio.setMemory(0, simMemory(710000, sim::Mode::Cw, sim::Filter::F050, "40 CW  ", true));
-  f.radio.setMemory(1, simMemory(720000, sim::Mode::Lsb, sim::Filter::F24, "40 SSB "));
-  const EraseReport r = eraseMemories(f.session, f.observer);
-  EXPECT_EQ(r.kept, (std::vector<int>{0, 4}));
-  EXPECT_TRUE(r.stillHeld.empty());
-  EXPECT_TRUE(f.radio.memory(0).locked && !f.radio.memory(1).used);
-  EXPECT_EQ(f.radio.memory(0).setting.frequency, 710000);
-}
-
-// A channel that holds what the VFO holds cannot be shown free by a store: a lost "X" then
-// locks it, and the erase says what the dump showed, no more.
-TEST(MemoryEngines, AnEraseSaysWhatItCannotKnow) {
-  EngineFixture f;
-  sim::Memory same = f.radio.memory(3);
-  same.setting = f.radio.vfo(f.radio.activeVfo());
-  f.radio.setMemory(3, same);
-  f.radio.setMemory(2, simMemory(710000, sim::Mode::Cw, sim::Filter::F050, "40 CW  "));
-  f.line.losesKey = [](const std::string& wire) { return wire.ends_with(":03X"); };
-  const EraseReport r = eraseMemories(f.session, f.observer);
-  EXPECT_EQ(r.stillHeld, std::vector<int>{3});
-  EXPECT_FALSE(f.radio.memory(2).used);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "memfile/memfile_fixture.h"
@@ -95,27 +96,41 @@ long long writtenAt(const fs::path& p) {
       .count();
 }
 
-// Only a snapshot the index lists, written more than the days kept before, and still the file
-// written then, is removed.
+// Only a snapshot the index lists, written more than the days kept before, and still the bytes
+// written then, is removed: not one rewritten since, nor a file listed by hand.
 TEST(RadioSnapshot, OldSnapshotsGoAndNothingElse) {
-  testing::TempDir dir;
-  const fs::path d = dir.path;
-  for (const char* name : {"B010800A.PMF", "B010900A.PMF", "B200800A.PMF", "MINE.PMF"})
-    testing::writeFile(d / name, std::string(24, 'x'));
-  const long long old = writtenAt(d / "B010800A.PMF");
-  const long long now = old + 31 * 86400;
-  testing::writeFile(d / "PARAGON.SNP",
-                     "B010800A.PMF " + std::to_string(old) + "\n" +              // old: goes
-                         "B010900A.PMF " + std::to_string(old - 5) + "\n" +      // rewritten since
-                         "B200800A.PMF " + std::to_string(now - 86400) + "\n" +  // recent
-                         "../MINE.PMF " + std::to_string(old) + "\n" + "garbage\n");
-  removeOldSnapshots(d, now, 30);
-  EXPECT_FALSE(fs::exists(d / "B010800A.PMF"));
-  EXPECT_TRUE(fs::exists(d / "B010900A.PMF"));
-  EXPECT_TRUE(fs::exists(d / "B200800A.PMF"));
-  EXPECT_TRUE(fs::exists(d / "MINE.PMF"));
-  EXPECT_EQ(testing::readFile(d / "PARAGON.SNP"),
-            "B200800A.PMF " + std::to_string(now - 86400) + "\n");
+  SnapshotFixture f;
+  const fs::path d = f.dir.path;
+  const auto made = [&](const sim::Memory& m) {
+    RadioSnapshot snapshot(d, f.clock, 30);
+    Memory kept;
+    kept.inUse = true;
+    kept.channel = 3;
+    kept.frequency = m.setting.frequency;
+    kept.mode = findMode("USB ");
+    kept.filter = findFilter("2.4");
+    kept.tag = m.tag;
+    snapshot.keep(kept);
+    return snapshot.finish();
+  };
+  const std::string old = made(f.radio.memory(3));
+  const std::string rewritten = made(f.radio.memory(12));
+  testing::writeFile(d / rewritten, std::string(24, 'x'));  // its bytes are no longer those
+  testing::writeFile(d / "FIELD.PMF", std::string(24, 'x'));
+  const long long written = writtenAt(d / old);
+  // Every line made old, and the operator's own file listed by hand with its time.
+  std::istringstream lines(testing::readFile(d / "PARAGON.SNP"));
+  std::string index;
+  for (std::string name, time, rest; lines >> name >> time && std::getline(lines, rest);)
+    index += name + " " + std::to_string(written - 40 * 86400) + rest + "\n";
+  index += "FIELD.PMF " + std::to_string(writtenAt(d / "FIELD.PMF")) + "\n" +
+           "../MINE.PMF " + std::to_string(written) + "\n" + "garbage\n";
+  testing::writeFile(d / "PARAGON.SNP", index);
+  removeOldSnapshots(d, writtenAt(d / "FIELD.PMF") + 31 * 86400, 30);
+  EXPECT_FALSE(fs::exists(d / old));
+  EXPECT_TRUE(fs::exists(d / rewritten));
+  EXPECT_TRUE(fs::exists(d / "FIELD.PMF"));
+  EXPECT_EQ(testing::readFile(d / "PARAGON.SNP"), "");
 }
 
 TEST(RadioSnapshot, NamesAndDays) {

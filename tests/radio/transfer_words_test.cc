@@ -71,20 +71,23 @@ TEST(TransferWords, SaveLoadAndErase) {
       {"a damaged record", loadWords(damaged, "MINE.PMF", 0.5),
        "1 record loaded from MINE.PMF; not loaded: record 2: channel 7A is not 00 to 61; V "
        "verifies them against the radio (about 0:02)"},
-      {"an erase", eraseWords({.erased = 62, .kept = {}}), "all 62 channels erased"},
-      {"an erase that kept a channel", eraseWords({.erased = 62, .inUse = 5, .kept = {4}}),
-       "62 channels sent the erase; 04 did not take a store and is kept (locked in the radio, or "
-       "keys lost on the line)"},
-      {"an erase that lost keys",
-       eraseWords(
-           {.erased = 62, .inUse = 8, .stillHeld = {3, 9}, .notErased = {5}, .secondTries = 1}),
-       "62 channels sent the erase; 03 and 09 still hold their memories (locked in the radio, or "
-       "their X keys lost on the line, which locks them); 05 did not take the erase in three tries "
-       "(keys lost on the line) and holds the VFO's setting; the radio lost keys on 1 of 8 "
-       "channels in "
-       "use: a longer fast delay would help (kalibro --radio)"},
-      {"an erase stopped", eraseWords({.erased = 10, .kept = {}}),
+      {"an erase", eraseWords({.erased = 62}), "all 62 channels erased"},
+      {"an erase that left channels",
+       eraseWords({.erased = 62,
+                   .inUse = 8,
+                   .notRead = {20},
+                   .stillHeld = {3, 9},
+                   .notShown = {5},
+                   .secondTries = 1}),
+       "62 channels sent the erase; channel 20 was not shown by any dump (keys lost on the line): "
+       "not erased; channels 03 and 09 still hold their memories (locked in the radio, or their X "
+       "keys lost on the line, which locks them); channel 05 held a memory that no dump showed "
+       "again for its erase (keys lost on the line): not erased; the radio lost keys on 1 of 8 "
+       "channels in use: a longer fast delay would help (kalibro --radio)"},
+      {"an erase stopped", eraseWords({.erased = 10}),
        "stopped: channels 00 to 09 sent the erase, 10 to 61 not"},
+      {"an erase stopped while it reads", eraseWords({.stoppedInRead = true}),
+       "stopped while the radio's channels were read: nothing erased"},
   });
 }
 
