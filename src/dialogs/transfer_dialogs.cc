@@ -107,12 +107,21 @@ class LoadOnScreen : public ProgressOnScreen {
   }
 };
 
-// The erase's prompt line: the channel being erased.
+// The erase's prompt line: the channel being read before the erase, then each being erased.
 class EraseOnScreen : public ProgressOnScreen {
  public:
   using ProgressOnScreen::ProgressOnScreen;
+  void snapshotBegun(int number, int total, double secondsLeft) override {
+    ProgressOnScreen::snapshotBegun(number, total, secondsLeft);
+    showChannel(number - 1);
+  }
   void channelBegun(int channel, double secondsLeft) override {
     ProgressOnScreen::channelBegun(channel, secondsLeft);
+    showChannel(channel);
+  }
+
+ private:
+  void showChannel(int channel) {
     printNumberAt(ui_, ui_.form.promptRow, ui_.form.promptColumn, "Erasing memory channel [##]",
                   std::to_string(channel));
   }

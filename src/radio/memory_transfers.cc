@@ -161,7 +161,8 @@ LoadReport loadMemories(RadioSession& s, TransferObserver& o) {
   }
   sendClear(s.link);  // whatever a program stopped outright left half-typed
   const StatusHeld held(s);
-  ChannelSelector selector(s, o);
+  // Without a snapshot, the status read before the first record tells what the radio shows.
+  ChannelSelector selector(s, o, s.snapshotDays > 0);
   ChannelsBefore before;
   if (s.snapshotDays > 0) {
     std::vector<int> channels;
@@ -251,6 +252,7 @@ EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptio
                             eraseSecondsLeft(kLastChannel + 1, 0, 0, s.settings.fastDelay), before,
                             report.notRead, report.snapshot, false)) {
       report.stoppedInRead = true;
+      o.lastStepDone();
       return report;
     }
     for (int n : all)
@@ -264,6 +266,7 @@ EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptio
     for (int n : all) {
       if (n > 0 && o.stopAsked(TransferUnit::Channel)) {
         report.stoppedInRead = true;
+        o.lastStepDone();
         return report;
       }
       o.snapshotBegun(n + 1, kLastChannel + 1,

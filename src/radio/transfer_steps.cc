@@ -46,7 +46,9 @@ void selectPad(RadioSession& s, TransferObserver& o) {
 
 }  // namespace
 
-ChannelSelector::ChannelSelector(RadioSession& s, TransferObserver& o) : s_(s), o_(o) {
+ChannelSelector::ChannelSelector(RadioSession& s, TransferObserver& o, bool read)
+    : s_(s), o_(o) {
+  if (!read) return;
   readStatus(s_, o_);
   if (showsAChannel(s_.status.channel)) between_ = s_.status.channel;
 }

@@ -39,8 +39,9 @@ enum class ChannelState {
 // dump that proves nothing is tried again after CLEAR, twice at most.
 class ChannelSelector {
  public:
-  // Reads the status, which tells what the radio shows before the first selection.
-  ChannelSelector(RadioSession& s, TransferObserver& o);
+  // Reads the status, which tells what the radio shows before the first selection (unless
+  // `read` is false: the caller reads it before the first).
+  ChannelSelector(RadioSession& s, TransferObserver& o, bool read = true);
   // Selects `channel` and reads what the dumps show of it; the session's status is the last
   // dump. Unproven only when no channel in use is known to select between. `inUse`: a channel
   // the dumps showed holding a memory, for which no channel shown is only a key lost.

@@ -15,7 +15,6 @@ namespace {
 // What the closing words keep room for: the offer of a verify after a load, the refused
 // records of a check, and the check's differences after its count.
 constexpr std::size_t kVerifyOfferRoom = 60;
-constexpr std::size_t kRefusedRoom = 60;
 constexpr std::size_t kDifferencesRoom = 40;
 constexpr std::size_t kNamedResent = 8;
 
@@ -153,12 +152,22 @@ std::string twiceText(const std::vector<ChannelTwice>& twice, const std::string&
          again + " again";
 }
 
-std::string refusedText(const std::vector<RecordRefused>& refused, std::size_t length) {
+
+// The refused records after `before`, as many as the notice's rows take with it, and how many
+// more there are.
+std::string refusedFitting(const std::string& before, const std::vector<RecordRefused>& refused) {
   std::vector<std::string> items;
   items.reserve(refused.size());
   for (const RecordRefused& r : refused)
     items.push_back("record " + std::to_string(r.number) + ": " + r.reason);
-  return listWithin(items, length);
+  for (std::size_t named = items.size(); named > 1; --named) {
+    std::string text = items[0];
+    for (std::size_t i = 1; i < named; ++i) text += "; " + items[i];
+    if (named < items.size()) text += "; and " + std::to_string(items.size() - named) + " more";
+    if (fitsNoticeRows(before + text)) return text;
+  }
+  return items.size() == 1 ? items[0]
+                           : items[0] + "; and " + std::to_string(items.size() - 1) + " more";
 }
 
 std::string stoppedText(const VerifyReport& c) {
@@ -214,13 +223,8 @@ std::string saveWords(const SaveReport& r, const std::string& name) {
     const std::string advice =
         " could not be read (keys lost on the line: a longer fast delay would help, kalibro "
         "--radio)";
-    std::string said = std::to_string(kLastChannel + 1) + " channels: " +
-                       std::to_string(r.inUse) + " saved to " + name + backup + ", " +
-                       channelRuns(r.notRead) + advice;
-    if (!fitsNoticeRows(said))
-      said = std::to_string(kLastChannel + 1) + " channels: " + std::to_string(r.inUse) +
-             " saved to " + name + backup + ", " + std::to_string(r.notRead.size()) + advice;
-    return said;
+    return std::to_string(kLastChannel + 1) + " channels: " + std::to_string(r.inUse) +
+           " saved to " + name + backup + ", " + channelRuns(r.notRead) + advice;
   }
   if (r.inUse == 0) return "the radio has no memories in use; " + name + " is empty";
   return std::to_string(kLastChannel + 1) + " channels read, " + std::to_string(r.inUse) +
@@ -265,7 +269,7 @@ std::string loadWords(const LoadReport& r, const std::string& name, double fastD
   std::string said = compose(false);
   if (!fitsNoticeRows(said)) said = compose(true);
   if (!r.refused.empty())
-    said += "; not loaded: " + refusedText(r.refused, kNoticeLength - std::min(kNoticeLength - 40, said.size()));
+    said += "; not loaded: " + refusedFitting(said + "; not loaded: ", r.refused);
   // The check that shows what arrived, offered with what it would take.
   const std::string offer = "; V verifies them against the radio (about " +
                             minutesAndSeconds(verifySecondsLeft(r.loaded, fastDelay)) + ")";
@@ -276,53 +280,34 @@ std::string loadWords(const LoadReport& r, const std::string& name, double fastD
 std::string eraseWords(const EraseReport& r) {
   if (r.stoppedInRead)
     return "stopped while the radio's channels were read: nothing erased";
-  // What the dumps showed of the channels the erase left: each group named once.
-  const auto compose = [&](bool brief) {
-    std::string left;
-    if (brief) {
-      std::vector<std::string> parts;
-      if (!r.notRead.empty()) parts.push_back(std::to_string(r.notRead.size()) + " not read");
-      if (!r.stillHeld.empty())
-        parts.push_back(std::to_string(r.stillHeld.size()) +
-                        " still hold their memories (locked, or keys lost)");
-      if (!r.notShown.empty())
-        parts.push_back(std::to_string(r.notShown.size()) + " not shown again");
-      if (!parts.empty())
-        left = "; of the channels, " + channelList(parts) + ": not erased (a save, S, lists them)";
-      return left;
-    }
-    if (!r.notRead.empty())
-      left += "; " + namedChannels(r.notRead, false) +
-              (r.notRead.size() == 1 ? " was" : " were") +
-              " not shown by any dump (keys lost on the line): not erased";
-    if (!r.stillHeld.empty())
-      left += "; " + namedChannels(r.stillHeld, false) +
-              (r.stillHeld.size() == 1
-                   ? " still holds its memory (locked in the radio, or keys lost on the line: a "
-                     "lost X locks it)"
-                   : " still hold their memories (locked in the radio, or keys lost on the line: "
-                     "a lost X locks them)");
-    if (!r.notShown.empty())
-      left += "; " + namedChannels(r.notShown, false) +
-              " held a memory that no dump showed again for its erase (keys lost on the line): "
-              "not erased";
-    return left;
-  };
-  std::string left = compose(false);
-  std::string tail = snapshotText(r.snapshot, "erase");
+  // What the dumps showed of the channels the erase left, each group named once, every channel
+  // by its number (the words page past the notice's rows): an erase has no list to send the
+  // operator to.
+  std::string left;
+  if (!r.notRead.empty())
+    left += "; " + namedChannels(r.notRead, false) + (r.notRead.size() == 1 ? " was" : " were") +
+            " not shown by any dump (keys lost on the line): not erased";
+  if (!r.stillHeld.empty())
+    left += "; " + namedChannels(r.stillHeld, false) +
+            (r.stillHeld.size() == 1
+                 ? " still holds its memory (locked in the radio, or keys lost on the line: a "
+                   "lost X locks it)"
+                 : " still hold their memories (locked in the radio, or keys lost on the line: a "
+                   "lost X locks them)");
+  if (!r.notShown.empty())
+    left += "; " + namedChannels(r.notShown, false) +
+            " held a memory that no dump showed again for its erase (keys lost on the line): not "
+            "erased";
+  const std::string tail = lostKeysAdvice(r.secondTries, r.inUse, "channels in use") +
+                           snapshotText(r.snapshot, "erase");
   const std::string lead =
       !r.stopped()
           ? (left.empty() ? "all " + std::to_string(kLastChannel + 1) + " channels erased"
-                          : std::to_string(kLastChannel + 1) + " channels sent the erase")
+                          : std::to_string(r.inUse - static_cast<int>(r.stillHeld.size() +
+                                                                      r.notShown.size())) +
+                                " of " + std::to_string(r.inUse) + " channels in use erased")
           : "stopped: channels 00 to " + twoDigits(r.erased - 1) + " sent the erase, " +
                 twoDigits(r.erased) + " to " + twoDigits(kLastChannel) + " not";
-  const std::string advice = lostKeysAdvice(r.secondTries, r.inUse, "channels in use");
-  if (!fitsNoticeRows(lead + left + tail + advice)) {
-    left = compose(true);
-    tail += lostKeysAdvice(r.secondTries, r.inUse, "channels in use", true);
-  } else {
-    tail += advice;
-  }
   return lead + left + tail;
 }
 
@@ -347,7 +332,7 @@ std::string verifyWords(const VerifyReport& c, const std::string& name) {
   if (!c.notRead.empty())
     said += "; " + namedChannels(c.notRead, false) + (c.notRead.size() == 1 ? " was" : " were") +
             " not shown by any dump (keys lost on the line): not checked";
-  if (!c.refused.empty()) said += "; not checked: " + refusedText(c.refused, kRefusedRoom);
+  if (!c.refused.empty()) said += "; not checked: " + refusedFitting(said + "; not checked: ", c.refused);
   return said;
 }
 
@@ -402,7 +387,7 @@ std::string updateWords(const UpdateReport& u, const std::string& name) {
     const std::string tail = rest;
     said += tail;
   }
-  if (!c.refused.empty()) said += "; not checked: " + refusedText(c.refused, kRefusedRoom);
+  if (!c.refused.empty()) said += "; not checked: " + refusedFitting(said + "; not checked: ", c.refused);
   return said;
 }
 

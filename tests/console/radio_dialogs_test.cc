@@ -301,8 +301,10 @@ TEST_F(DialogFixture, EraseAllFromTheConsole) {
   begin(true);
   t.keyboard.type("yy");
   ASSERT_TRUE(press(26));
-  // CLEAR, then each channel shown and its status: the fresh radio holds no memory to erase.
-  EXPECT_EQ(wire.size(), 1u + 62u * 4u);
+  // CLEAR and the first status, then each channel shown and its status, and the scratch pad
+  // (nothing showed a channel in use to prove the free ones by): the fresh radio holds no
+  // memory to erase.
+  EXPECT_EQ(wire.size(), 2u + 62u * 4u + 3u);
   EXPECT_EQ(t.at(15, 11, 27), "Erasing memory channel [61]");
 }
 

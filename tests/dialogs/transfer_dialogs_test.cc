@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "console/torvek_form.h"
+#include "foundations/field_text.h"
+#include "foundations/text_rows.h"
 #include "dialogs/check_dialogs.h"
 #include "memfile/memfile_fixture.h"
 #include "platform/fault.h"
@@ -57,13 +59,21 @@ struct TransferFixture : testing::MemfileFixture {
   // The notice rows of the message area as one line of text, as it was broken between words.
   std::string noticeText() const {
     std::string text;
-    for (int row = t.ui.form.messageTop; row < t.ui.form.messageTop + 3; ++row)
+    for (int row = t.ui.form.messageTop; row < t.ui.form.messageTop + kNoticeRows; ++row)
       text += " " + t.row(row);
     std::string out;
     for (char c : text)
       if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
+  }
+  // The prompt line when the dump after the first selection of `channel` was shown.
+  std::string promptAtDumpOf(int channel) const {
+    const std::string selection = ":" + twoDigits(channel) + "\\";
+    const auto at = wire.find(selection);
+    if (at == std::string::npos) return "(" + selection + " never sent)";
+    const auto dumps = std::count(wire.begin(), wire.begin() + static_cast<long>(at), '\\');
+    return promptAtView.at(static_cast<std::size_t>(dumps));
   }
   StatusView view() {
     return
@@ -128,20 +138,26 @@ TEST(SaveRadioMemories, WritesTheUsedChannelsInChannelOrder) {
   EXPECT_EQ(f.store.file.recordCount, 4);
   EXPECT_EQ(f.store.channelTable[4].channel, "61");
   EXPECT_EQ(f.store.frequencyTable[1].channel, "08");  // the tables are rebuilt and sorted
-  std::string expected = "=";  // CLEAR first: a ":" left by a stopped program would take "0"
-  for (int n = 0; n < 62; ++n)
-    expected += ":" + std::string{char('0' + n / 10), char('0' + n % 10)} + "\\";
-  EXPECT_EQ(f.wire, expected);
-  // Three pauses a channel, one more for each channel written, and the CLEAR's.
-  EXPECT_NEAR(f.t.clock.now - start, (62 * 3 + 4 + 1) * 0.5, 1e-3);
+  // CLEAR first (a ":" left by a stopped program would take "0"), the status that shows what
+  // the radio shows, then each channel selected with its status; a free channel is followed
+  // by a channel in use selected between, so that the next dump of no channel proves the next
+  // free. The three free before the first in use are asked again after it.
+  EXPECT_EQ(f.wire.rfind("=\\:00\\:01\\:02\\:03\\:00\\:03\\:01\\:03\\:02\\:03\\:04\\", 0), 0u);
+  EXPECT_NE(f.wire.find(":03\\:06\\:03\\:07\\:08\\:09\\:08\\:10\\:08\\:11\\"),
+            std::string::npos);
+  EXPECT_EQ(f.wire.substr(f.wire.size() - 8), ":08\\:61\\");
+  for (int n = 0; n < 62; ++n) EXPECT_NE(f.wire.find(":" + twoDigits(n) + "\\"), std::string::npos);
+  // A pause after each key, one more for each channel written.
+  const auto keys = f.wire.size() - static_cast<std::size_t>(std::count(f.wire.begin(), f.wire.end(), '\\'));
+  EXPECT_NEAR(f.t.clock.now - start, (static_cast<double>(keys) + 4) * 0.5, 1e-3);
   EXPECT_EQ(f.t.at(15, 11, 8), "SELECT:?");
   // "Writing" stays while used channels follow one another, "Reading" comes back after an
   // empty one.
-  EXPECT_EQ(f.promptAtView[3], "Reading memory channel [ 3]              ");
-  EXPECT_EQ(f.promptAtView[4], "Writing memory channel [ 4]              ");
-  EXPECT_EQ(f.promptAtView[8], "Writing memory channel [ 8]              ");
-  EXPECT_EQ(f.promptAtView[9], "Writing memory channel [ 9]              ");
-  EXPECT_EQ(f.promptAtView[10], "Reading memory channel [10]              ");
+  EXPECT_EQ(f.promptAtDumpOf(6), "Reading memory channel [ 6]              ");
+  EXPECT_EQ(f.promptAtDumpOf(7), "Reading memory channel [ 7]              ");
+  EXPECT_EQ(f.promptAtDumpOf(8), "Writing memory channel [ 8]              ");
+  EXPECT_EQ(f.promptAtDumpOf(9), "Writing memory channel [ 9]              ");
+  EXPECT_EQ(f.promptAtDumpOf(10), "Reading memory channel [10]              ");
 }
 
 TEST(SaveRadioMemories, TheUtilityWritesItsProgressWholeForEveryChannel) {
@@ -151,7 +167,7 @@ TEST(SaveRadioMemories, TheUtilityWritesItsProgressWholeForEveryChannel) {
   ASSERT_TRUE(f.run(saveRadioMemories, false));
   EXPECT_EQ(f.store.file.fileName, "PARAGON.PMF ");
   EXPECT_EQ(f.store.file.recordCount, 4);
-  EXPECT_EQ(f.promptAtView[4].substr(0, 27), "Reading memory channel [ 4]");
+  EXPECT_EQ(f.promptAtDumpOf(4).substr(0, 27), "Reading memory channel [ 4]");
   EXPECT_EQ(f.t.at(12, 20, 41), std::string(41, ' '));  // the prompt line is left blank
 }
 
@@ -468,7 +484,9 @@ TEST(SaveRadioMemories, AFailedSaveKeepsTheFileItWouldReplace) {
 TEST(SaveRadioMemories, AFailedSaveUnderANewNameKeepsTheRecordsReadSoFar) {
   TransferFixture f;
   f.fillRadio();
-  f.answeredRequests = 8;  // the radio goes silent after channel 07
+  // The radio goes silent after channel 07's dump: the first status, 00 to 03, 00 to 02 asked
+  // again (with 03 selected between), then 04 to 07 each after 03.
+  f.answeredRequests = 1 + 4 + 5 + 4 * 2;
   f.t.keyboard.type("new\r");
   try {
     f.run(saveRadioMemories, false);
@@ -701,7 +719,7 @@ TEST(LoadRadioMemories, ManyDamagedRecordsAreCountedWhereTheyDoNotFit) {
   f.openWith(bytes);
   f.t.keyboard.type("y");
   f.run(loadRadioMemories, false);
-  const std::string notice = f.t.row(17) + f.t.row(18) + f.t.row(19);
+  const std::string notice = f.t.row(17) + f.t.row(18) + f.t.row(19) + f.t.row(20);
   EXPECT_NE(notice.find("0 records loaded from T.PMF; not loaded: record 1: channel 99 is not 00 "
                         "to 61;"),
             std::string::npos)
@@ -725,10 +743,12 @@ TEST(Transfers, TheProgressRowAndTheClosingLine) {
       keep();
     });
   }));
-  ASSERT_EQ(rows.size(), 62u);
-  EXPECT_EQ(rows[0].rfind("channel 00 · 1 of 62 · about", 0), 0u) << rows[0];
-  EXPECT_EQ(rows[36].rfind("channel 36 · 37 of 62 · about", 0), 0u) << rows[36];
-  EXPECT_NE(rows[0].find("Esc stops after this channel"), std::string::npos);
+  ASSERT_GE(rows.size(), 62u);
+  EXPECT_EQ(rows[1].rfind("channel 00 · 1 of 62 · about", 0), 0u) << rows[1];  // after the first
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const std::string& row) {
+    return row.rfind("channel 36 · 37 of 62 · about", 0) == 0;
+  }));
+  EXPECT_NE(rows[1].find("Esc stops after this channel"), std::string::npos);
   EXPECT_EQ(f.noticeText(), "62 channels read, 4 in use, saved to MINE.PMF");
   // Saved over: the old file's name is said; the next key takes the line away.
   f.t.keyboard.type("mine\ry");
@@ -759,7 +779,7 @@ TEST(Transfers, EscStopsBetweenChannels) {
     f.t.keyboard.typedDuringTransfers = true;
     f.t.keyboard.type("\ry").key(kEsc).type("y");
     ASSERT_TRUE(f.run(saveRadioMemories, false));
-    EXPECT_EQ(f.wire, "=:00\\");  // channel 00 whole, then it stopped
+    EXPECT_EQ(f.wire, "=\\:00\\");  // the first status, channel 00 whole, then it stopped
     EXPECT_EQ(f.readFile("PARAGON.PMF"), old);
     EXPECT_EQ(f.noticeText(), "stopped after channel 00: PARAGON.PMF is as it was before the save");
   }
@@ -782,8 +802,8 @@ TEST(Transfers, EscStopsBetweenChannels) {
     f.t.keyboard.typedDuringTransfers = true;
     f.t.keyboard.type("yy").key(kEsc).type("y");
     ASSERT_TRUE(f.run(erase, false));
-    EXPECT_EQ(f.wire, "=:00\\");  // channel 00 holds nothing: it is only shown
-    EXPECT_EQ(f.noticeText(), "stopped: channels 00 to 00 sent the erase, 01 to 61 not");
+    EXPECT_EQ(f.wire, "=\\:00\\");  // every channel is read before the first is erased
+    EXPECT_EQ(f.noticeText(), "stopped while the radio's channels were read: nothing erased");
   }
 }
 
@@ -808,21 +828,26 @@ TEST(EraseAllMemories, TwoQuestionsThenEveryChannel) {
     ASSERT_TRUE(f.run(erase, false)) << c.what;
     EXPECT_EQ(f.t.speaker.count(kAlertNote) == 1, c.alert) << c.what;
     EXPECT_EQ(f.t.speaker.count(100), c.errorTones) << c.what;
-    // CLEAR, then each channel shown with its status; the four that hold a memory each take a
-    // store from the VFO, which shows them free, and the erase with CLEAR after it.
-    EXPECT_EQ(f.wire.size(), c.erased ? 1u + 62u * 4u + 4u * (6u + 7u) : 0u) << c.what;
+    // CLEAR and the first status, then each channel shown with its status; then the four that
+    // hold a memory each shown again and erased, with CLEAR after the erase. Nothing is stored.
     EXPECT_EQ(f.radio.memory(61).used, !c.erased) << c.what;
-    if (!c.erased) continue;
-    EXPECT_EQ(f.wire.substr(0, 5), "=:00\\");
-    EXPECT_EQ(f.wire.substr(f.wire.size() - 17), ":61\\=<61=\\:61XD=\\");
+    if (!c.erased) {
+      EXPECT_EQ(f.wire, "") << c.what;
+      continue;
+    }
+    EXPECT_EQ(f.wire.rfind("=\\:00\\", 0), 0u);
+    EXPECT_EQ(f.wire.find('<'), std::string::npos);
+    for (int n = 0; n < 62; ++n) EXPECT_NE(f.wire.find(":" + twoDigits(n) + "\\"), std::string::npos);
+    for (const char* erase : {":03\\:03XD=\\", ":07\\:07XD=\\", ":08\\:08XD=\\"})
+      EXPECT_NE(f.wire.find(erase), std::string::npos) << erase;
+    EXPECT_EQ(f.wire.substr(f.wire.size() - 11), ":61\\:61XD=\\");
     EXPECT_EQ(f.t.at(15, 11, 27), "Erasing memory channel [61]");
-    EXPECT_EQ(f.promptAtView.size(), 62u + 4u * 2u);
     EXPECT_EQ(f.noticeText(), "all 62 channels erased");
   }
 }
 
-// A locked channel does not take the store that would show it free, so it is sent no erase, and
-// the closing line says which were kept rather than that all went.
+// A locked channel does not take the erase: the dump after it still shows its memory, and the
+// closing line names it rather than saying that all went.
 TEST(EraseAllMemories, LockedChannelsAreNamedAsKept) {
   TransferFixture f;
   f.fillRadio();
@@ -832,8 +857,8 @@ TEST(EraseAllMemories, LockedChannelsAreNamedAsKept) {
   EXPECT_TRUE(f.radio.memory(3).used && f.radio.memory(61).used);
   EXPECT_FALSE(f.radio.memory(7).used);
   EXPECT_EQ(f.noticeText(),
-            "62 channels sent the erase; 03 and 61 did not take a store and are kept (locked in "
-            "the radio, or keys lost on the line)");
+            "2 of 4 channels in use erased; channels 03 and 61 still hold their memories (locked "
+            "in the radio, or keys lost on the line: a lost X locks them)");
 }
 
 TEST(EraseAllMemories, TheUtilityAsksTheSecondTimeInItsWordsAndShowsTheStatus) {
@@ -844,8 +869,9 @@ TEST(EraseAllMemories, TheUtilityAsksTheSecondTimeInItsWordsAndShowsTheStatus) {
   TransferFixture g(veltranForm());
   g.t.keyboard.type("yy");
   ASSERT_TRUE(g.run(erase, false));
-  EXPECT_EQ(g.wire.back(), '\\');
-  EXPECT_EQ(g.promptAtView.size(), 63u);  // each channel's status, then the one after
+  // The channels' statuses, the scratch pad's (nothing in use proves the free ones), then one
+  // after the erase.
+  EXPECT_TRUE(g.wire.ends_with(":61\\::\\\\")) << g.wire;
 }
 
 TEST(EraseAllMemories, TheUtilityWithoutAConnectionOnlySaysSo) {
@@ -905,7 +931,8 @@ TEST(LoadRadioMemories, ALockedChannelIsNamedAndTheNextRecordArrivesExactly) {
 }
 
 // A radio that shows the locked channel already (the operator recalled it) would show it after
-// the refused store too: another channel is shown first, and the refusal is still seen.
+// the refused store too: another is shown first (the scratch pad, which shows no channel when it
+// holds nothing), and the refusal is still seen.
 TEST(LoadRadioMemories, ALockedChannelShownBeforeTheLoadIsStillSeen) {
   LoadFixture f;
   f.lockFavourite();
@@ -914,7 +941,7 @@ TEST(LoadRadioMemories, ALockedChannelShownBeforeTheLoadIsStillSeen) {
   f.t.keyboard.type("y");
   ASSERT_TRUE(f.run(loadRadioMemories, false));
   EXPECT_EQ(f.radio.memory(4).tag, "80 NET ");
-  EXPECT_NE(f.wire.find(":00\\14W2300OS<04\\=14W2300OS<04\\="), std::string::npos) << f.wire;
+  EXPECT_NE(f.wire.find("::\\14W2300OS<04\\=14W2300OS<04\\="), std::string::npos) << f.wire;
   EXPECT_EQ(f.noticeText(),
             "0 of 1 records loaded from T.PMF; channel 04 did not take the store twice (locked in "
             "the radio, or keys lost on the line): not loaded");
@@ -965,7 +992,7 @@ TEST(VerifyRadioMemories, SaysWhichChannelsDifferAndHow) {
   CheckFixture f;
   ASSERT_TRUE(f.run(verifyRadioMemories, false));
   EXPECT_EQ(f.noticeText(), "4 of 4 channels as in T.PMF");
-  EXPECT_EQ(f.wire, "=:03\\:07\\:08\\:61\\");  // only the reading of each channel
+  EXPECT_EQ(f.wire, "=\\:03\\:07\\:08\\:61\\");  // the first status, then each channel read
   sim::Memory changed = f.radio.memory(3);
   changed.tag = "       ";
   f.radio.setMemory(3, changed);
@@ -995,7 +1022,7 @@ TEST(UpdateRadioMemories, SendsOnlyWhatDiffersAndReadsItBack) {
     ASSERT_TRUE(f.run(updateRadioMemories, false));
     EXPECT_TRUE(f.t.keyboard.everShowed("Update the radio from T.PMF Y/N?"));
     EXPECT_EQ(f.noticeText(), "4 of 4 channels as in T.PMF: nothing sent");
-    EXPECT_EQ(f.wire, "=:03\\:07\\:08\\:61\\");
+    EXPECT_EQ(f.wire, "=\\:03\\:07\\:08\\:61\\");
   }
   {
     CheckFixture f;
@@ -1011,15 +1038,17 @@ TEST(UpdateRadioMemories, SendsOnlyWhatDiffersAndReadsItBack) {
     EXPECT_EQ(f.radio.memory(8).tag, "NET 1  ");
     EXPECT_EQ(f.radio.memory(61).tag, "OTHER  ");
     EXPECT_EQ(f.noticeText(),
-              "2 of 4 channels differed: 1 verified, channel 61 did not take the store twice "
-              "(locked in the radio, or keys lost on the line)");
-    // After the reading: channel 08's record typed, read back; channel 61 refused twice, with
-    // CLEAR after each.
-    const std::string after = f.wire.substr(std::string("=:03\\:07\\:08\\:61\\").size());
-    EXPECT_EQ(after,
+              "2 of 4 channels differed: 1 verified; channel 61 did not take the store twice "
+              "(locked in the radio, or keys lost on the line): not changed");
+    // The reading (channel 07 selected between the free 08 and 61, so that the dump of no
+    // channel proves 08 free); channel 08's record typed, read back from another shown first;
+    // channel 61 refused twice, with CLEAR after each, and read once more: it holds what it held.
+    const std::string check = "=\\:03\\:07\\:08\\:07\\:61\\";
+    ASSERT_EQ(f.wire.rfind(check, 0), 0u) << f.wire;
+    EXPECT_EQ(f.wire.substr(check.size()),
               "W5000PXPV<08\\@" +
                   tagKeys(record(3, "08", "00", "5000", "RTTY", ".25", "NET 1  ")).substr(1) +
-                  "=\\:08\\28W9990PU<61\\=28W9990PU<61\\=");
+                  "=\\::\\:08\\28W9990PU<61\\=28W9990PU<61\\=:61\\");
   }
 }
 
@@ -1034,7 +1063,7 @@ TEST(UpdateRadioMemories, AsksBeforeAndAfterItsCheck) {
   for (const Case& c : {
            Case{"n", "", nullptr},
            Case{"\x1b", "", nullptr},
-           Case{"yn", "=:03\\:07\\:08\\:61\\", "1 of 4 channels differed: nothing sent"},
+           Case{"yn", "=\\:03\\:07\\:08\\:07\\:61\\", "1 of 4 channels differed: nothing sent"},
        }) {
     CheckFixture f;
     f.radio.setMemory(8, sim::Memory{});
@@ -1057,7 +1086,7 @@ TEST(UpdateRadioMemories, EscStopsBetweenChannelsAndSaysHowFar) {
   f.t.keyboard.typedDuringTransfers = true;
   f.t.keyboard.type("y").key(kEsc).type("y");
   ASSERT_TRUE(f.run(updateRadioMemories, false));
-  EXPECT_EQ(f.wire, "=:03\\");  // the first channel read, then it stopped
+  EXPECT_EQ(f.wire, "=\\:03\\");  // the first status and channel read, then it stopped
   EXPECT_EQ(f.noticeText(),
             "stopped after record 1 of 4: 1 of 1 channels as in T.PMF: nothing sent");
   EXPECT_FALSE(f.radio.memory(61).used);

@@ -79,11 +79,15 @@ TEST(TransferWords, SaveLoadAndErase) {
                    .stillHeld = {3, 9},
                    .notShown = {5},
                    .secondTries = 1}),
-       "62 channels sent the erase; channel 20 was not shown by any dump (keys lost on the line): "
-       "not erased; channels 03 and 09 still hold their memories (locked in the radio, or their X "
-       "keys lost on the line, which locks them); channel 05 held a memory that no dump showed "
+       "5 of 8 channels in use erased; channel 20 was not shown by any dump (keys lost on the "
+       "line): not erased; channels 03 and 09 still hold their memories (locked in the radio, or "
+       "keys lost on the line: a lost X locks them); channel 05 held a memory that no dump showed "
        "again for its erase (keys lost on the line): not erased; the radio lost keys on 1 of 8 "
        "channels in use: a longer fast delay would help (kalibro --radio)"},
+      {"a save that could not read channels",
+       saveWords({.lastChannel = 61, .inUse = 38, .notRead = {2, 3, 4, 41}}, "MINE.PMF"),
+       "62 channels: 38 saved to MINE.PMF, 02 to 04 and 41 could not be read (keys lost on the "
+       "line: a longer fast delay would help, kalibro --radio)"},
       {"an erase stopped", eraseWords({.erased = 10}),
        "stopped: channels 00 to 09 sent the erase, 10 to 61 not"},
       {"an erase stopped while it reads", eraseWords({.stoppedInRead = true}),
@@ -108,8 +112,8 @@ TEST(TransferWords, VerifyAndUpdate) {
       {"sent and verified", updateWords(sent, "MINE.PMF"),
        "1 of 3 channels differed: sent and verified"},
       {"locked", updateWords(locked, "MINE.PMF"),
-       "1 of 3 channels differed: 0 verified, channel 05 did not take the store twice (locked in "
-       "the radio, or keys lost on the line)"},
+       "1 of 3 channels differed: 0 verified; channel 05 did not take the store twice (locked in "
+       "the radio, or keys lost on the line): not changed"},
       {"still different after a second send", updateWords(still, "MINE.PMF"),
        "1 of 3 channels differed: 0 verified, channel 05 (tag) still differs; sent twice: 05"},
   });
@@ -138,9 +142,10 @@ TEST(TransferWords, ListsKeepToTheirRoom) {
   }
   u.snapshot = "B220915A.PMF";
   const std::string said = updateWords(u, "RADIO.PMF");
-  EXPECT_LE(said.size(), kNoticeLength) << said;
-  EXPECT_NE(said.find("20 channels still differ (see the list: V)"), std::string::npos) << said;
-  EXPECT_NE(said.find("10 channels did not take the store twice"), std::string::npos) << said;
+  EXPECT_TRUE(fitsNoticeRows(said)) << said;
+  EXPECT_NE(said.find("still differs, and 19 more (see the list: V)"), std::string::npos) << said;
+  EXPECT_NE(said.find("channels 20 to 29 did not take the store twice"), std::string::npos)
+      << said;
   // Fewer: named, the rest counted.
   u.still.resize(5);
   u.notTaken.resize(2);
