@@ -28,8 +28,7 @@ std::optional<ChannelDiffers> compareChannel(RadioSession& s, ChannelSelector& s
 
 }  // namespace
 
-std::optional<ChannelDiffers> differingFrom(RadioSession& s, const Memory& m,
-                                            ChannelState state) {
+std::optional<ChannelDiffers> differingFrom(RadioSession& s, const Memory& m, ChannelState state) {
   if (state == ChannelState::NotShown) return std::nullopt;
   ChannelDiffers c{m, {}, {}};
   if (state == ChannelState::InUse) c.radio = memoryShown(s.status, m.channel);
@@ -63,8 +62,10 @@ VerifyReport checkRecords(RadioSession& s, ChannelSelector& selector, TransferOb
     asked.push_back(d.memory.channel);
     bool notYet = false;
     found.emplace_back(d.memory, compareChannel(s, selector, d.memory, o, &notYet));
-    if (notYet) unproven.push_back(d.memory.channel);
-    else if (!found.back().second) c.notRead.push_back(d.memory.channel);
+    if (notYet)
+      unproven.push_back(d.memory.channel);
+    else if (!found.back().second)
+      c.notRead.push_back(d.memory.channel);
   }
   selector.settle(unproven, asked, [&](int channel, ChannelState state) {
     for (auto& [memory, finding] : found)

@@ -26,7 +26,7 @@ struct VerifyReport {
   int stoppedAfter = 0;  // the last record compared when the operator stopped; 0: not stopped
   std::vector<ChannelDiffers> differing{};
   std::vector<RecordRefused> refused{};  // damaged records, which are not typed or compared
-  std::vector<int> notRead{};  // channels no dump showed (keys lost): not compared
+  std::vector<int> notRead{};            // channels no dump showed (keys lost): not compared
 };
 VerifyReport verifyMemories(RadioSession& s, TransferObserver& o);
 // How the memory differs from what the dump showed of its channel (`state`, the session's

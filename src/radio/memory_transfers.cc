@@ -169,9 +169,8 @@ LoadReport loadMemories(RadioSession& s, TransferObserver& o) {
     for (int n = 1; n <= report.total; ++n)
       if (const DecodedRecord d = fromRecord(readRecord(store, n)); !d.problem)
         channels.push_back(d.memory.channel);
-    if (!readChannelsBefore(s, o, selector, channels,
-                            loadSecondsLeft(keysOf, s.settings.fastDelay), before,
-                            report.notRead, report.snapshot)) {
+    if (!readChannelsBefore(s, o, selector, channels, loadSecondsLeft(keysOf, s.settings.fastDelay),
+                            before, report.notRead, report.snapshot)) {
       report.stoppedInSnapshot = true;
       return report;
     }
@@ -202,7 +201,8 @@ LoadReport loadMemories(RadioSession& s, TransferObserver& o) {
     o.storeBegun(n, d.memory);
     const Store typed = typeMemory(s, selector, d.memory, o, report.repairs);
     if (typed == Store::NotTaken) {
-      const NotTaken left = settleNotTaken(s, selector, o, d.memory.channel, before, report.repairs);
+      const NotTaken left =
+          settleNotTaken(s, selector, o, d.memory.channel, before, report.repairs);
       if (left.holds.empty())
         report.notTaken.push_back(d.memory.channel);
       else
@@ -289,8 +289,8 @@ EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptio
       report.erased = n;
       break;
     }
-    o.channelBegun(n, eraseSecondsLeft(kLastChannel + 1 - n, n, static_cast<int>(i),
-                                       s.settings.fastDelay));
+    o.channelBegun(
+        n, eraseSecondsLeft(kLastChannel + 1 - n, n, static_cast<int>(i), s.settings.fastDelay));
     // Each claim rests on a dump of the channel after its keys: shown first, then erased, and
     // once more after CLEAR when it still shows (a "D" lost).
     bool erased = false;

@@ -17,11 +17,11 @@ struct SaveOptions {
   bool pauseBeforeRecord = false;
 };
 struct SaveReport {
-  int lastChannel = -1;     // the last channel read; -1 when stopped before the first
-  int inUse = 0;            // the records written
+  int lastChannel = -1;        // the last channel read; -1 when stopped before the first
+  int inUse = 0;               // the records written
   std::vector<int> notRead{};  // channels no dump showed (keys lost): no record is written
-  bool keptBackup = false;  // the file replaced is kept as NAME.BAK
-  std::string abandoned{};  // a save stopped: what became of the new file and the old one
+  bool keptBackup = false;     // the file replaced is kept as NAME.BAK
+  std::string abandoned{};     // a save stopped: what became of the new file and the old one
   bool complete() const;
 };
 // Steps the radio through channels 00 to 61 and writes a record for every one that holds a
@@ -34,8 +34,8 @@ struct LoadReport {
   int total = 0;        // the records of the file
   int loaded = 0;       // records whose store the dump showed taken
   int secondTries = 0;  // of them, those taken only when typed the second time: keys were lost
-  std::vector<int> notTaken{};      // channels that took the store neither time
-  std::vector<int> putBack{};       // of them, those whose old memory was stored back
+  std::vector<int> notTaken{};          // channels that took the store neither time
+  std::vector<int> putBack{};           // of them, those whose old memory was stored back
   std::vector<ChannelHolds> changed{};  // took neither the store nor their old memory back
   std::vector<int> notRead{};  // channels whose memory no dump showed for the snapshot: not loaded
   std::vector<int> tagsNotTaken{};  // of the loaded, channels the dump showed without their tag
@@ -56,8 +56,8 @@ struct EraseOptions {
   bool statusAfter = false;  // a status is read once more after the last channel
 };
 struct EraseReport {
-  int erased = 0;  // channels reached, from 00: 62 when the erase was not stopped
-  int inUse = 0;   // the channels the dumps showed holding a memory
+  int erased = 0;              // channels reached, from 00: 62 when the erase was not stopped
+  int inUse = 0;               // the channels the dumps showed holding a memory
   bool stoppedInRead = false;  // stopped while the channels were read: nothing was erased
   // Channels no dump showed before the erase (keys lost on the line): not erased.
   std::vector<int> notRead{};

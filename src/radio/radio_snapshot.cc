@@ -214,7 +214,8 @@ void removeOldSnapshots(const std::filesystem::path& dir, long long now, int day
     // Only a file whose bytes are the ones this program wrote: a line without them (written
     // before they were kept, or by hand) removes nothing.
     std::error_code ec;
-    if (l && l->size >= 0 && stillWritten(dir, *l)) std::filesystem::remove(dir / l->listed.name, ec);
+    if (l && l->size >= 0 && stillWritten(dir, *l))
+      std::filesystem::remove(dir / l->listed.name, ec);
   }
   if (changed) writeWholeFile(dir / kIndexName, kept);
 }

@@ -46,8 +46,7 @@ void selectPad(RadioSession& s, TransferObserver& o) {
 
 }  // namespace
 
-ChannelSelector::ChannelSelector(RadioSession& s, TransferObserver& o, bool read)
-    : s_(s), o_(o) {
+ChannelSelector::ChannelSelector(RadioSession& s, TransferObserver& o, bool read) : s_(s), o_(o) {
   if (!read) return;
   readStatus(s_, o_);
   if (showsAChannel(s_.status.channel)) between_ = s_.status.channel;
@@ -104,8 +103,7 @@ ChannelState ChannelSelector::show(int channel, bool inUse) {
     if (shown == kNoChannel && showsAChannel(before)) return ChannelState::Free;
     // No channel before or after, and none known to select between: asking again proves no
     // more.
-    if (shown == kNoChannel && before == kNoChannel && between_ < 0)
-      return ChannelState::Unproven;
+    if (shown == kNoChannel && before == kNoChannel && between_ < 0) return ChannelState::Unproven;
   }
   return ChannelState::NotShown;
 }
@@ -175,8 +173,7 @@ void putPanelBack(RadioSession& s, TransferObserver& o, PanelRepairs& repairs) {
     const PanelChange change = panelChange(s.status, repairs.panel);
     if (change.keys.empty()) return;
     for (const std::string& name : change.names)
-      if (std::find(repairs.putBack.begin(), repairs.putBack.end(), name) ==
-          repairs.putBack.end())
+      if (std::find(repairs.putBack.begin(), repairs.putBack.end(), name) == repairs.putBack.end())
         repairs.putBack.push_back(name);
     const StopDeferred restoring;
     for (char key : change.keys) sendKey(s.link, key);
@@ -209,9 +206,7 @@ bool typeTag(RadioSession& s, ChannelSelector& selector, const Memory& m, Transf
 
 }  // namespace
 
-void notePanel(const RadioSession& s, PanelRepairs& repairs) {
-  repairs.panel = s.status;
-}
+void notePanel(const RadioSession& s, PanelRepairs& repairs) { repairs.panel = s.status; }
 
 void leavePanelAsFound(RadioSession& s, TransferObserver& o, PanelRepairs& repairs) {
   putPanelBack(s, o, repairs);

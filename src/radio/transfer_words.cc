@@ -72,8 +72,7 @@ std::string leftAsWords(const std::vector<int>& notRead, const std::string& read
                       (putBack.empty() ? ""
                                        : " (" + std::to_string(putBack.size()) +
                                              " given their old memory back)"));
-    if (!changed.empty())
-      parts.push_back(std::to_string(changed.size()) + " hold neither memory");
+    if (!changed.empty()) parts.push_back(std::to_string(changed.size()) + " hold neither memory");
     std::string said;
     if (!parts.empty()) said = "; " + done + ": " + channelList(parts);
     if (!tagsNotTaken.empty())
@@ -88,9 +87,9 @@ std::string leftAsWords(const std::vector<int>& notRead, const std::string& read
     said += "; " + namedChannels(notRead, false) + verb(notRead, " was", " were") +
             " not shown by any dump " + readFor + " (keys lost on the line): " + done;
   if (!notTaken.empty())
-    said += "; " + namedChannels(notTaken, false) +
-            " did not take the store twice (locked in the radio, or keys lost on the line): " +
-            done;
+    said +=
+        "; " + namedChannels(notTaken, false) +
+        " did not take the store twice (locked in the radio, or keys lost on the line): " + done;
   if (!putBack.empty())
     said += "; " + namedChannels(putBack, false) + verb(putBack, " holds its", " hold their") +
             " old memory again (stored back after keys were lost)";
@@ -121,8 +120,8 @@ std::string repairsWords(const PanelRepairs& r, bool brief = false) {
     std::sort(reached.begin(), reached.end());
     reached.erase(std::unique(reached.begin(), reached.end()), reached.end());
     said += brief ? "; a lost \"@\" sent tag keys to " + channelRuns(reached) + " (check it)"
-                  : "; a tag's keys whose \"@\" was lost reached " +
-                        namedChannels(reached, false) + ": V verifies the file, check " +
+                  : "; a tag's keys whose \"@\" was lost reached " + namedChannels(reached, false) +
+                        ": V verifies the file, check " +
                         (reached.size() == 1 ? "that one" : "those");
   }
   return said;
@@ -151,7 +150,6 @@ std::string twiceText(const std::vector<ChannelTwice>& twice, const std::string&
   return name + " holds " + channelList(items) + ": " + done + "; change one of each (E) and " +
          again + " again";
 }
-
 
 // The refused records after `before`, as many as the notice's rows take with it, and how many
 // more there are.
@@ -261,9 +259,8 @@ std::string loadWords(const LoadReport& r, const std::string& name, double fastD
     said += fitsNoticeRows(said + advice) ? advice
                                           : lostKeysAdvice(r.secondTries, typed, "records", true);
     if (r.stoppedAfter != 0)
-      said = "stopped after record " + std::to_string(r.stoppedAfter) + ": " + said +
-             "; records " + std::to_string(r.stoppedAfter + 1) + " to " +
-             std::to_string(r.total) + " were not";
+      said = "stopped after record " + std::to_string(r.stoppedAfter) + ": " + said + "; records " +
+             std::to_string(r.stoppedAfter + 1) + " to " + std::to_string(r.total) + " were not";
     return said;
   };
   std::string said = compose(false);
@@ -278,8 +275,7 @@ std::string loadWords(const LoadReport& r, const std::string& name, double fastD
 }
 
 std::string eraseWords(const EraseReport& r) {
-  if (r.stoppedInRead)
-    return "stopped while the radio's channels were read: nothing erased";
+  if (r.stoppedInRead) return "stopped while the radio's channels were read: nothing erased";
   // What the dumps showed of the channels the erase left, each group named once, every channel
   // by its number (the words page past the notice's rows): an erase has no list to send the
   // operator to.
@@ -298,8 +294,8 @@ std::string eraseWords(const EraseReport& r) {
     left += "; " + namedChannels(r.notShown, false) +
             " held a memory that no dump showed again for its erase (keys lost on the line): not "
             "erased";
-  const std::string tail = lostKeysAdvice(r.secondTries, r.inUse, "channels in use") +
-                           snapshotText(r.snapshot, "erase");
+  const std::string tail =
+      lostKeysAdvice(r.secondTries, r.inUse, "channels in use") + snapshotText(r.snapshot, "erase");
   const std::string lead =
       !r.stopped()
           ? (left.empty() ? "all " + std::to_string(kLastChannel + 1) + " channels erased"
@@ -332,7 +328,8 @@ std::string verifyWords(const VerifyReport& c, const std::string& name) {
   if (!c.notRead.empty())
     said += "; " + namedChannels(c.notRead, false) + (c.notRead.size() == 1 ? " was" : " were") +
             " not shown by any dump (keys lost on the line): not checked";
-  if (!c.refused.empty()) said += "; not checked: " + refusedFitting(said + "; not checked: ", c.refused);
+  if (!c.refused.empty())
+    said += "; not checked: " + refusedFitting(said + "; not checked: ", c.refused);
   return said;
 }
 
@@ -387,7 +384,8 @@ std::string updateWords(const UpdateReport& u, const std::string& name) {
     const std::string tail = rest;
     said += tail;
   }
-  if (!c.refused.empty()) said += "; not checked: " + refusedFitting(said + "; not checked: ", c.refused);
+  if (!c.refused.empty())
+    said += "; not checked: " + refusedFitting(said + "; not checked: ", c.refused);
   return said;
 }
 

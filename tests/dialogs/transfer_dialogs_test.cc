@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "console/torvek_form.h"
+#include "dialogs/check_dialogs.h"
 #include "foundations/field_text.h"
 #include "foundations/text_rows.h"
-#include "dialogs/check_dialogs.h"
 #include "memfile/memfile_fixture.h"
 #include "platform/fault.h"
 #include "radio/memory_keys.h"
@@ -143,12 +143,12 @@ TEST(SaveRadioMemories, WritesTheUsedChannelsInChannelOrder) {
   // by a channel in use selected between, so that the next dump of no channel proves the next
   // free. The three free before the first in use are asked again after it.
   EXPECT_EQ(f.wire.rfind("=\\:00\\:01\\:02\\:03\\:00\\:03\\:01\\:03\\:02\\:03\\:04\\", 0), 0u);
-  EXPECT_NE(f.wire.find(":03\\:06\\:03\\:07\\:08\\:09\\:08\\:10\\:08\\:11\\"),
-            std::string::npos);
+  EXPECT_NE(f.wire.find(":03\\:06\\:03\\:07\\:08\\:09\\:08\\:10\\:08\\:11\\"), std::string::npos);
   EXPECT_EQ(f.wire.substr(f.wire.size() - 8), ":08\\:61\\");
   for (int n = 0; n < 62; ++n) EXPECT_NE(f.wire.find(":" + twoDigits(n) + "\\"), std::string::npos);
   // A pause after each key, one more for each channel written.
-  const auto keys = f.wire.size() - static_cast<std::size_t>(std::count(f.wire.begin(), f.wire.end(), '\\'));
+  const auto keys =
+      f.wire.size() - static_cast<std::size_t>(std::count(f.wire.begin(), f.wire.end(), '\\'));
   EXPECT_NEAR(f.t.clock.now - start, (static_cast<double>(keys) + 4) * 0.5, 1e-3);
   EXPECT_EQ(f.t.at(15, 11, 8), "SELECT:?");
   // "Writing" stays while used channels follow one another, "Reading" comes back after an
@@ -837,7 +837,8 @@ TEST(EraseAllMemories, TwoQuestionsThenEveryChannel) {
     }
     EXPECT_EQ(f.wire.rfind("=\\:00\\", 0), 0u);
     EXPECT_EQ(f.wire.find('<'), std::string::npos);
-    for (int n = 0; n < 62; ++n) EXPECT_NE(f.wire.find(":" + twoDigits(n) + "\\"), std::string::npos);
+    for (int n = 0; n < 62; ++n)
+      EXPECT_NE(f.wire.find(":" + twoDigits(n) + "\\"), std::string::npos);
     for (const char* erase : {":03\\:03XD=\\", ":07\\:07XD=\\", ":08\\:08XD=\\"})
       EXPECT_NE(f.wire.find(erase), std::string::npos) << erase;
     EXPECT_EQ(f.wire.substr(f.wire.size() - 11), ":61\\:61XD=\\");

@@ -47,7 +47,9 @@ bool same(const std::optional<Memory>& a, const std::optional<Memory>& b) {
   return differingFields(*a, *b).empty();
 }
 
-bool contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+bool contains(const std::vector<int>& v, int x) {
+  return std::find(v.begin(), v.end(), x) != v.end();
+}
 
 constexpr std::array<sim::Mode, 4> kModes = {sim::Mode::Usb, sim::Mode::Lsb, sim::Mode::Cw,
                                              sim::Mode::Am};
@@ -127,8 +129,8 @@ std::string nameOf(const Line& l) {
 }
 // A line that loses one key in 5 can store nothing (a store takes 11 keys): the words must
 // still be true.
-const std::vector<Line> kLines = {{5, 0},  {5, 3},  {7, 0},  {7, 2},  {7, 5},  {13, 0}, {13, 6},
-                                  {13, 11}, {29, 0}, {29, 9}, {29, 17}, {29, 26}};
+const std::vector<Line> kLines = {{5, 0},  {5, 3},   {7, 0},  {7, 2},  {7, 5},   {13, 0},
+                                  {13, 6}, {13, 11}, {29, 0}, {29, 9}, {29, 17}, {29, 26}};
 
 // The file a load or an update types: channels the radio holds (one of them locked), channels
 // it does not, some as the radio holds them.
@@ -260,8 +262,8 @@ TEST(LostKeys, AnEraseErasesWhatItCallsErasedAndNothingElseChanges) {
     const EraseReport r = eraseMemories(f.session, f.observer);
     ASSERT_FALSE(r.stopped()) << what;
     for (int ch = 0; ch <= kLastChannel; ++ch) {
-      const bool left = contains(r.stillHeld, ch) || contains(r.notRead, ch) ||
-                        contains(r.notShown, ch);
+      const bool left =
+          contains(r.stillHeld, ch) || contains(r.notRead, ch) || contains(r.notShown, ch);
       if (left)
         EXPECT_TRUE(same(f.now(ch), f.was(ch))) << what << ": channel " << ch << " changed";
       else

@@ -144,8 +144,7 @@ TEST(TransferWords, ListsKeepToTheirRoom) {
   const std::string said = updateWords(u, "RADIO.PMF");
   EXPECT_TRUE(fitsNoticeRows(said)) << said;
   EXPECT_NE(said.find("still differs, and 19 more (see the list: V)"), std::string::npos) << said;
-  EXPECT_NE(said.find("channels 20 to 29 did not take the store twice"), std::string::npos)
-      << said;
+  EXPECT_NE(said.find("channels 20 to 29 did not take the store twice"), std::string::npos) << said;
   // Fewer: named, the rest counted.
   u.still.resize(5);
   u.notTaken.resize(2);
