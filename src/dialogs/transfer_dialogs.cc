@@ -7,6 +7,7 @@
 #include "platform/fault.h"
 #include "platform/record_file.h"
 #include "radio/memory_transfers.h"
+#include "radio/radio_snapshot.h"
 #include "radio/transfer_words.h"
 #include "screen/field_editor.h"
 #include "screen/screen_ops.h"
@@ -156,8 +157,19 @@ void loadRadioMemories(SessionWithScreen& session, const StatusView& view) {
   LoadOnScreen screen(ui, view);
   const LoadReport report = loadMemories(session, screen);
   clearProgress(ui);
+  std::string words = loadWords(report, trimRight(s.file.fileName), session.settings.fastDelay);
+  // A snapshot loaded back: the channels it lists as empty before the transfer that filled them
+  // are offered their erase, so that the radio is as it was.
+  const auto listed = listedSnapshot(s.dir, s.file.fileName);
+  if (listed && !listed->free.empty() && report.channelsTwice.empty() &&
+      !report.stoppedInSnapshot && report.stoppedAfter == 0 &&
+      confirm(ui, true, prompt, freeAgainQuestion(listed->free)) == Answer::Yes) {
+    EraseOnScreen erasing(ui, view);
+    words += "; " + freeAgainWords(eraseChannels(session, erasing, listed->free), listed->free);
+    clearProgress(ui);
+  }
   restPromptLine(ui);
-  showClosingWords(ui, loadWords(report, trimRight(s.file.fileName), session.settings.fastDelay));
+  showClosingWords(ui, words);
 }
 
 void eraseAllMemories(SessionWithScreen& s, const StatusView& view, bool radioConnected) {

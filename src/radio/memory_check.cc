@@ -21,7 +21,7 @@ std::optional<ChannelDiffers> compareChannel(RadioSession& s, ChannelSelector& s
                                              bool* unproven = nullptr) {
   const ChannelState state = selector.show(m.channel);
   if (unproven) *unproven = state == ChannelState::Unproven;
-  if (state == ChannelState::NotShown || (state == ChannelState::Unproven && unproven))
+  if (state == ChannelState::NotShown || (state == ChannelState::Unproven && unproven != nullptr))
     return std::nullopt;
   return differingFrom(s, m, state);
 }

@@ -67,33 +67,39 @@ int readChannels(RadioSession& s, TransferObserver& o, const SaveOptions& option
   return kLastChannel;
 }
 
+// What a transfer read of the channels it will change before its first key.
+struct ChannelsRead {
+  ChannelsBefore before;
+  std::vector<int> notRead;  // no dump showed them: the transfer leaves them alone
+  std::string snapshot;      // the snapshot's name; empty: none was made
+};
+
 // Reads the channels as a transfer that will change them found them, each from a dump that
-// showed it, into a new snapshot that is written whole and listed before any key changes a
-// channel (with the free ones the transfer `fills`). A channel no dump showed is named in
-// `notRead`, and the transfer leaves it alone.
-// False when the operator stopped it (nothing is kept then).
+// showed it; with snapshots on, into a new snapshot that is written whole and listed before any
+// key changes a channel (with the free ones the transfer `fills`). False when the operator
+// stopped it (nothing is kept then).
 bool readChannelsBefore(RadioSession& s, TransferObserver& o, ChannelSelector& selector,
-                        const std::vector<int>& channels, double transferSeconds,
-                        ChannelsBefore& before, std::vector<int>& notRead, std::string& name,
-                        bool fills = true) {
-  RadioSnapshot snapshot(s.store.dir, s.clock, s.snapshotDays);
-  const auto count = static_cast<int>(channels.size());
+                        const std::vector<int>& channels, double transferSeconds, bool fills,
+                        ChannelsRead& read) {
+  std::optional<RadioSnapshot> snapshot;
+  if (s.snapshotDays > 0) snapshot.emplace(s.store.dir, s.clock, s.snapshotDays);
   const auto note = [&](int channel, ChannelState state) {
     if (state == ChannelState::InUse) {
       const Memory m = memoryShown(s.status, channel);
-      snapshot.keep(m);
-      before.note(channel, m);
+      if (snapshot) snapshot->keep(m);
+      read.before.note(channel, m);
     } else if (state == ChannelState::Free) {
-      if (fills) snapshot.keepFree(channel);
-      before.note(channel, std::nullopt);
+      if (snapshot && fills) snapshot->keepFree(channel);
+      read.before.note(channel, std::nullopt);
     } else {
-      notRead.push_back(channel);
+      read.notRead.push_back(channel);
     }
   };
   std::vector<int> unproven;
+  const auto count = static_cast<int>(channels.size());
   for (int i = 0; i < count; ++i) {
     if (i > 0 && o.stopAsked(TransferUnit::Channel)) {
-      snapshot.discard();
+      if (snapshot) snapshot->discard();
       return false;
     }
     o.snapshotBegun(i + 1, count,
@@ -106,8 +112,8 @@ bool readChannelsBefore(RadioSession& s, TransferObserver& o, ChannelSelector& s
       note(channel, state);
   }
   selector.settle(unproven, channels, note);
-  std::sort(notRead.begin(), notRead.end());
-  name = snapshot.finish();
+  std::sort(read.notRead.begin(), read.notRead.end());
+  if (snapshot) read.snapshot = snapshot->finish();
   return true;
 }
 
@@ -163,17 +169,19 @@ LoadReport loadMemories(RadioSession& s, TransferObserver& o) {
   const StatusHeld held(s);
   // Without a snapshot, the status read before the first record tells what the radio shows.
   ChannelSelector selector(s, o, s.snapshotDays > 0);
-  ChannelsBefore before;
+  ChannelsRead read;
   if (s.snapshotDays > 0) {
     std::vector<int> channels;
     for (int n = 1; n <= report.total; ++n)
       if (const DecodedRecord d = fromRecord(readRecord(store, n)); !d.problem)
         channels.push_back(d.memory.channel);
     if (!readChannelsBefore(s, o, selector, channels, loadSecondsLeft(keysOf, s.settings.fastDelay),
-                            before, report.notRead, report.snapshot)) {
+                            true, read)) {
       report.stoppedInSnapshot = true;
       return report;
     }
+    report.notRead = read.notRead;
+    report.snapshot = read.snapshot;
   }
   readStatus(s, o);
   notePanel(s, report.repairs);
@@ -202,7 +210,7 @@ LoadReport loadMemories(RadioSession& s, TransferObserver& o) {
     const Store typed = typeMemory(s, selector, d.memory, o, report.repairs);
     if (typed == Store::NotTaken) {
       const NotTaken left =
-          settleNotTaken(s, selector, o, d.memory.channel, before, report.repairs);
+          settleNotTaken(s, selector, o, d.memory.channel, read.before, report.repairs);
       if (left.holds.empty())
         report.notTaken.push_back(d.memory.channel);
       else
@@ -234,54 +242,11 @@ bool eraseShownChannel(RadioSession& s, int n, TransferObserver& o) {
   return s.status.channel == kNoChannel;
 }
 
-}  // namespace
-
-EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptions& options) {
-  sendClear(s.link);
-  const StatusHeld held(s);
-  EraseReport report;
-  ChannelSelector selector(s, o);
-  // Every channel is read first, and those in use kept in the snapshot, written whole and
-  // listed before the first key that erases.
-  std::vector<int> all(kLastChannel + 1);
-  for (int n = 0; n <= kLastChannel; ++n) all[static_cast<std::size_t>(n)] = n;
-  std::vector<int> inUse;
-  if (s.snapshotDays > 0) {
-    ChannelsBefore before;
-    if (!readChannelsBefore(s, o, selector, all,
-                            eraseSecondsLeft(kLastChannel + 1, 0, 0, s.settings.fastDelay), before,
-                            report.notRead, report.snapshot, false)) {
-      report.stoppedInRead = true;
-      o.lastStepDone();
-      return report;
-    }
-    for (int n : all)
-      if (before.known(n) && before.held(n)) inUse.push_back(n);
-  } else {
-    std::vector<int> unproven;
-    const auto note = [&](int n, ChannelState state) {
-      if (state == ChannelState::InUse) inUse.push_back(n);
-      if (state == ChannelState::NotShown) report.notRead.push_back(n);
-    };
-    for (int n : all) {
-      if (n > 0 && o.stopAsked(TransferUnit::Channel)) {
-        report.stoppedInRead = true;
-        o.lastStepDone();
-        return report;
-      }
-      o.snapshotBegun(n + 1, kLastChannel + 1,
-                      eraseSecondsLeft(kLastChannel + 1 - n, n, 0, s.settings.fastDelay));
-      const ChannelState state = selector.show(n);
-      if (state == ChannelState::Unproven)
-        unproven.push_back(n);
-      else
-        note(n, state);
-    }
-    selector.settle(unproven, all, note);
-    std::sort(inUse.begin(), inUse.end());
-    std::sort(report.notRead.begin(), report.notRead.end());
-  }
-  report.inUse = static_cast<int>(inUse.size());
+// Erases each of `inUse`, channels the dumps showed holding a memory, and notes in `report` what
+// its dumps showed after: each shown first, then erased, and once more after CLEAR when it still
+// shows (a "D" lost). `erased` is the channel a stop came before, else 62.
+void eraseShown(RadioSession& s, TransferObserver& o, ChannelSelector& selector,
+                const std::vector<int>& inUse, EraseReport& report) {
   report.erased = kLastChannel + 1;
   for (std::size_t i = 0; i < inUse.size(); ++i) {
     const int n = inUse[i];
@@ -291,8 +256,7 @@ EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptio
     }
     o.channelBegun(
         n, eraseSecondsLeft(kLastChannel + 1 - n, n, static_cast<int>(i), s.settings.fastDelay));
-    // Each claim rests on a dump of the channel after its keys: shown first, then erased, and
-    // once more after CLEAR when it still shows (a "D" lost).
+    // Each claim rests on a dump of the channel after its keys.
     bool erased = false;
     for (int tries = 0; tries < 2 && !erased; ++tries) {
       if (selector.show(n, true) != ChannelState::InUse) continue;
@@ -306,8 +270,53 @@ EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptio
     else
       report.notShown.push_back(n);
   }
+}
+
+}  // namespace
+
+EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptions& options) {
+  sendClear(s.link);
+  const StatusHeld held(s);
+  EraseReport report;
+  ChannelSelector selector(s, o);
+  // Every channel is read first, and those in use kept in the snapshot, written whole and
+  // listed before the first key that erases.
+  std::vector<int> all(kLastChannel + 1);
+  for (int n = 0; n <= kLastChannel; ++n) all[static_cast<std::size_t>(n)] = n;
+  ChannelsRead read;
+  if (!readChannelsBefore(s, o, selector, all,
+                          eraseSecondsLeft(kLastChannel + 1, 0, 0, s.settings.fastDelay), false,
+                          read)) {
+    report.stoppedInRead = true;
+    o.lastStepDone();
+    return report;
+  }
+  report.notRead = read.notRead;
+  report.snapshot = read.snapshot;
+  std::vector<int> inUse;
+  for (int n : all)
+    if (read.before.known(n) && read.before.held(n)) inUse.push_back(n);
+  report.inUse = static_cast<int>(inUse.size());
+  eraseShown(s, o, selector, inUse, report);
   o.lastStepDone();
   if (options.statusAfter) readStatus(s, o);
+  return report;
+}
+
+EraseReport eraseChannels(RadioSession& s, TransferObserver& o, const std::vector<int>& channels) {
+  sendClear(s.link);
+  const StatusHeld held(s);
+  EraseReport report;
+  ChannelSelector selector(s, o);
+  std::vector<int> inUse;
+  for (int n : channels) {
+    const ChannelState state = selector.show(n);
+    if (state == ChannelState::InUse) inUse.push_back(n);
+    if (state == ChannelState::NotShown) report.notRead.push_back(n);
+  }
+  report.inUse = static_cast<int>(inUse.size());
+  eraseShown(s, o, selector, inUse, report);
+  o.lastStepDone();
   return report;
 }
 

@@ -75,5 +75,9 @@ struct EraseReport {
 // each in use is shown (":" and its number) and erased ("X" and "D", then CLEAR), and the dump
 // after it says whether it was. No key of it stores anything into a channel.
 EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptions& options = {});
+// Erases the channels named, as the erase does each: those a snapshot lists as free before the
+// transfer that filled them, so that its restore puts the radio back as it was. A channel the
+// dumps show free already is left as it is (in the report, `inUse` counts those that were not).
+EraseReport eraseChannels(RadioSession& s, TransferObserver& o, const std::vector<int>& channels);
 
 }  // namespace paragon

@@ -63,6 +63,7 @@ std::string leftAsWords(const std::vector<int>& notRead, const std::string& read
                         const std::vector<ChannelHolds>& changed, const std::string& done,
                         bool brief, const std::vector<int>& tagsNotTaken = {}) {
   std::vector<int> changedChannels;
+  changedChannels.reserve(changed.size());
   for (const ChannelHolds& c : changed) changedChannels.push_back(c.channel);
   if (brief) {
     std::vector<std::string> parts;
@@ -274,11 +275,12 @@ std::string loadWords(const LoadReport& r, const std::string& name, double fastD
   return said;
 }
 
-std::string eraseWords(const EraseReport& r) {
-  if (r.stoppedInRead) return "stopped while the radio's channels were read: nothing erased";
-  // What the dumps showed of the channels the erase left, each group named once, every channel
-  // by its number (the words page past the notice's rows): an erase has no list to send the
-  // operator to.
+namespace {
+
+// What the dumps showed of the channels an erase left, each group named once, every channel by
+// its number (the words page past the notice's rows): an erase has no list to send the
+// operator to.
+std::string erasedLeftWords(const EraseReport& r) {
   std::string left;
   if (!r.notRead.empty())
     left += "; " + namedChannels(r.notRead, false) + (r.notRead.size() == 1 ? " was" : " were") +
@@ -294,17 +296,43 @@ std::string eraseWords(const EraseReport& r) {
     left += "; " + namedChannels(r.notShown, false) +
             " held a memory that no dump showed again for its erase (keys lost on the line): not "
             "erased";
+  return left;
+}
+
+}  // namespace
+
+std::string eraseWords(const EraseReport& r) {
+  if (r.stoppedInRead) return "stopped while the radio's channels were read: nothing erased";
+  const std::string left = erasedLeftWords(r);
   const std::string tail =
       lostKeysAdvice(r.secondTries, r.inUse, "channels in use") + snapshotText(r.snapshot, "erase");
+  const int erased = r.inUse - static_cast<int>(r.stillHeld.size() + r.notShown.size());
   const std::string lead =
-      !r.stopped()
-          ? (left.empty() ? "all " + std::to_string(kLastChannel + 1) + " channels erased"
-                          : std::to_string(r.inUse - static_cast<int>(r.stillHeld.size() +
-                                                                      r.notShown.size())) +
-                                " of " + std::to_string(r.inUse) + " channels in use erased")
-          : "stopped: channels 00 to " + twoDigits(r.erased - 1) + " sent the erase, " +
-                twoDigits(r.erased) + " to " + twoDigits(kLastChannel) + " not";
+      !r.stopped() ? (left.empty() ? "all " + std::to_string(kLastChannel + 1) + " channels erased"
+                                   : std::to_string(erased) + " of " + std::to_string(r.inUse) +
+                                         " channels in use erased")
+                   : "stopped: channels 00 to " + twoDigits(r.erased - 1) + " sent the erase, " +
+                         twoDigits(r.erased) + " to " + twoDigits(kLastChannel) + " not";
   return lead + left + tail;
+}
+
+std::string freeAgainQuestion(const std::vector<int>& channels) {
+  constexpr std::size_t kPromptRoom = 60;  // the console's prompt line from column 11
+  std::string list;
+  for (int c : channels) list += (list.empty() ? "" : ", ") + twoDigits(c);
+  const std::string question =
+      (channels.size() == 1 ? "channel " + list + " was" : "channels " + list + " were") +
+      " empty before: erase " + (channels.size() == 1 ? "it" : "them") + " Y/N?";
+  if (question.size() <= kPromptRoom) return question;
+  return std::to_string(channels.size()) + " channels were empty before: erase them Y/N?";
+}
+
+std::string freeAgainWords(const EraseReport& r, const std::vector<int>& channels) {
+  const std::string left = erasedLeftWords(r);
+  std::string said =
+      namedChannels(channels, false) + (channels.size() == 1 ? " was" : " were") + " empty before";
+  if (r.stopped()) return said + ": stopped before channel " + twoDigits(r.erased) + left;
+  return said + (left.empty() ? ": erased again" : ": the others erased again") + left;
 }
 
 std::vector<std::string> differenceLines(const VerifyReport& r) {

@@ -28,6 +28,11 @@ std::string saveWords(const SaveReport& r, const std::string& name);
 // `fastDelay` for the time the verify the load offers would take.
 std::string loadWords(const LoadReport& r, const std::string& name, double fastDelay);
 std::string eraseWords(const EraseReport& r);
+// The erase of the channels a snapshot lists as free before (`channels`), after its restore:
+// "channels 12 and 40 were empty before: erased again".
+// The offer of it: "channels 12, 40 were empty before: erase them Y/N?".
+std::string freeAgainQuestion(const std::vector<int>& channels);
+std::string freeAgainWords(const EraseReport& r, const std::vector<int>& channels);
 std::string verifyWords(const VerifyReport& c, const std::string& name);
 std::string updateWords(const UpdateReport& u, const std::string& name);
 

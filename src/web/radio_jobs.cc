@@ -137,9 +137,16 @@ json runEngine(RadioSession& s, JobOrder& order, PageProgress& progress) {
     case JobKind::Load:
     case JobKind::Restore: {
       openForJob(s, name);
+      const auto listed = listedSnapshot(s.store.dir, name);
       const LoadReport r = loadMemories(s, progress);
-      done["words"] = loadWords(r, name, s.settings.fastDelay);
-      done["stopped"] = r.stoppedAfter > 0 || r.stoppedInSnapshot;
+      std::string words = loadWords(r, name, s.settings.fastDelay);
+      const bool stopped = r.stoppedAfter > 0 || r.stoppedInSnapshot;
+      // The page asked before the job whether the channels empty before are erased again.
+      if (order.kind == JobKind::Restore && order.eraseFree && listed && !listed->free.empty() &&
+          !stopped && r.channelsTwice.empty())
+        words += "; " + freeAgainWords(eraseChannels(s, progress, listed->free), listed->free);
+      done["words"] = words;
+      done["stopped"] = stopped;
       done["snapshot"] = r.snapshot;
       break;
     }
@@ -206,7 +213,8 @@ std::string snapshotsListing(const std::filesystem::path& dir) {
     const auto size = std::filesystem::file_size(dir / at->name, e);
     list.push_back({{"name", at->name},
                     {"written", localDateText(static_cast<std::time_t>(at->written))},
-                    {"records", e ? 0 : static_cast<long long>(size / kRecordSize)}});
+                    {"records", e ? 0 : static_cast<long long>(size / kRecordSize)},
+                    {"free", at->free}});
   }
   return messageText(list);
 }

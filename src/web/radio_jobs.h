@@ -32,8 +32,9 @@ std::string_view jobKindName(JobKind kind);
 // asked for, taken between two channels or records.
 struct JobOrder {
   JobKind kind = JobKind::Verify;
-  std::string file;  // "MINE.PMF"; none for an erase
-  std::string by;    // the user who asked
+  std::string file;        // "MINE.PMF"; none for an erase
+  std::string by;          // the user who asked
+  bool eraseFree = false;  // a restore erases the channels its snapshot lists as empty before
   std::atomic<bool> stop{false};
 };
 

@@ -395,6 +395,7 @@ void WebStation::onJob(PageId id, const Session& session, const std::shared_ptr<
   order->kind = *kind;
   order->file = *kind == JobKind::Erase ? "" : textField(m, "file");
   order->by = session.user;
+  order->eraseFree = *kind == JobKind::Restore && flagField(m, "eraseFree");
   if (const auto why = jobRefusal(settings_.memoriesDir, *order))
     return socket->send(result(request, false, *why));
   if (const std::string held = heldElsewhere(order->file, "", id); !held.empty())

@@ -11,6 +11,7 @@
 #include "memfile/memfile_fixture.h"
 #include "platform/fault.h"
 #include "radio/memory_keys.h"
+#include "radio/radio_snapshot.h"
 #include "screen/screen_ops.h"
 #include "sim/radio_model.h"
 #include "support/buffer_printer.h"
@@ -929,6 +930,29 @@ TEST(LoadRadioMemories, ALockedChannelIsNamedAndTheNextRecordArrivesExactly) {
             "1 of 2 records loaded from T.PMF; channel 04 did not take the store twice (locked in "
             "the radio, or keys lost on the line): not loaded; V verifies them against the radio "
             "(about 0:02)");
+}
+
+// A snapshot loaded back offers to erase the channels it lists as empty before the load that
+// filled them, so that the radio is as it was.
+TEST(LoadRadioMemories, ASnapshotLoadedBackOffersToEraseTheChannelsEmptyBefore) {
+  LoadFixture f;
+  f.session.snapshotDays = 30;
+  f.fillRadio();
+  f.openWith(recordBytes(record(1, "03", "07", "0300", "CW  ", ".50", "WRONG  ")) +
+             recordBytes(record(2, "40", "21", "0000", "USB ", "2.4", "NEW    ")));
+  f.t.keyboard.type("y");
+  ASSERT_TRUE(f.run(loadRadioMemories, false));
+  ASSERT_TRUE(f.radio.memory(40).used);
+  const std::vector<SnapshotListed> listed = listedSnapshots(f.dir.path);
+  ASSERT_EQ(listed.size(), 1u);
+  f.open(listed[0].name);
+  f.t.keyboard.type("yy");
+  ASSERT_TRUE(f.run(loadRadioMemories, false));
+  EXPECT_TRUE(f.t.keyboard.everShowed("channel 40 was empty before: erase it Y/N?"));
+  EXPECT_FALSE(f.radio.memory(40).used);
+  EXPECT_EQ(f.radio.memory(3).tag, "CQ DX  ");
+  EXPECT_NE(f.noticeText().find("channel 40 was empty before: erased again"), std::string::npos)
+      << f.noticeText();
 }
 
 // A radio that shows the locked channel already (the operator recalled it) would show it after

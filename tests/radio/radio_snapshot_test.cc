@@ -13,6 +13,7 @@
 #include "memfile/memory_file.h"
 #include "radio/memory_check.h"
 #include "radio/memory_transfers.h"
+#include "radio/transfer_words.h"
 #include "support/engine_fixture.h"
 
 namespace paragon {
@@ -56,12 +57,25 @@ TEST(RadioSnapshot, ALoadKeepsTheChannelsItChangesAndTheirLoadPutsThemBack) {
   EXPECT_EQ(kept.substr(2), std::string("0314") + "2300" + "USB 2.4" + "CQ DX  ");
   EXPECT_NE(f.fileOf("PARAGON.SNP").find("B210915A.PMF "), std::string::npos);
 
+  // Channel 40 held nothing: the index says so, since a PMF cannot.
+  const auto listed = listedSnapshot(f.dir.path, "b210915a.pmf");
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(listed->free, std::vector<int>{40});
+
   openMemoryFile(f.session.store, "B210915A.PMF");
   const LoadReport back = loadMemories(f.session, f.observer);
   EXPECT_EQ(back.loaded, 1);
   EXPECT_EQ(back.snapshot, "B210915B.PMF");  // the next letter of the minute
   EXPECT_EQ(f.radio.memory(3).tag, "CQ DX  ");
   EXPECT_EQ(f.radio.memory(3).setting.frequency, 1423000);
+  // Its restore puts the radio back as it was: the channel empty before is erased again, one
+  // free already is left as it is.
+  const EraseReport again = eraseChannels(f.session, f.observer, {40, 41});
+  EXPECT_EQ(again.inUse, 1);
+  EXPECT_TRUE(again.stillHeld.empty() && again.notRead.empty());
+  EXPECT_FALSE(f.radio.memory(40).used);
+  EXPECT_EQ(freeAgainWords(again, {40, 41}), "channels 40 and 41 were empty before: erased again");
+  EXPECT_EQ(freeAgainQuestion({12, 40}), "channels 12, 40 were empty before: erase them Y/N?");
 }
 
 TEST(RadioSnapshot, AnUpdateKeepsWhatItSendsAndAnEraseEveryChannelInUse) {

@@ -359,6 +359,7 @@
   let holding = false;
   let job = null; // the news of the transfer that runs
   let chosenSnapshot = "";
+  let snapshotList = [];  // as the station lists them: name, written, records, free
   let nextId = 1;
 
   const unsent = [];
@@ -457,6 +458,7 @@
   async function listSnapshots() {
     const answer = await fetch("/memories/snapshots");
     const snapshots = answer.ok ? await answer.json() : [];
+    snapshotList = snapshots;
     const ul = $("snapshots");
     ul.replaceChildren();
     if (!snapshots.some((x) => x.name === chosenSnapshot)) chosenSnapshot = "";
@@ -505,7 +507,14 @@
 
   function restore() {
     if (!confirm("Load the snapshot " + chosenSnapshot + " back into the radio?")) return;
-    startJob("restore", chosenSnapshot);
+    // The channels that were empty before the transfer that filled them: a PMF cannot say so.
+    const free = (snapshotList.find((x) => x.name === chosenSnapshot) || {}).free || [];
+    const names = free.map((c) => String(c).padStart(2, "0"));
+    const eraseFree = free.length > 0 &&
+      confirm((names.length === 1 ? "Channel " + names[0] + " was" : "Channels " + names.join(", ") + " were") +
+              " empty before: erase " + (names.length === 1 ? "it" : "them") + " too?");
+    report("");
+    send({ type: "job", kind: "restore", file: chosenSnapshot, eraseFree });
   }
 
   document.addEventListener("DOMContentLoaded", () => {
