@@ -5,6 +5,7 @@ foreach(name e2e.TorvekFixture.APrinterThatNeverTakesTheJobIsADeviceErrorInTime
              e2e.Kalibro.ItsLinesStayInTheTerminal
              e2e.RigdFixture.ASetSentAgainAfterAClientsTimeOutTunesTheRadioOnce
              e2e.KalibroRadio.TheAdviceFollowsTheRadioAndASaveAtItReadsEveryChannel
-             e2e.KalibroRadio.ARadioThatTakesEveryKeyIsAdvisedFromTheShortestPause)
+             e2e.KalibroRadio.ARadioThatTakesEveryKeyIsAdvisedFromTheShortestPause
+             e2e.FaultFixture.AKillAtAnyMomentOfALoadOrAnEraseLosesNoMemory)
   set_tests_properties(${name} PROPERTIES LABELS "e2e;slow")
 endforeach()

@@ -4,11 +4,13 @@
 #include <optional>
 #include <utility>
 
+#include "platform/program_end.h"
 #include "radio/radio_entries.h"
 #include "radio/radio_memory.h"
 #include "radio/radio_snapshot.h"
 #include "radio/transfer_steps.h"
 #include "radio/transfer_time.h"
+#include "radio/transfer_words.h"
 
 namespace paragon {
 namespace {
@@ -92,11 +94,12 @@ VerifyReport verifyMemories(RadioSession& s, TransferObserver& o) {
   return checkRecords(s, selector, o);
 }
 
-UpdateReport updateMemories(RadioSession& s, TransferObserver& o) {
+namespace {
+
+void updateInto(RadioSession& s, TransferObserver& o, UpdateReport& u) {
   const StatusHeld held(s);
-  UpdateReport u;
   u.channelsTwice = channelsHeldTwice(s.store);
-  if (!u.channelsTwice.empty()) return u;
+  if (!u.channelsTwice.empty()) return;
   sendClear(s.link);
   ChannelSelector selector(s, o);
   notePanel(s, u.repairs);
@@ -105,7 +108,7 @@ UpdateReport updateMemories(RadioSession& s, TransferObserver& o) {
   const int count = static_cast<int>(u.check.differing.size());
   if (!u.stopped && count > 0 && !o.sendAgreed(count)) {
     u.declined = true;
-    return u;
+    return;
   }
   // The channels about to be sent, as the check read them, kept before the first key.
   ChannelsBefore before;
@@ -130,6 +133,7 @@ UpdateReport updateMemories(RadioSession& s, TransferObserver& o) {
     ++u.sent;
     o.recordBegun(u.sent, count, verifySecondsLeft(count - u.sent + 1, s.settings.fastDelay));
     const Memory& m = d.file;
+    u.typed.push_back(m.channel);
     bool secondTry = false;  // a store of this record taken only when typed again
     const auto typed = [&] {
       const Store store = typeMemory(s, selector, m, o, u.repairs);
@@ -163,6 +167,18 @@ UpdateReport updateMemories(RadioSession& s, TransferObserver& o) {
       u.changed.push_back({m.channel, "a memory no dump showed (keys lost on the line)"});
   }
   if (u.sent > 0) leavePanelAsFound(s, o, u.repairs);
+}
+
+}  // namespace
+
+UpdateReport updateMemories(RadioSession& s, TransferObserver& o) {
+  UpdateReport u;
+  try {
+    updateInto(s, o, u);
+  } catch (ProgramEnd& e) {
+    if (e.reason.empty()) e.reason = stoppedDuringWords("update", u.typed, u.snapshot);
+    throw;
+  }
   return u;
 }
 

@@ -49,6 +49,7 @@ struct UpdateReport {
   std::vector<int> resent{};            // channels sent twice: a key lost on the way
   // Channels the file holds twice: the update is refused before any key.
   std::vector<ChannelTwice> channelsTwice{};
+  std::vector<int> typed{};  // the channels whose keys were typed
 };
 UpdateReport updateMemories(RadioSession& s, TransferObserver& o);
 

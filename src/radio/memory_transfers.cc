@@ -16,6 +16,7 @@
 #include "radio/radio_snapshot.h"
 #include "radio/transfer_steps.h"
 #include "radio/transfer_time.h"
+#include "radio/transfer_words.h"
 
 namespace paragon {
 namespace {
@@ -95,23 +96,30 @@ bool readChannelsBefore(RadioSession& s, TransferObserver& o, ChannelSelector& s
       read.notRead.push_back(channel);
     }
   };
-  std::vector<int> unproven;
-  const auto count = static_cast<int>(channels.size());
-  for (int i = 0; i < count; ++i) {
-    if (i > 0 && o.stopAsked(TransferUnit::Channel)) {
-      if (snapshot) snapshot->discard();
-      return false;
+  // A stop signal while the channels are read ends a transfer that changed nothing: the
+  // snapshot begun is not kept.
+  try {
+    std::vector<int> unproven;
+    const auto count = static_cast<int>(channels.size());
+    for (int i = 0; i < count; ++i) {
+      if (i > 0 && o.stopAsked(TransferUnit::Channel)) {
+        if (snapshot) snapshot->discard();
+        return false;
+      }
+      o.snapshotBegun(i + 1, count,
+                      verifySecondsLeft(count - i, s.settings.fastDelay) + transferSeconds);
+      const int channel = channels[static_cast<std::size_t>(i)];
+      const ChannelState state = selector.show(channel);
+      if (state == ChannelState::Unproven)
+        unproven.push_back(channel);
+      else
+        note(channel, state);
     }
-    o.snapshotBegun(i + 1, count,
-                    verifySecondsLeft(count - i, s.settings.fastDelay) + transferSeconds);
-    const int channel = channels[static_cast<std::size_t>(i)];
-    const ChannelState state = selector.show(channel);
-    if (state == ChannelState::Unproven)
-      unproven.push_back(channel);
-    else
-      note(channel, state);
+    selector.settle(unproven, channels, note);
+  } catch (ProgramEnd&) {
+    if (snapshot) snapshot->discard();
+    throw;
   }
-  selector.settle(unproven, channels, note);
   std::sort(read.notRead.begin(), read.notRead.end());
   if (snapshot) read.snapshot = snapshot->finish();
   return true;
@@ -152,12 +160,13 @@ SaveReport saveMemories(RadioSession& s, TransferObserver& o, const SaveOptions&
   return report;
 }
 
-LoadReport loadMemories(RadioSession& s, TransferObserver& o) {
+namespace {
+
+void loadInto(RadioSession& s, TransferObserver& o, LoadReport& report) {
   MemoryStore& store = s.store;
-  LoadReport report;
   report.total = store.file.recordCount;
   report.channelsTwice = channelsHeldTwice(store);
-  if (!report.channelsTwice.empty()) return report;
+  if (!report.channelsTwice.empty()) return;
   // The keys each record takes (with the CLEAR after its tag), for the time the rest of the
   // load needs; none for a damaged one.
   std::vector<int> keysOf;
@@ -178,7 +187,7 @@ LoadReport loadMemories(RadioSession& s, TransferObserver& o) {
     if (!readChannelsBefore(s, o, selector, channels, loadSecondsLeft(keysOf, s.settings.fastDelay),
                             true, read)) {
       report.stoppedInSnapshot = true;
-      return report;
+      return;
     }
     report.notRead = read.notRead;
     report.snapshot = read.snapshot;
@@ -207,6 +216,7 @@ LoadReport loadMemories(RadioSession& s, TransferObserver& o) {
         report.notRead.end())
       continue;
     o.storeBegun(n, d.memory);
+    report.typed.push_back(d.memory.channel);
     const Store typed = typeMemory(s, selector, d.memory, o, report.repairs);
     if (typed == Store::NotTaken) {
       const NotTaken left =
@@ -223,6 +233,18 @@ LoadReport loadMemories(RadioSession& s, TransferObserver& o) {
     if (typed == Store::TagNotTaken) report.tagsNotTaken.push_back(d.memory.channel);
   }
   leavePanelAsFound(s, o, report.repairs);
+}
+
+}  // namespace
+
+LoadReport loadMemories(RadioSession& s, TransferObserver& o) {
+  LoadReport report;
+  try {
+    loadInto(s, o, report);
+  } catch (ProgramEnd& e) {
+    if (e.reason.empty()) e.reason = stoppedDuringWords("load", report.typed, report.snapshot);
+    throw;
+  }
   return report;
 }
 
@@ -263,21 +285,25 @@ void eraseShown(RadioSession& s, TransferObserver& o, ChannelSelector& selector,
       erased = eraseShownChannel(s, n, o);
       if (erased && tries > 0) ++report.secondTries;
     }
-    if (erased)
+    if (erased) {
       selector.erased(n);
-    else if (s.status.channel == n)
+      report.erasedChannels.push_back(n);
+    } else if (s.status.channel == n) {
       report.stillHeld.push_back(n);
-    else
+    } else {
       report.notShown.push_back(n);
+    }
   }
 }
 
 }  // namespace
 
-EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptions& options) {
+namespace {
+
+void eraseInto(RadioSession& s, TransferObserver& o, const EraseOptions& options,
+               EraseReport& report) {
   sendClear(s.link);
   const StatusHeld held(s);
-  EraseReport report;
   ChannelSelector selector(s, o);
   // Every channel is read first, and those in use kept in the snapshot, written whole and
   // listed before the first key that erases.
@@ -289,7 +315,7 @@ EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptio
                           read)) {
     report.stoppedInRead = true;
     o.lastStepDone();
-    return report;
+    return;
   }
   report.notRead = read.notRead;
   report.snapshot = read.snapshot;
@@ -300,6 +326,19 @@ EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptio
   eraseShown(s, o, selector, inUse, report);
   o.lastStepDone();
   if (options.statusAfter) readStatus(s, o);
+}
+
+}  // namespace
+
+EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptions& options) {
+  EraseReport report;
+  try {
+    eraseInto(s, o, options, report);
+  } catch (ProgramEnd& e) {
+    if (e.reason.empty())
+      e.reason = stoppedDuringWords("erase", report.erasedChannels, report.snapshot);
+    throw;
+  }
   return report;
 }
 

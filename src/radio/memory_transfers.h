@@ -46,6 +46,7 @@ struct LoadReport {
   std::string snapshot{};          // the file that holds the channels as they were; empty: none
   // Channels the file holds twice: the load is refused before any key.
   std::vector<ChannelTwice> channelsTwice{};
+  std::vector<int> typed{};  // the channels whose keys were typed, in file order
 };
 // Types every record of the open memory file into the radio, in file order; a file that holds
 // one channel twice is refused before any key. With snapshots on, the channels the records
@@ -66,8 +67,9 @@ struct EraseReport {
   std::vector<int> stillHeld{};
   // Channels in use that no dump showed again for their erase (keys lost): not erased.
   std::vector<int> notShown{};
-  int secondTries = 0;     // channels erased only the second time: keys were lost
-  std::string snapshot{};  // the file that holds the channels as they were; empty: none
+  int secondTries = 0;                // channels erased only the second time: keys were lost
+  std::string snapshot{};             // the file that holds the channels as they were; empty: none
+  std::vector<int> erasedChannels{};  // the channels the dumps showed erased
   bool stopped() const;
 };
 // Clears every memory channel of the radio that holds a memory. Every channel is read first

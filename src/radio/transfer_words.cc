@@ -316,11 +316,29 @@ std::string eraseWords(const EraseReport& r) {
   return lead + left + tail;
 }
 
+std::string stoppedDuringWords(const std::string& what, const std::vector<int>& changed,
+                               const std::string& snapshot) {
+  std::vector<int> channels = changed;
+  std::sort(channels.begin(), channels.end());
+  channels.erase(std::unique(channels.begin(), channels.end()), channels.end());
+  const bool erase = what == "erase";
+  std::string said = "stopped during the " + what + ": ";
+  if (channels.empty())
+    said += erase ? "no channel was erased" : "no channel was typed into";
+  else
+    said += namedChannels(channels, false) + (channels.size() == 1 ? " was " : " were ") +
+            (erase ? "erased" : "typed into");
+  if (!snapshot.empty())
+    said += erase ? "; their memories are in " + snapshot
+                  : "; the radio's channels before the " + what + " are in " + snapshot;
+  return said;
+}
+
 std::string freeAgainQuestion(const std::vector<int>& channels) {
   constexpr std::size_t kPromptRoom = 60;  // the console's prompt line from column 11
   std::string list;
   for (int c : channels) list += (list.empty() ? "" : ", ") + twoDigits(c);
-  const std::string question =
+  std::string question =
       (channels.size() == 1 ? "channel " + list + " was" : "channels " + list + " were") +
       " empty before: erase " + (channels.size() == 1 ? "it" : "them") + " Y/N?";
   if (question.size() <= kPromptRoom) return question;

@@ -36,6 +36,12 @@ std::string freeAgainWords(const EraseReport& r, const std::vector<int>& channel
 std::string verifyWords(const VerifyReport& c, const std::string& name);
 std::string updateWords(const UpdateReport& u, const std::string& name);
 
+// What a stop signal cut short (`what`: "load", "update", "erase"), for stderr once the
+// terminal is restored: "stopped during the erase: channels 00 to 17 were erased; their memories
+// are in B041348A.PMF".
+std::string stoppedDuringWords(const std::string& what, const std::vector<int>& changed,
+                               const std::string& snapshot);
+
 // Each differing channel of a check as one line: "channel 05: frequency 07.0400 in the file,
 // 07.0410 in the radio".
 std::vector<std::string> differenceLines(const VerifyReport& r);

@@ -4,9 +4,14 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "e2e/sim_process.h"
@@ -351,6 +356,142 @@ TEST_F(FaultFixture, ARadioThatFailsInEachWayLeavesTheConsoleUsable) {
     term->typeText("q");
     EXPECT_EQ(term->waitExit(5), 0) << k.control;
     expectRestored();
+  }
+}
+
+// The radio's memories as the simulator keeps them, by channel, without the lock (a lost "X"
+// may lock one): "07.040.00 CW   .50 \"A      \"".
+std::map<int, std::string> radioMemories(const std::string& path) {
+  std::map<int, std::string> memories;
+  std::istringstream lines(readFile(path));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::string rest = line.substr(3);
+    for (const char* lock : {" locked ", " free "})
+      if (const auto at = rest.find(lock); at != std::string::npos)
+        rest.replace(at, std::strlen(lock), " ");
+    memories[std::stoi(line.substr(0, 2))] = rest;
+  }
+  return memories;
+}
+
+// A simulator line as the record of a PMF file holds it: the channel, MHz, kHz to the 100 Hz,
+// mode, filter and tag.
+std::string recordOf(int channel, const std::string& memory) {
+  const std::string mode = memory.substr(10, 4), filter = memory.substr(15, 3);
+  const std::string tag = memory.substr(memory.find('"') + 1, 7);
+  const std::string ch = (channel < 10 ? "0" : "") + std::to_string(channel);
+  return ch + memory.substr(0, 2) + memory.substr(3, 3) + memory.substr(7, 1) + mode + filter + tag;
+}
+
+// The snapshots PARAGON.SNP lists: each record's last 22 bytes, and the channels listed free.
+struct Listed {
+  std::vector<std::string> records;
+  std::vector<int> free;
+};
+std::vector<Listed> listedSnapshots(const std::string& dir) {
+  std::vector<Listed> listed;
+  std::ifstream index(dir + "/PARAGON.SNP");
+  for (std::string line; std::getline(index, line);) {
+    std::istringstream fields(line);
+    std::string name, time, size, hash, free;
+    if (!(fields >> name >> time >> size >> hash)) continue;
+    Listed l;
+    const std::string bytes = readFile(dir + "/" + name);
+    EXPECT_EQ(std::to_string(bytes.size()), size) << name << ": not whole";
+    for (std::size_t at = 0; at + 24 <= bytes.size(); at += 24)
+      l.records.push_back(bytes.substr(at + 2, 22));
+    if (fields >> free && free.rfind("free=", 0) == 0) {
+      std::istringstream channels(free.substr(5));
+      for (std::string ch; std::getline(channels, ch, ',');) l.free.push_back(std::stoi(ch));
+    }
+    listed.push_back(std::move(l));
+  }
+  return listed;
+}
+
+// A load or an erase stopped at any moment by SIGTERM, SIGHUP or SIGKILL: every channel it
+// changed is in a snapshot PARAGON.SNP lists, whole, as it was (or listed as empty before), and
+// the signals a program can catch say what was changed once the terminal is restored.
+TEST_F(FaultFixture, AKillAtAnyMomentOfALoadOrAnEraseLosesNoMemory) {
+  std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary)
+      << "\"W1AW      \",\".01\",\"8.1 \",0\r\n";
+  std::string radio;
+  for (int ch = 2; ch < 62; ch += 5)
+    radio += (ch < 10 ? "0" : "") + std::to_string(ch) + " 07.0" + std::to_string(10 + ch) +
+             ".00 CW   .50 free \"OLD" + std::to_string(10 + ch) + "  \"\n";
+  std::string load;
+  for (int n = 1; n <= 8; ++n) {
+    const int ch = n * 4;  // some in use, some empty
+    const std::string c = (ch < 10 ? "0" : "") + std::to_string(ch);
+    load += std::string(1, char(n)) + '\0' + c + "14" + std::to_string(1000 + n * 10) +
+            "USB 2.4NEW" + c + "  ";
+  }
+  std::ofstream(dir.path + "/LOAD.PMF", std::ios::binary) << load;
+  for (int run = 0; run < 21; ++run) {
+    const int sig = std::array<int, 3>{SIGTERM, SIGHUP, SIGKILL}[static_cast<std::size_t>(run % 3)];
+    const bool erase = run % 2 == 0;
+    const std::string what =
+        (erase ? "erase, " : "load, ") + std::to_string(sig) + ", run " + std::to_string(run);
+    sim->stop();
+    std::ofstream(dir.path + "/radio.txt") << radio;
+    std::filesystem::remove(dir.path + "/PARAGON.SNP");
+    sim = std::make_unique<SimProcess>(
+        dir.path, std::vector<std::string>{"--memories", dir.path + "/radio.txt"});
+    const std::map<int, std::string> before = radioMemories(dir.path + "/radio.txt");
+    start("exec ");
+    ASSERT_TRUE(panelShown()) << term->screen();
+    if (erase) {
+      term->typeChar('z', VTERM_MOD_CTRL);
+      term->typeText("yy");
+    } else {
+      term->typeChar('f', VTERM_MOD_CTRL);
+      term->typeText("oload\r");
+      ASSERT_TRUE(shows("A)dd D)isp")) << term->screen();
+      term->typeText("ly");
+    }
+    // Anywhere from the reading of the channels to the last key.
+    term->pump(0.2 + ((run * 677) % 3000) / 1000.0);
+    const std::string beforeKill = term->screen();
+    kill(term->pid(), sig);
+    EXPECT_EQ(term->waitExit(5), 128 + sig) << what;
+    if (sig != SIGKILL) {
+      expectRestored();
+      term->pump(0.1);
+      const std::string screen = term->screen();
+      // A signal in the last record's or channel's keys waits for them: the transfer ends whole.
+      const bool ended = beforeKill.find(" erased") != std::string::npos ||
+                         beforeKill.find("loaded from") != std::string::npos ||
+                         beforeKill.find("record 8 of 8") != std::string::npos ||
+                         beforeKill.find("channel 57 ") != std::string::npos;
+      if (!ended)
+        EXPECT_NE(screen.find(erase ? "TORVEK: stopped during the erase: "
+                                    : "TORVEK: stopped during the load: "),
+                  std::string::npos)
+            << what << "\n"
+            << screen << "\nbefore the signal:\n"
+            << beforeKill;
+    }
+    sim->stop();
+    const std::map<int, std::string> after = radioMemories(dir.path + "/radio.txt");
+    const std::vector<Listed> listed = listedSnapshots(dir.path);
+    for (int ch = 0; ch < 62; ++ch) {
+      const auto was = before.find(ch), is = after.find(ch);
+      const bool same = (was == before.end()) == (is == after.end()) &&
+                        (was == before.end() || was->second == is->second);
+      if (same) continue;
+      bool kept = false;
+      for (const Listed& l : listed) {
+        if (was == before.end())
+          kept = kept || std::find(l.free.begin(), l.free.end(), ch) != l.free.end();
+        else
+          kept = kept || std::find(l.records.begin(), l.records.end(), recordOf(ch, was->second)) !=
+                             l.records.end();
+      }
+      EXPECT_TRUE(kept) << what << ": channel " << ch << " changed, and no listed snapshot "
+                        << "holds it as it was";
+    }
+    sim = std::make_unique<SimProcess>(dir.path);
   }
 }
 

@@ -137,8 +137,9 @@ TEST(RadioSnapshot, OldSnapshotsGoAndNothingElse) {
   std::string index;
   for (std::string name, time, rest; lines >> name >> time && std::getline(lines, rest);)
     index += name + " " + std::to_string(written - 40 * 86400) + rest + "\n";
-  index += "FIELD.PMF " + std::to_string(writtenAt(d / "FIELD.PMF")) + "\n" + "../MINE.PMF " +
-           std::to_string(written) + "\n" + "garbage\n";
+  index += "FIELD.PMF " + std::to_string(writtenAt(d / "FIELD.PMF")) + "\n";
+  index += "../MINE.PMF " + std::to_string(written) + "\n";
+  index += "garbage\n";
   testing::writeFile(d / "PARAGON.SNP", index);
   removeOldSnapshots(d, writtenAt(d / "FIELD.PMF") + 31 * 86400, 30);
   EXPECT_FALSE(fs::exists(d / old));
