@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -120,6 +121,43 @@ int main() {
       "update of 62 records, 3 differing, with its snapshot: %.2f s wall, %.4f of the plain load "
       "(goal at most 0.45); CPU %.3f s\n",
       update.wall, update.wall / load.wall, update.cpu);
+
+  // A radio with 40 of its 62 channels in use: a free channel costs at most one selection more,
+  // of a channel in use, so that the next dump of no channel proves the next free.
+  writeRadioMemories(dir + "/forty.txt", 62);
+  {
+    std::ifstream in(dir + "/forty.txt");
+    std::string lines;
+    int ch = 0;
+    for (std::string line; std::getline(in, line); ++ch)
+      if (ch % 3 != 1 && ch != 0) lines += line + "\n";
+    std::ofstream(dir + "/forty.txt") << lines;
+  }
+  const Measured forty = transfer("forty.txt", "FORTY\r", saveRadioMemories);
+  const int fortyWritten = store.file.recordCount;
+  const double fortyFloor = (1 + 62 * 3 + fortyWritten) * kFastDelay + 62 * kExchangeSeconds;
+  report("save of a radio with 40 of 62 in use", forty, fortyFloor);
+  std::printf(
+      "  %d records; the 22 free channels cost %.2f s more than the floor without the "
+      "selections between, %.2f s each\n",
+      fortyWritten, forty.wall - fortyFloor, (forty.wall - fortyFloor) / (62 - fortyWritten));
+
+  // Over a line that loses one key in 13: every channel is saved, and how long it takes.
+  const std::string control = dir + "/control";
+  {
+    const pid_t sim = startSimulator(link, dir + "/full.txt", {"--control", control});
+    openRadio(session);
+    for (int tries = 0; tries < 100 && !std::filesystem::exists(control); ++tries) usleep(10000);
+    std::ofstream(control) << "lose every 13\n";
+    for (char c : std::string("LOSSY\r")) keys.keys.push_back(static_cast<std::uint8_t>(c));
+    const Measured lossy = measure([&] { saveRadioMemories(session, StatusView{}); });
+    closeRadioLink(session.link);
+    stopSimulator(sim);
+    std::printf(
+        "save of 62 channels, one key in 13 lost: %.2f s wall (%.4f of the clean save), "
+        "%d of 62 channels saved\n",
+        lossy.wall, lossy.wall / save.wall, store.file.recordCount);
+  }
 
   closeMemoryFile(store);
   std::filesystem::remove_all(dir);

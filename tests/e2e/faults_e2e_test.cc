@@ -397,7 +397,10 @@ std::vector<Listed> listedSnapshots(const std::string& dir) {
     std::string name, time, size, hash, free;
     if (!(fields >> name >> time >> size >> hash)) continue;
     Listed l;
-    const std::string bytes = readFile(dir + "/" + name);
+    std::string path = dir;
+    path += "/";
+    path += name;
+    const std::string bytes = readFile(path);
     EXPECT_EQ(std::to_string(bytes.size()), size) << name << ": not whole";
     for (std::size_t at = 0; at + 24 <= bytes.size(); at += 24)
       l.records.push_back(bytes.substr(at + 2, 22));
@@ -424,8 +427,9 @@ TEST_F(FaultFixture, AKillAtAnyMomentOfALoadOrAnEraseLosesNoMemory) {
   for (int n = 1; n <= 8; ++n) {
     const int ch = n * 4;  // some in use, some empty
     const std::string c = (ch < 10 ? "0" : "") + std::to_string(ch);
-    load += std::string(1, char(n)) + '\0' + c + "14" + std::to_string(1000 + n * 10) +
-            "USB 2.4NEW" + c + "  ";
+    load += std::string(1, char(n)) + '\0';
+    load += c + "14" + std::to_string(1000 + n * 10);
+    load += "USB 2.4NEW" + c + "  ";
   }
   std::ofstream(dir.path + "/LOAD.PMF", std::ios::binary) << load;
   for (int run = 0; run < 21; ++run) {

@@ -224,8 +224,11 @@ TEST_F(VeltranFixture, LostKeysAreNotLocksAndASnapshotPutsTheRadioBack) {
   term->typeText("o" + snapshot.substr(0, 8) + "\r");
   ASSERT_TRUE(promptShows(menu)) << term->screen();
   term->typeText("ly");
-  // (the locked channel takes nothing; channel 16, empty before, keeps what the load put there)
-  ASSERT_TRUE(term->waitForText("6 of 7 records loaded from " + snapshot, 60)) << term->screen();
+  // The locked channel takes nothing; channel 16, empty before, is offered its erase.
+  ASSERT_TRUE(promptShows("channel 16 was empty before: erase it Y/N?", 60)) << term->screen();
+  term->typeText("y");
+  ASSERT_TRUE(term->waitForText("6 of 7 records loaded from " + snapshot, 30)) << term->screen();
+  ASSERT_TRUE(term->waitForText("channel 16 was empty before:", 5)) << term->screen();
   // An erase over the bad line.
   sim->control("lose every 12");
   term->typeChar('z', VTERM_MOD_CTRL);

@@ -135,8 +135,11 @@ TEST(RadioSnapshot, OldSnapshotsGoAndNothingElse) {
   // Every line made old, and the operator's own file listed by hand with its time.
   std::istringstream lines(testing::readFile(d / "PARAGON.SNP"));
   std::string index;
-  for (std::string name, time, rest; lines >> name >> time && std::getline(lines, rest);)
-    index += name + " " + std::to_string(written - 40 * 86400) + rest + "\n";
+  for (std::string name, time, rest; lines >> name >> time && std::getline(lines, rest);) {
+    index += name;
+    index += " " + std::to_string(written - 40 * 86400);
+    index += rest + "\n";
+  }
   index += "FIELD.PMF " + std::to_string(writtenAt(d / "FIELD.PMF")) + "\n";
   index += "../MINE.PMF " + std::to_string(written) + "\n";
   index += "garbage\n";
