@@ -60,6 +60,36 @@ TEST(RadioJobs, TheServiceRunsOneJobAtATimeAndTheSetsAreBusyMeanwhile) {
   EXPECT_FALSE(f.rig.submitJob([](RadioSession&) {}));
 }
 
+// A load's snapshot, restored with the page's consent to erase the channels empty before, puts
+// the radio back as it was; the snapshots listing says which those are.
+TEST(RadioJobs, ARestoreErasesTheChannelsEmptyBeforeWhenThePageAsked) {
+  JobFixture f;
+  f.session.store.dir = f.dir.path;
+  f.clock.now = 9 * 3600 + 15 * 60;
+  testing::writeFile(std::filesystem::path(f.dir.path) / "NEW.PMF",
+                     recordBytes(record(1, "03", "14", "0300", "USB ", "2.4", "NEW 03 ")) +
+                         recordBytes(record(2, "20", "14", "2000", "USB ", "2.4", "NEW 20 ")));
+  JobOrder load;
+  load.kind = JobKind::Load;
+  load.file = "NEW.PMF";
+  runMemoryJob(f.session, load, f.news);
+  ASSERT_TRUE(f.radio.memory(20).used);
+  const std::string snapshot = f.told.back()["snapshot"];
+  const json listed = json::parse(snapshotsListing(f.dir.path));
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0]["free"], json::array({20})) << listed.dump();
+  JobOrder restore;
+  restore.kind = JobKind::Restore;
+  restore.file = snapshot;
+  restore.eraseFree = true;
+  EXPECT_FALSE(jobRefusal(f.dir.path, restore));
+  runMemoryJob(f.session, restore, f.news);
+  const std::string words = f.told.back()["words"];
+  EXPECT_NE(words.find("channel 20 was empty before: erased again"), std::string::npos) << words;
+  EXPECT_FALSE(f.radio.memory(20).used);
+  EXPECT_EQ(f.radio.memory(3).tag, "CW 40  ");
+}
+
 TEST(RadioJobs, AVerifyTellsItsRecordsAndTheChannelsThatDifferFieldByField) {
   JobFixture f;
   f.session.store.dir = f.dir.path;
