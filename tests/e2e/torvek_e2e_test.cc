@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 #include <termios.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "e2e/sim_process.h"
@@ -441,6 +444,92 @@ TEST_F(TorvekFixture, TheSerialTraceShowsACommandAndAStatusExchangeLineForLine) 
   EXPECT_EQ(lines[2], "sent N\\r");
   EXPECT_EQ(lines[3], "sent \\\\\\r");
   EXPECT_EQ(lines[4].substr(0, dump("08").size()), dump("08"));
+}
+
+// Over a line that loses one key in 13, then in 29: the save writes only what its dumps showed
+// and names the channels it could not read, and the erase leaves only channels its words name.
+// The simulator's own memory file is the truth.
+TEST_F(TorvekFixture, ASaveAndAnEraseOverALineThatLosesKeysSayWhatTheRadioHolds) {
+  writeSettings("\"K1ABC     \",\".02\",\"8.1 \",0\r\n");
+  for (const int every : {13, 29}) {
+    const std::string radioDir = dir.path + "/radio" + std::to_string(every);
+    std::filesystem::create_directory(radioDir);
+    std::string radio;
+    for (int ch = 1; ch < 62; ch += 3)
+      radio += (ch < 10 ? "0" : "") + std::to_string(ch) + " 14.0" + std::to_string(10 + ch) +
+               ".00 USB  2.4 " + (ch == 22 ? "locked" : "free") + " \"CH " +
+               std::to_string(10 + ch) + "  \"\n";
+    std::ofstream(radioDir + "/memories.txt") << radio;
+    SimProcess lossy(radioDir, {"--memories", radioDir + "/memories.txt"});
+    start(lossy.link());
+    ASSERT_TRUE(panelShown()) << term->screen();
+    lossy.control("lose every " + std::to_string(every));
+    const std::string name = "L" + std::to_string(every);
+    term->typeChar('f', VTERM_MOD_CTRL);
+    term->typeText("s" + name + "\r");
+    // The closing words, read whole (a page of their own when they are long).
+    const auto words = [&](const std::string& end) {
+      EXPECT_TRUE(term->waitUntil(
+          [&] {
+            const std::string screen = term->screen();
+            return screen.find(end) != std::string::npos ||
+                   screen.find("Press spacebar") != std::string::npos;
+          },
+          120))
+          << term->screen();
+      std::string said = term->screen();
+      if (said.find("Press spacebar") != std::string::npos) term->typeText(" ");
+      return said;
+    };
+    const std::string saved = words("saved to " + name + ".PMF");
+    std::map<int, std::string> truth;
+    {
+      std::istringstream lines(readFile(radioDir + "/memories.txt"));
+      for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] != '#') truth[std::stoi(line.substr(0, 2))] = line;
+    }
+    const std::string file = readFile(dir.path + "/" + name + ".PMF");
+    std::set<int> inFile;
+    for (std::size_t at = 0; at + 24 <= file.size(); at += 24) {
+      const int ch = std::stoi(file.substr(at + 2, 2));
+      EXPECT_TRUE(inFile.insert(ch).second) << every << ": channel " << ch << " twice";
+      ASSERT_TRUE(truth.count(ch)) << every << ": channel " << ch << " is empty in the radio";
+      const std::string& t = truth[ch];  // "04 14.014.00 USB  2.4 free "CH 14  ""
+      EXPECT_EQ(file.substr(at + 4, 6), t.substr(3, 2) + t.substr(6, 3) + t.substr(10, 1))
+          << every << ": channel " << ch;
+      EXPECT_EQ(file.substr(at + 17, 7), t.substr(t.find('"') + 1, 7)) << every << ": " << ch;
+    }
+    for (const auto& [ch, line] : truth)
+      if (!inFile.count(ch)) {
+        const std::string two = line.substr(0, 2);
+        EXPECT_NE(saved.find("could not be read"), std::string::npos) << saved;
+        EXPECT_NE(saved.find(two), std::string::npos) << every << ": " << two << "\n" << saved;
+      }
+    term->typeKey(VTERM_KEY_ESCAPE);  // out of the file menu
+    ASSERT_TRUE(panelShown()) << term->screen();
+    term->typeChar('z', VTERM_MOD_CTRL);
+    term->typeText("yy");
+    const std::string erased = words(" erased");
+    lossy.control("normal");
+    quit();
+    lossy.stop();
+    std::istringstream left(readFile(radioDir + "/memories.txt"));
+    for (std::string line; std::getline(left, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      // (its lock aside: a lost "X" makes the erase's "D" lock a channel, with its memory)
+      const auto unlocked = [](std::string l) {
+        for (const char* lock : {" locked ", " free "})
+          if (const auto at = l.find(lock); at != std::string::npos)
+            l.replace(at, std::strlen(lock), " ");
+        return l;
+      };
+      EXPECT_EQ(unlocked(line), unlocked(truth[std::stoi(line.substr(0, 2))]))
+          << every << ": changed, not erased";
+      EXPECT_NE(erased.find(line.substr(0, 2)), std::string::npos)
+          << every << ": " << line << " left without a word\n"
+          << erased;
+    }
+  }
 }
 
 }  // namespace
