@@ -17,11 +17,11 @@ namespace {
 
 // Reads the memory's channel back and finds how the radio's memory differs from it; nothing
 // when no dump showed the channel (and, with `unproven`, when it showed no channel where
-// nothing told it from a lost key).
+// nothing told it from a lost key). `stored`: its store was just taken.
 std::optional<ChannelDiffers> compareChannel(RadioSession& s, ChannelSelector& selector,
                                              const Memory& m, TransferObserver& o,
-                                             bool* unproven = nullptr) {
-  const ChannelState state = selector.show(m.channel);
+                                             bool* unproven = nullptr, bool stored = false) {
+  const ChannelState state = stored ? selector.showStored(m.channel) : selector.show(m.channel);
   if (unproven) *unproven = state == ChannelState::Unproven;
   if (state == ChannelState::NotShown || (state == ChannelState::Unproven && unproven != nullptr))
     return std::nullopt;
@@ -143,10 +143,10 @@ void updateInto(RadioSession& s, TransferObserver& o, UpdateReport& u) {
     const bool taken = typed();
     std::optional<ChannelDiffers> after;
     if (taken) {
-      after = compareChannel(s, selector, m, o);
+      after = compareChannel(s, selector, m, o, nullptr, true);
       if (!after || !after->fields.empty()) {  // a key lost on the way: sent once more
         u.resent.push_back(m.channel);
-        if (typed()) after = compareChannel(s, selector, m, o);
+        if (typed()) after = compareChannel(s, selector, m, o, nullptr, true);
       }
     }
     if (secondTry) ++u.secondTries;

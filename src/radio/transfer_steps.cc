@@ -108,6 +108,12 @@ ChannelState ChannelSelector::show(int channel, bool inUse) {
   return ChannelState::NotShown;
 }
 
+ChannelState ChannelSelector::showStored(int channel) {
+  if (s_.status.channel != channel) return show(channel);
+  selectChannel(s_, channel, o_);
+  return s_.status.channel == channel ? ChannelState::InUse : show(channel);
+}
+
 void ChannelSelector::settle(const std::vector<int>& unproven, const std::vector<int>& asked,
                              const std::function<void(int, ChannelState)>& each) {
   if (unproven.empty()) return;

@@ -46,6 +46,10 @@ class ChannelSelector {
   // dump. Unproven only when no channel in use is known to select between. `inUse`: a channel
   // the dumps showed holding a memory, for which no channel shown is only a key lost.
   ChannelState show(int channel, bool inUse = false);
+  // Reads back a channel whose store the dumps just showed taken: the VFO holds what it holds,
+  // so a dump that shows it is its memory even where the radio showed it already (a lost ":"
+  // would leave the VFO's setting under its number, which is the same).
+  ChannelState showStored(int channel);
   // Settles channels that showed Unproven: where no channel in use is known, the channels not
   // in `asked` are looked through for one; then each is shown again and `each` told what it
   // showed. Where the radio shows no channel anywhere, each is taken as free.

@@ -1066,14 +1066,15 @@ TEST(UpdateRadioMemories, SendsOnlyWhatDiffersAndReadsItBack) {
               "2 of 4 channels differed: 1 verified; channel 61 did not take the store twice "
               "(locked in the radio, or keys lost on the line): not changed");
     // The reading (channel 07 selected between the free 08 and 61, so that the dump of no
-    // channel proves 08 free); channel 08's record typed, read back from another shown first;
+    // channel proves 08 free); channel 08's record typed and read back (the VFO holds what the
+    // store put there, so the dump that shows it is its memory);
     // channel 61 refused twice, with CLEAR after each, and read once more: it holds what it held.
     const std::string check = "=\\:03\\:07\\:08\\:07\\:61\\";
     ASSERT_EQ(f.wire.rfind(check, 0), 0u) << f.wire;
     EXPECT_EQ(f.wire.substr(check.size()),
               "W5000PXPV<08\\@" +
                   tagKeys(record(3, "08", "00", "5000", "RTTY", ".25", "NET 1  ")).substr(1) +
-                  "=\\::\\:08\\28W9990PU<61\\=28W9990PU<61\\=:61\\");
+                  "=\\:08\\28W9990PU<61\\=28W9990PU<61\\=:61\\");
   }
 }
 
