@@ -142,6 +142,17 @@ int main() {
       "selections between, %.2f s each\n",
       fortyWritten, forty.wall - fortyFloor, (forty.wall - fortyFloor) / (62 - fortyWritten));
 
+  // The erase of that radio, against the five keys a channel of the erase without a reading
+  // (310 keys, no status).
+  session.snapshotDays = kSnapshotDaysKept;
+  const Measured erase = transfer("forty.txt", "yy", [](SessionWithScreen& s, const StatusView& v) {
+    eraseAllMemories(s, v, true);
+  });
+  std::printf(
+      "erase of a radio with 40 of 62 in use, with its snapshot: %.2f s wall, %.4f of the "
+      "five keys a channel sent blind (%.2f s)\n",
+      erase.wall, erase.wall / (310 * kFastDelay), 310 * kFastDelay);
+
   // Over a line that loses one key in 13: every channel is saved, and how long it takes.
   const std::string control = dir + "/control";
   {

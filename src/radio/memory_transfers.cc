@@ -140,6 +140,7 @@ SaveReport saveMemories(RadioSession& s, TransferObserver& o, const SaveOptions&
   SaveReport report;
   try {
     report.lastChannel = readChannels(s, o, options, report);
+    std::sort(report.notRead.begin(), report.notRead.end());
     report.keptBackup = newFileKeepsBackup(s.store);
     if (report.complete()) finishNewFile(s.store);
   } catch (const Fault& e) {

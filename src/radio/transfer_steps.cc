@@ -242,10 +242,6 @@ Store typeMemory(RadioSession& s, ChannelSelector& selector, const Memory& m, Tr
   return Store::NotTaken;
 }
 
-}  // namespace paragon
-
-namespace paragon {
-
 void ChannelsBefore::note(int channel, std::optional<Memory> m) {
   known_.at(static_cast<std::size_t>(channel)) = true;
   held_.at(static_cast<std::size_t>(channel)) = std::move(m);
