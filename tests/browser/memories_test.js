@@ -7,7 +7,7 @@
 const { spawn } = require("child_process");
 const fs = require("fs");
 const path = require("path");
-const { bin, children, output, station, login, panel, pmf, until, test, run } = require("./harness");
+const { bin, children, output, station, login, panel, pmf, sleep, until, test, run } = require("./harness");
 
 const mine = [
   ["15", "14", "0740", "USB ", "2.4", "FT8 20 "],
@@ -291,6 +291,58 @@ test("verify marks the two channels changed in the radio, update sends only thos
   await transfer(page, "#verify");
   if ((await differing(page)) !== "03,15") throw new Error("after the restore: " + (await differing(page)));
 }, { radio: radioChanged });
+
+// The simulator's memories by channel, without the lock: "14.011.00 USB  2.4 \"CH 11  \"".
+function radioHolds(s) {
+  const holds = {};
+  for (const line of fs.readFileSync(path.join(s.dir, "radio-memories.txt"), "utf8").split("\n")) {
+    if (!/^\d\d /.test(line)) continue;
+    holds[line.slice(0, 2)] = line.slice(3).replace(/ (free|locked) +/, " ");
+  }
+  return holds;
+}
+
+// Twenty channels in use, 22 locked: the radio the lossy line is tried on.
+const twentyChannels = Array.from({ length: 20 }, (_, i) => {
+  const ch = String(1 + i * 3).padStart(2, "0");
+  return ch + " 14.0" + String(11 + i * 3).padStart(2, "0") + ".00 USB  2.4 " +
+    (ch === "22" ? "locked" : "free  ") + ' "CH ' + ch + '  "';
+});
+
+test("over a line that loses one key in 13, the radio read into a file holds what the radio holds and the rest is named; an erase names every channel it left", async (browser, s) => {
+  const page = await openMine(browser, s);
+  await takeControl(page);
+  const before = radioHolds(s);
+  s.control("lose every 13");
+  page.once("dialog", (d) => d.accept("LOSSY"));
+  await page.click("#read-radio");
+  await page.waitForFunction(() => document.querySelector("#job-progress").textContent === "" &&
+    document.querySelector("#job-report").textContent !== "", null, { timeout: 120000 });
+  const read = await page.textContent("#job-report");
+  const file = fs.readFileSync(path.join(s.dir, "LOSSY.PMF"));
+  const inFile = new Set();
+  for (let at = 0; at + 24 <= file.length; at += 24) {
+    const r = file.toString("latin1", at + 2, at + 24);
+    const ch = r.slice(0, 2);
+    if (inFile.has(ch)) throw new Error("channel " + ch + " twice: " + read);
+    inFile.add(ch);
+    const t = before[ch];
+    if (!t) throw new Error("channel " + ch + " is empty in the radio");
+    if (r.slice(2, 8) !== t.slice(0, 2) + t.slice(3, 6) + t.slice(7, 8) || r.slice(15) !== t.slice(t.indexOf('"') + 1, t.indexOf('"') + 8))
+      throw new Error("channel " + ch + " saved as " + r + ", the radio holds " + t);
+  }
+  for (const ch of Object.keys(before))
+    if (!inFile.has(ch) && !(read.includes("could not be read") && read.includes(ch)))
+      throw new Error("channel " + ch + " left out without a word: " + read);
+  s.control("lose every 29");
+  const erased = await transfer(page, "#erase", 120);
+  s.control("normal");
+  await sleep(300);  // the simulator writes its memories when they change
+  for (const [ch, holds] of Object.entries(radioHolds(s))) {
+    if (holds !== before[ch]) throw new Error("channel " + ch + " changed, not erased: " + holds);
+    if (!erased.includes(ch)) throw new Error("channel " + ch + " left without a word: " + erased);
+  }
+}, { radio: twentyChannels });
 
 test("a load stopped after the second record says so, and sends nothing more", async (browser, s) => {
   const page = await openMine(browser, s);
