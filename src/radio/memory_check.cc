@@ -19,8 +19,8 @@ namespace {
 // when no dump showed the channel (and, with `unproven`, when it showed no channel where
 // nothing told it from a lost key). `stored`: its store was just taken.
 std::optional<ChannelDiffers> compareChannel(RadioSession& s, ChannelSelector& selector,
-                                             const Memory& m, TransferObserver& o,
-                                             bool* unproven = nullptr, bool stored = false) {
+                                             const Memory& m, bool* unproven = nullptr,
+                                             bool stored = false) {
   const ChannelState state = stored ? selector.showStored(m.channel) : selector.show(m.channel);
   if (unproven) *unproven = state == ChannelState::Unproven;
   if (state == ChannelState::NotShown || (state == ChannelState::Unproven && unproven != nullptr))
@@ -63,7 +63,7 @@ VerifyReport checkRecords(RadioSession& s, ChannelSelector& selector, TransferOb
     }
     asked.push_back(d.memory.channel);
     bool notYet = false;
-    found.emplace_back(d.memory, compareChannel(s, selector, d.memory, o, &notYet));
+    found.emplace_back(d.memory, compareChannel(s, selector, d.memory, &notYet));
     if (notYet)
       unproven.push_back(d.memory.channel);
     else if (!found.back().second)
@@ -143,10 +143,10 @@ void updateInto(RadioSession& s, TransferObserver& o, UpdateReport& u) {
     const bool taken = typed();
     std::optional<ChannelDiffers> after;
     if (taken) {
-      after = compareChannel(s, selector, m, o, nullptr, true);
+      after = compareChannel(s, selector, m, nullptr, true);
       if (!after || !after->fields.empty()) {  // a key lost on the way: sent once more
         u.resent.push_back(m.channel);
-        if (typed()) after = compareChannel(s, selector, m, o, nullptr, true);
+        if (typed()) after = compareChannel(s, selector, m, nullptr, true);
       }
     }
     if (secondTry) ++u.secondTries;

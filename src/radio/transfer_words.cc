@@ -50,11 +50,6 @@ std::string namedChannels(const std::vector<int>& channels, bool brief) {
   return (channels.size() == 1 ? "channel " : "channels ") + channelRuns(channels);
 }
 
-// "1 channel", "9 channels".
-std::string channelCount(std::size_t n) {
-  return std::to_string(n) + (n == 1 ? " channel" : " channels");
-}
-
 // The words a transfer's report gives of its channels left as they were or changed, in full or
 // in brief (counted, for the list of a verify): no dump showed them before, they took no store,
 // or they hold neither memory.

@@ -468,13 +468,14 @@ TEST_F(FaultFixture, AKillAtAnyMomentOfALoadOrAnEraseLosesNoMemory) {
                          beforeKill.find("loaded from") != std::string::npos ||
                          beforeKill.find("record 8 of 8") != std::string::npos ||
                          beforeKill.find("channel 57 ") != std::string::npos;
-      if (!ended)
+      if (!ended) {
         EXPECT_NE(screen.find(erase ? "TORVEK: stopped during the erase: "
                                     : "TORVEK: stopped during the load: "),
                   std::string::npos)
             << what << "\n"
             << screen << "\nbefore the signal:\n"
             << beforeKill;
+      }
     }
     sim->stop();
     const std::map<int, std::string> after = radioMemories(dir.path + "/radio.txt");

@@ -108,11 +108,12 @@ struct LossyRadio : testing::RadioSessionFixture {
     for (int ch = 0; ch <= kLastChannel; ++ch) {
       if (same(now(ch), was(ch))) continue;
       ASSERT_TRUE(listed) << what << ": channel " << ch << " changed, and no snapshot is listed";
-      if (was(ch))
+      if (was(ch)) {
         EXPECT_TRUE(same(kept[static_cast<std::size_t>(ch)], was(ch)))
             << what << ": channel " << ch << " is not in the snapshot as it was";
-      else
+      } else {
         EXPECT_TRUE(contains(listed->free, ch)) << what << ": channel " << ch << " not listed free";
+      }
     }
   }
   std::array<std::optional<Memory>, kLastChannel + 1> before{};
@@ -175,10 +176,12 @@ TEST(LostKeys, ASaveWritesOnlyWhatItsDumpsShowedAndNamesTheRest) {
     }
     EXPECT_TRUE(std::is_sorted(inFile.begin(), inFile.end())) << what;
     for (int ch = 0; ch <= kLastChannel; ++ch)
-      if (f.was(ch) && !contains(inFile, ch))
+      if (f.was(ch) && !contains(inFile, ch)) {
         EXPECT_TRUE(contains(r.notRead, ch)) << what << ": channel " << ch << " left out silently";
-    if (!r.notRead.empty())
+      }
+    if (!r.notRead.empty()) {
       EXPECT_NE(saveWords(r, "SAVED.PMF").find("kalibro --radio"), std::string::npos);
+    }
     for (int ch = 0; ch <= kLastChannel; ++ch)
       EXPECT_TRUE(same(f.now(ch), f.was(ch))) << what << ": the save changed channel " << ch;
     f.expectPanelAsItWas(what);
@@ -215,13 +218,16 @@ TEST(LostKeys, ALoadLeavesEveryChannelAsItsWordsSay) {
     for (int ch = 0; ch <= kLastChannel; ++ch) {
       const bool inFile = std::any_of(records.begin(), records.end(),
                                       [&](const Memory& m) { return m.channel == ch; });
-      if (!inFile && !contains(r.repairs.reached, ch))
+      if (!inFile && !contains(r.repairs.reached, ch)) {
         EXPECT_TRUE(same(f.now(ch), f.was(ch))) << what << ": channel " << ch << " not in the file";
+      }
     }
     f.expectSnapshotHoldsWhatChanged(r.snapshot, what);
     f.expectPanelAsItWas(what);
     const std::string said = loadWords(r, "F.PMF", 0.1);
-    if (!r.snapshot.empty()) EXPECT_NE(said.find(r.snapshot), std::string::npos) << said;
+    if (!r.snapshot.empty()) {
+      EXPECT_NE(said.find(r.snapshot), std::string::npos) << said;
+    }
   }
 }
 
@@ -241,17 +247,21 @@ TEST(LostKeys, AnUpdateSendsOnlyWhatDiffersAndLeavesWhatItCalls) {
     for (const Memory& m : records) {
       const int ch = m.channel;
       const bool matched = same(f.was(ch), m);
-      if (!contains(u.check.notRead, ch))
+      if (!contains(u.check.notRead, ch)) {
         EXPECT_EQ(contains(differed, ch), !matched) << what << ": channel " << ch;
-      if (matched || contains(u.check.notRead, ch) || contains(u.notTaken, ch))
+      }
+      if (matched || contains(u.check.notRead, ch) || contains(u.notTaken, ch)) {
         EXPECT_TRUE(same(f.now(ch), f.was(ch))) << what << ": channel " << ch << " changed";
-      else if (!contains(changed, ch) && !contains(still, ch))
+      } else if (!contains(changed, ch) && !contains(still, ch)) {
         EXPECT_TRUE(same(f.now(ch), m)) << what << ": channel " << ch << " called verified";
+      }
     }
     f.expectSnapshotHoldsWhatChanged(u.snapshot, what);
     f.expectPanelAsItWas(what);
     const std::string said = updateWords(u, "F.PMF");
-    if (!u.snapshot.empty()) EXPECT_NE(said.find(u.snapshot), std::string::npos) << said;
+    if (!u.snapshot.empty()) {
+      EXPECT_NE(said.find(u.snapshot), std::string::npos) << said;
+    }
   }
 }
 
@@ -264,17 +274,20 @@ TEST(LostKeys, AnEraseErasesWhatItCallsErasedAndNothingElseChanges) {
     for (int ch = 0; ch <= kLastChannel; ++ch) {
       const bool left =
           contains(r.stillHeld, ch) || contains(r.notRead, ch) || contains(r.notShown, ch);
-      if (left)
+      if (left) {
         EXPECT_TRUE(same(f.now(ch), f.was(ch))) << what << ": channel " << ch << " changed";
-      else
+      } else {
         EXPECT_FALSE(f.now(ch)) << what << ": channel " << ch << " left in use without a word";
+      }
     }
     for (int ch : {5, 12, 33})
       EXPECT_TRUE(contains(r.stillHeld, ch) || contains(r.notRead, ch) || contains(r.notShown, ch))
           << what << ": channel " << ch;
     f.expectSnapshotHoldsWhatChanged(r.snapshot, what);
     f.expectPanelAsItWas(what);
-    if (!r.snapshot.empty()) EXPECT_NE(eraseWords(r).find(r.snapshot), std::string::npos);
+    if (!r.snapshot.empty()) {
+      EXPECT_NE(eraseWords(r).find(r.snapshot), std::string::npos);
+    }
   }
 }
 

@@ -255,8 +255,9 @@ TEST(MemoryEngines, AnEraseThatLosesAKeyStoresAndUnlocksNothing) {
     EXPECT_EQ(r.stillHeld, c.stillHeld) << c.lost;
     EXPECT_TRUE(f.radio.memory(4).locked) << c.lost;
     for (int ch : c.stillHeld) EXPECT_TRUE(f.radio.memory(ch).used) << c.lost << ch;
-    if (f.radio.memory(3).used)
+    if (f.radio.memory(3).used) {
       EXPECT_EQ(f.radio.memory(3).setting.frequency, m3.setting.frequency);
+    }
     EXPECT_FALSE(f.radio.memory(0).locked || f.radio.memory(12).used) << c.lost;
     const sim::VfoSetting after = f.radio.vfo(f.radio.activeVfo());
     EXPECT_EQ(after.frequency, vfo.frequency) << c.lost;
