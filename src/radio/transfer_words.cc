@@ -12,9 +12,7 @@
 namespace paragon {
 namespace {
 
-// What the closing words keep room for: the offer of a verify after a load, the refused
-// records of a check, and the check's differences after its count.
-constexpr std::size_t kVerifyOfferRoom = 60;
+// What the closing words keep room for: the check's differences after its count.
 constexpr std::size_t kDifferencesRoom = 40;
 constexpr std::size_t kNamedResent = 8;
 

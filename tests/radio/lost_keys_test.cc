@@ -74,8 +74,7 @@ struct LossyRadio : testing::RadioSessionFixture {
       ++used;
     }
     for (int ch = 0; ch <= kLastChannel; ++ch) before[static_cast<std::size_t>(ch)] = now(ch);
-    vfoB = radio.vfo(1 - radio.activeVfo());
-    line.losesKey = [this, every, n = seed](const std::string&) mutable {
+    line.losesKey = [every, n = seed](const std::string&) mutable {
       return ++n % every == 0;
     };
   }
@@ -117,7 +116,6 @@ struct LossyRadio : testing::RadioSessionFixture {
     }
   }
   std::array<std::optional<Memory>, kLastChannel + 1> before{};
-  sim::VfoSetting vfoB;
   TransferObserver observer;
 };
 
