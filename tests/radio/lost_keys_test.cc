@@ -74,9 +74,7 @@ struct LossyRadio : testing::RadioSessionFixture {
       ++used;
     }
     for (int ch = 0; ch <= kLastChannel; ++ch) before[static_cast<std::size_t>(ch)] = now(ch);
-    line.losesKey = [every, n = seed](const std::string&) mutable {
-      return ++n % every == 0;
-    };
+    line.losesKey = [every, n = seed](const std::string&) mutable { return ++n % every == 0; };
   }
   std::optional<Memory> now(int ch) const { return held(radio.memory(ch), ch); }
   std::optional<Memory> was(int ch) const { return before[static_cast<std::size_t>(ch)]; }
