@@ -40,11 +40,8 @@ std::string channelRuns(const std::vector<int>& channels) {
   return channelList(items);
 }
 
-// "channel 04", "channels 04 and 09"; in brief, past two, a count the verify's list names:
-// "9 channels (see the list: V)".
-std::string namedChannels(const std::vector<int>& channels, bool brief) {
-  if (brief && channels.size() > 2)
-    return std::to_string(channels.size()) + " channels (see the list: V)";
+// "channel 04", "channels 04 and 09", "channels 00 to 17".
+std::string namedChannels(const std::vector<int>& channels) {
   return (channels.size() == 1 ? "channel " : "channels ") + channelRuns(channels);
 }
 
@@ -78,17 +75,17 @@ std::string leftAsWords(const std::vector<int>& notRead, const std::string& read
     return std::string(channels.size() == 1 ? one : several);
   };
   if (!notRead.empty())
-    said += "; " + namedChannels(notRead, false) + verb(notRead, " was", " were") +
+    said += "; " + namedChannels(notRead) + verb(notRead, " was", " were") +
             " not shown by any dump " + readFor + " (keys lost on the line): " + done;
   if (!notTaken.empty())
     said +=
-        "; " + namedChannels(notTaken, false) +
+        "; " + namedChannels(notTaken) +
         " did not take the store twice (locked in the radio, or keys lost on the line): " + done;
   if (!putBack.empty())
-    said += "; " + namedChannels(putBack, false) + verb(putBack, " holds its", " hold their") +
+    said += "; " + namedChannels(putBack) + verb(putBack, " holds its", " hold their") +
             " old memory again (stored back after keys were lost)";
   if (changed.size() > 2) {
-    said += "; " + namedChannels(changedChannels, false) +
+    said += "; " + namedChannels(changedChannels) +
             " took neither the store nor their old memory back (keys lost on the line)";
   } else {
     for (const ChannelHolds& c : changed)
@@ -114,7 +111,7 @@ std::string repairsWords(const PanelRepairs& r, bool brief = false) {
     std::sort(reached.begin(), reached.end());
     reached.erase(std::unique(reached.begin(), reached.end()), reached.end());
     said += brief ? "; a lost \"@\" sent tag keys to " + channelRuns(reached) + " (check it)"
-                  : "; a tag's keys whose \"@\" was lost reached " + namedChannels(reached, false) +
+                  : "; a tag's keys whose \"@\" was lost reached " + namedChannels(reached) +
                         ": V verifies the file, check " +
                         (reached.size() == 1 ? "that one" : "those");
   }
@@ -245,7 +242,7 @@ std::string loadWords(const LoadReport& r, const std::string& name, double fastD
     said += leftAsWords(r.notRead, "for the snapshot", r.notTaken, r.putBack, r.changed,
                         "not loaded", brief, r.tagsNotTaken);
     if (!r.tagsNotTaken.empty() && !brief)
-      said += "; " + namedChannels(r.tagsNotTaken, false) +
+      said += "; " + namedChannels(r.tagsNotTaken) +
               " did not show the tag typed twice (keys lost on the line)";
     said += repairsWords(r.repairs, brief);
     said += snapshotText(r.snapshot, "load");
@@ -276,17 +273,17 @@ namespace {
 std::string erasedLeftWords(const EraseReport& r) {
   std::string left;
   if (!r.notRead.empty())
-    left += "; " + namedChannels(r.notRead, false) + (r.notRead.size() == 1 ? " was" : " were") +
+    left += "; " + namedChannels(r.notRead) + (r.notRead.size() == 1 ? " was" : " were") +
             " not shown by any dump (keys lost on the line): not erased";
   if (!r.stillHeld.empty())
-    left += "; " + namedChannels(r.stillHeld, false) +
+    left += "; " + namedChannels(r.stillHeld) +
             (r.stillHeld.size() == 1
                  ? " still holds its memory (locked in the radio, or keys lost on the line: a "
                    "lost X locks it)"
                  : " still hold their memories (locked in the radio, or keys lost on the line: a "
                    "lost X locks them)");
   if (!r.notShown.empty())
-    left += "; " + namedChannels(r.notShown, false) +
+    left += "; " + namedChannels(r.notShown) +
             " held a memory that no dump showed again for its erase (keys lost on the line): not "
             "erased";
   return left;
@@ -319,7 +316,7 @@ std::string stoppedDuringWords(const std::string& what, const std::vector<int>& 
   if (channels.empty())
     said += erase ? "no channel was erased" : "no channel was typed into";
   else
-    said += namedChannels(channels, false) + (channels.size() == 1 ? " was " : " were ") +
+    said += namedChannels(channels) + (channels.size() == 1 ? " was " : " were ") +
             (erase ? "erased" : "typed into");
   if (!snapshot.empty())
     said += erase ? "; their memories are in " + snapshot
@@ -341,7 +338,7 @@ std::string freeAgainQuestion(const std::vector<int>& channels) {
 std::string freeAgainWords(const EraseReport& r, const std::vector<int>& channels) {
   const std::string left = erasedLeftWords(r);
   std::string said =
-      namedChannels(channels, false) + (channels.size() == 1 ? " was" : " were") + " empty before";
+      namedChannels(channels) + (channels.size() == 1 ? " was" : " were") + " empty before";
   if (r.stopped()) return said + ": stopped before channel " + twoDigits(r.erased) + left;
   return said + (left.empty() ? ": erased again" : ": the others erased again") + left;
 }
@@ -365,7 +362,7 @@ std::string verifyWords(const VerifyReport& c, const std::string& name) {
                        kNoticeLength - std::min(kNoticeLength - kDifferencesRoom, said.size()));
   }
   if (!c.notRead.empty())
-    said += "; " + namedChannels(c.notRead, false) + (c.notRead.size() == 1 ? " was" : " were") +
+    said += "; " + namedChannels(c.notRead) + (c.notRead.size() == 1 ? " was" : " were") +
             " not shown by any dump (keys lost on the line): not checked";
   if (!c.refused.empty())
     said += "; not checked: " + refusedFitting(said + "; not checked: ", c.refused);
