@@ -4,7 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "platform/program_end.h"
 #include "radio/radio_entries.h"
 #include "radio/radio_memory.h"
 #include "radio/radio_snapshot.h"
@@ -173,12 +172,7 @@ void updateInto(RadioSession& s, TransferObserver& o, UpdateReport& u) {
 
 UpdateReport updateMemories(RadioSession& s, TransferObserver& o) {
   UpdateReport u;
-  try {
-    updateInto(s, o, u);
-  } catch (ProgramEnd& e) {
-    if (e.reason.empty()) e.reason = stoppedDuringWords("update", u.typed, u.snapshot);
-    throw;
-  }
+  sayingWhatChanged("update", u.typed, u.snapshot, [&] { updateInto(s, o, u); });
   return u;
 }
 

@@ -240,12 +240,7 @@ void loadInto(RadioSession& s, TransferObserver& o, LoadReport& report) {
 
 LoadReport loadMemories(RadioSession& s, TransferObserver& o) {
   LoadReport report;
-  try {
-    loadInto(s, o, report);
-  } catch (ProgramEnd& e) {
-    if (e.reason.empty()) e.reason = stoppedDuringWords("load", report.typed, report.snapshot);
-    throw;
-  }
+  sayingWhatChanged("load", report.typed, report.snapshot, [&] { loadInto(s, o, report); });
   return report;
 }
 
@@ -301,19 +296,17 @@ void eraseShown(RadioSession& s, TransferObserver& o, ChannelSelector& selector,
 
 namespace {
 
+// Erases those of `channels` in use: each is read first, and those in use kept in the snapshot,
+// written whole and listed before the first key that erases.
 void eraseInto(RadioSession& s, TransferObserver& o, const EraseOptions& options,
-               EraseReport& report) {
+               const std::vector<int>& channels, EraseReport& report) {
   sendClear(s.link);
   const StatusHeld held(s);
   ChannelSelector selector(s, o);
-  // Every channel is read first, and those in use kept in the snapshot, written whole and
-  // listed before the first key that erases.
-  std::vector<int> all(kLastChannel + 1);
-  for (int n = 0; n <= kLastChannel; ++n) all[static_cast<std::size_t>(n)] = n;
   ChannelsRead read;
-  if (!readChannelsBefore(s, o, selector, all,
-                          eraseSecondsLeft(kLastChannel + 1, 0, 0, s.settings.fastDelay), false,
-                          read)) {
+  const auto count = static_cast<int>(channels.size());
+  if (!readChannelsBefore(s, o, selector, channels,
+                          eraseSecondsLeft(count, 0, 0, s.settings.fastDelay), false, read)) {
     report.stoppedInRead = true;
     o.lastStepDone();
     return;
@@ -321,7 +314,7 @@ void eraseInto(RadioSession& s, TransferObserver& o, const EraseOptions& options
   report.notRead = read.notRead;
   report.snapshot = read.snapshot;
   std::vector<int> inUse;
-  for (int n : all)
+  for (int n : channels)
     if (read.before.known(n) && read.before.held(n)) inUse.push_back(n);
   report.inUse = static_cast<int>(inUse.size());
   eraseShown(s, o, selector, inUse, report);
@@ -329,35 +322,24 @@ void eraseInto(RadioSession& s, TransferObserver& o, const EraseOptions& options
   if (options.statusAfter) readStatus(s, o);
 }
 
-}  // namespace
-
-EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptions& options) {
+EraseReport erase(RadioSession& s, TransferObserver& o, const EraseOptions& options,
+                  const std::vector<int>& channels) {
   EraseReport report;
-  try {
-    eraseInto(s, o, options, report);
-  } catch (ProgramEnd& e) {
-    if (e.reason.empty())
-      e.reason = stoppedDuringWords("erase", report.erasedChannels, report.snapshot);
-    throw;
-  }
+  sayingWhatChanged("erase", report.erasedChannels, report.snapshot,
+                    [&] { eraseInto(s, o, options, channels, report); });
   return report;
 }
 
+}  // namespace
+
+EraseReport eraseMemories(RadioSession& s, TransferObserver& o, const EraseOptions& options) {
+  std::vector<int> all(kLastChannel + 1);
+  for (int n = 0; n <= kLastChannel; ++n) all[static_cast<std::size_t>(n)] = n;
+  return erase(s, o, options, all);
+}
+
 EraseReport eraseChannels(RadioSession& s, TransferObserver& o, const std::vector<int>& channels) {
-  sendClear(s.link);
-  const StatusHeld held(s);
-  EraseReport report;
-  ChannelSelector selector(s, o);
-  std::vector<int> inUse;
-  for (int n : channels) {
-    const ChannelState state = selector.show(n);
-    if (state == ChannelState::InUse) inUse.push_back(n);
-    if (state == ChannelState::NotShown) report.notRead.push_back(n);
-  }
-  report.inUse = static_cast<int>(inUse.size());
-  eraseShown(s, o, selector, inUse, report);
-  o.lastStepDone();
-  return report;
+  return erase(s, o, {}, channels);
 }
 
 }  // namespace paragon

@@ -339,8 +339,10 @@ std::string freeAgainWords(const EraseReport& r, const std::vector<int>& channel
   const std::string left = erasedLeftWords(r);
   std::string said =
       namedChannels(channels) + (channels.size() == 1 ? " was" : " were") + " empty before";
-  if (r.stopped()) return said + ": stopped before channel " + twoDigits(r.erased) + left;
-  return said + (left.empty() ? ": erased again" : ": the others erased again") + left;
+  if (r.stoppedInRead) return said + ": stopped while they were read, nothing erased";
+  const std::string kept = snapshotText(r.snapshot, "erase");
+  if (r.stopped()) return said + ": stopped before channel " + twoDigits(r.erased) + left + kept;
+  return said + (left.empty() ? ": erased again" : ": the others erased again") + left + kept;
 }
 
 std::vector<std::string> differenceLines(const VerifyReport& r) {

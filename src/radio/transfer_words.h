@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/program_end.h"
 #include "radio/memory_check.h"
 #include "radio/memory_transfers.h"
 
@@ -41,6 +42,18 @@ std::string updateWords(const UpdateReport& u, const std::string& name);
 // are in B041348A.PMF".
 std::string stoppedDuringWords(const std::string& what, const std::vector<int>& changed,
                                const std::string& snapshot);
+// Runs a transfer (`body`) that fills `changed` and `snapshot` as it goes; a stop signal that
+// ends the program meanwhile carries those words for stderr.
+template <typename Body>
+void sayingWhatChanged(const std::string& what, const std::vector<int>& changed,
+                       const std::string& snapshot, Body body) {
+  try {
+    body();
+  } catch (ProgramEnd& e) {
+    if (e.reason.empty()) e.reason = stoppedDuringWords(what, changed, snapshot);
+    throw;
+  }
+}
 
 // Each differing channel of a check as one line: "channel 05: frequency 07.0400 in the file,
 // 07.0410 in the radio".

@@ -229,6 +229,9 @@ TEST_F(VeltranFixture, LostKeysAreNotLocksAndASnapshotPutsTheRadioBack) {
   term->typeText("y");
   ASSERT_TRUE(term->waitForText("6 of 7 records loaded from " + snapshot, 30)) << term->screen();
   ASSERT_TRUE(term->waitForText("channel 16 was empty before:", 5)) << term->screen();
+  // Words past the notice's rows are a page read to its end.
+  if (term->screen().find("Press spacebar") != std::string::npos) term->typeText(" ");
+  ASSERT_TRUE(promptShows(menu, 5)) << term->screen();
   // An erase over the bad line.
   sim->control("lose every 12");
   term->typeChar('z', VTERM_MOD_CTRL);

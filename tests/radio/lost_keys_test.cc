@@ -113,6 +113,23 @@ struct LossyRadio : testing::RadioSessionFixture {
       }
     }
   }
+  // The open file's memories, in file order.
+  std::vector<Memory> records() {
+    std::vector<Memory> memories;
+    for (int n = 1; n <= session.store.file.recordCount; ++n)
+      memories.push_back(fromRecord(readRecord(session.store, n)).memory);
+    return memories;
+  }
+  // What every transfer that changes channels must leave: the snapshot, the panel, and the
+  // snapshot's name in its words.
+  void expectLeftAsSaid(const std::string& snapshot, const std::string& words,
+                        const std::string& what) {
+    expectSnapshotHoldsWhatChanged(snapshot, what);
+    expectPanelAsItWas(what);
+    if (!snapshot.empty()) {
+      EXPECT_NE(words.find(snapshot), std::string::npos) << words;
+    }
+  }
   std::array<std::optional<Memory>, kLastChannel + 1> before{};
   TransferObserver observer;
 };
@@ -189,9 +206,7 @@ TEST(LostKeys, ALoadLeavesEveryChannelAsItsWordsSay) {
     LossyRadio f(l.every, l.seed);
     const std::string what = nameOf(l);
     f.openWith(fileFor(f, false));
-    std::vector<Memory> records;
-    for (int n = 1; n <= f.session.store.file.recordCount; ++n)
-      records.push_back(fromRecord(readRecord(f.session.store, n)).memory);
+    const std::vector<Memory> records = f.records();
     const LoadReport r = loadMemories(f.session, f.observer);
     std::vector<int> changed;
     for (const ChannelHolds& c : r.changed) changed.push_back(c.channel);
@@ -218,12 +233,7 @@ TEST(LostKeys, ALoadLeavesEveryChannelAsItsWordsSay) {
         EXPECT_TRUE(same(f.now(ch), f.was(ch))) << what << ": channel " << ch << " not in the file";
       }
     }
-    f.expectSnapshotHoldsWhatChanged(r.snapshot, what);
-    f.expectPanelAsItWas(what);
-    const std::string said = loadWords(r, "F.PMF", 0.1);
-    if (!r.snapshot.empty()) {
-      EXPECT_NE(said.find(r.snapshot), std::string::npos) << said;
-    }
+    f.expectLeftAsSaid(r.snapshot, loadWords(r, "F.PMF", 0.1), what);
   }
 }
 
@@ -232,9 +242,7 @@ TEST(LostKeys, AnUpdateSendsOnlyWhatDiffersAndLeavesWhatItCalls) {
     LossyRadio f(l.every, l.seed);
     const std::string what = nameOf(l);
     f.openWith(fileFor(f, true));
-    std::vector<Memory> records;
-    for (int n = 1; n <= f.session.store.file.recordCount; ++n)
-      records.push_back(fromRecord(readRecord(f.session.store, n)).memory);
+    const std::vector<Memory> records = f.records();
     const UpdateReport u = updateMemories(f.session, f.observer);
     std::vector<int> differed, changed, still;
     for (const ChannelDiffers& d : u.check.differing) differed.push_back(d.file.channel);
@@ -252,12 +260,7 @@ TEST(LostKeys, AnUpdateSendsOnlyWhatDiffersAndLeavesWhatItCalls) {
         EXPECT_TRUE(same(f.now(ch), m)) << what << ": channel " << ch << " called verified";
       }
     }
-    f.expectSnapshotHoldsWhatChanged(u.snapshot, what);
-    f.expectPanelAsItWas(what);
-    const std::string said = updateWords(u, "F.PMF");
-    if (!u.snapshot.empty()) {
-      EXPECT_NE(said.find(u.snapshot), std::string::npos) << said;
-    }
+    f.expectLeftAsSaid(u.snapshot, updateWords(u, "F.PMF"), what);
   }
 }
 
@@ -279,11 +282,7 @@ TEST(LostKeys, AnEraseErasesWhatItCallsErasedAndNothingElseChanges) {
     for (int ch : {5, 12, 33})
       EXPECT_TRUE(contains(r.stillHeld, ch) || contains(r.notRead, ch) || contains(r.notShown, ch))
           << what << ": channel " << ch;
-    f.expectSnapshotHoldsWhatChanged(r.snapshot, what);
-    f.expectPanelAsItWas(what);
-    if (!r.snapshot.empty()) {
-      EXPECT_NE(eraseWords(r).find(r.snapshot), std::string::npos);
-    }
+    f.expectLeftAsSaid(r.snapshot, eraseWords(r), what);
   }
 }
 
@@ -295,8 +294,7 @@ TEST(LostKeys, AVerifyNamesWhatDiffersAndWhatItCouldNotRead) {
     const VerifyReport v = verifyMemories(f.session, f.observer);
     std::vector<int> differed;
     for (const ChannelDiffers& d : v.differing) differed.push_back(d.file.channel);
-    for (int n = 1; n <= f.session.store.file.recordCount; ++n) {
-      const Memory m = fromRecord(readRecord(f.session.store, n)).memory;
+    for (const Memory& m : f.records()) {
       if (contains(v.notRead, m.channel)) continue;
       EXPECT_EQ(contains(differed, m.channel), !same(f.was(m.channel), m))
           << what << ": channel " << m.channel;

@@ -74,7 +74,11 @@ TEST(RadioSnapshot, ALoadKeepsTheChannelsItChangesAndTheirLoadPutsThemBack) {
   EXPECT_EQ(again.inUse, 1);
   EXPECT_TRUE(again.stillHeld.empty() && again.notRead.empty());
   EXPECT_FALSE(f.radio.memory(40).used);
-  EXPECT_EQ(freeAgainWords(again, {40, 41}), "channels 40 and 41 were empty before: erased again");
+  // What it erases (the memory the first load put there) is kept in a snapshot of its own.
+  EXPECT_EQ(again.snapshot, "B210915C.PMF");
+  EXPECT_EQ(freeAgainWords(again, {40, 41}),
+            "channels 40 and 41 were empty before: erased again; the radio's channels before the "
+            "erase are in B210915C.PMF");
   EXPECT_EQ(freeAgainQuestion({12, 40}), "channels 12, 40 were empty before: erase them Y/N?");
 }
 
