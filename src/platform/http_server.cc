@@ -117,6 +117,9 @@ class HttpServer::Loop : public std::enable_shared_from_this<Loop> {
     io_.stop();
     if (thread_.joinable()) thread_.join();
     connections_.clear();
+    for (const auto& weak : pages_)
+      if (const auto page = weak.lock()) page->drop();
+    pages_.clear();
   }
 
   // Runs `f` on the server's thread, unless the server has stopped.
@@ -138,6 +141,13 @@ class HttpServer::Loop : public std::enable_shared_from_this<Loop> {
     virtual void close() = 0;
   };
 
+  // An open WebSocket, as the loop knows it: dropped when the loop stops.
+  class Page {
+   public:
+    virtual ~Page() = default;
+    virtual void drop() = 0;
+  };
+
   template <class Stream>
   class Connection;
   template <class Stream>
@@ -146,6 +156,10 @@ class HttpServer::Loop : public std::enable_shared_from_this<Loop> {
   void remove(const Place* p) {
     connections_.remove_if([p](const std::shared_ptr<Place>& c) { return c.get() == p; });
     count_ = connections_.size();
+  }
+  void keep(const std::shared_ptr<Page>& page) {
+    std::erase_if(pages_, [](const std::weak_ptr<Page>& p) { return p.expired(); });
+    pages_.push_back(page);
   }
   // The count of open WebSockets, which a socket keeps even past the loop's end.
   std::shared_ptr<std::atomic<std::size_t>> socketCounter() const { return sockets_; }
@@ -159,7 +173,10 @@ class HttpServer::Loop : public std::enable_shared_from_this<Loop> {
     if (log_) log_(line);
   }
 
+ public:
   asio::io_context io_{1};
+
+ private:
   tcp::acceptor acceptor_{io_};
   asio::steady_timer retry_{io_};
   std::optional<ssl::context> tls_;
@@ -173,6 +190,7 @@ class HttpServer::Loop : public std::enable_shared_from_this<Loop> {
  private:
   int port_ = 0;
   std::list<std::shared_ptr<Place>> connections_;
+  std::list<std::weak_ptr<Page>> pages_;
   std::atomic<std::size_t> count_{0};
   std::shared_ptr<std::atomic<std::size_t>> sockets_ =
       std::make_shared<std::atomic<std::size_t>>(0);
@@ -185,29 +203,35 @@ class HttpServer::Loop : public std::enable_shared_from_this<Loop> {
 };
 
 // An accepted WebSocket: its messages read one after the other, those sent written one after
-// the other; pinged while idle, so that a page gone without a word is seen gone.
+// the other; pinged while idle, so that a page gone without a word is seen gone. One write or
+// the close at a time runs beside the one read, as the stream allows: a close asked while a
+// message is being written waits for that write, and a second close is nothing. A close that
+// the page does not answer within kCloseSeconds drops the connection, and a dropped connection
+// frees the socket once its operations have ended with it.
 template <class Stream>
 class HttpServer::Loop::Socket : public WebSocket,
+                                 public Loop::Page,
                                  public std::enable_shared_from_this<Socket<Stream>> {
  public:
   Socket(Loop& loop, Stream stream, std::shared_ptr<SocketEvents> events)
       : loop_(loop),
-        ws_(std::move(stream)),
+        ws_(std::in_place, std::move(stream)),
         events_(std::move(events)),
-        counter_(loop.socketCounter()) {
+        counter_(loop.socketCounter()),
+        closeTimer_(loop.io_) {
     ++*counter_;
   }
-  ~Socket() override { --*counter_; }
+  ~Socket() override { uncount(); }
 
   void accept(const http::request<http::string_body>& request) {
     websocket::stream_base::timeout t{};
-    t.handshake_timeout = requestTime();
+    t.handshake_timeout = closeTime();
     t.idle_timeout = kSocketIdle;
     t.keep_alive_pings = true;
-    lowest(ws_.next_layer()).expires_never();
-    ws_.set_option(t);
-    ws_.read_message_max(kLargestMessage);
-    ws_.async_accept(request, [self = this->shared_from_this()](error_code e) {
+    lowest(ws_->next_layer()).expires_never();
+    ws_->set_option(t);
+    ws_->read_message_max(kLargestMessage);
+    ws_->async_accept(request, [self = this->shared_from_this()](error_code e) {
       if (e) return self->ended();
       if (self->events_->opened) self->events_->opened(self);
       self->read();
@@ -217,61 +241,101 @@ class HttpServer::Loop::Socket : public WebSocket,
   void send(std::string text) override {
     loop_.post([weak = this->weak_from_this(), text = std::move(text)]() mutable {
       const auto self = weak.lock();
-      if (!self || self->closed_) return;
+      if (!self || self->closing_ || self->closed_) return;
       self->queue_.push_back(std::move(text));
-      if (self->queue_.size() == 1) self->writeNext();
+      if (!self->writing_) self->writeNext();
     });
   }
 
   void close() override {
     loop_.post([weak = this->weak_from_this()] {
-      const auto self = weak.lock();
-      if (!self || self->closed_) return;
-      self->ws_.async_close(websocket::close_code::normal, [self](error_code) { self->ended(); });
+      if (const auto self = weak.lock()) self->beginClose();
     });
   }
 
+  // The loop has stopped: what the stream still holds (operations that will never run) goes
+  // with it, and so does what they hold of this socket.
+  void drop() override {
+    closed_ = true;
+    uncount();
+    ws_.reset();
+  }
+
  private:
+  static std::chrono::steady_clock::duration closeTime() {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(kCloseSeconds));
+  }
+
   void read() {
-    ws_.async_read(buffer_, [self = this->shared_from_this()](error_code e, std::size_t) {
+    ws_->async_read(buffer_, [self = this->shared_from_this()](error_code e, std::size_t) {
       if (e) return self->ended();
       const std::string text = beast::buffers_to_string(self->buffer_.data());
       self->buffer_.consume(self->buffer_.size());
       try {
-        if (self->events_->message && !self->closed_) self->events_->message(text);
+        if (self->events_->message && !self->closing_ && !self->closed_)
+          self->events_->message(text);
       } catch (const std::exception&) {
         return self->ended();  // a message the program could not take ends its page
       }
-      self->read();
+      if (!self->closed_) self->read();
     });
   }
 
   void writeNext() {
-    ws_.text(true);
-    ws_.async_write(asio::buffer(queue_.front()),
-                    [self = this->shared_from_this()](error_code e, std::size_t) {
-                      if (e) return self->ended();
-                      self->queue_.pop_front();
-                      if (!self->queue_.empty()) self->writeNext();
-                    });
+    writing_ = true;
+    ws_->text(true);
+    ws_->async_write(asio::buffer(queue_.front()),
+                     [self = this->shared_from_this()](error_code e, std::size_t) {
+                       self->writing_ = false;
+                       if (e || self->closed_) return self->ended();
+                       self->queue_.pop_front();
+                       if (self->closing_) return self->sendClose();
+                       if (!self->queue_.empty()) self->writeNext();
+                     });
+  }
+
+  void beginClose() {
+    if (closing_ || closed_) return;
+    closing_ = true;
+    if (queue_.size() > 1) queue_.resize(1);  // the one being written finishes; no more
+    closeTimer_.expires_after(closeTime());
+    closeTimer_.async_wait([weak = this->weak_from_this()](error_code e) {
+      const auto self = weak.lock();
+      if (!e && self) self->ended();
+    });
+    if (!writing_) sendClose();
+  }
+
+  void sendClose() {
+    ws_->async_close(websocket::close_code::normal,
+                     [self = this->shared_from_this()](error_code) { self->ended(); });
   }
 
   void ended() {
     if (closed_) return;
     closed_ = true;
     queue_.clear();
+    closeTimer_.cancel();
     error_code e;
-    socketOf(ws_.next_layer()).close(e);
+    socketOf(ws_->next_layer()).close(e);  // what waits on the connection ends with it
+    uncount();
     if (events_->closed) events_->closed();
   }
 
+  void uncount() {
+    if (counted_) --*counter_;
+    counted_ = false;
+  }
+
   Loop& loop_;
-  websocket::stream<Stream> ws_;
+  std::optional<websocket::stream<Stream>> ws_;
   std::shared_ptr<SocketEvents> events_;
   beast::flat_buffer buffer_;
   std::deque<std::string> queue_;
   std::shared_ptr<std::atomic<std::size_t>> counter_;
-  bool closed_ = false;
+  asio::steady_timer closeTimer_;
+  bool counted_ = true, writing_ = false, closing_ = false, closed_ = false;
 };
 
 // One client's connection: idle (waiting for its next request, with no time limit), reading a
@@ -439,6 +503,7 @@ class HttpServer::Loop::Connection : public Place,
     socketOf(stream_).cancel(e);  // ends the watch for leaving
     state_ = State::Closed;       // the socket now owns the stream
     auto socket = std::make_shared<Socket<Stream>>(loop_, std::move(stream_), r.upgrade);
+    loop_.keep(socket);
     loop_.remove(this);
     socket->accept(*request_);
   }

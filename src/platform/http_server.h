@@ -47,6 +47,7 @@ class HttpServer {
   static constexpr std::size_t kLargestHeader = 8 * 1024;
   static constexpr std::size_t kLargestMessage = 16 * 1024;  // a WebSocket message
   static constexpr double kRequestSeconds = 10;              // to send a whole request, once begun
+  static constexpr double kCloseSeconds = 5;  // for a page to answer the close of its WebSocket
 
   struct Request {
     std::string method;  // "POST"

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
+#include "support/page_client.h"
 #include "support/rig_client.h"
 #include "support/temp_dir.h"
 
@@ -91,6 +94,30 @@ TEST_F(Station, AnotherSitesFormIsRefusedAndThePagesAreTheStationsOwn) {
   EXPECT_NE(request("GET", "/../etc/passwd").find("404"), std::string::npos);
 }
 
+// A page that another site's name brought here (DNS rebinding) gets nothing, its socket
+// included, whatever cookie it carries; the loopback's names and the port of a tunnel do.
+TEST_F(Station, APageOfAnotherSitesNameIsRefused) {
+  const std::string cookie = "Cookie: " + cookieOf(login("right")) + "\r\n";
+  const auto asked = [&](const std::string& host, const std::string& target) {
+    testing::RigClient c(station->port());
+    c.send("GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\n" + cookie + "Origin: http://" +
+           host +
+           "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+           "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n");
+    const std::string answer = c.readUntil("\n", 5);
+    return answer.substr(0, answer.find('\n') + 1);
+  };
+  for (const char* target : {"/", "/ws", "/memories/files"}) {
+    EXPECT_EQ(asked("evil.example:" + std::to_string(station->port()), target),
+              "HTTP/1.1 421 Misdirected Request\r\n")
+        << target;
+    EXPECT_EQ(asked("radio.example", target), "HTTP/1.1 421 Misdirected Request\r\n") << target;
+  }
+  EXPECT_EQ(asked("localhost:9000", "/memories/files"), "HTTP/1.1 200 OK\r\n");
+  EXPECT_EQ(asked("127.0.0.1:" + std::to_string(station->port()), "/ws"),
+            "HTTP/1.1 101 Switching Protocols\r\n");
+}
+
 // The station ends (the program stops) with a page open and its set waiting: nothing of the page
 // outlives the server it belongs to.
 TEST_F(Station, ItEndsWithAPageOpenAndItsSetWaiting) {
@@ -104,6 +131,48 @@ TEST_F(Station, ItEndsWithAPageOpenAndItsSetWaiting) {
             std::string::npos);
   station.reset();
   EXPECT_TRUE(page.closedByServer());
+}
+
+// However a page closes, with its sets still waiting, its socket is freed and the station's count
+// of pages falls with it: a logout its page answers or never answers, one said twice, a tab that
+// vanishes.
+TEST_F(Station, EveryPageIsFreedHoweverItCloses) {
+  enum class Way { Answered, Unanswered, Twice, Vanished };
+  const auto pagesFall = [this](std::size_t to, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (station->pages() > to && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return station->pages();
+  };
+  for (const Way way : {Way::Answered, Way::Unanswered, Way::Twice, Way::Vanished}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    const std::string cookie = cookieOf(login("right"));
+    std::vector<std::unique_ptr<testing::PageClient>> pages;
+    for (int i = 0; i < 3; ++i) {
+      pages.push_back(std::make_unique<testing::PageClient>(station->port(), cookie));
+      ASSERT_TRUE(pages.back()->open()) << pages.back()->answer();
+      pages.back()->answerClose = way != Way::Unanswered;
+      ASSERT_TRUE(pages.back()->waitFor("\"type\":\"control\""));
+    }
+    pages[0]->sendText(R"({"type":"take"})");
+    ASSERT_TRUE(pages[0]->waitFor("\"you\":true"));
+    for (int i = 0; i < 5; ++i)
+      pages[0]->sendText(R"({"type":"set","id":)" + std::to_string(i) +
+                         R"(,"what":"frequency","mhz":"7.0)" + std::to_string(i) + "\"}");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(station->pages(), 3U);
+    const std::string logout = "Origin: " + origin() + "\r\nCookie: " + cookie + "\r\n";
+    if (way == Way::Vanished) {
+      for (auto& p : pages) p->vanish();
+    } else {
+      request("POST", "/logout", "", logout);
+      if (way == Way::Twice) request("POST", "/logout", "", logout);
+    }
+    if (way == Way::Answered || way == Way::Twice) {
+      for (auto& p : pages) EXPECT_TRUE(p->closedByStation());
+    }
+    EXPECT_EQ(pagesFall(0, way == Way::Unanswered ? 8 : 3), 0U);
+  }
 }
 
 }  // namespace
