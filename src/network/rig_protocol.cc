@@ -246,12 +246,12 @@ std::string dumpCaps() {
   const struct {
     const char* what;
     bool can;
-  } abilities[] = {{"set Frequency", true},  {"get Frequency", true},   {"set Mode", true},
-                   {"get Mode", true},       {"set VFO", true},         {"get VFO", true},
-                   {"set PTT", false},       {"get PTT", true},         {"set Split VFO", true},
-                   {"get Split VFO", true},  {"set Split Freq", false}, {"get Split Freq", false},
-                   {"set Power Stat", true}, {"get Power Stat", true},  {"get Rig Info", true},
-                   {"get VFO Info", true},   {"set Mem", false},        {"get Mem", false}};
+  } abilities[] = {{"set Frequency", true},   {"get Frequency", true},   {"set Mode", true},
+                   {"get Mode", true},        {"set VFO", true},         {"get VFO", true},
+                   {"set PTT", false},        {"get PTT", true},         {"set Split VFO", true},
+                   {"get Split VFO", true},   {"set Split Freq", false}, {"get Split Freq", false},
+                   {"set Power Stat", false}, {"get Power Stat", true},  {"get Rig Info", true},
+                   {"get VFO Info", true},    {"set Mem", false},        {"get Mem", false}};
   for (const auto& a : abilities)
     d += std::string("Can ") + a.what + ":\t" + (a.can ? "Y" : "N") + "\n";
   return d + "Overall backend warnings: 0";

@@ -23,12 +23,31 @@ void RigctldServer::onGone(LineServer::ClientId client) {
   rig_.dropSetsOf({SetOwner::Server::Rigctld, client});
 }
 
+namespace {
+
+// "POST / HTTP/1.1": what a web page in the operator's browser sends first (a form posted to
+// this port, a fetch), which no rigctld command looks like.
+bool httpRequestLine(std::string_view line) {
+  const auto space = line.find(' ');
+  if (space == 0 || space == std::string_view::npos) return false;
+  for (char c : line.substr(0, space))
+    if (c < 'A' || c > 'Z') return false;
+  const auto version = line.rfind(" HTTP/1.");
+  return version != std::string_view::npos && version > space;
+}
+
+}  // namespace
+
 LineServer::Reply RigctldServer::onLine(LineServer::ClientId client, std::string_view line) {
-  const std::vector<rig::Request> requests = rig::parseRequests(line);
-  if (requests.empty()) return {};  // an empty line asks nothing
   const auto [at, fresh] = connections_.try_emplace(client);
   rig::ConnectionState& connection = at->second;
-  if (fresh) connection.vfoMode = vfoMode_;
+  if (fresh) {
+    connection.vfoMode = vfoMode_;
+    // Nothing of a web page's request is read as a command: the connection ends at once.
+    if (httpRequestLine(line)) return {LineServer::Reply::Kind::Close, {}};
+  }
+  const std::vector<rig::Request> requests = rig::parseRequests(line);
+  if (requests.empty()) return {};  // an empty line asks nothing
   const rig::RadioView view = rig_.view();
   if (requests.size() > 1) {  // reads written together: answered one after the other
     std::string text;

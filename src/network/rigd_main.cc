@@ -1,5 +1,6 @@
 // paragon-rigd: the radio served over the rigctld protocol without a screen, for an operator
 // whose logging or digital-mode program is all the panel needed.
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -41,6 +42,8 @@ constexpr std::string_view kHelp =
     "  --web    also serve the browser station (the panel in a browser, behind accounts) on\n"
     "           127.0.0.1:8734 unless an address or port is named; any other address only\n"
     "           with --web-cert FILE --web-key FILE (TLS, PEM files)\n"
+    "  --web-host NAME  a name the station is reached by besides its address and\n"
+    "           localhost (a page of any other name is refused); may be given again\n"
     "  --add-user NAME [--role control|watch]  add a station user (or change one's password\n"
     "           and role; watch unless named): the password is asked twice on a terminal,\n"
     "           or read as one line of standard input\n"
@@ -54,6 +57,7 @@ constexpr std::string_view kHelp =
     "  PARAGON_XMLRPC   [ADDRESS:]PORT when --xmlrpc is not given: serve flrig's XML-RPC\n"
     "  PARAGON_WEB      [ADDRESS:]PORT when --web is not given: serve the browser station\n"
     "  PARAGON_WEB_CERT, PARAGON_WEB_KEY  the station's TLS certificate and key\n"
+    "  PARAGON_WEB_HOST the names as --web-host, separated by commas\n"
     "  PARAGON_USERS    the station's users file (default ~/.config/paragon/users)\n"
     "  PARAGON_MEMORIES the folder of the memory files the station's memories page\n"
     "                   shows and transfers (default the current folder)\n"
@@ -72,6 +76,7 @@ struct Arguments {
   std::optional<ListenAddress> xmlrpc;  // --xmlrpc, or PARAGON_XMLRPC
   std::optional<ListenAddress> web;     // --web, or PARAGON_WEB
   std::string webCert, webKey;          // --web-cert, --web-key
+  std::vector<std::string> webHosts;    // --web-host, or PARAGON_WEB_HOST
   bool vfoMode = false;                 // --vfo, or PARAGON_VFO_MODE=1
   // The account commands: --add-user NAME [--role ROLE], --remove-user NAME, --list-users.
   std::string addUser, removeUser, role = "watch";
@@ -96,7 +101,8 @@ bool takeListenAddress(std::string_view text, std::string_view from, Arguments& 
 
 constexpr std::string_view kArgumentsTaken =
     "--listen [ADDRESS:]PORT, --vfo, --xmlrpc [[ADDRESS:]PORT], --web [[ADDRESS:]PORT], "
-    "--web-cert FILE, --web-key FILE, --add-user NAME [--role control|watch], --remove-user "
+    "--web-cert FILE, --web-key FILE, --web-host NAME, --add-user NAME [--role control|watch], "
+    "--remove-user "
     "NAME and --list-users";
 
 // The addresses and the station's files from the environment, as a service's settings file
@@ -113,6 +119,14 @@ bool readEnvironment(Arguments& a, std::optional<ListenAddress>& listen) {
       return false;
   if (const char* cert = environmentValue("PARAGON_WEB_CERT")) a.webCert = cert;
   if (const char* key = environmentValue("PARAGON_WEB_KEY")) a.webKey = key;
+  if (const char* hosts = environmentValue("PARAGON_WEB_HOST")) {
+    std::string_view rest = hosts;
+    while (!rest.empty()) {
+      const std::string_view name = rest.substr(0, rest.find(','));
+      if (!name.empty()) a.webHosts.emplace_back(name);
+      rest.remove_prefix(std::min(rest.size(), name.size() + 1));
+    }
+  }
   return true;
 }
 
@@ -162,6 +176,15 @@ int takeOption(int i, int argc, char** argv, Arguments& a, std::optional<ListenA
                 {"--add-user", &a.addUser},
                 {"--remove-user", &a.removeUser},
                 {"--role", &a.role}};
+  if (name == "--web-host") {
+    const std::string host = value();
+    if (host.empty()) {
+      say("--web-host needs a NAME (try --help)");
+      return -1;
+    }
+    a.webHosts.push_back(host);
+    return i;
+  }
   for (const auto& o : valued) {
     if (name != o.name) continue;
     *o.value = value();
@@ -255,6 +278,7 @@ int serve(RadioSession& s, RigService& rig, double pollSeconds) {
 std::optional<web::StationSettings> stationSettings(const Arguments& args) {
   if (!args.web) return std::nullopt;
   web::StationSettings station{*args.web, std::nullopt, web::usersFilePath(), ""};
+  station.hostNames = args.webHosts;
   if (const char* folder = environmentValue("PARAGON_MEMORIES"); folder && *folder)
     station.memoriesDir = folder;
   if (!args.webCert.empty() || !args.webKey.empty()) {

@@ -101,6 +101,10 @@ class LineServer::Loop {
   // Milliseconds until a host's count is due, for the poll; -1: none is.
   int untilSummary() const {
     double first = refusedSince_ > 0 ? std::max(0.0, refusalsDue_ - now()) : -1;
+    if (evictedSince_ > 0) {
+      const double left = std::max(0.0, evictionsDue_ - now());
+      if (first < 0 || left < first) first = left;
+    }
     const double at = now();
     for (const auto& [host, seen] : hosts_)
       if (seen.since > 0) {
@@ -118,6 +122,12 @@ class LineServer::Loop {
           " clients are connected already");
       refusedSince_ = 0;
       refusalsDue_ = at + kSummarySeconds;
+    }
+    if (evictedSince_ > 0 && at >= evictionsDue_) {
+      log(std::to_string(evictedSince_) + " more connection" + (evictedSince_ == 1 ? "" : "s") +
+          " closed in the last minute to make room for new ones");
+      evictedSince_ = 0;
+      evictionsDue_ = at + kSummarySeconds;
     }
     for (auto& [host, seen] : hosts_) {
       if (seen.since == 0 || at < seen.summaryDue) continue;
@@ -152,7 +162,13 @@ class LineServer::Loop {
           (oldest == clients_.end() || it->second.lastLine < oldest->second.lastLine))
         oldest = it;
     if (oldest == clients_.end()) return false;
-    leave(oldest->second, "closed to make room for a new connection");
+    // The first is said; those after it within the minute are counted in one line.
+    if (evictedSince_ == 0 && now() >= evictionsDue_) {
+      leave(oldest->second, "closed to make room for a new connection");
+      evictionsDue_ = now() + kSummarySeconds;
+    } else {
+      ++evictedSince_;
+    }
     forget(oldest);
     return true;
   }
@@ -461,6 +477,8 @@ class LineServer::Loop {
   bool waitedARound_ = false;     // a connection found every place taken last round
   std::size_t refusedSince_ = 0;  // refusals counted since the last one said
   double refusalsDue_ = 0;        // when the count is said
+  std::size_t evictedSince_ = 0;  // connections closed to make room, since the last one said
+  double evictionsDue_ = 0;
   std::thread thread_;
 };
 

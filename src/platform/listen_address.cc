@@ -34,6 +34,50 @@ std::string addressText(const sockaddr* sa) {
   return "[" + std::string(host) + "]:" + std::to_string(port);
 }
 
+namespace {
+
+// The host of a Host header, without its port or an IPv6 address's brackets, in lower case.
+std::string hostOf(std::string_view header) {
+  std::string_view host = header;
+  if (!host.empty() && host.front() == '[') {
+    host = host.substr(
+        1, host.find(']') == std::string_view::npos ? host.size() - 1 : host.find(']') - 1);
+  } else if (const auto colon = host.rfind(':');
+             colon != std::string_view::npos && host.find(':') == colon) {
+    host = host.substr(0, colon);
+  }
+  std::string lower(host);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+bool numeric(const std::string& host) {
+  unsigned char bytes[16];
+  return inet_pton(AF_INET, host.c_str(), bytes) == 1 ||
+         inet_pton(AF_INET6, host.c_str(), bytes) == 1;
+}
+
+bool loopbackHost(const std::string& host) {
+  return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+
+}  // namespace
+
+bool hostServed(std::string_view hostHeader, const ListenAddress& served,
+                const std::vector<std::string>& names) {
+  if (hostHeader.empty()) return true;
+  const std::string host = hostOf(hostHeader);
+  const std::string listened = hostOf(served.host.empty() ? "127.0.0.1" : served.host);
+  if (host == listened) return true;
+  if ((listened == "0.0.0.0" || listened == "::") && numeric(host)) return true;
+  if (loopbackHost(listened) && loopbackHost(host) && (host == "localhost" || numeric(host)))
+    return true;
+  for (const std::string& name : names)
+    if (hostOf(name) == host) return true;
+  return false;
+}
+
 OwnedFd listenOn(const ListenAddress& address) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;

@@ -143,6 +143,12 @@ std::optional<Session> WebStation::sessionOf(const HttpServer::Request& r, std::
 void WebStation::onRequest(HttpServer::ConnectionId, const HttpServer::Request& r,
                            const HttpServer::Respond& respond) {
   refreshAccounts();
+  // A page that another site's name brought here (DNS rebinding) is no page of this station.
+  if (!hostServed(r.host, settings_.address, settings_.hostNames))
+    return respond(
+        page(421, "text/plain",
+             "this station is not served as " + r.host +
+                 " (another site's name?): paragon-rigd --web-host NAME serves it so\n"));
   const std::string path = r.target.substr(0, r.target.find('?'));
   const std::string origin = (settings_.tls ? "https://" : "http://") + r.host;
   if (r.upgrade && path == "/ws") return respond(openPage(r, origin));

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "memfile/memory_file.h"
 #include "network/rig_service.h"
@@ -30,6 +31,8 @@ struct StationSettings {
   std::filesystem::path usersFile;
   std::string callSign;                     // as the panel shows it
   std::filesystem::path memoriesDir = ".";  // the memory files the memories page lists
+  // The names the station is reached by besides its address and localhost (--web-host).
+  std::vector<std::string> hostNames{};
 };
 
 // Whether the station may listen there as asked: only loopback without TLS, and only with a

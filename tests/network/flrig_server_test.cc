@@ -83,8 +83,47 @@ TEST_F(FlrigServed, WhatIsNoCallIsAFault) {
   EXPECT_NE(broken.find("<i4>-32700</i4>"), std::string::npos) << broken;
   client.send(post("<!DOCTYPE x [<!ENTITY a \"b\">]><methodCall/>"));
   EXPECT_NE(client.readUntil("</methodResponse>\n").find("-32700"), std::string::npos);
-  client.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+  client.send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   EXPECT_NE(client.readUntil("POSTed\n").find("405"), std::string::npos);
+}
+
+// What a web page in the operator's own browser can send sets nothing: a form or a fetch names
+// its origin, a rebound name names its site, and neither a form's type nor another path is a
+// call. An XML-RPC client's own request is served, by any of the loopback's names.
+TEST_F(FlrigServed, WhatAWebPageCanSendIsNoCall) {
+  const std::string body =
+      "<?xml version=\"1.0\"?><methodCall><methodName>main.set_frequency</methodName><params>"
+      "<param><value><double>7023450</double></value></param></params></methodCall>";
+  const auto sent = [&](const std::string& target, const std::string& headers) {
+    return "POST " + target + " HTTP/1.1\r\n" + headers +
+           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  const struct {
+    std::string target, headers, status;
+  } cases[] = {
+      {"/", "Host: 127.0.0.1\r\nContent-Type: text/plain\r\nOrigin: http://evil.example\r\n",
+       "403"},
+      {"/RPC2", "Host: 127.0.0.1\r\nContent-Type: text/xml\r\nOrigin: null\r\n", "403"},
+      {"/RPC2", "Host: evil.example:12345\r\nContent-Type: text/xml\r\n", "403"},
+      {"/RPC2", "Host: 127.0.0.1\r\nContent-Type: text/plain\r\n", "415"},
+      {"/RPC2", "Host: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n", "415"},
+      {"/setfreq", "Host: 127.0.0.1\r\nContent-Type: text/xml\r\n", "404"},
+  };
+  for (const auto& c : cases) {
+    testing::RigClient client(server.port());
+    client.send(sent(c.target, c.headers));
+    const std::string answer = client.readUntil("\n");
+    EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 " + c.status) << c.headers << answer;
+  }
+  EXPECT_EQ(rig.waitingSets(), 0U);
+  for (const char* host : {"localhost:12345", "127.0.0.1", "[::1]:4000", ""}) {
+    testing::RigClient client(server.port());
+    client.send(sent("/RPC2", (*host ? "Host: " + std::string(host) + "\r\n" : std::string()) +
+                                  "Content-Type: Text/XML; charset=utf-8\r\n"));
+    EXPECT_TRUE(queued(1)) << host;
+    rig.carryOutNextSet([](const rig::RadioSet&) { return rig::kOk; });
+    EXPECT_NE(client.readUntil("</methodResponse>\n").find("7023450"), std::string::npos) << host;
+  }
 }
 
 }  // namespace

@@ -248,6 +248,8 @@ TEST(RigProtocol, TheFormsRealClientsSend) {
   EXPECT_EQ(caps.rfind("Caps dump for model: 2\n", 0), 0u) << caps;
   EXPECT_NE(caps.find("Can set Frequency:\tY\n"), std::string::npos) << caps;
   EXPECT_NE(caps.find("Can set PTT:\tN\n"), std::string::npos) << caps;
+  // Switching it off is refused: the capability is not claimed.
+  EXPECT_NE(caps.find("Can set Power Stat:\tN\n"), std::string::npos) << caps;
   EXPECT_TRUE(caps.ends_with("Overall backend warnings: 0\n")) << caps;
   // TUNE after USB reads as USB, the mode it returns to.
   RadioView tuned = viewOf();

@@ -192,5 +192,26 @@ TEST(LineServer, RefusalsAreCountedNotLoggedOneByOne) {
       1);
 }
 
+// A churn of new connections at the limit makes the idle ones room in turn: the first closed is
+// logged, the rest counted, not logged one by one.
+TEST(LineServer, EvictionsAreCountedNotLoggedOneByOne) {
+  std::vector<std::string> lines;
+  std::mutex guard;
+  LineServer server({"127.0.0.1", 0}, echo, [&](std::string_view line) {
+    const std::lock_guard lock(guard);
+    lines.emplace_back(line);
+  });
+  std::vector<std::unique_ptr<testing::RigClient>> idle;
+  for (std::size_t i = 0; i < LineServer::kMostClients + 40; ++i) {
+    idle.push_back(std::make_unique<testing::RigClient>(server.port()));
+    EXPECT_EQ(idle.back()->ask("x"), "x\n") << i;
+  }
+  const std::lock_guard lock(guard);
+  EXPECT_EQ(std::count_if(
+                lines.begin(), lines.end(),
+                [](const std::string& l) { return l.find("to make room") != std::string::npos; }),
+            1);
+}
+
 }  // namespace
 }  // namespace paragon
