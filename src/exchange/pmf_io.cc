@@ -24,10 +24,14 @@ std::optional<std::string> decodeProblem(const MemoryRecord& r) {
 }
 
 PmfContents readPmf(const std::filesystem::path& path, RecordRule rule) {
-  const std::string name = path.filename().string();
   requirePlainFile(path);
   // Nothing past what 62 records need is read, and one byte more to see there is more.
-  const std::string bytes = readWholeFile(path, kMaxRecords * kRecordSize + 1);
+  return pmfContents(readWholeFile(path, kMaxRecords * kRecordSize + 1), path, rule);
+}
+
+PmfContents pmfContents(std::string_view bytes, const std::filesystem::path& path,
+                        RecordRule rule) {
+  const std::string name = path.filename().string();
   if (bytes.size() > static_cast<std::size_t>(kMaxRecords) * kRecordSize)
     throw Fault(errc::kBadFileMode, path.string(),
                 name + " is no PMF file: it is larger than the 62 records a memory file holds");

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/csv_exchange.h"
@@ -38,6 +39,9 @@ std::optional<std::string> decodeProblem(const MemoryRecord& r);
 // (a size that is no whole number of records, more than 62 records, no record that is one) is
 // refused (kBadFileMode, the reason as its hint); a missing or unreadable file raises its fault.
 PmfContents readPmf(const std::filesystem::path& path, RecordRule rule = exportProblem);
+// The same of a file's bytes already read; `path` names it in the faults.
+PmfContents pmfContents(std::string_view bytes, const std::filesystem::path& path,
+                        RecordRule rule = exportProblem);
 
 // An existing plain file at `path` about to be replaced: refused without `replace`, or while
 // another program holds it open; otherwise held locked until the returned file goes (none when

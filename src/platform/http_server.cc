@@ -130,6 +130,14 @@ class HttpServer::Loop : public std::enable_shared_from_this<Loop> {
 
   int port() const { return port_; }
   std::size_t count() const { return count_; }
+
+  void every(std::chrono::steady_clock::duration period, std::function<void()> f) {
+    post([this, period, f = std::move(f)]() mutable {
+      tickFn_ = std::move(f);
+      tickPeriod_ = period;
+      tick();
+    });
+  }
   std::size_t sockets() const { return *sockets_; }
 
   // What any connection is to the loop: its state, for making room, and its close.
@@ -165,6 +173,14 @@ class HttpServer::Loop : public std::enable_shared_from_this<Loop> {
   std::shared_ptr<std::atomic<std::size_t>> socketCounter() const { return sockets_; }
 
  private:
+  void tick() {
+    tick_.expires_after(tickPeriod_);
+    tick_.async_wait([this](error_code e) {
+      if (e) return;
+      if (tickFn_) tickFn_();
+      tick();
+    });
+  }
   void accept();
   void admit(tcp::socket socket);
   bool makeRoom();
@@ -179,6 +195,9 @@ class HttpServer::Loop : public std::enable_shared_from_this<Loop> {
  private:
   tcp::acceptor acceptor_{io_};
   asio::steady_timer retry_{io_};
+  asio::steady_timer tick_{io_};
+  std::function<void()> tickFn_;
+  std::chrono::steady_clock::duration tickPeriod_{};
   std::optional<ssl::context> tls_;
 
  public:
@@ -625,6 +644,12 @@ HttpServer::HttpServer(const ListenAddress& address, std::size_t largestBody, Ha
 HttpServer::~HttpServer() { loop_->stop(); }
 
 int HttpServer::port() const { return loop_->port(); }
+
+void HttpServer::every(double seconds, std::function<void()> f) {
+  loop_->every(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                   std::chrono::duration<double>(seconds)),
+               std::move(f));
+}
 
 std::size_t HttpServer::connectionCount() const { return loop_->count(); }
 

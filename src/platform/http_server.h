@@ -88,6 +88,9 @@ class HttpServer {
   HttpServer& operator=(const HttpServer&) = delete;
 
   int port() const;
+  // Calls `f` on the server's thread every `seconds` from now on (one such call at a time: a
+  // second replaces the first).
+  void every(double seconds, std::function<void()> f);
   // How many connections are open, and WebSockets among them; any thread.
   std::size_t connectionCount() const;
   std::size_t socketCount() const;

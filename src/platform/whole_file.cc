@@ -65,6 +65,39 @@ std::string readWholeFile(const std::filesystem::path& path, std::size_t limit) 
   return bytes;
 }
 
+std::string readPlainFile(const std::filesystem::path& path, std::size_t most) {
+  const std::string name = path.filename().string();
+  // O_NOFOLLOW: a link at the name is refused, not followed; O_NONBLOCK: a FIFO is not waited on.
+  OwnedFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+  if (!fd && errno == ELOOP)
+    throw Fault(errc::kBadFileMode, path.string(),
+                name + " is a link: only a plain file is read here");
+  if (!fd) throwErrno(errno, path.string());
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) throwErrno(errno, path.string());
+  if (!S_ISREG(st.st_mode))
+    throw Fault(errc::kBadFileMode, path.string(),
+                name + " is not a plain file (a folder, a FIFO or a device): it is not read");
+  const auto tooLarge = [&](unsigned long long size) {
+    throw Fault(errc::kBadFileMode, path.string(),
+                name + " is " + std::to_string(size) + " bytes, more than the " +
+                    std::to_string(most) + " it can be: it is not read");
+  };
+  if (static_cast<unsigned long long>(st.st_size) > most)
+    tooLarge(static_cast<unsigned long long>(st.st_size));
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throwErrno(errno, path.string());
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    if (bytes.size() > most) tooLarge(bytes.size());  // it grew as it was read
+  }
+  return bytes;
+}
+
 void writeWholeFile(const std::filesystem::path& path, std::string_view bytes, unsigned mode) {
   const std::filesystem::path folder = path.parent_path();
   // mkstemp creates the file exclusively: it never opens a file or a link that is already there.

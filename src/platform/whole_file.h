@@ -16,6 +16,11 @@ namespace paragon {
 std::string readWholeFile(const std::filesystem::path& path,
                           std::size_t limit = std::numeric_limits<std::size_t>::max());
 
+// A plain file of at most `most` bytes, whole: a link, a FIFO, a device or a folder at the name
+// is never opened through (nor waited on), and a larger file is refused with its size, never
+// cut. Raises the fault with the reason.
+std::string readPlainFile(const std::filesystem::path& path, std::size_t most);
+
 // Raises the fault of what failed (disk full, permission, ...) and leaves the old file as it
 // was and no temporary file behind. The new file has `mode` (0600 for one that holds secrets)
 // from its creation on.

@@ -17,6 +17,7 @@ namespace paragon {
 namespace {
 
 constexpr const char* kIndexName = "PARAGON.SNP";
+constexpr std::size_t kLargestIndex = 256 * 1024;  // some thousands of lines
 constexpr long long kSecondsADay = 86400;
 
 // The time a file was last written, in seconds since the epoch; -1 when it cannot be read.
@@ -46,8 +47,9 @@ std::string hashOf(std::string_view bytes) {
 
 std::string readIndex(const std::filesystem::path& dir) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(dir / kIndexName, ec)) return {};
-  return readWholeFile(dir / kIndexName);
+  if (!std::filesystem::exists(std::filesystem::symlink_status(dir / kIndexName, ec))) return {};
+  // Read with a bound: a planted file of any size costs no more memory than this.
+  return readPlainFile(dir / kIndexName, kLargestIndex);
 }
 
 }  // namespace
@@ -108,7 +110,7 @@ std::string RadioSnapshot::finish() {
   finishNewFile(store_);
   closeMemoryFile(store_);
   const std::filesystem::path dir = store_.dir;
-  const std::string bytes = readWholeFile(dir / name);
+  const std::string bytes = readPlainFile(dir / name, kMaxRecords * kRecordSize);
   std::string line = name + " " + std::to_string(writtenAt(dir / name)) + " " +
                      std::to_string(bytes.size()) + " " + hashOf(bytes);
   if (!free_.empty()) {
@@ -174,7 +176,11 @@ bool stillWritten(const std::filesystem::path& dir, const IndexLine& l) {
   if (l.size < 0) return writtenAt(path) == l.listed.written;
   const auto size = std::filesystem::file_size(path, ec);
   if (ec || static_cast<long long>(size) != l.size) return false;
-  return hashOf(readWholeFile(path)) == l.hash;
+  try {
+    return hashOf(readPlainFile(path, static_cast<std::size_t>(l.size))) == l.hash;
+  } catch (const Fault&) {
+    return false;  // changed meanwhile: not the file the line was written for
+  }
 }
 
 }  // namespace

@@ -14,12 +14,21 @@ int addUser(const std::filesystem::path& file, const std::string& name, Role rol
     return 2;
   }
   try {
-    UserAccounts accounts = UserAccounts::read(file);
+    (void)UserAccounts::read(file);  // a file that cannot be changed is said before the password
     const auto password = readPassword("Password for " + name + ": ", why);
     if (!password) {
       say(why + "; " + name + " was not added");
       return 1;
     }
+    if (password->size() < kShortestPassword) {
+      say("a password of at least " + std::to_string(kShortestPassword) +
+          " characters is needed; " + name + " was not added");
+      return 1;
+    }
+    // The lock only once the password is had: a run that waits for it holds up no other, and
+    // the file is read again under the lock, so that a change made meanwhile is kept.
+    const UsersFileLock lock(file);
+    UserAccounts accounts = UserAccounts::read(file);
     const bool existed = accounts.find(name) != nullptr;
     accounts.put(name, role, *password);
     accounts.write(file);
@@ -34,13 +43,14 @@ int addUser(const std::filesystem::path& file, const std::string& name, Role rol
 
 int removeUser(const std::filesystem::path& file, const std::string& name, const Say& say) {
   try {
+    const UsersFileLock lock(file);
     UserAccounts accounts = UserAccounts::read(file);
     if (!accounts.remove(name)) {
       say("no user " + name + " in " + file.string() + " (--list-users lists them)");
       return 1;
     }
     accounts.write(file);
-    say("removed " + name + ": the station ends its sessions at its next request");
+    say("removed " + name + ": a running station closes its pages within a second");
     return 0;
   } catch (const ProgramEnd& e) {
     say(e.reason);

@@ -90,11 +90,13 @@ struct BaseFile {
 };
 
 BaseFile readBase(const std::filesystem::path& path, const std::string& version) {
-  if (fileVersion(path) != version)
+  const std::string bytes = memoryFileBytes(path);
+  if (memoryVersion(bytes) != version)
     throw Refusal{409, path.filename().string() +
                            " changed since it was opened (another program or page saved it); "
                            "open it again"};
-  const exchange::PmfContents contents = exchange::readPmf(path, exchange::decodeProblem);
+  const exchange::PmfContents contents =
+      exchange::pmfContents(bytes, path, exchange::decodeProblem);
   BaseFile base;
   for (const MemoryRecord& r : contents.records) {  // each decodes: the rule left out the rest
     const Memory m = fromRecord(r).memory;
@@ -241,8 +243,12 @@ std::string memoryVersion(std::string_view bytes) {
   return std::to_string(bytes.size()) + "-" + text.data();
 }
 
+std::string memoryFileBytes(const std::filesystem::path& path) {
+  return readPlainFile(path, static_cast<std::size_t>(kMaxRecords) * kRecordSize);
+}
+
 std::string fileVersion(const std::filesystem::path& path) {
-  return memoryVersion(readWholeFile(path, (kMaxRecords + 1) * kRecordSize));
+  return memoryVersion(memoryFileBytes(path));
 }
 
 std::string heldElsewhere(const std::filesystem::path& path) {

@@ -25,6 +25,9 @@ CellCheck checkCell(std::string_view field, std::string_view text);
 
 // The version of a file's bytes the page edits: a save refuses a file that changed since.
 std::string memoryVersion(std::string_view bytes);
+// The bytes of the memory file at `path` as the pages read one: a plain file, never a link, a
+// FIFO or a device, of at most 62 records (a larger one is refused with its size); its fault.
+std::string memoryFileBytes(const std::filesystem::path& path);
 // The version of the memory file at `path` as it is now.
 std::string fileVersion(const std::filesystem::path& path);
 

@@ -69,7 +69,8 @@ std::string memoryFilesListing(const std::filesystem::path& dir) {
   for (const auto& entry : std::filesystem::directory_iterator(dir, e)) {
     const std::string name = entry.path().filename().string();
     std::error_code t;
-    if (!isMemoryName(name) || !entry.is_regular_file(t)) continue;
+    // Only plain files are the page's: a link (to the users file, say) or a FIFO is left out.
+    if (!isMemoryName(name) || !entry.is_regular_file(t) || entry.is_symlink(t)) continue;
     const auto size = entry.file_size(t);
     files.push_back({{"name", name},
                      {"records", t ? 0 : static_cast<long long>(size / 24)},
@@ -127,10 +128,12 @@ std::string importedGrid(std::string_view csv) {
 }
 
 std::string memoryGrid(const std::filesystem::path& path) {
-  exchange::requirePlainFile(path);
-  // The version first: a save refuses the file when it changed after this read.
-  const std::string version = fileVersion(path);
-  const exchange::PmfContents contents = exchange::readPmf(path, exchange::decodeProblem);
+  // One read: the version is that of the bytes shown, and a save refuses the file when it
+  // changed after this read.
+  const std::string bytes = memoryFileBytes(path);
+  const std::string version = memoryVersion(bytes);
+  const exchange::PmfContents contents =
+      exchange::pmfContents(bytes, path, exchange::decodeProblem);
   const json rows = gridRows(contents.records);
   json damaged = json::array(), twice = json::array();
   for (const auto& d : contents.damaged)
@@ -147,8 +150,7 @@ std::string memoryGrid(const std::filesystem::path& path) {
 }
 
 std::optional<std::string> memoryCsv(const std::filesystem::path& path, std::string& why) {
-  exchange::requirePlainFile(path);
-  const exchange::PmfContents contents = exchange::readPmf(path);
+  const exchange::PmfContents contents = exchange::pmfContents(memoryFileBytes(path), path);
   for (const MemoryRecord& r : contents.records)
     if (const auto problem = exchange::exportProblem(r)) {
       why = "record " + std::to_string(r.recordNumber) + ": " + *problem;

@@ -176,6 +176,8 @@ std::optional<std::string> jobRefusal(const std::filesystem::path& dir, const Jo
   std::string why;
   const auto path = memoryFilePath(dir, order.file, why);
   if (!path) return why;
+  // A link at the name is never followed, for a file read or one replaced.
+  if (isLink(*path)) return order.file + " is a link: the page works only on plain files";
   if (order.kind == JobKind::ReadRadio) return std::nullopt;  // a new file, or one replaced
   if (!isRegularFile(*path)) return "there is no memory file " + order.file;
   if (order.kind == JobKind::Restore) {

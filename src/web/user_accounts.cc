@@ -1,7 +1,10 @@
 #include "web/user_accounts.h"
 
+#include <fcntl.h>
 #include <sodium.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -47,7 +50,34 @@ const std::string& decoyHash() {
   return hash;
 }
 
+// The folder of the users file, made (0700, the owner's alone) when missing.
+void makeFolder(const std::filesystem::path& path) {
+  const std::filesystem::path folder = path.parent_path();
+  std::error_code e;
+  if (folder.empty() || std::filesystem::exists(folder, e)) return;
+  std::filesystem::create_directories(folder, e);
+  if (e) throw ProgramEnd{1, folder.string() + ": " + e.message()};
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, e);
+}
+
 }  // namespace
+
+UsersFileLock::UsersFileLock(const std::filesystem::path& usersFile) {
+  makeFolder(usersFile);
+  const std::string lock = usersFile.string() + ".lock";
+  fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd_ < 0) throw ProgramEnd{1, lock + ": " + systemMessage(errno)};
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    const int err = errno;
+    ::close(fd_);
+    throw ProgramEnd{1, lock + ": " + systemMessage(err)};
+  }
+}
+
+UsersFileLock::~UsersFileLock() {
+  if (fd_ >= 0) ::close(fd_);  // the lock goes with it
+}
 
 std::string_view roleName(Role r) { return r == Role::Control ? "control" : "watch"; }
 
@@ -148,13 +178,7 @@ void UserAccounts::write(const std::filesystem::path& path) const {
   std::string text = "# paragon-rigd's browser station: NAME ROLE HASH (paragon-rigd --add-user)\n";
   for (const Account& a : accounts_)
     text += a.name + " " + std::string(roleName(a.role)) + " " + a.hash + "\n";
-  const std::filesystem::path folder = path.parent_path();
-  std::error_code e;
-  if (!folder.empty() && !std::filesystem::exists(folder, e)) {
-    std::filesystem::create_directories(folder, e);
-    if (e) throw ProgramEnd{1, folder.string() + ": " + e.message()};
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, e);
-  }
+  makeFolder(path);
   try {
     writeWholeFile(path, text, 0600);
   } catch (const Fault& f) {

@@ -27,8 +27,26 @@ struct Account {
 // 1 to 32 letters, digits, '.', '-' or '_'; the reason in `why` for anything else.
 bool validUserName(std::string_view name, std::string& why);
 
+// The shortest password a new or changed account is given.
+inline constexpr std::size_t kShortestPassword = 10;
+
 // The users file: PARAGON_USERS, or ~/.config/paragon/users.
 std::filesystem::path usersFilePath();
+
+// The users file held for a change: an exclusive lock on a file beside it (NAME.lock; the users
+// file itself is replaced by each write), taken at the start and held until the end, so that
+// changes made at once each read the other's and keep their own. Its folder is made (0700)
+// when missing; raises ProgramEnd with the reason when the lock cannot be had.
+class UsersFileLock {
+ public:
+  explicit UsersFileLock(const std::filesystem::path& usersFile);
+  ~UsersFileLock();
+  UsersFileLock(const UsersFileLock&) = delete;
+  UsersFileLock& operator=(const UsersFileLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
 
 class UserAccounts {
  public:

@@ -16,7 +16,8 @@ std::string hex(const unsigned char* bytes, std::size_t n) {
 
 }  // namespace
 
-WebSessions::WebSessions(Now now) : now_(std::move(now)) {}
+WebSessions::WebSessions(Now now, std::function<void(const std::string&)> log)
+    : now_(std::move(now)), log_(std::move(log)) {}
 
 std::string WebSessions::keyOf(std::string_view token) {
   unsigned char digest[crypto_generichash_BYTES];
@@ -25,29 +26,54 @@ std::string WebSessions::keyOf(std::string_view token) {
   return hex(digest, sizeof digest);
 }
 
+void WebSessions::letGoOfHolds(double now) {
+  for (auto* of : {&names_, &addresses_})
+    std::erase_if(*of, [&](const auto& f) {
+      const bool held = f.second.heldUntil > 0;
+      if (held && now >= f.second.heldUntil && log_)
+        log_("logins for " + f.first + " are taken again");
+      if (held && now >= f.second.heldUntil) return true;
+      return !held && (f.second.times.empty() || now - f.second.times.back() > kFailureWindow);
+    });
+}
+
+bool WebSessions::failed(std::map<std::string, Failures, std::less<>>& of, const std::string& key,
+                         int most, double now) {
+  Failures& f = of[key];
+  f.times.push_back(now);
+  while (!f.times.empty() && now - f.times.front() > kFailureWindow) f.times.pop_front();
+  if (static_cast<int>(f.times.size()) < most) return false;
+  f.heldUntil = now + kHoldSeconds;
+  f.times.clear();
+  if (log_)
+    log_("logins for " + key + " held for " + std::to_string(static_cast<int>(kHoldSeconds)) +
+         " s after " + std::to_string(most) + " failures within a minute");
+  return true;
+}
+
 WebSessions::LoginResult WebSessions::login(const UserAccounts& accounts, std::string_view address,
                                             std::string_view user, std::string_view password) {
   const double now = now_();
-  if (const auto held = heldUntil_.find(address); held != heldUntil_.end()) {
-    if (now < held->second) return {Login::Held, {}, held->second - now};
-    heldUntil_.erase(held);
-  }
+  letGoOfHolds(now);
+  const std::string name = "user " + std::string(user), from = "address " + std::string(address);
+  // A held name is told so whether or not such a user exists.
+  if (const auto held = names_.find(name); held != names_.end() && held->second.heldUntil > now)
+    return {Login::Held, {}, held->second.heldUntil - now, true};
+  if (const auto held = addresses_.find(from);
+      held != addresses_.end() && held->second.heldUntil > now)
+    return {Login::Held, {}, held->second.heldUntil - now, false};
   const Account* account = accounts.check(user, password);
   if (!account) {
-    auto& times = failures_[std::string(address)];
-    times.push_back(now);
-    while (!times.empty() && now - times.front() > kFailureWindow) times.pop_front();
-    if (static_cast<int>(times.size()) >= kFailuresHeld) {
-      heldUntil_[std::string(address)] = now + kHoldSeconds;
-      times.clear();
-    }
+    // Both are counted: the name's hold does not spare the address its count.
+    failed(names_, name, kFailuresHeld, now);
+    failed(addresses_, from, kAddressFailuresHeld, now);
     return {};
   }
-  failures_.erase(std::string(address));
+  names_.erase(name);
   unsigned char random[32];
   randombytes_buf(random, sizeof random);
   std::string token = hex(random, sizeof random);
-  sessions_[keyOf(token)] = {account->name, account->role, now};
+  sessions_[keyOf(token)] = {account->name, account->role, now, account->hash};
   // Sessions that have run out are forgotten as new ones begin.
   std::erase_if(sessions_,
                 [now](const auto& s) { return now - s.second.started > kSessionSeconds; });
@@ -59,11 +85,11 @@ std::optional<Session> WebSessions::session(std::string_view token, const UserAc
   const auto at = sessions_.find(keyOf(token));
   if (at == sessions_.end()) return std::nullopt;
   const Account* account = accounts.find(at->second.user);
-  if (!account || now_() - at->second.started > kSessionSeconds) {
+  if (!account || account->hash != at->second.hash || account->role != at->second.role ||
+      now_() - at->second.started > kSessionSeconds) {
     sessions_.erase(at);
     return std::nullopt;
   }
-  at->second.role = account->role;
   return at->second;
 }
 

@@ -1,5 +1,7 @@
 #include "web/web_station.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -25,6 +27,7 @@ namespace paragon::web {
 namespace {
 
 constexpr std::string_view kCookie = "paragon_session";
+constexpr double kAccountsSeconds = 1;  // how often the users file is looked at
 // Every page: its own origin only, no frame around it, no guessed types.
 const std::vector<std::pair<std::string, std::string>> kPageHeaders = {
     {"Content-Security-Policy",
@@ -92,9 +95,11 @@ WebStation::WebStation(RigService& rig, StationSettings settings, HttpServer::Ev
       settings_(std::move(settings)),
       log_(std::move(log)),
       sessions_(now ? std::move(now) : Now([] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-      })) {
+                  return std::chrono::duration<double>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                      .count();
+                }),
+                [this](const std::string& line) { this->log(line); }) {
   if (const auto why = refusalToServe(settings_)) throw ProgramEnd{1, *why};
   refreshAccounts();
   server_ = std::make_unique<HttpServer>(
@@ -102,6 +107,9 @@ WebStation::WebStation(RigService& rig, StationSettings settings, HttpServer::Ev
       [this](HttpServer::ConnectionId id, const HttpServer::Request& r,
              const HttpServer::Respond& respond) { onRequest(id, r, respond); },
       log_, nullptr, settings_.tls);
+  // The users file is watched: a user removed, or given another password or role, loses the
+  // pages open at once, not at their next message.
+  server_->every(kAccountsSeconds, [this] { refreshAccounts(); });
 }
 
 WebStation::~WebStation() {
@@ -123,15 +131,36 @@ std::string WebStation::address() const {
 }
 
 void WebStation::refreshAccounts() {
-  std::error_code e;
-  const auto written = std::filesystem::last_write_time(settings_.usersFile, e);
-  if (!e && written == accountsRead_) return;
+  // Each change writes a new file and renames it over the old one: its inode, time and size.
+  struct stat st {};
+  const std::string seen =
+      ::stat(settings_.usersFile.c_str(), &st) != 0
+          ? std::string("none")
+          : std::to_string(st.st_ino) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+                std::to_string(st.st_mtim.tv_nsec) + " " + std::to_string(st.st_size);
+  if (seen == accountsRead_) return;
   try {
     accounts_ = UserAccounts::read(settings_.usersFile);
-    accountsRead_ = e ? std::filesystem::file_time_type{} : written;
+    accountsRead_ = seen;
   } catch (const ProgramEnd& end) {
     log(end.reason + "; the accounts read before stay");
+    accountsRead_ = seen;  // said once, until the file changes again
+    return;
   }
+  std::vector<std::pair<PageId, std::shared_ptr<Page>>> ended;
+  {
+    std::lock_guard lock(pagesMutex_);
+    for (const auto& [id, p] : pages_)
+      if (!sessions_.session(p->token, accounts_)) ended.emplace_back(id, p);
+  }
+  if (ended.empty()) return;
+  const std::string before = sessions_.holder();
+  for (const auto& [id, p] : ended) {
+    log("the session of " + p->session.user + " ended with the users file: its page closes");
+    sessions_.pageClosed(id);
+    p->socket->close();
+  }
+  if (sessions_.holder() != before) sendControl();
 }
 
 std::optional<Session> WebStation::sessionOf(const HttpServer::Request& r, std::string* token) {
@@ -206,7 +235,9 @@ HttpServer::Response WebStation::login(const HttpServer::Request& r) {
   const std::string user = formField(r.body, "user");
   const auto login = sessions_.login(accounts_, r.peerHost, user, formField(r.body, "password"));
   if (login.result == WebSessions::Login::Held)
-    return loginPage(429, "Too many failed logins from this address: try again in " +
+    return loginPage(429, std::string("Too many failed logins ") +
+                              (login.nameHeld ? "for this user" : "from this address") +
+                              ": try again in " +
                               std::to_string(static_cast<int>(std::ceil(login.heldFor))) + " s.");
   if (login.result == WebSessions::Login::Refused) {
     std::string why;
@@ -283,7 +314,7 @@ HttpServer::Response WebStation::memories(const HttpServer::Request& r, const st
         if (!text) return page(409, "text/plain", "not exported as CSV: " + why + "\n");
         download = page(200, "text/csv; charset=windows-1252", *text);
       } else {
-        download = page(200, "application/octet-stream", readWholeFile(*file, 62 * 24));
+        download = page(200, "application/octet-stream", memoryFileBytes(*file));
       }
       const std::string stem = name.substr(0, name.find('.'));
       download.headers.emplace_back(
@@ -450,7 +481,7 @@ void WebStation::holdFile(PageId page, const Session& session, const std::string
   std::string why;
   if (file.empty() || session.role != Role::Control ||
       !memoryFilePath(settings_.memoriesDir, file, why) ||
-      !isRegularFile(settings_.memoriesDir / file))
+      !isRegularFile(settings_.memoriesDir / file) || isLink(settings_.memoriesDir / file))
     return;
   std::string held = heldElsewhere(file, token, page);
   if (held.empty()) {

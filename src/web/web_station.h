@@ -80,6 +80,9 @@ class WebStation {
   void tellJob(const json& news);
   void onClosed(PageId id);
   void sendControl();
+  // The users file read again when it has changed since; the pages of a session that ends with
+  // it (its user removed, given another password or role) are closed, and control such a page
+  // held is let go and said.
   void refreshAccounts();
   std::optional<Session> sessionOf(const HttpServer::Request& r, std::string* token = nullptr);
   void log(const std::string& line) const {
@@ -107,7 +110,7 @@ class WebStation {
   HttpServer::EventLog log_;
   // The server's thread's own: the accounts as the file last read, the sessions and control.
   UserAccounts accounts_;
-  std::filesystem::file_time_type accountsRead_{};
+  std::string accountsRead_;  // the file's identity and time when it was read
   WebSessions sessions_;
   std::map<std::string, FileHold> holds_;
   PageId lastPage_ = 0;

@@ -155,6 +155,25 @@ TEST(RadioSnapshot, OldSnapshotsGoAndNothingElse) {
   EXPECT_EQ(testing::readFile(d / "PARAGON.SNP"), "");
 }
 
+// An index larger than some thousands of lines is refused with its size, not read whole into
+// memory; a link at its name is not followed.
+TEST(RadioSnapshot, AnIndexPastItsBoundIsRefusedWithItsSize) {
+  SnapshotFixture f;
+  const fs::path d = f.dir.path;
+  testing::writeFile(d / "PARAGON.SNP", std::string(300 * 1024, '\n'));
+  try {
+    listedSnapshots(d);
+    ADD_FAILURE() << "read whole";
+  } catch (const Fault& fault) {
+    EXPECT_NE(std::string(fault.what()).find("PARAGON.SNP is 307200 bytes, more than the 262144"),
+              std::string::npos)
+        << fault.what();
+  }
+  fs::remove(d / "PARAGON.SNP");
+  fs::create_symlink("/etc/passwd", d / "PARAGON.SNP");
+  EXPECT_THROW(listedSnapshots(d), Fault);
+}
+
 TEST(RadioSnapshot, NamesAndDays) {
   EXPECT_EQ(snapshotName({2026, 12, 5}, 23 * 3600 + 59 * 60 + 59.9, 'C'), "B052359C.PMF");
   EXPECT_EQ(snapshotName({2026, 1, 31}, 0, 'A'), "B310000A.PMF");

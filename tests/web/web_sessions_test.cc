@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/program_end.h"
 #include "support/temp_dir.h"
@@ -17,7 +18,8 @@ namespace {
 
 struct Sessions : ::testing::Test {
   double now = 1000;
-  WebSessions sessions{[this] { return now; }};
+  std::vector<std::string> said;
+  WebSessions sessions{[this] { return now; }, [this](const std::string& l) { said.push_back(l); }};
   UserAccounts accounts;
   Sessions() {
     accounts.put("alice", Role::Control, "right");
@@ -52,26 +54,59 @@ TEST_F(Sessions, ALoginGivesASessionThatEndsOnLogoutAfterTwelveHoursOrWithItsUse
   ASSERT_TRUE(sessions.session(third.token, accounts));
   accounts.remove("bob");
   EXPECT_FALSE(sessions.session(third.token, accounts));
+  // Another password ends the sessions begun with the one before.
+  accounts.put("bob", Role::Watch, "also");
+  const auto fourth = sessions.login(accounts, "192.0.2.1", "bob", "also");
+  ASSERT_TRUE(sessions.session(fourth.token, accounts));
+  accounts.put("bob", Role::Watch, "also");  // the same password, hashed anew
+  EXPECT_FALSE(sessions.session(fourth.token, accounts));
 }
 
-TEST_F(Sessions, FiveFailuresWithinAMinuteHoldTheAddressForAMinute) {
-  EXPECT_EQ(login("alice", "wrong"), WebSessions::Login::Refused);
-  EXPECT_EQ(login("nobody", "right"), WebSessions::Login::Refused);
-  now += 30;
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(login("alice", "wrong"), WebSessions::Login::Refused);
-  // Held now, the right password included; another address is not.
-  EXPECT_EQ(login("alice", "right"), WebSessions::Login::Held);
-  EXPECT_EQ(login("alice", "right", "192.0.2.2"), WebSessions::Login::Accepted);
-  now += kHoldSeconds - 1;
-  EXPECT_EQ(login("alice", "right"), WebSessions::Login::Held);
-  now += 2;
+// Five failures for one name hold that name for a minute from every address, the right password
+// included, and whether or not the user exists; the other names are not held. Failures spread
+// wider than a minute hold nothing.
+TEST_F(Sessions, FiveFailuresForANameHoldThatNameForAMinute) {
+  for (const std::string name : {"alice", "nobody"}) {
+    SCOPED_TRACE(name);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(login(name, "wrong", "192.0.2." + std::to_string(i)), WebSessions::Login::Refused);
+    now += 30;
+    EXPECT_EQ(login(name, "wrong", "192.0.2.9"), WebSessions::Login::Refused);
+    const auto held = sessions.login(accounts, "198.51.100.7", name, "right");
+    EXPECT_EQ(held.result, WebSessions::Login::Held);
+    EXPECT_TRUE(held.nameHeld);
+    EXPECT_EQ(login("bob", "also", "192.0.2.1"), WebSessions::Login::Accepted);
+    now += kHoldSeconds - 1;
+    EXPECT_EQ(login(name, "right"), WebSessions::Login::Held);
+    now += 2;
+  }
   EXPECT_EQ(login("alice", "right"), WebSessions::Login::Accepted);
-  // Failures spread wider than a minute hold nothing.
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(login("alice", "wrong"), WebSessions::Login::Refused);
     now += 16;
   }
   EXPECT_EQ(login("alice", "right"), WebSessions::Login::Accepted);
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "logins for user alice held for 60 s after 5 failures within a minute",
+                      "logins for user alice are taken again",
+                      "logins for user nobody held for 60 s after 5 failures within a minute",
+                      "logins for user nobody are taken again"}));
+}
+
+// Guesses spread over names are held by their address: twenty within a minute hold it, and only
+// it.
+TEST_F(Sessions, TwentyFailuresFromAnAddressHoldThatAddress) {
+  for (int i = 0; i < kAddressFailuresHeld; ++i)
+    EXPECT_EQ(login("guess" + std::to_string(i), "wrong"), WebSessions::Login::Refused) << i;
+  const auto held = sessions.login(accounts, "192.0.2.1", "alice", "right");
+  EXPECT_EQ(held.result, WebSessions::Login::Held);
+  EXPECT_FALSE(held.nameHeld);
+  EXPECT_EQ(login("alice", "right", "192.0.2.2"), WebSessions::Login::Accepted);
+  now += kHoldSeconds + 1;
+  EXPECT_EQ(login("alice", "right"), WebSessions::Login::Accepted);
+  EXPECT_EQ(said.front(),
+            "logins for address 192.0.2.1 held for 60 s after 20 failures within a minute");
+  EXPECT_EQ(said.back(), "logins for address 192.0.2.1 are taken again");
 }
 
 TEST_F(Sessions, OnePageHoldsControlAndAWatcherNever) {

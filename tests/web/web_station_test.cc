@@ -3,12 +3,15 @@
 #include "web/web_station.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "platform/whole_file.h"
 #include "support/page_client.h"
 #include "support/rig_client.h"
 #include "support/temp_dir.h"
@@ -25,10 +28,11 @@ struct Station : ::testing::Test {
   Station() {
     UserAccounts accounts;
     accounts.put("alice", Role::Control, "right");
+    accounts.put("carol", Role::Control, "carols-own");
     accounts.write(dir.path + "/users");
     station = std::make_unique<WebStation>(
-        rig, StationSettings{{"127.0.0.1", 0}, std::nullopt, dir.path + "/users", "W1AW"}, nullptr,
-        [this] { return now.load(); });
+        rig, StationSettings{{"127.0.0.1", 0}, std::nullopt, dir.path + "/users", "W1AW", dir.path},
+        nullptr, [this] { return now.load(); });
   }
 
   std::string origin() const { return "http://127.0.0.1:" + std::to_string(station->port()); }
@@ -43,8 +47,9 @@ struct Station : ::testing::Test {
            std::to_string(body.size()) + "\r\n\r\n" + body);
     return c.readUntil("</html>\n", 5);
   }
-  std::string login(const std::string& password, const std::string& from = "") {
-    return request("POST", "/login", "user=alice&password=" + password,
+  std::string login(const std::string& password, const std::string& from = "",
+                    const std::string& user = "alice") {
+    return request("POST", "/login", "user=" + user + "&password=" + password,
                    "Origin: " + (from.empty() ? origin() : from) + "\r\n");
   }
   static std::string cookieOf(const std::string& answer) {
@@ -74,7 +79,7 @@ TEST_F(Station, ALoginGivesAStrictCookieThatOpensThePanelUntilLogout) {
   EXPECT_NE(request("GET", "/", "", "Cookie: " + again + "\r\n").find("303"), std::string::npos);
 }
 
-TEST_F(Station, FiveFailuresHoldTheAddressForAMinuteOnTheStationsClock) {
+TEST_F(Station, FiveFailuresHoldTheUserForAMinuteOnTheStationsClock) {
   for (int i = 0; i < 5; ++i) {
     const std::string refused = login("wrong");
     EXPECT_NE(refused.find("401 Unauthorized"), std::string::npos) << i;
@@ -82,7 +87,9 @@ TEST_F(Station, FiveFailuresHoldTheAddressForAMinuteOnTheStationsClock) {
   }
   const std::string held = login("right");
   EXPECT_NE(held.find("429 Too Many Requests"), std::string::npos) << held;
-  EXPECT_NE(held.find("try again in 60 s."), std::string::npos) << held;
+  EXPECT_NE(held.find("Too many failed logins for this user: try again in 60 s."),
+            std::string::npos)
+      << held;
   now = now + 61;
   EXPECT_NE(login("right").find("303 See Other"), std::string::npos);
 }
@@ -104,7 +111,7 @@ TEST_F(Station, APageOfAnotherSitesNameIsRefused) {
            host +
            "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
            "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n");
-    const std::string answer = c.readUntil("\n", 5);
+    const std::string answer = c.readOnce();
     return answer.substr(0, answer.find('\n') + 1);
   };
   for (const char* target : {"/", "/ws", "/memories/files"}) {
@@ -116,6 +123,58 @@ TEST_F(Station, APageOfAnotherSitesNameIsRefused) {
   EXPECT_EQ(asked("localhost:9000", "/memories/files"), "HTTP/1.1 200 OK\r\n");
   EXPECT_EQ(asked("127.0.0.1:" + std::to_string(station->port()), "/ws"),
             "HTTP/1.1 101 Switching Protocols\r\n");
+}
+
+// A user removed from the users file loses the pages open at once, not at their next message:
+// the control one of them held is let go, and every page is told.
+TEST_F(Station, ARemovedUsersPagesCloseAndTheirControlIsLetGo) {
+  testing::PageClient alice(station->port(), cookieOf(login("right")));
+  testing::PageClient carol(station->port(), cookieOf(login("carols-own", "", "carol")));
+  ASSERT_TRUE(alice.open() && carol.open());
+  alice.sendText(R"({"type":"take"})");
+  ASSERT_TRUE(carol.waitFor("\"holder\":\"alice\""));
+  auto accounts = UserAccounts::read(dir.path + "/users");
+  accounts.remove("alice");
+  accounts.write(dir.path + "/users");
+  EXPECT_TRUE(alice.closedByStation(3));
+  EXPECT_TRUE(carol.waitFor("\"holder\":\"\"", 3));
+  carol.sendText(R"({"type":"take"})");
+  EXPECT_TRUE(carol.waitFor("\"holder\":\"carol\""));
+  EXPECT_EQ(station->pages(), 1U);
+}
+
+// The memories page works only on plain files of the folder: a link planted there (to the users
+// file) is neither listed nor read, a FIFO is not waited on, and a file larger than a memory file
+// can be is refused with its size, never cut.
+TEST_F(Station, TheMemoriesPageOpensOnlyPlainFilesOfAMemoryFilesSize) {
+  const std::string cookie = "Cookie: " + cookieOf(login("right")) + "\r\n";
+  ASSERT_EQ(::symlink((dir.path + "/users").c_str(), (dir.path + "/PASSWD.PMF").c_str()), 0);
+  ASSERT_EQ(::mkfifo((dir.path + "/BLOCK.PMF").c_str(), 0600), 0);
+  writeWholeFile(dir.path + "/BIG.PMF", std::string(62 * 24 + 24, '\0'));
+  const auto get = [&](const std::string& target) {
+    testing::RigClient c(station->port());
+    c.send("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + cookie +
+           "\r\n");
+    return c.readUntil("\n", 5);
+  };
+  const std::string listed = get("/memories/files");
+  EXPECT_NE(listed.find("BIG.PMF"), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("PASSWD"), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("BLOCK"), std::string::npos) << listed;
+  const struct {
+    const char* name;
+    const char* words;
+  } refused[] = {{"PASSWD.PMF", "is a link"},
+                 {"BLOCK.PMF", "is not a plain file"},
+                 {"BIG.PMF", "is 1512 bytes, more than the 1488 it can be"}};
+  for (const auto& r : refused)
+    for (const char* page :
+         {"/memories/download?name=", "/memories/file?name=", "/memories/download?as=csv&name="}) {
+      const std::string answer = get(page + std::string(r.name));
+      EXPECT_NE(answer.find("422"), std::string::npos) << page << r.name << answer;
+      EXPECT_NE(answer.find(r.words), std::string::npos) << page << r.name << answer;
+      EXPECT_EQ(answer.find("argon2"), std::string::npos) << answer;
+    }
 }
 
 // The station ends (the program stops) with a page open and its set waiting: nothing of the page
