@@ -1,6 +1,8 @@
 #include "network/rig_service.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/fault.h"
 
@@ -88,6 +90,31 @@ void RigService::carryOutNextSet(const std::function<int(const rig::RadioSet&)>&
     for (const Waiting& behind : takeWaiting()) behind.answer(rig::kBusy);
     throw;
   }
+}
+
+std::optional<int> RigService::submitSet(SetOwner owner, const rig::RadioSet& set, SetAnswer answer,
+                                         const std::function<bool(const rig::RadioSet&)>& replaces,
+                                         std::size_t most) {
+  std::vector<SetAnswer> replaced;
+  std::optional<int> refused;
+  {
+    MutexLock lock(mutex_);
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+      if (it->owner == owner && replaces(it->set)) {
+        replaced.push_back(std::move(it->answer));
+        it = waiting_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    const auto waiting = static_cast<std::size_t>(std::count_if(
+        waiting_.begin(), waiting_.end(), [&owner](const Waiting& w) { return w.owner == owner; }));
+    if (waiting >= most) refused = kTooMany;
+  }
+  // Answered outside the lock: an answer may send, and a send may take another lock.
+  for (const SetAnswer& a : replaced) a(kReplaced);
+  if (refused) return refused;
+  return submitSet(owner, set, std::move(answer));
 }
 
 std::optional<int> RigService::submitSet(SetOwner owner, const rig::RadioSet& set,

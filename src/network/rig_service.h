@@ -85,6 +85,16 @@ class RigService {
   // Before the first status a set waits for it. A server's thread.
   std::optional<int> submitSet(SetOwner owner, const rig::RadioSet& set, SetAnswer answer)
       EXCLUDES(mutex_);
+  // What a page's answer may be besides an RPRT number: its set gave its place to a newer one
+  // before it was begun, or was not taken because as many of its owner's wait already.
+  static constexpr int kReplaced = 1000, kTooMany = 1001;
+  // A set of a client whose sets are bounded (a page's): the waiting sets of the same owner that
+  // it makes void (`replaces(earlier)`: a newer frequency for an older one not yet begun) are
+  // dropped and answered kReplaced; then it is refused kTooMany when `most` of them still wait,
+  // or taken as submitSet takes it. A server's thread.
+  std::optional<int> submitSet(SetOwner owner, const rig::RadioSet& set, SetAnswer answer,
+                               const std::function<bool(const rig::RadioSet&)>& replaces,
+                               std::size_t most) EXCLUDES(mutex_);
   // A client gone: the sets it still waits for are dropped, unanswered. One being typed
   // finishes (no half entry is left in the radio); its answer goes nowhere. A server's thread.
   void dropSetsOf(SetOwner owner) EXCLUDES(mutex_);

@@ -50,9 +50,12 @@ struct Builder {
   std::vector<bool> typed;    // whether each open <value> had a type element
   std::string why;
   bool sawMethodCall = false;
+  XML_Parser parser = nullptr;
 
+  // The call is refused, and the parse stops here: nothing more of it is read.
   void fail(std::string reason) {
     if (why.empty()) why = std::move(reason);
+    if (parser) XML_StopParser(parser, XML_FALSE);
   }
 
   void start(std::string_view name) {
@@ -190,6 +193,7 @@ std::optional<Call> parseCall(std::string_view xml, std::string& why) {
     return std::nullopt;
   }
   Builder b;
+  b.parser = parser.get();
   XML_SetUserData(parser.get(), &b);
   XML_SetElementHandler(parser.get(), onStart, onEnd);
   XML_SetCharacterDataHandler(parser.get(), onText);
@@ -199,13 +203,13 @@ std::optional<Call> parseCall(std::string_view xml, std::string& why) {
   XML_SetStartDoctypeDeclHandler(parser.get(), onDoctype);
   const bool parsed =
       XML_Parse(parser.get(), xml.data(), static_cast<int>(xml.size()), 1) == XML_STATUS_OK;
+  if (!b.why.empty()) {
+    why = b.why;
+    return std::nullopt;
+  }
   if (!parsed) {
     why = std::string("the call is no well-formed XML: ") +
           XML_ErrorString(XML_GetErrorCode(parser.get()));
-    return std::nullopt;
-  }
-  if (!b.why.empty()) {
-    why = b.why;
     return std::nullopt;
   }
   if (!b.sawMethodCall || b.call.method.empty()) {

@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -47,10 +48,12 @@ namespace {
 constexpr auto kSummaryPeriod = std::chrono::minutes(1);
 constexpr auto kSocketIdle = std::chrono::seconds(30);  // a WebSocket pinged after this
 
-std::chrono::steady_clock::duration requestTime() {
+std::chrono::steady_clock::duration seconds(double s) {
   return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-      std::chrono::duration<double>(HttpServer::kRequestSeconds));
+      std::chrono::duration<double>(s));
 }
+std::chrono::steady_clock::duration requestTime() { return seconds(HttpServer::kRequestSeconds); }
+std::chrono::steady_clock::duration headerTime() { return seconds(HttpServer::kHeaderSeconds); }
 
 tcp::socket& socketOf(PlainStream& s) { return s.socket(); }
 tcp::socket& socketOf(TlsStream& s) { return beast::get_lowest_layer(s).socket(); }
@@ -144,8 +147,11 @@ class HttpServer::Loop : public std::enable_shared_from_this<Loop> {
   class Place {
    public:
     virtual ~Place() = default;
-    virtual bool idle() const = 0;
+    // Whether it may make room: it owes nothing (silent, handshaking, or reading a request).
+    virtual bool mayMakeRoom() const = 0;
+    // When it last got anywhere: connected, handshaken, a request read or answered.
     virtual SteadyTime lastActive() const = 0;
+    virtual const std::string& host() const = 0;
     virtual void close() = 0;
   };
 
@@ -183,7 +189,7 @@ class HttpServer::Loop : public std::enable_shared_from_this<Loop> {
   }
   void accept();
   void admit(tcp::socket socket);
-  bool makeRoom();
+  bool makeRoom(const std::string* host = nullptr);
   void refuse(tcp::socket socket, const std::string& peer);
   void log(const std::string& line) const {
     if (log_) log_(line);
@@ -376,13 +382,16 @@ class HttpServer::Loop::Connection : public Place,
     socketOf(stream_).non_blocking(true, e);
   }
 
-  bool idle() const override { return state_ == State::Idle; }
+  bool mayMakeRoom() const override {
+    return state_ == State::Handshake || state_ == State::Idle || state_ == State::Reading;
+  }
   SteadyTime lastActive() const override { return lastActive_; }
+  const std::string& host() const override { return peerHost_; }
 
   void begin() {
     if constexpr (std::is_same_v<Stream, TlsStream>) {
       state_ = State::Handshake;
-      lowest(stream_).expires_after(requestTime());
+      lowest(stream_).expires_after(headerTime());
       stream_.async_handshake(ssl::stream_base::server,
                               [self = this->shared_from_this()](error_code e) {
                                 if (e) return self->close();
@@ -434,15 +443,21 @@ class HttpServer::Loop::Connection : public Place,
                                  });
   }
 
+  // The header within its time, then the body within the request's.
   void read() {
     state_ = State::Reading;
     parser_.emplace();
     parser_->body_limit(loop_.largestBody_);
     parser_->header_limit(static_cast<std::uint32_t>(kLargestHeader));
-    lowest(stream_).expires_after(requestTime());
-    http::async_read(
-        stream_, buffer_, *parser_,
-        [self = this->shared_from_this()](error_code e, std::size_t) { self->onRead(e); });
+    lowest(stream_).expires_after(headerTime());
+    http::async_read_header(
+        stream_, buffer_, *parser_, [self = this->shared_from_this()](error_code e, std::size_t) {
+          if (self->state_ != State::Reading) return;
+          if (e || self->parser_->is_done()) return self->onRead(e);
+          lowest(self->stream_).expires_after(requestTime());
+          http::async_read(self->stream_, self->buffer_, *self->parser_,
+                           [self](error_code b, std::size_t) { self->onRead(b); });
+        });
   }
 
   void onRead(error_code e) {
@@ -581,7 +596,11 @@ void HttpServer::Loop::accept() {
 
 void HttpServer::Loop::admit(tcp::socket socket) {
   std::string peer = peerText(socket), host = peerHost(socket);
-  if (connections_.size() >= kMostConnections && !makeRoom())
+  const auto fromHost = static_cast<std::size_t>(
+      std::count_if(connections_.begin(), connections_.end(),
+                    [&host](const std::shared_ptr<Place>& c) { return c->host() == host; }));
+  if (fromHost >= kMostFromOneAddress ? !makeRoom(&host)
+                                      : connections_.size() >= kMostConnections && !makeRoom())
     return refuse(std::move(socket), peer);
   const ConnectionId id = ++lastId_;
   if (tls_) {
@@ -599,11 +618,14 @@ void HttpServer::Loop::admit(tcp::socket socket) {
   count_ = connections_.size();
 }
 
-// The connection idle the longest gives its place; none when each has a request in hand.
-bool HttpServer::Loop::makeRoom() {
+// The connection (of `host`, when named) that has sent least for longest gives its place; none
+// when each has a request in hand.
+bool HttpServer::Loop::makeRoom(const std::string* host) {
   std::shared_ptr<Place> oldest;
   for (const auto& c : connections_)
-    if (c->idle() && (!oldest || c->lastActive() < oldest->lastActive())) oldest = c;
+    if (c->mayMakeRoom() && (!host || c->host() == *host) &&
+        (!oldest || c->lastActive() < oldest->lastActive()))
+      oldest = c;
   if (!oldest) return false;
   oldest->close();
   return true;
@@ -612,7 +634,7 @@ bool HttpServer::Loop::makeRoom() {
 void HttpServer::Loop::refuse(tcp::socket socket, const std::string& peer) {
   const std::string text =
       "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\nConnection: close\r\n"
-      "Content-Length: 39\r\n\r\nevery connection has a request in hand\n";
+      "Retry-After: 1\r\nContent-Length: 39\r\n\r\nevery connection has a request in hand\n";
   error_code e;
   socket.non_blocking(true, e);
   if (!tls_) socket.write_some(asio::buffer(text), e);

@@ -3,9 +3,13 @@
 // within its time and size bounds and handed to the program's handler, which answers it at
 // once or later from any thread (a set waits for the program's thread). A client that leaves
 // while its answer is owed is said to the program, so that what it asked is dropped. At most
-// kMostConnections are open: a new one takes the place of the one idle the longest, or is
-// answered 503 when every one has a request in hand. A request may ask for a WebSocket, which
-// the handler accepts or refuses; TLS is offered when a certificate and key are given.
+// kMostConnections are open, and kMostFromOneAddress from one address: a new one takes the
+// place of the one (of its address, when that is at its bound) that has sent least for longest
+// (silent, in its TLS handshake, or with a request begun and not finished), or is answered 503
+// when every one has a request in hand. A request's header must come within kHeaderSeconds of
+// its first byte and its body within kRequestSeconds, a TLS handshake within kHeaderSeconds. A
+// request may ask for a WebSocket, which the handler accepts or refuses; TLS is offered when a
+// certificate and key are given.
 //
 // Threads: the handler, the gone callback and the log are called on the server's thread only;
 // the owner's thread makes and destroys the server; a Respond and port() may be called from any
@@ -43,11 +47,13 @@ class HttpServer {
  public:
   using ConnectionId = std::uint64_t;
   static constexpr std::size_t kMostConnections = 16;
+  static constexpr std::size_t kMostFromOneAddress = 8;
   static constexpr std::size_t kMostSockets = 64;
   static constexpr std::size_t kLargestHeader = 8 * 1024;
   static constexpr std::size_t kLargestMessage = 16 * 1024;  // a WebSocket message
   static constexpr double kRequestSeconds = 10;              // to send a whole request, once begun
-  static constexpr double kCloseSeconds = 5;  // for a page to answer the close of its WebSocket
+  static constexpr double kHeaderSeconds = 5;  // to send a request's header, or a TLS handshake
+  static constexpr double kCloseSeconds = 5;   // for a page to answer the close of its WebSocket
 
   struct Request {
     std::string method;  // "POST"

@@ -269,8 +269,10 @@ GridSaved saveMemoryGrid(const std::filesystem::path& dir, std::string_view requ
     if (ask) answer["askLeaveOut"] = true;
     return GridSaved{status, messageText(answer)};
   };
-  const json r = json::parse(request, nullptr, false);
-  if (r.is_discarded() || !r.is_object()) return refusal(400, "the request is no JSON object");
+  std::string why;
+  const json r = pageJson(request, &why);
+  if (r.is_discarded()) return refusal(400, "the request is " + why);
+  if (!r.is_object()) return refusal(400, "the request is no JSON object");
   try {
     return save(dir, r, held);
   } catch (const Refusal& f) {

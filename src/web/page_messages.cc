@@ -171,9 +171,54 @@ std::optional<rig::RadioSet> pageSet(const json& m, const rig::RadioView& view, 
   return set;
 }
 
+bool replacesSet(const rig::RadioSet& newer, const rig::RadioSet& earlier) {
+  using C = rig::Command;
+  // What a set changes: sets of one kind change the same, and the newest decides it.
+  const auto kind = [](const rig::RadioSet& s) -> int {
+    switch (s.command) {
+      case C::SetFreq:
+      case C::Step: return 1;
+      case C::SetMode: return s.filter ? 3 : 2;
+      case C::SetVfo: return 4;
+      case C::SetSplitVfo: return 5;
+      case C::SetTime: return 6;
+      default: return 0;
+    }
+  };
+  return kind(newer) != 0 && kind(newer) == kind(earlier);
+}
+
+json pageJson(std::string_view text, std::string* why) {
+  // The depth is counted over the text first: brackets inside strings (and their escapes) are
+  // no nesting.
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kDeepestMessage) {
+        if (why) *why = "nested deeper than " + std::to_string(kDeepestMessage);
+        return json(json::value_t::discarded);
+      }
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  json parsed = json::parse(text, nullptr, false);
+  if (parsed.is_discarded() && why) *why = "no JSON";
+  return parsed;
+}
+
 std::optional<rig::RadioSet> pageSetOfText(std::string_view text, const rig::RadioView& view,
                                            std::string& why) {
-  const json m = json::parse(text, nullptr, false);
+  const json m = pageJson(text);
   if (m.is_discarded() || !m.is_object()) {
     why = "no message of the station";
     return std::nullopt;

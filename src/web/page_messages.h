@@ -27,6 +27,13 @@ std::string textField(const json& message, const char* name);
 bool flagField(const json& message, const char* name);
 long long numberField(const json& message, const char* name, long long missing = 0);
 
+// The deepest a page's message or request body is nested ({"a":[...]} is 2).
+inline constexpr int kDeepestMessage = 16;
+// A page's message or a request's JSON body, parsed: a discarded value (is_discarded()) for one
+// that is no JSON, or nested deeper than kDeepestMessage, which is refused before anything of
+// it is built; the reason in `why` when asked.
+json pageJson(std::string_view text, std::string* why = nullptr);
+
 // A message's text; never an exception (bytes that are no UTF-8 are replaced).
 std::string messageText(const json& message);
 
@@ -39,6 +46,11 @@ std::string stateMessage(const rig::RadioView& view, const std::string& callSign
 // by the step shown, the radio's modes and filters; nothing, with the reason, otherwise.
 std::optional<rig::RadioSet> pageSet(const json& message, const rig::RadioView& view,
                                      std::string& why);
+// Whether a page's newer set makes an earlier one void that has not begun: both set where the
+// radio is tuned (a frequency, a step to where the step shown leads), or both its mode, its
+// filter, its VFO, its split or its clock; the operator's last turn is what counts. A recall,
+// a store or A=B is never made void.
+bool replacesSet(const rig::RadioSet& newer, const rig::RadioSet& earlier);
 // The same from the message's text.
 std::optional<rig::RadioSet> pageSetOfText(std::string_view text, const rig::RadioView& view,
                                            std::string& why);

@@ -27,7 +27,9 @@ namespace paragon::web {
 namespace {
 
 constexpr std::string_view kCookie = "paragon_session";
-constexpr double kAccountsSeconds = 1;  // how often the users file is looked at
+constexpr double kAccountsSeconds = 1;        // how often the users file is looked at
+constexpr std::size_t kMostWaitingSets = 4;   // a page's sets waiting at once
+constexpr std::size_t kMostPagesOfAUser = 8;  // of the station's 64
 // Every page: its own origin only, no frame around it, no guessed types.
 const std::vector<std::pair<std::string, std::string>> kPageHeaders = {
     {"Content-Security-Policy",
@@ -207,6 +209,17 @@ HttpServer::Response WebStation::openPage(const HttpServer::Request& r, const st
   // A socket from another site's page, or none named, is refused.
   if (r.origin != origin) return page(403, "text/plain", "not from this station\n");
   if (!session) return page(401, "text/plain", "log in first\n");
+  // One account cannot take every place of the station.
+  {
+    std::lock_guard lock(pagesMutex_);
+    const auto open = std::count_if(pages_.begin(), pages_.end(), [&session](const auto& p) {
+      return p.second->session.user == session->user;
+    });
+    if (static_cast<std::size_t>(open) >= kMostPagesOfAUser)
+      return page(429, "text/plain",
+                  std::to_string(kMostPagesOfAUser) + " pages of " + session->user +
+                      " are open already: close one\n");
+  }
   const PageId id = ++lastPage_;
   auto events = std::make_shared<SocketEvents>();
   events->opened = [this, id, token, s = *session](const std::shared_ptr<WebSocket>& socket) {
@@ -337,7 +350,7 @@ HttpServer::Response WebStation::memoryChange(const HttpServer::Request& r,
   if (!session) return answer(401, {{"error", "log in first"}});
   if (path == "/memories/import") return page(200, "application/json", importedGrid(r.body));
   if (path == "/memories/check") {
-    const json m = json::parse(r.body, nullptr, false);
+    const json m = pageJson(r.body);
     const CellCheck c = checkCell(textField(m, "field"), textField(m, "text"));
     return c.ok() ? answer(200, {{"value", c.value}}) : answer(200, {{"error", c.reason}});
   }
@@ -345,7 +358,7 @@ HttpServer::Response WebStation::memoryChange(const HttpServer::Request& r,
   // The server refuses what the page should not have offered.
   if (session->role != Role::Control)
     return answer(403, {{"error", "a watcher cannot change the memory files"}});
-  const std::string file = textField(json::parse(r.body, nullptr, false), "name");
+  const std::string file = textField(pageJson(r.body), "name");
   if (const std::string held = heldElsewhere(file, token, 0); !held.empty())
     return answer(409, {{"error", held + "; the file is as it was"}});
   const auto at = holds_.find(file);
@@ -368,7 +381,7 @@ void WebStation::onMessage(PageId id, std::string_view text) {
   const auto session = sessions_.session(p->token, accounts_);
   if (!session) return p->socket->close();
   p->session = *session;
-  const json m = json::parse(text, nullptr, false);
+  const json m = pageJson(text);
   if (m.is_discarded() || !m.is_object()) return;
   const std::string type = textField(m, "type");
   if (type == "take") {
@@ -405,10 +418,25 @@ void WebStation::onSet(PageId id, const Session& session, const std::shared_ptr<
   const std::string note =
       set->command == rig::Command::Equalize ? "sent; the radio shows only the VFO in use" : "";
   const auto answer = [socket, request, note](int code) {
+    if (code == RigService::kReplaced) {
+      json j = json::parse(result(request, false, "a newer set took its place before it was sent"));
+      j["replaced"] = true;
+      return socket->send(messageText(j));
+    }
+    if (code == RigService::kTooMany)
+      return socket->send(result(request, false,
+                                 std::to_string(kMostWaitingSets) +
+                                     " sets of this page wait already: wait for their answers"));
     socket->send(code == rig::kOk ? result(request, true, note)
                                   : result(request, false, flrig::setFaultText(code)));
   };
-  if (const auto refused = rig_.submitSet({SetOwner::Server::Web, id}, *set, answer))
+  // A page's sets are bounded: a newer one of a kind takes the place of an older one not yet
+  // begun, and no more than a few wait at once.
+  const rig::RadioSet newer = *set;
+  if (const auto refused = rig_.submitSet(
+          {SetOwner::Server::Web, id}, *set, answer,
+          [&newer](const rig::RadioSet& earlier) { return replacesSet(newer, earlier); },
+          kMostWaitingSets))
     answer(*refused);
 }
 

@@ -116,16 +116,20 @@ TEST_F(Served, AClientThatLeavesWhileOwedIsSaidAndItsAnswerGoesNowhere) {
   owed[1]({200, "text/plain", "too late"});
 }
 
-TEST_F(Served, AFullServerGivesTheLongestIdlePlaceOrRefusesWhenEveryOneIsOwed) {
+// A full server: the place of the one that has sent least for longest (of the newcomer's own
+// address when that address is at its bound) is given; when every place has a request in hand,
+// the newcomer is refused and nobody owed is closed.
+TEST_F(Served, AFullServerGivesThePlaceOfTheLongestSilentOrRefusesWhenEveryOneIsOwed) {
   std::vector<std::unique_ptr<RigClient>> clients;
+  const auto from = [](std::size_t i) { return "127.0.0." + std::to_string(i / 2 + 1); };
   for (std::size_t i = 0; i < HttpServer::kMostConnections; ++i) {
-    clients.push_back(std::make_unique<RigClient>(server->port()));
+    clients.push_back(std::make_unique<RigClient>(server->port(), "127.0.0.1", from(i)));
     clients.back()->send(post("hello"));
     clients.back()->readUntil("hello");
   }
   ASSERT_TRUE(
       eventually([&] { return server->connectionCount() == HttpServer::kMostConnections; }));
-  RigClient newcomer(server->port());
+  RigClient newcomer(server->port(), "127.0.0.1", "127.0.0.200");
   newcomer.send(post("room"));
   EXPECT_NE(newcomer.readUntil("room").find("200 OK"), std::string::npos);
   EXPECT_TRUE(clients[0]->closedByServer());  // the one idle the longest
@@ -134,10 +138,36 @@ TEST_F(Served, AFullServerGivesTheLongestIdlePlaceOrRefusesWhenEveryOneIsOwed) {
   newcomer.send(post("later"));
   for (auto& c : clients) c->send(post("later"));
   ASSERT_TRUE(eventually([&] { return owedCount() == HttpServer::kMostConnections; }));
-  RigClient refused(server->port());
+  RigClient refused(server->port(), "127.0.0.1", "127.0.0.201");
   EXPECT_NE(refused.readUntil("hand\n").find("503"), std::string::npos);
   const std::lock_guard lock(guard);
   EXPECT_TRUE(gone.empty());
+}
+
+// Slow and silent connections, from one address or from many, as many as they like: each new
+// one takes the place of the one that has sent least for longest, so that a real client's
+// request is answered; one that sends its header too slowly is closed at its time.
+TEST_F(Served, SlowAndSilentConnectionsNeverKeepARealClientOut) {
+  for (const bool spread : {false, true}) {
+    SCOPED_TRACE(spread);
+    std::vector<std::unique_ptr<RigClient>> slow;
+    for (int i = 0; i < 160; ++i) {
+      slow.push_back(std::make_unique<RigClient>(
+          server->port(), "127.0.0.1", spread ? "127.0.1." + std::to_string(i % 40 + 1) : ""));
+      if (i % 2) slow.back()->send("POST / HTTP/1.1\r\nHost: x\r\nContent-Le");  // never ends
+    }
+    EXPECT_TRUE(
+        eventually([&] { return server->connectionCount() <= HttpServer::kMostConnections; }));
+    RigClient user(server->port());
+    user.send(post("me"));
+    EXPECT_NE(user.readUntil("me").find("200 OK"), std::string::npos);
+  }
+  RigClient trickle(server->port(), "127.0.0.1", "127.0.0.99");
+  trickle.send("POST / HTTP/1.1\r\n");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(trickle.closedByServer(HttpServer::kHeaderSeconds + 2));
+  EXPECT_GE(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(static_cast<int>(HttpServer::kHeaderSeconds * 1000) - 500));
 }
 
 }  // namespace

@@ -8,7 +8,8 @@ namespace paragon::testing {
 
 class RigClient {
  public:
-  explicit RigClient(int port, const std::string& host = "127.0.0.1");
+  // `from`: the loopback address it connects from ("127.0.0.2"), the system's choice unless named.
+  explicit RigClient(int port, const std::string& host = "127.0.0.1", const std::string& from = "");
   ~RigClient();
   RigClient(const RigClient&) = delete;
   RigClient& operator=(const RigClient&) = delete;

@@ -54,7 +54,7 @@ TEST(PageMessages, SetsAsThePageAsksForThem) {
 
 TEST(PageMessages, WhatTheConsoleWouldRefuseIsRefusedWithItsReason) {
   const struct {
-    const char* message;
+    std::string message;
     const char* reason;
   } cases[] = {
       {R"({"what":"frequency","mhz":"30"})", "frequencies are 0.1 to 29.999 MHz"},
@@ -73,6 +73,8 @@ TEST(PageMessages, WhatTheConsoleWouldRefuseIsRefusedWithItsReason) {
       {R"({"what":"transmit"})", "no such control"},
       {R"([1,2])", "no message of the station"},
       {"not json", "no message of the station"},
+      // Nested past the bound: refused before a value of it is built.
+      {std::string(7000, '[') + std::string(7000, ']'), "no message of the station"},
   };
   for (const auto& c : cases) {
     std::string why;
@@ -80,6 +82,17 @@ TEST(PageMessages, WhatTheConsoleWouldRefuseIsRefusedWithItsReason) {
     EXPECT_EQ(why, c.reason) << c.message;
   }
   std::string why;
+  // Sixteen deep is taken; seventeen is not, and brackets inside a text are no nesting.
+  const auto nested = [](int depth, const std::string& inside) {
+    std::string text;
+    for (int i = 1; i < depth; ++i) text += "{\"a\":";
+    text += "[" + inside + "]";
+    for (int i = 1; i < depth; ++i) text += "}";
+    return text;
+  };
+  EXPECT_FALSE(pageJson(nested(16, R"("[[[[\"[[[")")).is_discarded());
+  EXPECT_TRUE(pageJson(nested(17, "1"), &why).is_discarded());
+  EXPECT_EQ(why, "nested deeper than 16");
   EXPECT_FALSE(pageSetOfText(R"({"what":"step","up":true})", rig::RadioView{}, why));
   EXPECT_EQ(why, "the radio is not answering");
 }

@@ -177,6 +177,58 @@ TEST_F(Station, TheMemoriesPageOpensOnlyPlainFilesOfAMemoryFilesSize) {
     }
 }
 
+// A burst of sets from a page: a newer frequency takes the place of an older one not yet begun
+// (the page is told which), and no more than four wait at once; the last turn is what is sent.
+TEST_F(Station, APagesSetsAreBoundedAndTheLastTurnCounts) {
+  testing::PageClient p(station->port(), cookieOf(login("right")));
+  ASSERT_TRUE(p.open());
+  p.sendText(R"({"type":"take"})");
+  ASSERT_TRUE(p.waitFor("\"you\":true"));
+  const auto set = [&](int id, const std::string& fields) {
+    p.sendText(R"({"type":"set","id":)" + std::to_string(id) + "," + fields + "}");
+  };
+  for (int i = 0; i < 300; ++i)
+    set(i, R"("what":"frequency","mhz":")" + std::to_string(7 + i / 1000.0).substr(0, 5) + "\"");
+  for (int i = 0; i < 5; ++i)
+    set(300 + i, R"("what":"recall","channel":"0)" + std::to_string(i) + "\"");
+  int replaced = 0, tooMany = 0;
+  while (const auto text = p.nextText(2)) {
+    if (text->find("\"replaced\":true") != std::string::npos) ++replaced;
+    if (text->find("sets of this page wait already") != std::string::npos) ++tooMany;
+  }
+  EXPECT_EQ(replaced, 299);
+  EXPECT_EQ(tooMany, 2);  // the frequency and three recalls wait
+  EXPECT_EQ(rig.waitingSets(), 4U);
+  rig.setReady(true);
+  std::vector<rig::RadioSet> sent;
+  while (rig.waitingSets() > 0)
+    rig.carryOutNextSet([&](const rig::RadioSet& s) {
+      sent.push_back(s);
+      return rig::kOk;
+    });
+  ASSERT_EQ(sent.size(), 4U);
+  EXPECT_EQ(sent[0].hz, 7299000);
+  EXPECT_EQ(sent[3].channel, 2);
+}
+
+// One account cannot take every place: eight pages a user, and a place freed is taken again.
+TEST_F(Station, AUsersPagesAreBounded) {
+  const std::string cookie = cookieOf(login("right"));
+  std::vector<std::unique_ptr<testing::PageClient>> pages;
+  for (int i = 0; i < 8; ++i) {
+    pages.push_back(std::make_unique<testing::PageClient>(station->port(), cookie));
+    ASSERT_TRUE(pages.back()->waitFor("\"type\":\"control\"")) << i;
+  }
+  testing::PageClient ninth(station->port(), cookie);
+  EXPECT_EQ(ninth.answer(), "HTTP/1.1 429 Too Many Requests");
+  testing::PageClient carol(station->port(), cookieOf(login("carols-own", "", "carol")));
+  EXPECT_TRUE(carol.open());
+  pages.front()->vanish();
+  for (int i = 0; i < 100 && station->pages() > 8; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(testing::PageClient(station->port(), cookie).open());
+}
+
 // The station ends (the program stops) with a page open and its set waiting: nothing of the page
 // outlives the server it belongs to.
 TEST_F(Station, ItEndsWithAPageOpenAndItsSetWaiting) {

@@ -85,6 +85,7 @@
     const button = waiting.get(r.id);
     waiting.delete(r.id);
     if (button) button.classList.remove("waiting");
+    if (r.replaced) return refreshControls();  // a newer set of the same kind says the outcome
     outcome(r.ok ? (r.note ? "Done: " + r.note + "." : "Done.") : "Refused: " + r.error, r.ok);
     refreshControls();
   }
