@@ -667,6 +667,8 @@ HttpServer::~HttpServer() { loop_->stop(); }
 
 int HttpServer::port() const { return loop_->port(); }
 
+void HttpServer::post(std::function<void()> f) { loop_->post(std::move(f)); }
+
 void HttpServer::every(double seconds, std::function<void()> f) {
   loop_->every(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                    std::chrono::duration<double>(seconds)),

@@ -94,6 +94,8 @@ class HttpServer {
   HttpServer& operator=(const HttpServer&) = delete;
 
   int port() const;
+  // Runs `f` on the server's thread soon (nothing once the server has stopped); any thread.
+  void post(std::function<void()> f);
   // Calls `f` on the server's thread every `seconds` from now on (one such call at a time: a
   // second replaces the first).
   void every(double seconds, std::function<void()> f);

@@ -150,13 +150,19 @@ const Account* UserAccounts::find(std::string_view name) const {
 }
 
 const Account* UserAccounts::check(std::string_view name, std::string_view password) const {
+  const Account* a = find(name);
+  return passwordMatches(hashToCheck(name), password) && a ? a : nullptr;
+}
+
+std::string UserAccounts::hashToCheck(std::string_view name) const {
   needSodium();
   const Account* a = find(name);
-  if (!a) {
-    (void)verifies(decoyHash(), password);
-    return nullptr;
-  }
-  return verifies(a->hash, password) ? a : nullptr;
+  return a ? a->hash : decoyHash();
+}
+
+bool UserAccounts::passwordMatches(const std::string& hash, std::string_view password) {
+  needSodium();
+  return verifies(hash, password);
 }
 
 void UserAccounts::put(std::string name, Role role, std::string_view password) {

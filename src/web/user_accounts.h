@@ -59,6 +59,11 @@ class UserAccounts {
   // The account whose password this is; nullptr for a wrong name or password (the same time
   // is spent on a name that is not there, so that a guess learns nothing from it).
   const Account* check(std::string_view name, std::string_view password) const;
+  // The same in two steps, for a check made on another thread: the hash a password for `name`
+  // is checked against (one that no password matches for a name that is not there), and the
+  // check itself, which takes the time and memory Argon2id asks.
+  std::string hashToCheck(std::string_view name) const;
+  static bool passwordMatches(const std::string& hash, std::string_view password);
 
   // Adds or replaces the account; the password hashed here.
   void put(std::string name, Role role, std::string_view password);

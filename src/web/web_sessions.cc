@@ -53,16 +53,27 @@ bool WebSessions::failed(std::map<std::string, Failures, std::less<>>& of, const
 
 WebSessions::LoginResult WebSessions::login(const UserAccounts& accounts, std::string_view address,
                                             std::string_view user, std::string_view password) {
+  if (const auto h = held(address, user)) return *h;
+  return settle(address, user, accounts.check(user, password));
+}
+
+std::optional<WebSessions::LoginResult> WebSessions::held(std::string_view address,
+                                                          std::string_view user) {
   const double now = now_();
   letGoOfHolds(now);
   const std::string name = "user " + std::string(user), from = "address " + std::string(address);
   // A held name is told so whether or not such a user exists.
-  if (const auto held = names_.find(name); held != names_.end() && held->second.heldUntil > now)
-    return {Login::Held, {}, held->second.heldUntil - now, true};
-  if (const auto held = addresses_.find(from);
-      held != addresses_.end() && held->second.heldUntil > now)
-    return {Login::Held, {}, held->second.heldUntil - now, false};
-  const Account* account = accounts.check(user, password);
+  if (const auto h = names_.find(name); h != names_.end() && h->second.heldUntil > now)
+    return LoginResult{Login::Held, {}, h->second.heldUntil - now, true};
+  if (const auto h = addresses_.find(from); h != addresses_.end() && h->second.heldUntil > now)
+    return LoginResult{Login::Held, {}, h->second.heldUntil - now, false};
+  return std::nullopt;
+}
+
+WebSessions::LoginResult WebSessions::settle(std::string_view address, std::string_view user,
+                                             const Account* account) {
+  const double now = now_();
+  const std::string name = "user " + std::string(user), from = "address " + std::string(address);
   if (!account) {
     // Both are counted: the name's hold does not spare the address its count.
     failed(names_, name, kFailuresHeld, now);

@@ -54,6 +54,11 @@ class WebSessions {
   // not looked at), else checked against `accounts`.
   LoginResult login(const UserAccounts& accounts, std::string_view address, std::string_view user,
                     std::string_view password);
+  // The same in two steps, for a password checked on another thread meanwhile: whether the
+  // name or the address is held now (the Held result), and the login's end once checked
+  // (`account`: the one whose password it was, nullptr for a wrong name or password).
+  std::optional<LoginResult> held(std::string_view address, std::string_view user);
+  LoginResult settle(std::string_view address, std::string_view user, const Account* account);
 
   // The session of a token, while it lasts and its user is still in `accounts` with the role and
   // password it logged in with; nothing otherwise (and the session is ended).

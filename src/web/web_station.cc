@@ -30,6 +30,7 @@ constexpr std::string_view kCookie = "paragon_session";
 constexpr double kAccountsSeconds = 1;        // how often the users file is looked at
 constexpr std::size_t kMostWaitingSets = 4;   // a page's sets waiting at once
 constexpr std::size_t kMostPagesOfAUser = 8;  // of the station's 64
+constexpr std::size_t kLoginChecks = 2;       // passwords checked at once
 // Every page: its own origin only, no frame around it, no guessed types.
 const std::vector<std::pair<std::string, std::string>> kPageHeaders = {
     {"Content-Security-Policy",
@@ -104,6 +105,7 @@ WebStation::WebStation(RigService& rig, StationSettings settings, HttpServer::Ev
                 [this](const std::string& line) { this->log(line); }) {
   if (const auto why = refusalToServe(settings_)) throw ProgramEnd{1, *why};
   refreshAccounts();
+  workers_ = std::make_unique<StationWorkers>(kLoginChecks);
   server_ = std::make_unique<HttpServer>(
       settings_.address, 16 * 1024,
       [this](HttpServer::ConnectionId id, const HttpServer::Request& r,
@@ -118,6 +120,7 @@ WebStation::~WebStation() {
   // Nothing of a page may outlive the server its socket belongs to: the sets' answers that hold
   // a page's socket go first, then the pages (no new one is taken meanwhile), then the server.
   rig_.dropSetsOf(SetOwner::Server::Web);
+  workers_.reset();  // the checks in hand end, their answers through the server still there
   {
     std::lock_guard lock(pagesMutex_);
     closing_ = true;
@@ -186,7 +189,7 @@ void WebStation::onRequest(HttpServer::ConnectionId, const HttpServer::Request& 
   // A form from another site's page is refused: browsers name the page's origin.
   if (r.method == "POST" && !r.origin.empty() && r.origin != origin)
     return respond(page(403, "text/plain", "not from this station\n"));
-  if (path == "/login" && r.method == "POST") return respond(login(r));
+  if (path == "/login" && r.method == "POST") return login(r, respond);
   if (path == "/logout" && r.method == "POST") return respond(logout(r));
   if (r.method == "POST" && path.rfind("/memories/", 0) == 0) return respond(memoryChange(r, path));
   if (r.method != "GET") return respond(page(405, "text/plain", "not here\n"));
@@ -244,9 +247,30 @@ HttpServer::Response WebStation::openPage(const HttpServer::Request& r, const st
   return accept;
 }
 
-HttpServer::Response WebStation::login(const HttpServer::Request& r) {
-  const std::string user = formField(r.body, "user");
-  const auto login = sessions_.login(accounts_, r.peerHost, user, formField(r.body, "password"));
+void WebStation::login(const HttpServer::Request& r, const HttpServer::Respond& respond) {
+  std::string user = formField(r.body, "user"), password = formField(r.body, "password");
+  if (const auto held = sessions_.held(r.peerHost, user))
+    return respond(loggedIn(*held, user, r.peerHost));
+  // Argon2id takes its time and memory on a worker: no page waits for a login meanwhile, and
+  // logins beyond what the workers check at once are told to come again.
+  const bool taken =
+      workers_->tryRun([this, user, password = std::move(password),
+                        hash = accounts_.hashToCheck(user), from = r.peerHost, respond] {
+        const bool matches = UserAccounts::passwordMatches(hash, password);
+        server_->post([this, user, matches, hash, from, respond] {
+          const Account* account = matches ? accounts_.find(user) : nullptr;
+          if (account && account->hash != hash) account = nullptr;  // changed while it was checked
+          respond(loggedIn(sessions_.settle(from, user, account), user, from));
+        });
+      });
+  if (taken) return;
+  HttpServer::Response busy = loginPage(429, "Logins are being checked: try again in a second.");
+  busy.headers.emplace_back("Retry-After", "1");
+  respond(busy);
+}
+
+HttpServer::Response WebStation::loggedIn(const WebSessions::LoginResult& login,
+                                          const std::string& user, const std::string& from) {
   if (login.result == WebSessions::Login::Held)
     return loginPage(429, std::string("Too many failed logins ") +
                               (login.nameHeld ? "for this user" : "from this address") +
@@ -254,11 +278,11 @@ HttpServer::Response WebStation::login(const HttpServer::Request& r) {
                               std::to_string(static_cast<int>(std::ceil(login.heldFor))) + " s.");
   if (login.result == WebSessions::Login::Refused) {
     std::string why;
-    log("login refused from " + r.peerHost + " (user " +
+    log("login refused from " + from + " (user " +
         (validUserName(user, why) ? user : std::string("?")) + ")");
     return loginPage(401, "Wrong user or password.");
   }
-  log("login: " + user + " from " + r.peerHost);
+  log("login: " + user + " from " + from);
   HttpServer::Response r303 = redirect("/");
   r303.headers.emplace_back("Set-Cookie", std::string(kCookie) + "=" + login.token +
                                               "; Path=/; HttpOnly; SameSite=Strict" +

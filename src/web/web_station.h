@@ -18,6 +18,7 @@
 #include "network/rig_service.h"
 #include "platform/http_server.h"
 #include "web/radio_jobs.h"
+#include "web/station_workers.h"
 #include "web/user_accounts.h"
 #include "web/web_sessions.h"
 
@@ -62,7 +63,10 @@ class WebStation {
                  const HttpServer::Respond& respond);
   // A page's WebSocket, taken with a session and the station's own origin.
   HttpServer::Response openPage(const HttpServer::Request& r, const std::string& origin);
-  HttpServer::Response login(const HttpServer::Request& r);
+  // A login: its password checked on a worker, and answered from the server's thread.
+  void login(const HttpServer::Request& r, const HttpServer::Respond& respond);
+  HttpServer::Response loggedIn(const WebSessions::LoginResult& login, const std::string& user,
+                                const std::string& from);
   HttpServer::Response logout(const HttpServer::Request& r);
   // The memories page and its data, behind a session.
   HttpServer::Response memories(const HttpServer::Request& r, const std::string& path);
@@ -121,7 +125,9 @@ class WebStation {
   std::shared_ptr<JobOrder> job_;       // the job that waits or runs; none
   std::string lastJob_;                 // its last news, for a page that opens
   bool closing_ = false;                // the station is ending: no page is taken any more
-  std::unique_ptr<HttpServer> server_;  // last: its thread uses everything above
+  std::unique_ptr<HttpServer> server_;  // its thread uses everything above
+  // The logins' checks, whose answers go through the server: they end before it does.
+  std::unique_ptr<StationWorkers> workers_;
 };
 
 }  // namespace paragon::web

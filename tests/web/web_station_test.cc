@@ -229,6 +229,33 @@ TEST_F(Station, AUsersPagesAreBounded) {
   EXPECT_TRUE(testing::PageClient(station->port(), cookie).open());
 }
 
+// Passwords are checked beside the station's thread, two at once: a flood of logins is told to
+// come again rather than queued, and the pages are answered meanwhile.
+TEST_F(Station, AFloodOfLoginsIsToldToComeAgainAndHoldsNoPageUp) {
+  std::vector<std::unique_ptr<testing::RigClient>> flood;
+  const std::string body = "user=carol&password=wrong-one";
+  for (int i = 0; i < 8; ++i) {
+    flood.push_back(std::make_unique<testing::RigClient>(station->port()));
+    flood.back()->send(
+        "POST /login HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n" + body);
+  }
+  EXPECT_NE(request("GET", "/login").find("200 OK"), std::string::npos);
+  int refused = 0, comeAgain = 0;
+  for (auto& c : flood) {
+    const std::string answer = c->readUntil("</html>\n", 10);
+    if (answer.find("Wrong user or password.") != std::string::npos) ++refused;
+    if (answer.find("Logins are being checked: try again in a second.") != std::string::npos &&
+        answer.find("Retry-After: 1") != std::string::npos)
+      ++comeAgain;
+  }
+  EXPECT_GE(refused, 2);
+  EXPECT_GE(comeAgain, 1);
+  EXPECT_EQ(refused + comeAgain, 8);
+  EXPECT_NE(login("right").find("303 See Other"), std::string::npos);
+}
+
 // The station ends (the program stops) with a page open and its set waiting: nothing of the page
 // outlives the server it belongs to.
 TEST_F(Station, ItEndsWithAPageOpenAndItsSetWaiting) {
