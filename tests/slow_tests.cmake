@@ -9,3 +9,7 @@ foreach(name e2e.TorvekFixture.APrinterThatNeverTakesTheJobIsADeviceErrorInTime
              e2e.FaultFixture.AKillAtAnyMomentOfALoadOrAnEraseLosesNoMemory)
   set_tests_properties(${name} PROPERTIES LABELS "e2e;slow")
 endforeach()
+# The minute of mixed attack on the servers, a unit test (and so run under every sanitizer) that
+# takes its minute and the places' freeing after it.
+set_tests_properties(Attack.AMinuteOfMixedAttackLeavesEveryPlaceFree PROPERTIES LABELS "unit;slow"
+                     TIMEOUT 240)

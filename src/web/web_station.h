@@ -53,6 +53,8 @@ class WebStation {
   // "http://127.0.0.1:8073", or https.
   std::string address() const;
   std::size_t pages() const { return server_->socketCount(); }
+  // The HTTP connections open (a page's WebSocket is counted among the pages instead).
+  std::size_t connections() const { return server_->connectionCount(); }
 
   // A status published: pushed to every open page. The program's thread.
   void show(const rig::RadioView& view);

@@ -151,7 +151,7 @@ test("a WebSocket without a session, or from another site's page, is refused", a
   if (!csp || !csp.startsWith("default-src 'self'")) throw new Error("no own-origin policy: " + csp);
 });
 
-test("a wrong password is refused, and five hold the address", async (browser, s) => {
+test("a wrong password is refused, and five hold the user", async (browser, s) => {
   for (let i = 0; i < 5; ++i) {
     const page = await login(browser, s, "alice", "wrong");
     const message = await text(page, "#message");
