@@ -6,7 +6,11 @@
 // in the page to its answer, against its pauses x 1.05 + one exchange. The memories page: an
 // update of 62 records of which 3 differ in the radio (paragon-sim at 1200 baud), started from
 // the page, against the same update by the engine alone (goal: at most 1.02 of it); the grid of
-// 62 rows drawn from the click on its file (goal: at most 100 ms).
+// 62 rows drawn from the click on its file (goal: at most 100 ms). Under attack: a real user's
+// GET /login and a panel push (a dump read to a watcher's state message) while 160 slow
+// connections are held (goal: medians within 2 of idle); a push while 8 logins are checked at
+// a time (goal: within 1.5 of idle); paragon-rigd's RSS after 1000 pages opened and closed, every
+// way, against after 10 (goal: within 1.1).
 "use strict";
 
 const { chromium } = require("../tests/browser/node_modules/playwright-core");
@@ -27,6 +31,10 @@ function freePort() {
     s.listen(0, "127.0.0.1", () => { const p = s.address().port; s.close(() => resolve(p)); });
   });
 }
+
+// The mean: the trace's times and the arrivals are to the millisecond, so that a median of
+// sub-millisecond latencies is 0 or 1; the mean of the differences is not biased by it.
+function mean(values) { return values.reduce((a, b) => a + b, 0) / values.length; }
 
 function spread(values) {
   const v = [...values].sort((a, b) => a - b);
@@ -49,8 +57,9 @@ function dumpTimes(trace) {
     .map((l) => Date.parse(l.slice(0, 23).replace(" ", "T") + "Z"));
 }
 
-// A watching page without a browser: a WebSocket that reads every message and answers pings.
-function watcher(port, cookie) {
+// A watching page without a browser: a WebSocket that reads every message and answers pings
+// (and the close, when `answerClose`); `timed`: the arrival time of each state message is kept.
+function watcher(port, cookie, timed = false, answerClose = true) {
   return new Promise((resolve, reject) => {
     const socket = net.connect(port, "127.0.0.1", () => {
       socket.write(`GET /ws HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\nOrigin: http://127.0.0.1:${port}\r\n` +
@@ -58,15 +67,22 @@ function watcher(port, cookie) {
         `Sec-WebSocket-Key: ${crypto.randomBytes(16).toString("base64")}\r\n\r\n`);
     });
     let buffer = Buffer.alloc(0), open = false, messages = 0;
+    const times = [];
+    const masked = (opcode, payload) => {
+      const mask = crypto.randomBytes(4);
+      return Buffer.concat([Buffer.from([0x80 | opcode, 0x80 | payload.length]), mask,
+        Buffer.from(payload.map((b, i) => b ^ mask[i % 4]))]);
+    };
     socket.on("data", (d) => {
       buffer = Buffer.concat([buffer, d]);
       if (!open) {
         const end = buffer.indexOf("\r\n\r\n");
         if (end < 0) return;
-        if (!buffer.slice(0, 12).toString().includes("101")) return reject(new Error(buffer.toString()));
+        if (!buffer.slice(0, 12).toString().includes("101")) { socket.destroy(); return reject(new Error(buffer.toString())); }
         open = true;
         buffer = buffer.slice(end + 4);
-        resolve({ socket, count: () => messages });
+        resolve({ socket, count: () => messages, times: () => times,
+          close: () => socket.write(masked(0x8, Buffer.from([0x03, 0xe8]))) });
       }
       while (buffer.length >= 2) {
         let length = buffer[1] & 0x7f, at = 2;
@@ -76,16 +92,114 @@ function watcher(port, cookie) {
         const opcode = buffer[0] & 0x0f, payload = buffer.slice(at, at + length);
         buffer = buffer.slice(at + length);
         if (opcode === 0x9) {  // ping: a masked pong with the same payload
-          const mask = crypto.randomBytes(4);
-          const masked = Buffer.from(payload.map((b, i) => b ^ mask[i % 4]));
-          socket.write(Buffer.concat([Buffer.from([0x8a, 0x80 | payload.length]), mask, masked]));
+          socket.write(masked(0xa, payload));
+        } else if (opcode === 0x8) {
+          if (answerClose) { socket.write(masked(0x8, payload)); socket.end(); }
         } else if (opcode === 0x1) {
           messages += 1;
+          if (timed && payload.includes('"type":"state"')) times.push(Date.now());
         }
       }
     });
     socket.on("error", reject);
   });
+}
+
+// A session cookie for `user`, logged in over plain HTTP; "" when refused.
+function loginCookie(port, user, password) {
+  return new Promise((resolve) => {
+    const body = `user=${user}&password=${password}`;
+    const socket = net.connect(port, "127.0.0.1", () => socket.write(
+      `POST /login HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\nConnection: close\r\n` +
+      `Content-Type: application/x-www-form-urlencoded\r\nContent-Length: ${body.length}\r\n\r\n${body}`));
+    let got = "";
+    socket.on("data", (d) => { got += d; });
+    socket.on("close", () => { const m = got.match(/Set-Cookie: (paragon_session=[0-9a-f]+)/); resolve(m ? m[1] : ""); });
+    socket.on("error", () => resolve(""));
+  });
+}
+
+// Milliseconds from the request to the whole answer of a GET /login on a new connection.
+function timedLoginPage(port) {
+  return new Promise((resolve) => {
+    const t = process.hrtime.bigint();
+    const socket = net.connect(port, "127.0.0.1", () => socket.write(
+      `GET /login HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\nConnection: close\r\n\r\n`));
+    let got = "";
+    socket.on("data", (d) => { got += d; });
+    socket.on("close", () => resolve(got.startsWith("HTTP/1.1 200") ? Number(process.hrtime.bigint() - t) / 1e6 : NaN));
+    socket.on("error", () => resolve(NaN));
+  });
+}
+
+// The pushes a watcher got in `ms`, each from the dump read before it: their latencies.
+async function pushLatencies(web, cookie, trace, ms) {
+  const w = await watcher(web, cookie, true);
+  await sleep(ms);
+  w.socket.destroy();
+  const dumps = dumpTimes(trace), out = [];
+  for (const at of w.times()) {
+    const dump = dumps.filter((t) => t <= at).pop();
+    if (dump !== undefined && at - dump < 1000) out.push(at - dump);
+  }
+  return out;
+}
+
+// 160 connections that never finish a request, opened again as the station closes them.
+function slowConnections(port, count) {
+  const sockets = new Set();
+  let stopped = false;
+  const open = () => {
+    if (stopped) return;
+    const s = net.connect(port, "127.0.0.1", () => s.write("GET /login HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: "));
+    sockets.add(s);
+    s.on("error", () => {});
+    s.on("close", () => { sockets.delete(s); setTimeout(open, 50); });
+  };
+  for (let i = 0; i < count; ++i) open();
+  return () => { stopped = true; for (const s of sockets) s.destroy(); };
+}
+
+async function attackFigures(web, trace, rigd) {
+  const cookie = await loginCookie(web, "w1", "bench-password");
+  const loginPages = async (n) => { const v = []; for (let i = 0; i < n; ++i) v.push(await timedLoginPage(web)); return v.filter((x) => !isNaN(x)); };
+  const idleGet = spread(await loginPages(50)), idlePush = mean(await pushLatencies(web, cookie, trace, 10000));
+  const stop = slowConnections(web, 160);
+  await sleep(1000);
+  const slowGet = await loginPages(50), slowPush = await pushLatencies(web, cookie, trace, 10000);
+  stop();
+  const sg = spread(slowGet), sp = mean(slowPush);
+  console.log(`browser station: GET /login idle median ${idleGet.median.toFixed(2)} ms; with 160 slow connections held ${sg.median.toFixed(2)} ms (${slowGet.length} of 50 answered), ratio ${(sg.median / idleGet.median).toFixed(2)} (goal: at most 2)`);
+  console.log(`browser station: a panel push (dump read to a watcher's message) idle mean ${idlePush.toFixed(2)} ms; with 160 slow connections held ${sp.toFixed(2)} ms (${slowPush.length}), ratio ${(sp / idlePush).toFixed(2)} (goal: at most 2)`);
+  // Eight logins checked at a time, over and over, while a watcher is pushed the panel.
+  let flooding = true, logins = 0, checked = 0;
+  const flood = async () => {
+    while (flooding) { if (await loginCookie(web, "alice", "bench-password")) checked += 1; logins += 1; }
+  };
+  const floods = Array.from({ length: 8 }, flood);
+  const floodPush = await pushLatencies(web, cookie, trace, 10000);
+  flooding = false;
+  await Promise.all(floods);
+  const fp = mean(floodPush);
+  console.log(`browser station: a panel push during 8 logins at a time (${logins} asked, ${checked} checked and let in, the rest told to come again) mean ${fp.toFixed(2)} ms, ratio ${(fp / idlePush).toFixed(2)} to idle (goal: at most 1.5)`);
+  // Pages opened and closed: closed by the page, the close sent and the tab gone at once, the
+  // tab gone without a word.
+  const cycle = async (n) => {
+    for (let i = 0; i < n; ++i) {
+      let w;
+      while (!w) w = await watcher(web, cookie).catch(() => sleep(50));  // 429: pages still closing
+      if (i % 3 === 0) { w.close(); await new Promise((r) => w.socket.on("close", r)); }
+      else if (i % 3 === 1) { w.close(); w.socket.destroy(); }
+      else w.socket.destroy();
+    }
+  };
+  await cycle(10);
+  await sleep(7000);
+  const after10 = rssKb(rigd.pid);
+  await cycle(1000);
+  await sleep(7000);
+  const after1000 = rssKb(rigd.pid);
+  console.log(`browser station: RSS after 10 pages opened and closed ${after10} kB, after 1000 more ${after1000} kB, ratio ${(after1000 / after10).toFixed(3)} (goal: at most 1.1)`);
 }
 
 // 62 records as the transfer benchmarks' radio holds them, and that radio with three tags
@@ -182,6 +296,9 @@ async function memoriesFigures(browser) {
   });
   fs.writeFileSync(path.join(dir, "PARAGON.USR"), `"W1AW      ","${fastDelay}","8.1 ",0\r\n`);
   spawnSync(path.join(bin, "paragon-rigd"), ["--add-user", "alice", "--role", "control"], { env, input: "bench-password\n" });
+  // The watchers' own accounts: a user opens eight pages at most.
+  for (let i = 1; i <= 7; ++i)
+    spawnSync(path.join(bin, "paragon-rigd"), ["--add-user", "w" + i], { env, input: "bench-password\n" });
   const sim = spawn(path.join(bin, "paragon-sim"), ["--link", env.PARAGON_PORT, "--control", path.join(dir, "radio-control")], { stdio: "ignore" });
   while (!fs.existsSync(env.PARAGON_PORT)) await sleep(20);
   const port = await freePort(), web = await freePort();
@@ -236,9 +353,10 @@ async function memoriesFigures(browser) {
     const tn = spread(tunes);
     console.log(`browser station: a frequency typed to its answer: median ${tn.median.toFixed(3)} s, worst ${Math.max(...tunes).toFixed(3)} s against ${bound.toFixed(3)} s (pauses x 1.05 + one exchange) (20)`);
 
-    const cookie = (await page.context().cookies()).map((c) => `${c.name}=${c.value}`).join("; ");
+    const cookies = [];
+    for (let i = 1; i <= 7; ++i) cookies.push(await loginCookie(web, "w" + i, "bench-password"));
     const watchers = [];
-    for (let i = 0; i < 50; ++i) watchers.push(await watcher(web, cookie));
+    for (let i = 0; i < 50; ++i) watchers.push(await watcher(web, cookies[i % 7]));
     await sleep(2000);
     const cpu0 = cpuSeconds(rigd.pid), t0 = Date.now();
     await sleep(30000);
@@ -246,6 +364,8 @@ async function memoriesFigures(browser) {
     const got = watchers.reduce((n, w) => n + w.count(), 0);
     console.log(`browser station: 50 watching pages, poll 0.5 s, ${wall.toFixed(1)} s: paragon-rigd ${cpu.toFixed(2)} s CPU = ${(100 * cpu / wall).toFixed(2)} % of a core (goal at most 1 %), RSS ${rssKb(rigd.pid)} kB (goal at most 16384), ${got} messages delivered`);
     for (const w of watchers) w.socket.destroy();
+    await sleep(500);
+    await attackFigures(web, env.PARAGON_TRACE, rigd);
   } finally {
     await browser.close();
     rigd.kill("SIGTERM");

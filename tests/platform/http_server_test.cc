@@ -5,7 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/write.hpp>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,6 +20,7 @@
 #include <vector>
 
 #include "support/rig_client.h"
+#include "support/temp_dir.h"
 
 namespace paragon {
 namespace {
@@ -168,6 +176,83 @@ TEST_F(Served, SlowAndSilentConnectionsNeverKeepARealClientOut) {
   EXPECT_TRUE(trickle.closedByServer(HttpServer::kHeaderSeconds + 2));
   EXPECT_GE(std::chrono::steady_clock::now() - start,
             std::chrono::milliseconds(static_cast<int>(HttpServer::kHeaderSeconds * 1000) - 500));
+}
+
+// Which Host headers name a server: its address, the loopback's names for one on loopback, any
+// address for one on every address, the names it was given; never another site's name.
+TEST(HostServed, TheAddressTheLoopbackAndTheNamesGivenOnly) {
+  const std::vector<std::string> none, named{"radio.example"};
+  const struct {
+    const char* header;
+    ListenAddress served;
+    const std::vector<std::string>& names;
+    bool ok;
+  } cases[] = {
+      {"", {"127.0.0.1", 8734}, none, true},
+      {"127.0.0.1:8734", {"127.0.0.1", 8734}, none, true},
+      {"localhost:9000", {"127.0.0.1", 8734}, none, true},  // an SSH tunnel's own port
+      {"LOCALHOST", {"127.0.0.1", 8734}, none, true},
+      {"[::1]:8734", {"::1", 8734}, none, true},
+      {"127.0.0.1", {"::1", 8734}, none, true},
+      {"evil.example:8734", {"127.0.0.1", 8734}, none, false},
+      {"localhost.evil.example", {"127.0.0.1", 8734}, none, false},
+      {"127.0.0.1.evil.example", {"127.0.0.1", 8734}, none, false},
+      {"192.0.2.7:8734", {"0.0.0.0", 8734}, none, true},
+      {"[2001:db8::7]:8734", {"::", 8734}, none, true},
+      {"radio.example", {"0.0.0.0", 8734}, none, false},
+      {"Radio.Example:443", {"0.0.0.0", 8734}, named, true},
+      {"radio.example.evil", {"0.0.0.0", 8734}, named, false},
+      {"192.0.2.7", {"192.0.2.7", 8734}, none, true},
+      {"192.0.2.8", {"192.0.2.7", 8734}, none, false},
+      {"localhost", {"192.0.2.7", 8734}, none, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hostServed(c.header, c.served, c.names), c.ok) << c.header;
+}
+
+// A TLS client's GET, handshake and all; its answer's status line, empty when none came.
+std::string tlsGet(int port) {
+  namespace asio = boost::asio;
+  asio::io_context io;
+  asio::ssl::context context(asio::ssl::context::tls_client);
+  asio::ssl::stream<asio::ip::tcp::socket> stream(io, context);
+  boost::system::error_code e;
+  stream.lowest_layer().connect(
+      {asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)}, e);
+  if (!e) stream.handshake(asio::ssl::stream_base::client, e);
+  if (e) return "";
+  asio::write(stream,
+              asio::buffer(std::string("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")),
+              e);
+  std::string answer;
+  char buffer[4096];
+  for (;;) {
+    const std::size_t n = stream.read_some(asio::buffer(buffer), e);
+    answer.append(buffer, n);
+    if (e || n == 0) break;
+  }
+  return answer.substr(0, answer.find("\r\n"));
+}
+
+// Connections that send nothing to a TLS server, as many as they like, keep no client out: each
+// handshake not begun gives its place to a newcomer, and is dropped at its time.
+TEST(ServedOverTls, SilentConnectionsNeverKeepAClientOut) {
+  testing::TempDir dir;
+  const std::string cert = dir.path + "/cert.pem", key = dir.path + "/key.pem";
+  if (std::system(("openssl req -x509 -newkey rsa:2048 -nodes -keyout " + key + " -out " + cert +
+                   " -days 1 -subj /CN=127.0.0.1 >/dev/null 2>&1")
+                      .c_str()) != 0)
+    GTEST_SKIP() << "no openssl to make a certificate";
+  HttpServer server(
+      {"127.0.0.1", 0}, 1024,
+      [](HttpServer::ConnectionId, const HttpServer::Request&, const HttpServer::Respond& respond) {
+        respond({200, "text/plain", "hello"});
+      },
+      nullptr, {}, HttpServer::Tls{cert, key});
+  std::vector<std::unique_ptr<RigClient>> silent;
+  silent.reserve(40);
+  for (int i = 0; i < 40; ++i) silent.push_back(std::make_unique<RigClient>(server.port()));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(tlsGet(server.port()), "HTTP/1.1 200 OK") << i;
+  EXPECT_TRUE(silent.back()->closedByServer(HttpServer::kHeaderSeconds + 2));
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ RigClient::RigClient(int port, const std::string& host, const std::string& from)
     sockaddr_in source{};
     source.sin_family = AF_INET;
     inet_pton(AF_INET, from.c_str(), &source.sin_addr);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source);
+    // A source not bound (no such address here) is the system's choice, as without one.
+    (void)::bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source);
   }
   sockaddr_in a{};
   a.sin_family = AF_INET;
