@@ -137,10 +137,12 @@ async function pushLatencies(web, cookie, trace, ms) {
   const w = await watcher(web, cookie, true);
   await sleep(ms);
   w.socket.destroy();
+  // The first is the last state, sent as the page opens; a push more than 100 ms after the
+  // last dump read is no push of a dump.
   const dumps = dumpTimes(trace), out = [];
-  for (const at of w.times()) {
+  for (const at of w.times().slice(1)) {
     const dump = dumps.filter((t) => t <= at).pop();
-    if (dump !== undefined && at - dump < 1000) out.push(at - dump);
+    if (dump !== undefined && at - dump < 100) out.push(at - dump);
   }
   return out;
 }

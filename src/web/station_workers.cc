@@ -6,7 +6,8 @@
 
 namespace paragon::web {
 
-StationWorkers::StationWorkers(std::size_t threads) {
+StationWorkers::StationWorkers(std::size_t threads, std::size_t mostWaiting)
+    : mostWaiting_(mostWaiting) {
   const SignalsBlocked blocked;  // signals are the program's main thread's business
   for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
@@ -23,7 +24,7 @@ StationWorkers::~StationWorkers() {
 bool StationWorkers::tryRun(std::function<void()> job) {
   {
     std::lock_guard lock(mutex_);
-    if (ending_ || busy_ >= threads_.size()) return false;
+    if (ending_ || busy_ >= threads_.size() + mostWaiting_) return false;
     ++busy_;
     jobs_.push_back(std::move(job));
   }
@@ -37,7 +38,7 @@ void StationWorkers::work() {
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return ending_ || !jobs_.empty(); });
-      if (jobs_.empty()) return;  // ending, with nothing taken left
+      if (jobs_.empty()) return;  // ending, with nothing taken left (those taken are finished)
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }

@@ -27,10 +27,11 @@ namespace paragon::web {
 namespace {
 
 constexpr std::string_view kCookie = "paragon_session";
-constexpr double kAccountsSeconds = 1;        // how often the users file is looked at
-constexpr std::size_t kMostWaitingSets = 4;   // a page's sets waiting at once
-constexpr std::size_t kMostPagesOfAUser = 8;  // of the station's 64
-constexpr std::size_t kLoginChecks = 2;       // passwords checked at once
+constexpr double kAccountsSeconds = 1;            // how often the users file is looked at
+constexpr std::size_t kMostWaitingSets = 4;       // a page's sets waiting at once
+constexpr std::size_t kMostPagesOfAUser = 8;      // of the station's 64
+constexpr std::size_t kLoginChecks = 2;           // passwords checked at once
+constexpr std::size_t kMostFileJobsWaiting = 16;  // the memory files' reads and saves
 // Every page: its own origin only, no frame around it, no guessed types.
 const std::vector<std::pair<std::string, std::string>> kPageHeaders = {
     {"Content-Security-Policy",
@@ -106,6 +107,7 @@ WebStation::WebStation(RigService& rig, StationSettings settings, HttpServer::Ev
   if (const auto why = refusalToServe(settings_)) throw ProgramEnd{1, *why};
   refreshAccounts();
   workers_ = std::make_unique<StationWorkers>(kLoginChecks);
+  files_ = std::make_unique<StationWorkers>(1, kMostFileJobsWaiting);
   server_ = std::make_unique<HttpServer>(
       settings_.address, 16 * 1024,
       [this](HttpServer::ConnectionId id, const HttpServer::Request& r,
@@ -121,6 +123,7 @@ WebStation::~WebStation() {
   // a page's socket go first, then the pages (no new one is taken meanwhile), then the server.
   rig_.dropSetsOf(SetOwner::Server::Web);
   workers_.reset();  // the checks in hand end, their answers through the server still there
+  files_.reset();
   {
     std::lock_guard lock(pagesMutex_);
     closing_ = true;
@@ -191,10 +194,10 @@ void WebStation::onRequest(HttpServer::ConnectionId, const HttpServer::Request& 
     return respond(page(403, "text/plain", "not from this station\n"));
   if (path == "/login" && r.method == "POST") return login(r, respond);
   if (path == "/logout" && r.method == "POST") return respond(logout(r));
-  if (r.method == "POST" && path.rfind("/memories/", 0) == 0) return respond(memoryChange(r, path));
+  if (r.method == "POST" && path.rfind("/memories/", 0) == 0) return memoryChange(r, path, respond);
   if (r.method != "GET") return respond(page(405, "text/plain", "not here\n"));
   if (path == "/login") return respond(loginPage(200, ""));
-  if (path == "/memories" || path.rfind("/memories/", 0) == 0) return respond(memories(r, path));
+  if (path == "/memories" || path.rfind("/memories/", 0) == 0) return memories(r, path, respond);
   if (path == "/" || path == "/index.html") {
     if (!sessionOf(r)) return respond(redirect("/login"));
     return respond(
@@ -308,89 +311,117 @@ HttpServer::Response WebStation::logout(const HttpServer::Request& r) {
   return r303;
 }
 
-HttpServer::Response WebStation::memories(const HttpServer::Request& r, const std::string& path) {
+void WebStation::onFilesWorker(const HttpServer::Respond& respond,
+                               std::function<HttpServer::Response()> work) {
+  const bool taken = files_->tryRun([respond, work = std::move(work)] {
+    try {
+      respond(work());
+    } catch (const Fault& f) {
+      respond(page(422, "text/plain", std::string(f.what()) + "\n"));
+    } catch (const std::exception& e) {
+      respond(page(500, "text/plain", std::string(e.what()) + "\n"));
+    }
+  });
+  if (!taken) {
+    HttpServer::Response busy =
+        page(503, "text/plain", "the memory files are busy: try again in a second\n");
+    busy.headers.emplace_back("Retry-After", "1");
+    respond(busy);
+  }
+}
+
+void WebStation::memories(const HttpServer::Request& r, const std::string& path,
+                          const HttpServer::Respond& respond) {
   std::string token;
   const auto session = sessionOf(r, &token);
-  if (!session) return redirect("/login");
+  if (!session) return respond(redirect("/login"));
   if (path == "/memories")
-    return page(200, "text/html; charset=utf-8", std::string(findAsset("/memories.html")->content));
+    return respond(
+        page(200, "text/html; charset=utf-8", std::string(findAsset("/memories.html")->content)));
   // The page is told the user's role, to offer only what the station will take.
   const std::string role(roleName(session->role));
+  const std::filesystem::path dir = settings_.memoriesDir;
   if (path == "/memories/snapshots")
-    return page(200, "application/json", snapshotsListing(settings_.memoriesDir));
+    return onFilesWorker(respond,
+                         [dir] { return page(200, "application/json", snapshotsListing(dir)); });
   if (path == "/memories/files")
-    return page(200, "application/json",
-                messageText({{"role", role},
-                             {"files", json::parse(memoryFilesListing(settings_.memoriesDir))}}));
+    return onFilesWorker(respond, [dir, role] {
+      return page(200, "application/json",
+                  messageText({{"role", role}, {"files", json::parse(memoryFilesListing(dir))}}));
+    });
   const std::string query = r.target.find('?') == std::string::npos
                                 ? std::string()
                                 : r.target.substr(r.target.find('?') + 1);
   const std::string name = formField(query, "name");
   std::string why;
-  const auto file = memoryFilePath(settings_.memoriesDir, name, why);
-  if (!file) return page(400, "text/plain", why + "\n");
-  std::error_code e;
-  if (!std::filesystem::exists(*file, e)) return page(404, "text/plain", "no file " + name + "\n");
-  try {
+  const auto file = memoryFilePath(dir, name, why);
+  if (!file) return respond(page(400, "text/plain", why + "\n"));
+  // A file a page holds has the programs' lock on it: the page's own is not read-only for it,
+  // and another sees whose page holds it. The holds are this thread's: looked at here.
+  const auto at = holds_.find(name);
+  const bool ownHold = at != holds_.end() && at->second.token == token;
+  const std::string heldWords = at != holds_.end() && !ownHold ? heldElsewhere(name, token, 0) : "";
+  const bool csv = formField(query, "as") == "csv";
+  onFilesWorker(respond, [file = *file, name, path, role, ownHold, heldWords, csv] {
+    std::error_code e;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, e)))
+      return page(404, "text/plain", "no file " + name + "\n");
     if (path == "/memories/file") {
-      json grid = json::parse(memoryGrid(*file));
+      json grid = json::parse(memoryGrid(file));
       grid["role"] = role;
-      // A file a page holds has the programs' lock on it: the page's own is not read-only for
-      // it, and another sees whose page holds it.
-      if (const auto at = holds_.find(name); at != holds_.end() && at->second.token == token)
-        grid.erase("readOnly");
-      else if (at != holds_.end())
-        grid["readOnly"] = heldElsewhere(name, token, 0);
+      if (ownHold) grid.erase("readOnly");
+      if (!heldWords.empty()) grid["readOnly"] = heldWords;
       return page(200, "application/json", messageText(grid));
     }
-    if (path == "/memories/download") {
-      const bool csv = formField(query, "as") == "csv";
-      HttpServer::Response download;
-      if (csv) {
-        const auto text = memoryCsv(*file, why);
-        if (!text) return page(409, "text/plain", "not exported as CSV: " + why + "\n");
-        download = page(200, "text/csv; charset=windows-1252", *text);
-      } else {
-        download = page(200, "application/octet-stream", memoryFileBytes(*file));
-      }
-      const std::string stem = name.substr(0, name.find('.'));
-      download.headers.emplace_back(
-          "Content-Disposition", "attachment; filename=\"" + (csv ? stem + ".csv" : name) + "\"");
-      return download;
+    if (path != "/memories/download") return page(404, "text/plain", "no such page\n");
+    HttpServer::Response download;
+    if (csv) {
+      std::string refused;
+      const auto text = memoryCsv(file, refused);
+      if (!text) return page(409, "text/plain", "not exported as CSV: " + refused + "\n");
+      download = page(200, "text/csv; charset=windows-1252", *text);
+    } else {
+      download = page(200, "application/octet-stream", memoryFileBytes(file));
     }
-  } catch (const Fault& f) {
-    return page(422, "text/plain", std::string(f.what()) + "\n");
-  }
-  return page(404, "text/plain", "no such page\n");
+    const std::string stem = name.substr(0, name.find('.'));
+    download.headers.emplace_back("Content-Disposition",
+                                  "attachment; filename=\"" + (csv ? stem + ".csv" : name) + "\"");
+    return download;
+  });
 }
 
-HttpServer::Response WebStation::memoryChange(const HttpServer::Request& r,
-                                              const std::string& path) {
+void WebStation::memoryChange(const HttpServer::Request& r, const std::string& path,
+                              const HttpServer::Respond& respond) {
   const auto answer = [](int status, const json& body) {
     return page(status, "application/json", messageText(body));
   };
   std::string token;
   const auto session = sessionOf(r, &token);
-  if (!session) return answer(401, {{"error", "log in first"}});
-  if (path == "/memories/import") return page(200, "application/json", importedGrid(r.body));
+  if (!session) return respond(answer(401, {{"error", "log in first"}}));
+  if (path == "/memories/import")
+    return respond(page(200, "application/json", importedGrid(r.body)));
   if (path == "/memories/check") {
     const json m = pageJson(r.body);
     const CellCheck c = checkCell(textField(m, "field"), textField(m, "text"));
-    return c.ok() ? answer(200, {{"value", c.value}}) : answer(200, {{"error", c.reason}});
+    return respond(c.ok() ? answer(200, {{"value", c.value}}) : answer(200, {{"error", c.reason}}));
   }
-  if (path != "/memories/save") return answer(404, {{"error", "no such page"}});
+  if (path != "/memories/save") return respond(answer(404, {{"error", "no such page"}}));
   // The server refuses what the page should not have offered.
   if (session->role != Role::Control)
-    return answer(403, {{"error", "a watcher cannot change the memory files"}});
+    return respond(answer(403, {{"error", "a watcher cannot change the memory files"}}));
   const std::string file = textField(pageJson(r.body), "name");
   if (const std::string held = heldElsewhere(file, token, 0); !held.empty())
-    return answer(409, {{"error", held + "; the file is as it was"}});
+    return respond(answer(409, {{"error", held + "; the file is as it was"}}));
+  // The page's own hold goes with the save (kept alive for it, should the page close meanwhile).
   const auto at = holds_.find(file);
-  const GridSaved saved = saveMemoryGrid(settings_.memoriesDir, r.body,
-                                         at != holds_.end() ? at->second.store.get() : nullptr);
-  if (saved.status == 200)
-    log(session->user + " saved " + json::parse(saved.body)["saved"].get<std::string>());
-  return page(saved.status, "application/json", saved.body);
+  std::shared_ptr<MemoryStore> store = at != holds_.end() ? at->second.store : nullptr;
+  onFilesWorker(respond,
+                [this, dir = settings_.memoriesDir, body = r.body, store, user = session->user] {
+                  const GridSaved saved = saveMemoryGrid(dir, body, store.get());
+                  if (saved.status == 200)
+                    log(user + " saved " + json::parse(saved.body)["saved"].get<std::string>());
+                  return page(saved.status, "application/json", saved.body);
+                });
 }
 
 void WebStation::onMessage(PageId id, std::string_view text) {
@@ -539,7 +570,7 @@ void WebStation::holdFile(PageId page, const Session& session, const std::string
   if (held.empty()) {
     // The programs' own open: the lock that TORVEK and VELTRAN see, refused while one of them
     // (or another program) has the file open.
-    auto store = std::make_unique<MemoryStore>(settings_.memoriesDir);
+    auto store = std::make_shared<MemoryStore>(settings_.memoriesDir);
     try {
       openMemoryFile(*store, padRight(file, kFileNameWidth));
       holds_[file] = {page, token, session.user, std::move(store)};

@@ -7,6 +7,7 @@
 // requests and the pages' messages; the RigService's watcher (the program's thread) pushes each
 // status to every page.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -70,10 +71,17 @@ class WebStation {
   HttpServer::Response loggedIn(const WebSessions::LoginResult& login, const std::string& user,
                                 const std::string& from);
   HttpServer::Response logout(const HttpServer::Request& r);
-  // The memories page and its data, behind a session.
-  HttpServer::Response memories(const HttpServer::Request& r, const std::string& path);
-  // A cell of the memories grid checked, or the grid saved into its file (a control user's).
-  HttpServer::Response memoryChange(const HttpServer::Request& r, const std::string& path);
+  // The memories page and its data, behind a session; the files read on the files' worker.
+  void memories(const HttpServer::Request& r, const std::string& path,
+                const HttpServer::Respond& respond);
+  // A cell of the memories grid checked, or the grid saved into its file (a control user's, on
+  // the files' worker).
+  void memoryChange(const HttpServer::Request& r, const std::string& path,
+                    const HttpServer::Respond& respond);
+  // Runs `work` on the files' worker, which answers with what it gives (a Fault: 422); 503
+  // when too many wait already. `work` touches nothing of this thread's.
+  void onFilesWorker(const HttpServer::Respond& respond,
+                     std::function<HttpServer::Response()> work);
   void onMessage(PageId id, std::string_view text);
   // A page's set, or its job on the memories and the radio, or the stop of the job that runs.
   void onSet(PageId id, const Session& session, const std::shared_ptr<WebSocket>& socket,
@@ -101,7 +109,7 @@ class WebStation {
     PageId page = 0;
     std::string token;  // the session of that page
     std::string user;
-    std::unique_ptr<MemoryStore> store;  // the file open, with the programs' lock on it
+    std::shared_ptr<MemoryStore> store;  // the file open, with the programs' lock on it
   };
   // Why `file` is not the asker's to change (open in another page), or empty; `page` 0 for a
   // request that comes from no page, which is then known by its session alone.
@@ -128,8 +136,9 @@ class WebStation {
   std::string lastJob_;                 // its last news, for a page that opens
   bool closing_ = false;                // the station is ending: no page is taken any more
   std::unique_ptr<HttpServer> server_;  // its thread uses everything above
-  // The logins' checks, whose answers go through the server: they end before it does.
-  std::unique_ptr<StationWorkers> workers_;
+  // The logins' checks, whose answers go through the server, and the memory files' reads and
+  // saves: they end before it does.
+  std::unique_ptr<StationWorkers> workers_, files_;
 };
 
 }  // namespace paragon::web
