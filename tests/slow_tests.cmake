@@ -11,5 +11,8 @@ foreach(name e2e.TorvekFixture.APrinterThatNeverTakesTheJobIsADeviceErrorInTime
 endforeach()
 # The minute of mixed attack on the servers, a unit test (and so run under every sanitizer) that
 # takes its minute and the places' freeing after it.
-set_tests_properties(Attack.AMinuteOfMixedAttackLeavesEveryPlaceFree PROPERTIES LABELS "unit;slow"
-                     TIMEOUT 240)
+# The thousand pages opened and closed every way too, for the sanitizers' pace.
+foreach(name Attack.AMinuteOfMixedAttackLeavesEveryPlaceFree
+             Station.AThousandPagesOpenedAndClosedEveryWayLeaveNone)
+  set_tests_properties(${name} PROPERTIES LABELS "unit;slow" TIMEOUT 240)
+endforeach()

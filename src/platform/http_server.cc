@@ -243,7 +243,7 @@ class HttpServer::Loop::Socket : public WebSocket,
         ws_(std::in_place, std::move(stream)),
         events_(std::move(events)),
         counter_(loop.socketCounter()),
-        closeTimer_(loop.io_) {
+        closeTimer_(std::in_place, loop.io_) {
     ++*counter_;
   }
   ~Socket() override { uncount(); }
@@ -284,6 +284,7 @@ class HttpServer::Loop::Socket : public WebSocket,
     closed_ = true;
     uncount();
     ws_.reset();
+    closeTimer_.reset();
   }
 
  private:
@@ -324,8 +325,8 @@ class HttpServer::Loop::Socket : public WebSocket,
     if (closing_ || closed_) return;
     closing_ = true;
     if (queue_.size() > 1) queue_.resize(1);  // the one being written finishes; no more
-    closeTimer_.expires_after(closeTime());
-    closeTimer_.async_wait([weak = this->weak_from_this()](error_code e) {
+    closeTimer_->expires_after(closeTime());
+    closeTimer_->async_wait([weak = this->weak_from_this()](error_code e) {
       const auto self = weak.lock();
       if (!e && self) self->ended();
     });
@@ -341,7 +342,7 @@ class HttpServer::Loop::Socket : public WebSocket,
     if (closed_) return;
     closed_ = true;
     queue_.clear();
-    closeTimer_.cancel();
+    closeTimer_->cancel();
     error_code e;
     socketOf(ws_->next_layer()).close(e);  // what waits on the connection ends with it
     uncount();
@@ -359,7 +360,7 @@ class HttpServer::Loop::Socket : public WebSocket,
   beast::flat_buffer buffer_;
   std::deque<std::string> queue_;
   std::shared_ptr<std::atomic<std::size_t>> counter_;
-  asio::steady_timer closeTimer_;
+  std::optional<asio::steady_timer> closeTimer_;  // bound to the loop, as the stream is
   bool counted_ = true, writing_ = false, closing_ = false, closed_ = false;
 };
 

@@ -75,6 +75,8 @@ void PageClient::vanish() {
 
 void PageClient::sendText(std::string_view text) { sendAll(fd_, frame(1, text)); }
 
+void PageClient::closeFromPage() { sendAll(fd_, frame(8, std::string("\x03\xe8", 2))); }
+
 bool PageClient::readable(double seconds) {
   pollfd p{fd_, POLLIN, 0};
   return fd_ >= 0 && ::poll(&p, 1, static_cast<int>(seconds * 1000)) > 0;

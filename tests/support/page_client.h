@@ -28,6 +28,8 @@ class PageClient {
   bool waitFor(std::string_view part, double seconds = 5);
   // Whether the station closed the connection (or sent its close frame) within `seconds`.
   bool closedByStation(double seconds = 5);
+  // The page closes its WebSocket (a close frame, 1000), as a page that navigates away.
+  void closeFromPage();
   // Drops the connection without a word, as a tab closed or a network gone.
   void vanish();
   bool answerClose = true;

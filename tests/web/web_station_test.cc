@@ -52,6 +52,14 @@ struct Station : ::testing::Test {
     return request("POST", "/login", "user=" + user + "&password=" + password,
                    "Origin: " + (from.empty() ? origin() : from) + "\r\n");
   }
+  // The count of open pages once it has fallen to `to` (or after `seconds`): a socket is counted
+  // until its connection is closed, a moment after the page saw the close.
+  std::size_t pagesFall(std::size_t to, double seconds = 3) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (station->pages() > to && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return station->pages();
+  }
   static std::string cookieOf(const std::string& answer) {
     const auto at = answer.find("Set-Cookie: paragon_session=");
     if (at == std::string::npos) return "";
@@ -101,6 +109,55 @@ TEST_F(Station, AnotherSitesFormIsRefusedAndThePagesAreTheStationsOwn) {
   EXPECT_NE(request("GET", "/../etc/passwd").find("404"), std::string::npos);
 }
 
+// A thousand pages opened and closed every way, each with sets waiting, three users at once: the
+// count of pages never passes what is open, and falls to none.
+TEST_F(Station, AThousandPagesOpenedAndClosedEveryWayLeaveNone) {
+  const char* users[][2] = {{"alice", "right"}, {"carol", "carols-own"}};
+  std::string cookies[2];
+  for (int u = 0; u < 2; ++u) cookies[u] = cookieOf(login(users[u][1], "", users[u][0]));
+  std::vector<std::unique_ptr<testing::PageClient>> unanswered;
+  for (int i = 0; i < 1000; ++i) {
+    const int u = i % 2;
+    auto p = std::make_unique<testing::PageClient>(station->port(), cookies[u]);
+    ASSERT_TRUE(p->open()) << i << " " << p->answer();
+    p->sendText(R"({"type":"take"})");
+    p->sendText(R"({"type":"set","id":1,"what":"frequency","mhz":"7.074"})");
+    p->sendText(R"({"type":"set","id":2,"what":"mode","mode":"CW"})");
+    switch (i % 5) {
+      case 0: p->vanish(); break;
+      case 1:
+        p->closeFromPage();
+        EXPECT_TRUE(p->closedByStation());
+        break;
+      case 2:
+        p->closeFromPage();
+        p->vanish();
+        break;
+      case 3:  // the session ends (now and then: a login takes its time), its pages closed
+        if (i % 25 != 3) {
+          p->closeFromPage();
+          break;
+        }
+        ASSERT_TRUE(p->waitFor("\"type\":\"control\""));
+        request("POST", "/logout", "",
+                "Origin: " + origin() + "\r\nCookie: " + cookies[u] + "\r\n");
+        EXPECT_TRUE(p->closedByStation());
+        cookies[u] = cookieOf(login(users[u][1], "", users[u][0]));
+        break;
+      default:  // the station's close never answered: dropped in its time
+        if (unanswered.size() < 6) {
+          p->answerClose = false;
+          unanswered.push_back(std::move(p));
+        }
+    }
+    EXPECT_LE(station->pages(), 2 * 8U) << i;  // two users, eight pages each at most
+  }
+  request("POST", "/logout", "", "Origin: " + origin() + "\r\nCookie: " + cookies[0] + "\r\n");
+  request("POST", "/logout", "", "Origin: " + origin() + "\r\nCookie: " + cookies[1] + "\r\n");
+  EXPECT_EQ(pagesFall(0, 8), 0U);
+  EXPECT_EQ(rig.waitingSets(), 0U);
+}
+
 // A page that another site's name brought here (DNS rebinding) gets nothing, its socket
 // included, whatever cookie it carries; the loopback's names and the port of a tunnel do.
 TEST_F(Station, APageOfAnotherSitesNameIsRefused) {
@@ -140,7 +197,7 @@ TEST_F(Station, ARemovedUsersPagesCloseAndTheirControlIsLetGo) {
   EXPECT_TRUE(carol.waitFor("\"holder\":\"\"", 3));
   carol.sendText(R"({"type":"take"})");
   EXPECT_TRUE(carol.waitFor("\"holder\":\"carol\""));
-  EXPECT_EQ(station->pages(), 1U);
+  EXPECT_EQ(pagesFall(1), 1U);
 }
 
 // The memories page works only on plain files of the folder: a link planted there (to the users
@@ -224,8 +281,7 @@ TEST_F(Station, AUsersPagesAreBounded) {
   testing::PageClient carol(station->port(), cookieOf(login("carols-own", "", "carol")));
   EXPECT_TRUE(carol.open());
   pages.front()->vanish();
-  for (int i = 0; i < 100 && station->pages() > 8; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  pagesFall(8);
   EXPECT_TRUE(testing::PageClient(station->port(), cookie).open());
 }
 
@@ -276,12 +332,6 @@ TEST_F(Station, ItEndsWithAPageOpenAndItsSetWaiting) {
 // vanishes.
 TEST_F(Station, EveryPageIsFreedHoweverItCloses) {
   enum class Way { Answered, Unanswered, Twice, Vanished };
-  const auto pagesFall = [this](std::size_t to, double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (station->pages() > to && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return station->pages();
-  };
   for (const Way way : {Way::Answered, Way::Unanswered, Way::Twice, Way::Vanished}) {
     SCOPED_TRACE(static_cast<int>(way));
     const std::string cookie = cookieOf(login("right"));
