@@ -53,7 +53,8 @@ void FlrigServer::onRequest(HttpServer::ConnectionId connection, const HttpServe
   // this machine names that site as the host.
   if (!request.origin.empty())
     return respond({403, "text/plain", "a web page's request is no XML-RPC call\n"});
-  if (!hostServed(request.host, {host_, port()}))
+  // (the port is not looked at, nor server_ read: this is the server's thread)
+  if (!hostServed(request.host, {host_, 0}))
     return respond({403, "text/plain", "not this server's address: " + request.host + "\n"});
   if (request.method != "POST") return respond({405, "text/plain", "XML-RPC calls are POSTed\n"});
   if (request.target != "/" && request.target != "/RPC2")

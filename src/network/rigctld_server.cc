@@ -62,10 +62,11 @@ LineServer::Reply RigctldServer::onLine(LineServer::ClientId client, std::string
       return {LineServer::Reply::Kind::Answer, std::move(outcome.text)};
     case rig::Outcome::Kind::CarryOut: break;
   }
-  LineServer* server = server_.get();
+  // The answer comes on the program's thread, which made server_: it is not read here, on the
+  // server's thread, which may have started before the owner set it.
   const auto refused = rig_.submitSet({SetOwner::Server::Rigctld, client}, outcome.set,
-                                      [server, client, request](int code) {
-                                        server->answer(client, rig::setAnswer(request, code));
+                                      [this, client, request](int code) {
+                                        server_->answer(client, rig::setAnswer(request, code));
                                       });
   if (refused) return {LineServer::Reply::Kind::Answer, rig::setAnswer(request, *refused)};
   return {LineServer::Reply::Kind::Later, {}};

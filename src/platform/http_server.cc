@@ -107,6 +107,7 @@ class HttpServer::Loop : public std::enable_shared_from_this<Loop> {
   }
 
   void start() {
+    if (thread_.joinable()) return;
     accept();
     const SignalsBlocked blocked;
     thread_ = std::thread([this] { io_.run(); });
@@ -658,11 +659,13 @@ void HttpServer::Loop::refuse(tcp::socket socket, const std::string& peer) {
 }
 
 HttpServer::HttpServer(const ListenAddress& address, std::size_t largestBody, Handler handler,
-                       EventLog log, Gone gone, const std::optional<Tls>& tls)
+                       EventLog log, Gone gone, const std::optional<Tls>& tls, bool later)
     : loop_(std::make_shared<Loop>(address, largestBody, std::move(handler), std::move(log),
                                    std::move(gone), tls)) {
-  loop_->start();
+  if (!later) loop_->start();
 }
+
+void HttpServer::start() { loop_->start(); }
 
 HttpServer::~HttpServer() { loop_->stop(); }
 

@@ -86,14 +86,18 @@ class HttpServer {
 
   // Listens on `address` for requests of at most `largestBody` bytes, over TLS when `tls` is
   // given; raises ProgramEnd with the reason when it cannot (a certificate or key that does
-  // not load included).
+  // not load included). Requests are taken from `start()` on (at once unless `later`): an owner
+  // whose handler reaches the server through its own pointer to it starts it once that pointer
+  // is set, so that the server's thread sees it set.
   HttpServer(const ListenAddress& address, std::size_t largestBody, Handler handler, EventLog log,
-             Gone gone = {}, const std::optional<Tls>& tls = std::nullopt);
+             Gone gone = {}, const std::optional<Tls>& tls = std::nullopt, bool later = false);
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
 
   int port() const;
+  // Starts taking requests, when it was made to start later; once.
+  void start();
   // Runs `f` on the server's thread soon (nothing once the server has stopped); any thread.
   void post(std::function<void()> f);
   // Calls `f` on the server's thread every `seconds` from now on (one such call at a time: a

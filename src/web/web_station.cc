@@ -112,7 +112,8 @@ WebStation::WebStation(RigService& rig, StationSettings settings, HttpServer::Ev
       settings_.address, 16 * 1024,
       [this](HttpServer::ConnectionId id, const HttpServer::Request& r,
              const HttpServer::Respond& respond) { onRequest(id, r, respond); },
-      log_, nullptr, settings_.tls);
+      log_, nullptr, settings_.tls, true);
+  server_->start();  // its thread sees server_ set: a login's worker reaches the server through it
   // The users file is watched: a user removed, or given another password or role, loses the
   // pages open at once, not at their next message.
   server_->every(kAccountsSeconds, [this] { refreshAccounts(); });
