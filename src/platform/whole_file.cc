@@ -1,6 +1,7 @@
 #include "platform/whole_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +97,35 @@ std::string readPlainFile(const std::filesystem::path& path, std::size_t most) {
     if (bytes.size() > most) tooLarge(bytes.size());  // it grew as it was read
   }
   return bytes;
+}
+
+std::string fileStamp(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return "none";
+  return std::to_string(st.st_ino) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec) + " " + std::to_string(st.st_size);
+}
+
+int fileMode(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return static_cast<int>(st.st_mode & 07777);
+  if (errno == ENOENT) return -1;
+  throwErrno(errno, path.string());
+}
+
+ExclusiveFileLock::ExclusiveFileLock(const std::filesystem::path& path) {
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd_ < 0) throwErrno(errno, path.string());
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    const int err = errno;
+    ::close(fd_);
+    throwErrno(err, path.string());
+  }
+}
+
+ExclusiveFileLock::~ExclusiveFileLock() {
+  if (fd_ >= 0) ::close(fd_);  // the lock goes with it
 }
 
 void writeWholeFile(const std::filesystem::path& path, std::string_view bytes, unsigned mode) {

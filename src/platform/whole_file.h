@@ -21,6 +21,28 @@ std::string readWholeFile(const std::filesystem::path& path,
 // cut. Raises the fault with the reason.
 std::string readPlainFile(const std::filesystem::path& path, std::size_t most);
 
+// What tells one version of a file written whole from the next (each a new file renamed over the
+// name): its inode, time and size; "none" when there is no file.
+std::string fileStamp(const std::filesystem::path& path);
+
+// The permission bits of the file at `path` (0600), or -1 when there is none; the fault of any
+// other failure to look.
+int fileMode(const std::filesystem::path& path);
+
+// An exclusive lock on the file at `path` (made, 0600, when missing; never through a link),
+// waited for and held while it lives: the lock of a read-modify-write of a file written whole
+// beside it (the file itself is replaced by each write). Raises the fault when it cannot.
+class ExclusiveFileLock {
+ public:
+  explicit ExclusiveFileLock(const std::filesystem::path& path);
+  ~ExclusiveFileLock();
+  ExclusiveFileLock(const ExclusiveFileLock&) = delete;
+  ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 // Raises the fault of what failed (disk full, permission, ...) and leaves the old file as it
 // was and no temporary file behind. The new file has `mode` (0600 for one that holds secrets)
 // from its creation on.

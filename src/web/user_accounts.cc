@@ -1,13 +1,8 @@
 #include "web/user_accounts.h"
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <sstream>
 #include <system_error>
 
@@ -64,19 +59,11 @@ void makeFolder(const std::filesystem::path& path) {
 
 UsersFileLock::UsersFileLock(const std::filesystem::path& usersFile) {
   makeFolder(usersFile);
-  const std::string lock = usersFile.string() + ".lock";
-  fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd_ < 0) throw ProgramEnd{1, lock + ": " + systemMessage(errno)};
-  while (::flock(fd_, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    const int err = errno;
-    ::close(fd_);
-    throw ProgramEnd{1, lock + ": " + systemMessage(err)};
+  try {
+    lock_.emplace(usersFile.string() + ".lock");
+  } catch (const Fault& f) {
+    throw ProgramEnd{1, f.what()};
   }
-}
-
-UsersFileLock::~UsersFileLock() {
-  if (fd_ >= 0) ::close(fd_);  // the lock goes with it
 }
 
 std::string_view roleName(Role r) { return r == Role::Control ? "control" : "watch"; }
@@ -105,12 +92,14 @@ std::filesystem::path usersFilePath() {
 
 UserAccounts UserAccounts::read(const std::filesystem::path& path) {
   UserAccounts a;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT) return a;
-    throw ProgramEnd{1, path.string() + ": " + systemMessage(errno)};
+  int mode = -1;
+  try {
+    mode = fileMode(path);
+  } catch (const Fault& f) {
+    throw ProgramEnd{1, f.what()};
   }
-  if ((st.st_mode & 077) != 0)
+  if (mode < 0) return a;
+  if ((mode & 077) != 0)
     throw ProgramEnd{1, path.string() +
                             " may be read by others (its password hashes): make it "
                             "yours alone with chmod 600 " +

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/whole_file.h"
+
 namespace paragon::web {
 
 enum class Role { Control, Watch };
@@ -40,12 +42,9 @@ std::filesystem::path usersFilePath();
 class UsersFileLock {
  public:
   explicit UsersFileLock(const std::filesystem::path& usersFile);
-  ~UsersFileLock();
-  UsersFileLock(const UsersFileLock&) = delete;
-  UsersFileLock& operator=(const UsersFileLock&) = delete;
 
  private:
-  int fd_ = -1;
+  std::optional<ExclusiveFileLock> lock_;
 };
 
 class UserAccounts {

@@ -1,7 +1,5 @@
 #include "web/web_station.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -140,13 +138,8 @@ std::string WebStation::address() const {
 }
 
 void WebStation::refreshAccounts() {
-  // Each change writes a new file and renames it over the old one: its inode, time and size.
-  struct stat st {};
-  const std::string seen =
-      ::stat(settings_.usersFile.c_str(), &st) != 0
-          ? std::string("none")
-          : std::to_string(st.st_ino) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
-                std::to_string(st.st_mtim.tv_nsec) + " " + std::to_string(st.st_size);
+  // Each change writes a new file and renames it over the old one.
+  const std::string seen = fileStamp(settings_.usersFile);
   if (seen == accountsRead_) return;
   try {
     accounts_ = UserAccounts::read(settings_.usersFile);
