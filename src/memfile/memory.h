@@ -16,8 +16,8 @@ inline constexpr int kTagLength = 7;
 
 // The lowest and highest frequency a record holds, in hundreds of hertz: the radio's range,
 // 0.1 to 29.99999 MHz, to the 100 Hz a record keeps. Save, load and the CSV exchange agree on it.
-inline constexpr int kLowestHundreds = 1000;     // 0.1 MHz
-inline constexpr int kHighestHundreds = 299999;  // 29.9999 MHz
+inline constexpr int kLowestHundreds = kLowestHz / 100;          // 0.1 MHz
+inline constexpr int kHighestHundreds = kHighestRecordHz / 100;  // 29.9999 MHz
 inline constexpr std::string_view kRecordRangeText = "0.1 to 29.9999 MHz";
 
 struct Memory {

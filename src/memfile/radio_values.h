@@ -11,6 +11,14 @@ namespace paragon {
 
 inline constexpr int kLastChannel = 61;  // channels are 00 to 61
 
+// The radio's frequencies, in hertz: its entry takes 0.1 to 29.999 MHz to the tens of hertz (as
+// the console's frequency dialog, rigctld, XML-RPC and the page take them); its display shows
+// up to 29.999.99 (a step can reach it); a record keeps 0.1 to 29.9999 MHz to the 100 Hz.
+inline constexpr long long kLowestHz = 100'000;
+inline constexpr long long kHighestEntryHz = 29'999'000;
+inline constexpr long long kHighestShownHz = 29'999'990;
+inline constexpr long long kHighestRecordHz = 29'999'900;
+
 struct RadioMode {
   std::string_view record;       // 4 characters, as a record and the decoded status hold it
   std::string_view csv;          // as memory-programming tools spell it

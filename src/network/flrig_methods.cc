@@ -96,7 +96,8 @@ Outcome setFrequency(const Params& p, const rig::RadioView& view, char vfo) {
   const auto hz = text ? rig::frequencyArgument(*text) : std::nullopt;
   if (!hz) return fault(kInvalidParams, "the frequency in hertz is missing or no number");
   if (*hz < rig::kLowestHz || *hz > rig::kHighestHz)
-    return fault(kInvalidParams, "the radio tunes 100000 to 29999000 Hz");
+    return fault(kInvalidParams, "the radio tunes " + std::to_string(rig::kLowestHz) + " to " +
+                                     std::to_string(rig::kHighestHz) + " Hz");
   rig::RadioSet set;
   set.command = rig::Command::SetFreq;
   set.hz = *hz;

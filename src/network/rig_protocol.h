@@ -69,8 +69,8 @@ struct Request {
 };
 
 // The radio's range: 0.1 to 29.999 MHz, which its frequency entry takes.
-inline constexpr long long kLowestHz = 100'000;
-inline constexpr long long kHighestHz = 29'999'000;
+inline constexpr long long kLowestHz = paragon::kLowestHz;
+inline constexpr long long kHighestHz = kHighestEntryHz;
 
 // Hertz as clients write them ("14250000", "14250000.000000", "1.425e7"), rounded half up to
 // the 10 Hz the radio's entry takes; nothing for what is no frequency.

@@ -15,9 +15,9 @@ namespace {
 // What the radio can show: 0.1 to 29.99999 MHz, a channel byte that is a channel, and a mode
 // (or TUNE).
 bool plausible(const DecodedStatus& s) {
-  constexpr long kLowest = 10000, kHighest = 2999999;  // tens of hertz
-  return s.frequency >= kLowest && s.frequency <= kHighest && s.channel != kUnreadableChannel &&
-         (s.mode || s.tuning);
+  // The dump's frequency is in tens of hertz.
+  return s.frequency >= kLowestHz / 10 && s.frequency <= kHighestShownHz / 10 &&
+         s.channel != kUnreadableChannel && (s.mode || s.tuning);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "foundations/field_text.h"
 #include "platform/fault.h"
 #include "platform/terminal_guard.h"
 #include "radio/radio_entries.h"
@@ -9,10 +10,6 @@
 
 namespace paragon {
 namespace {
-
-std::string twoDigits(int n) {
-  return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
-}
 
 // Whether the status read back shows what the set asked for.
 bool shows(const DecodedStatus& s, const rig::RadioSet& set) {

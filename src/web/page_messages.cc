@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "foundations/field_text.h"
+#include "memfile/radio_values.h"
 #include "network/rig_protocol.h"
 #include "platform/cp437.h"
 #include "radio/status_texts.h"
@@ -111,7 +113,7 @@ std::optional<rig::RadioSet> pageSet(const json& m, const rig::RadioView& view, 
     set.command = rig::Command::Step;
     set.up = flagField(m, "up");
     const long long next = frequencyHz(view.status) + (set.up ? 1 : -1) * view.status.stepHz;
-    if (next < rig::kLowestHz || next > 29'999'990) {
+    if (next < kLowestHz || next > kHighestShownHz) {
       why = "the radio's range ends there";
       return std::nullopt;
     }
@@ -150,8 +152,8 @@ std::optional<rig::RadioSet> pageSet(const json& m, const rig::RadioView& view, 
     const bool digits = !channel.empty() && channel.size() <= 2 &&
                         channel.find_first_not_of("0123456789") == std::string::npos;
     set.channel = digits ? std::atoi(channel.c_str()) : -1;
-    if (set.channel < 0 || set.channel > 61) {
-      why = "memory channels are 00 to 61";
+    if (set.channel < 0 || set.channel > kLastChannel) {
+      why = "memory channels are 00 to " + twoDigits(kLastChannel);
       return std::nullopt;
     }
     set.command = what == "recall" ? rig::Command::Recall : rig::Command::Store;

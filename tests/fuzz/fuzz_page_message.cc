@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto set = web::pageSetOfText(text, view, why);
   FUZZ_CHECK(set.has_value() == why.empty());
   if (set && (set->command == rig::Command::SetFreq || set->command == rig::Command::Step))
-    FUZZ_CHECK(set->hz >= rig::kLowestHz && set->hz <= 29'999'990);
+    FUZZ_CHECK(set->hz >= rig::kLowestHz && set->hz <= kHighestShownHz);
   FUZZ_CHECK(!web::stateMessage(view, std::string(text.substr(0, 10))).empty());
   FUZZ_CHECK(web::formField(text, "user").size() <= size);
   FUZZ_CHECK(web::cookieValue(text, "paragon_session").size() <= size);
