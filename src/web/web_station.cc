@@ -124,7 +124,7 @@ WebStation::~WebStation() {
   workers_.reset();  // the checks in hand end, their answers through the server still there
   files_.reset();
   {
-    std::lock_guard lock(pagesMutex_);
+    MutexLock lock(pagesMutex_);
     closing_ = true;
     pages_.clear();
   }
@@ -151,7 +151,7 @@ void WebStation::refreshAccounts() {
   }
   std::vector<std::pair<PageId, std::shared_ptr<Page>>> ended;
   {
-    std::lock_guard lock(pagesMutex_);
+    MutexLock lock(pagesMutex_);
     for (const auto& [id, p] : pages_)
       if (!sessions_.session(p->token, accounts_)) ended.emplace_back(id, p);
   }
@@ -211,7 +211,7 @@ HttpServer::Response WebStation::openPage(const HttpServer::Request& r, const st
   if (!session) return page(401, "text/plain", "log in first\n");
   // One account cannot take every place of the station.
   {
-    std::lock_guard lock(pagesMutex_);
+    MutexLock lock(pagesMutex_);
     const auto open = std::count_if(pages_.begin(), pages_.end(), [&session](const auto& p) {
       return p.second->session.user == session->user;
     });
@@ -225,7 +225,7 @@ HttpServer::Response WebStation::openPage(const HttpServer::Request& r, const st
   events->opened = [this, id, token, s = *session](const std::shared_ptr<WebSocket>& socket) {
     std::string state, job;
     {
-      std::lock_guard lock(pagesMutex_);
+      MutexLock lock(pagesMutex_);
       if (closing_) return;
       pages_[id] = std::make_shared<Page>(Page{socket, token, s});
       state = lastState_;
@@ -294,7 +294,7 @@ HttpServer::Response WebStation::logout(const HttpServer::Request& r) {
   sessions_.logout(token);
   std::vector<std::shared_ptr<WebSocket>> closing;
   {
-    std::lock_guard lock(pagesMutex_);
+    MutexLock lock(pagesMutex_);
     for (const auto& [id, p] : pages_)
       if (p->token == token) closing.push_back(p->socket);
   }
@@ -422,7 +422,7 @@ void WebStation::onMessage(PageId id, std::string_view text) {
   refreshAccounts();
   std::shared_ptr<Page> p;
   {
-    std::lock_guard lock(pagesMutex_);
+    MutexLock lock(pagesMutex_);
     if (const auto at = pages_.find(id); at != pages_.end()) p = at->second;
   }
   if (!p) return;
@@ -496,7 +496,7 @@ void WebStation::onJob(PageId id, const Session& session, const std::shared_ptr<
           controlRefusal(id, session, "a watcher cannot change the radio's memories");
       !why.empty())
     return socket->send(result(request, false, why));
-  std::lock_guard lock(pagesMutex_);
+  MutexLock lock(pagesMutex_);
   if (textField(m, "type") == "stop") {
     if (!job_) return socket->send(result(request, false, "no transfer runs"));
     job_->stop = true;
@@ -529,7 +529,7 @@ void WebStation::onJob(PageId id, const Session& session, const std::shared_ptr<
 void WebStation::tellJob(const json& news) {
   const std::string text = messageText(news);
   const bool ended = textField(news, "state") != "running";
-  std::lock_guard lock(pagesMutex_);
+  MutexLock lock(pagesMutex_);
   lastJob_ = ended ? "" : text;
   if (ended) job_.reset();
   for (const auto& [id, p] : pages_) p->socket->send(text);
@@ -582,7 +582,7 @@ void WebStation::letGo(PageId page) {
 void WebStation::onClosed(PageId id) {
   letGo(id);
   {
-    std::lock_guard lock(pagesMutex_);
+    MutexLock lock(pagesMutex_);
     pages_.erase(id);
   }
   rig_.dropSetsOf({SetOwner::Server::Web, id});
@@ -592,7 +592,7 @@ void WebStation::onClosed(PageId id) {
 }
 
 void WebStation::sendControl() {
-  std::lock_guard lock(pagesMutex_);
+  MutexLock lock(pagesMutex_);
   for (const auto& [id, p] : pages_)
     p->socket->send(messageText(
         json{{"type", "control"}, {"holder", sessions_.holder()}, {"you", sessions_.holds(id)}}));
@@ -600,7 +600,7 @@ void WebStation::sendControl() {
 
 void WebStation::show(const rig::RadioView& view) {
   const std::string state = stateMessage(view, settings_.callSign);
-  std::lock_guard lock(pagesMutex_);
+  MutexLock lock(pagesMutex_);
   lastState_ = state;
   for (const auto& [id, p] : pages_) p->socket->send(state);
 }

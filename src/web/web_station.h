@@ -18,6 +18,7 @@
 #include "memfile/memory_file.h"
 #include "network/rig_service.h"
 #include "platform/http_server.h"
+#include "platform/thread_annotations.h"
 #include "web/radio_jobs.h"
 #include "web/station_workers.h"
 #include "web/user_accounts.h"
@@ -58,7 +59,7 @@ class WebStation {
   std::size_t connections() const { return server_->connectionCount(); }
 
   // A status published: pushed to every open page. The program's thread.
-  void show(const rig::RadioView& view);
+  void show(const rig::RadioView& view) EXCLUDES(pagesMutex_);
 
  private:
   struct Page;
@@ -91,13 +92,13 @@ class WebStation {
   // Why the page may not work the radio (a watcher: `watcherWords`; no control), or empty.
   std::string controlRefusal(PageId id, const Session& session, const char* watcherWords) const;
   // A job's news, to every page; the program's thread.
-  void tellJob(const json& news);
-  void onClosed(PageId id);
-  void sendControl();
+  void tellJob(const json& news) EXCLUDES(pagesMutex_);
+  void onClosed(PageId id) EXCLUDES(pagesMutex_);
+  void sendControl() EXCLUDES(pagesMutex_);
   // The users file read again when it has changed since; the pages of a session that ends with
   // it (its user removed, given another password or role) are closed, and control such a page
   // held is let go and said.
-  void refreshAccounts();
+  void refreshAccounts() EXCLUDES(pagesMutex_);
   std::optional<Session> sessionOf(const HttpServer::Request& r, std::string* token = nullptr);
   void log(const std::string& line) const {
     if (log_) log_(line);
@@ -129,12 +130,15 @@ class WebStation {
   std::map<std::string, FileHold> holds_;
   PageId lastPage_ = 0;
   // The open pages, which the watcher's thread reads too.
-  std::mutex pagesMutex_;
-  std::map<PageId, std::shared_ptr<Page>> pages_;
-  std::string lastState_;               // the last status pushed, for a page that opens
-  std::shared_ptr<JobOrder> job_;       // the job that waits or runs; none
-  std::string lastJob_;                 // its last news, for a page that opens
-  bool closing_ = false;                // the station is ending: no page is taken any more
+  Mutex pagesMutex_;
+  std::map<PageId, std::shared_ptr<Page>> pages_ GUARDED_BY(pagesMutex_);
+  // The last status pushed, for a page that opens.
+  std::string lastState_ GUARDED_BY(pagesMutex_);
+  // The job that waits or runs (none), and its last news, for a page that opens.
+  std::shared_ptr<JobOrder> job_ GUARDED_BY(pagesMutex_);
+  std::string lastJob_ GUARDED_BY(pagesMutex_);
+  // The station is ending: no page is taken any more.
+  bool closing_ GUARDED_BY(pagesMutex_) = false;
   std::unique_ptr<HttpServer> server_;  // its thread uses everything above
   // The logins' checks, whose answers go through the server, and the memory files' reads and
   // saves: they end before it does.
