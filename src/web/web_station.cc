@@ -66,10 +66,14 @@ HttpServer::Response loginPage(int status, const std::string& message) {
 }
 
 // A set's answer: done (with what is known of it), or refused with the reason.
-std::string result(long long id, bool ok, const std::string& words = "") {
+json resultMessage(long long id, bool ok, const std::string& words = "") {
   json j = {{"type", "result"}, {"id", id}, {"ok", ok}};
   if (!words.empty()) j[ok ? "note" : "error"] = words;
-  return messageText(j);
+  return j;
+}
+
+std::string result(long long id, bool ok, const std::string& words = "") {
+  return messageText(resultMessage(id, ok, words));
 }
 
 }  // namespace
@@ -468,7 +472,7 @@ void WebStation::onSet(PageId id, const Session& session, const std::shared_ptr<
       set->command == rig::Command::Equalize ? "sent; the radio shows only the VFO in use" : "";
   const auto answer = [socket, request, note](int code) {
     if (code == RigService::kReplaced) {
-      json j = json::parse(result(request, false, "a newer set took its place before it was sent"));
+      json j = resultMessage(request, false, "a newer set took its place before it was sent");
       j["replaced"] = true;
       return socket->send(messageText(j));
     }
