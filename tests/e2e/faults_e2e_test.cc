@@ -38,14 +38,7 @@ struct FaultFixture : ::testing::Test {
   bool shows(const std::string& text, double seconds = 5) {
     return term->waitForText(text, seconds);
   }
-  bool panelShown() {
-    return term->waitUntil(
-        [&] {
-          return term->row(15).find("SELECT:?") != std::string::npos &&
-                 term->row(2).find("VFO") != std::string::npos;
-        },
-        8);
-  }
+  bool panelShown() { return consolePanelShown(*term); }
   // Ctrl-F S: a save over the existing file of that name, answered Y to the overwrite question.
   bool saveOver(const std::string& name) {
     term->typeChar('f', VTERM_MOD_CTRL);

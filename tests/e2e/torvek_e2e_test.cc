@@ -38,14 +38,7 @@ struct TorvekFixture : ::testing::Test {
   bool promptShows(const std::string& text) {
     return term->waitUntil([&] { return term->row(15).find(text) != std::string::npos; }, 3);
   }
-  bool panelShown() {
-    return term->waitUntil(
-        [&] {
-          return term->row(15).find("SELECT:?") != std::string::npos &&
-                 term->row(2).find("VFO") != std::string::npos;
-        },
-        8);
-  }
+  bool panelShown() { return consolePanelShown(*term); }
   void quit() {
     term->typeText("q");
     ASSERT_EQ(term->waitExit(5), 0) << term->screen();

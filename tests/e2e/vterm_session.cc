@@ -243,4 +243,13 @@ int VtermSession::waitExit(double seconds) {
   return status_;
 }
 
+bool consolePanelShown(VtermSession& term, double seconds) {
+  return term.waitUntil(
+      [&] {
+        return term.row(15).find("SELECT:?") != std::string::npos &&
+               term.row(2).find("VFO") != std::string::npos;
+      },
+      seconds);
+}
+
 }  // namespace paragon::e2e

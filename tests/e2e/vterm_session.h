@@ -74,6 +74,9 @@ class VtermSession {
 
 // Path of a program built beside the tests.
 std::string binary(const std::string& name);
+
+// Whether TORVEK's panel is up within `seconds`: the prompt on its row and the VFO's row drawn.
+bool consolePanelShown(VtermSession& term, double seconds = 8);
 // The whole content of a file ("" when it cannot be read).
 using testing::readFile;
 // A fresh temporary folder, removed by the destructor.
