@@ -673,6 +673,12 @@ int HttpServer::port() const { return loop_->port(); }
 
 void HttpServer::post(std::function<void()> f) { loop_->post(std::move(f)); }
 
+HttpServer::Post HttpServer::poster() const {
+  return [weak = std::weak_ptr<Loop>(loop_)](std::function<void()> f) {
+    if (const auto loop = weak.lock()) loop->post(std::move(f));
+  };
+}
+
 void HttpServer::every(double seconds, std::function<void()> f) {
   loop_->every(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                    std::chrono::duration<double>(seconds)),

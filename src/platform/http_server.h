@@ -100,6 +100,10 @@ class HttpServer {
   void start();
   // Runs `f` on the server's thread soon (nothing once the server has stopped); any thread.
   void post(std::function<void()> f);
+  // The same as a function that may outlive the server (it then does nothing), for work done
+  // on another thread that ends with something for the server's.
+  using Post = std::function<void(std::function<void()>)>;
+  Post poster() const;
   // Calls `f` on the server's thread every `seconds` from now on (one such call at a time: a
   // second replaces the first).
   void every(double seconds, std::function<void()> f);

@@ -115,7 +115,7 @@ WebStation::WebStation(RigService& rig, StationSettings settings, HttpServer::Ev
       [this](HttpServer::ConnectionId id, const HttpServer::Request& r,
              const HttpServer::Respond& respond) { onRequest(id, r, respond); },
       log_, nullptr, settings_.tls, true);
-  server_->start();  // its thread sees server_ set: a login's worker reaches the server through it
+  server_->start();  // its thread sees server_ set (a login takes its poster from it)
   // The users file is watched: a user removed, or given another password or role, loses the
   // pages open at once, not at their next message.
   server_->every(kAccountsSeconds, [this] { refreshAccounts(); });
@@ -123,16 +123,17 @@ WebStation::WebStation(RigService& rig, StationSettings settings, HttpServer::Ev
 
 WebStation::~WebStation() {
   // Nothing of a page may outlive the server its socket belongs to: the sets' answers that hold
-  // a page's socket go first, then the pages (no new one is taken meanwhile), then the server.
+  // a page's socket go first, then the pages (no new one is taken meanwhile), then the server,
+  // which takes no request after; then the workers, whose jobs in hand end and answer nobody.
   rig_.dropSetsOf(SetOwner::Server::Web);
-  workers_.reset();  // the checks in hand end, their answers through the server still there
-  files_.reset();
   {
     MutexLock lock(pagesMutex_);
     closing_ = true;
     pages_.clear();
   }
   server_.reset();
+  workers_.reset();
+  files_.reset();
 }
 
 std::string WebStation::address() const {
@@ -254,16 +255,17 @@ void WebStation::login(const HttpServer::Request& r, const HttpServer::Respond& 
     return respond(loggedIn(*held, user, r.peerHost));
   // Argon2id takes its time and memory on a worker: no page waits for a login meanwhile, and
   // logins beyond what the workers check at once are told to come again.
-  const bool taken =
-      workers_->tryRun([this, user, password = std::move(password),
-                        hash = accounts_.hashToCheck(user), from = r.peerHost, respond] {
-        const bool matches = UserAccounts::passwordMatches(hash, password);
-        server_->post([this, user, matches, hash, from, respond] {
-          const Account* account = matches ? accounts_.find(user) : nullptr;
-          if (account && account->hash != hash) account = nullptr;  // changed while it was checked
-          respond(loggedIn(sessions_.settle(from, user, account), user, from));
-        });
-      });
+  const bool taken = workers_->tryRun([this, user, password = std::move(password),
+                                       hash = accounts_.hashToCheck(user), from = r.peerHost,
+                                       respond, post = server_->poster()] {
+    const bool matches = UserAccounts::passwordMatches(hash, password);
+    // Settled on the server's thread, which owns the sessions; nowhere once it has stopped.
+    post([this, user, matches, hash, from, respond] {
+      const Account* account = matches ? accounts_.find(user) : nullptr;
+      if (account && account->hash != hash) account = nullptr;  // changed while it was checked
+      respond(loggedIn(sessions_.settle(from, user, account), user, from));
+    });
+  });
   if (taken) return;
   HttpServer::Response busy = loginPage(429, "Logins are being checked: try again in a second.");
   busy.headers.emplace_back("Retry-After", "1");

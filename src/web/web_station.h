@@ -140,8 +140,8 @@ class WebStation {
   // The station is ending: no page is taken any more.
   bool closing_ GUARDED_BY(pagesMutex_) = false;
   std::unique_ptr<HttpServer> server_;  // its thread uses everything above
-  // The logins' checks, whose answers go through the server, and the memory files' reads and
-  // saves: they end before it does.
+  // The logins' checks, whose answers go through the server (to nowhere once it is gone), and
+  // the memory files' reads and saves: they end after it, with no request coming meanwhile.
   std::unique_ptr<StationWorkers> workers_, files_;
 };
 

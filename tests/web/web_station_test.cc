@@ -312,6 +312,28 @@ TEST_F(Station, AFloodOfLoginsIsToldToComeAgainAndHoldsNoPageUp) {
   EXPECT_NE(login("right").find("303 See Other"), std::string::npos);
 }
 
+// The station ends while passwords are being checked and requests keep coming: the checks end
+// and answer nobody, and nothing is asked of the workers once they are gone.
+TEST_F(Station, ItEndsWhileLoginsAreChecked) {
+  std::atomic<bool> ending{false};
+  const int port = station->port();
+  std::thread flood([&] {
+    while (!ending) {
+      testing::RigClient c(port);
+      const std::string body = "user=alice&password=right";
+      c.send(
+          "POST /login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+          "application/x-www-form-urlencoded\r\nContent-Length: " +
+          std::to_string(body.size()) + "\r\n\r\n" + body);
+      c.readOnce(0.05);
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  station.reset();
+  ending = true;
+  flood.join();
+}
+
 // The station ends (the program stops) with a page open and its set waiting: nothing of the page
 // outlives the server it belongs to.
 TEST_F(Station, ItEndsWithAPageOpenAndItsSetWaiting) {
