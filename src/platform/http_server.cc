@@ -667,6 +667,8 @@ HttpServer::HttpServer(const ListenAddress& address, std::size_t largestBody, Ha
 
 void HttpServer::start() { loop_->start(); }
 
+void HttpServer::stop() { loop_->stop(); }
+
 HttpServer::~HttpServer() { loop_->stop(); }
 
 int HttpServer::port() const { return loop_->port(); }

@@ -98,6 +98,9 @@ class HttpServer {
   int port() const;
   // Starts taking requests, when it was made to start later; once.
   void start();
+  // Stops taking requests and ends the server's thread; the owner's thread, before it lets go
+  // of the server, when the handler reads the owner's pointer to it.
+  void stop();
   // Runs `f` on the server's thread soon (nothing once the server has stopped); any thread.
   void post(std::function<void()> f);
   // The same as a function that may outlive the server (it then does nothing), for work done

@@ -131,6 +131,7 @@ WebStation::~WebStation() {
     closing_ = true;
     pages_.clear();
   }
+  server_->stop();  // its thread ends before the pointer it reads (for a login) is let go
   server_.reset();
   workers_.reset();
   files_.reset();
