@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "network/rig_service.h"
+#include "support/radio_views.h"
 #include "support/rig_client.h"
 
 namespace paragon {
@@ -18,10 +19,8 @@ struct RigctldServed : ::testing::Test {
   RigService rig;
   RigctldServer server{rig, {"127.0.0.1", 0}, nullptr};
   RigctldServed() {
-    DecodedStatus s;
-    s.frequency = 1425000;
-    s.mode = findMode("USB ");
-    rig.publish(&s);
+    const rig::RadioView view = testing::usbView();
+    rig.publish(&view.status);
     rig.setReady(true);
   }
 };

@@ -17,6 +17,7 @@
 #include "network/flrig_server.h"
 #include "network/rigctld_server.h"
 #include "support/page_client.h"
+#include "support/radio_views.h"
 #include "support/rig_client.h"
 #include "support/temp_dir.h"
 #include "web/web_station.h"
@@ -59,10 +60,8 @@ TEST(Attack, AMinuteOfMixedAttackLeavesEveryPlaceFree) {
     accounts.put(name, Role::Control, "attack-pw-1");
   accounts.write(dir.path + "/users");
   RigService rig;
-  DecodedStatus status;
-  status.frequency = 1425000;
-  status.mode = findMode("USB ");
-  rig.publish(&status);
+  const rig::RadioView view = testing::usbView();
+  rig.publish(&view.status);
   rig.setReady(true);
   auto station = std::make_unique<WebStation>(
       rig, StationSettings{{"127.0.0.1", 0}, std::nullopt, dir.path + "/users", "W1AW", dir.path},
