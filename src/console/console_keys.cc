@@ -15,9 +15,9 @@
 #include "memfile/radio_values.h"
 #include "network/idle_service.h"
 #include "network/radio_servers.h"
-#include "network/rig_service.h"
 #include "platform/fault.h"
 #include "platform/key_decoder.h"
+#include "radio/rig_service.h"
 #include "screen/screen_ops.h"
 
 namespace paragon::console {

@@ -8,6 +8,18 @@ const RadioMode* findMode(std::string_view record) {
   return nullptr;
 }
 
+const RadioMode* modeNamed(std::string_view csv) {
+  for (const RadioMode& m : kRadioModes)
+    if (m.csv == csv) return &m;
+  return nullptr;
+}
+
+std::string allModeNames() {
+  std::string names;
+  for (const RadioMode& m : kRadioModes) names += (names.empty() ? "" : " ") + std::string(m.csv);
+  return names;
+}
+
 const RadioFilter* findFilter(std::string_view text) {
   for (const RadioFilter& f : kRadioFilters)
     if (f.text == text) return &f;

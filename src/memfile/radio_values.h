@@ -72,6 +72,10 @@ constexpr std::string_view panelFilterKeys(char panelKey) {
 // The mode or filter of that record text; nullptr for any other text.
 const RadioMode* findMode(std::string_view record);
 const RadioFilter* findFilter(std::string_view text);
+// The mode the exchange files and the clients name so ("USB"); nullptr for any other name.
+const RadioMode* modeNamed(std::string_view csv);
+// Every mode by that name: "USB LSB CW AM FM RTTY".
+std::string allModeNames();
 
 // The two fields of a record's frequency from its six-character form "14.250": MHz "14" and
 // kHz "2500", whose last digit is the hundreds of hertz, `hundreds`.

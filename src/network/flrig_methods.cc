@@ -21,7 +21,7 @@ Outcome answer(Value v) { return {Outcome::Kind::Answer, std::move(v), 0, {}, {}
 Outcome fault(int code, std::string text) {
   return {Outcome::Kind::Fault, {}, code, std::move(text), {}};
 }
-Outcome carryOut(const rig::RadioSet& set, Value done) {
+Outcome carryOut(const RadioSet& set, Value done) {
   return {Outcome::Kind::CarryOut, std::move(done), 0, {}, set};
 }
 Outcome notAnswering() { return fault(kApplicationError, "the radio is not answering"); }
@@ -61,7 +61,7 @@ char vfoLetterOf(Vfo v) { return v == Vfo::A ? 'A' : 'B'; }
 // The VFO a method's last letter names ("rig.get_vfoB"): 'A', 'B', or 0 for the one in use.
 struct Method {
   std::string_view name;
-  std::function<Outcome(const Params&, const rig::RadioView&, char vfo)> run;
+  std::function<Outcome(const Params&, const RadioView&, char vfo)> run;
   char vfo = 0;
   bool needsStatus = true;  // a radio that is not answering cannot answer it
 };
@@ -69,7 +69,7 @@ struct Method {
 // A read or set of a named VFO other than the one in use: the radio's status tells only the
 // VFO in use (and the frequency the panel last showed for the other), and its keys reach only
 // that one.
-bool otherVfo(char vfo, const rig::RadioView& view) {
+bool otherVfo(char vfo, const RadioView& view) {
   return vfo != 0 && vfo != vfoLetterOf(view.status.vfo);
 }
 
@@ -79,18 +79,18 @@ Outcome onlyTheVfoInUse(char vfo) {
                                       "reach, only the VFO in use");
 }
 
-Outcome getFrequency(const Params&, const rig::RadioView& view, char vfo) {
+Outcome getFrequency(const Params&, const RadioView& view, char vfo) {
   if (otherVfo(vfo, view)) {
-    const auto last = view.lastFrequency[vfo == 'A' ? 0 : 1];
+    const auto last = lastSeenHz(view, vfo == 'A' ? Vfo::A : Vfo::B);
     if (!last)
       return fault(kApplicationError,
                    std::string("VFO ") + vfo + "'s frequency has not been seen since the start");
-    return answer(Value::ofString(hertz(static_cast<long long>(*last) * 10)));
+    return answer(Value::ofString(hertz(*last)));
   }
   return answer(Value::ofString(hertz(frequencyHz(view.status))));
 }
 
-Outcome setFrequency(const Params& p, const rig::RadioView& view, char vfo) {
+Outcome setFrequency(const Params& p, const RadioView& view, char vfo) {
   if (view.known && otherVfo(vfo, view)) return onlyTheVfoInUse(vfo);
   const auto text = oneParameter(p);
   const auto hz = text ? rig::frequencyArgument(*text) : std::nullopt;
@@ -98,29 +98,29 @@ Outcome setFrequency(const Params& p, const rig::RadioView& view, char vfo) {
   if (*hz < rig::kLowestHz || *hz > rig::kHighestHz)
     return fault(kInvalidParams, "the radio tunes " + std::to_string(rig::kLowestHz) + " to " +
                                      std::to_string(rig::kHighestHz) + " Hz");
-  rig::RadioSet set;
-  set.command = rig::Command::SetFreq;
+  RadioSet set;
+  set.kind = SetKind::Frequency;
   set.hz = *hz;
   return carryOut(set, Value::ofDouble(static_cast<double>(*hz)));
 }
 
-Outcome getMode(const Params&, const rig::RadioView& view, char vfo) {
+Outcome getMode(const Params&, const RadioView& view, char vfo) {
   if (otherVfo(vfo, view)) return onlyTheVfoInUse(vfo);
   return answer(Value::ofString(rig::modeName(view)));
 }
 
-Outcome setMode(const Params& p, const rig::RadioView& view, char vfo) {
+Outcome setMode(const Params& p, const RadioView& view, char vfo) {
   if (view.known && otherVfo(vfo, view)) return onlyTheVfoInUse(vfo);
   const auto text = oneParameter(p);
   const RadioMode* mode = text ? rig::modeArgument(*text) : nullptr;
-  if (!mode) return fault(kInvalidParams, "the radio's modes are " + rig::allModeNames());
-  rig::RadioSet set;
-  set.command = rig::Command::SetMode;
+  if (!mode) return fault(kInvalidParams, "the radio's modes are " + allModeNames());
+  RadioSet set;
+  set.kind = SetKind::Mode;
   set.mode = mode;
   return carryOut(set, Value::ofInt(0));
 }
 
-Outcome getModes(const Params&, const rig::RadioView&, char) {
+Outcome getModes(const Params&, const RadioView&, char) {
   std::vector<Value> names;
   names.reserve(kRadioModes.size());
   for (const RadioMode& m : kRadioModes) names.push_back(Value::ofString(std::string(m.csv)));
@@ -129,13 +129,13 @@ Outcome getModes(const Params&, const rig::RadioView&, char) {
 
 // A bandwidth as flrig gives it: the passband, and an empty second value (the radio has one
 // filter, not an upper and a lower edge).
-Outcome getBandwidth(const Params&, const rig::RadioView& view, char vfo) {
+Outcome getBandwidth(const Params&, const RadioView& view, char vfo) {
   if (otherVfo(vfo, view)) return onlyTheVfoInUse(vfo);
   return answer(Value::ofArray(
-      {Value::ofString(std::to_string(rig::passband(view.status))), Value::ofString("")}));
+      {Value::ofString(std::to_string(passbandHz(view.status))), Value::ofString("")}));
 }
 
-Outcome getBandwidths(const Params&, const rig::RadioView&, char) {
+Outcome getBandwidths(const Params&, const RadioView&, char) {
   std::vector<Value> table{Value::ofString("Bandwidth")};
   for (const RadioFilter& f : kRadioFilters)
     table.push_back(Value::ofString(std::to_string(f.passbandHz)));
@@ -143,7 +143,7 @@ Outcome getBandwidths(const Params&, const rig::RadioView&, char) {
 }
 
 // A passband in hertz (250 to 6000), or the place of one in the table get_bws answers (0 to 4).
-Outcome setBandwidth(const Params& p, const rig::RadioView& view, char) {
+Outcome setBandwidth(const Params& p, const RadioView& view, char) {
   const auto text = oneParameter(p);
   const RadioFilter* filter = nullptr;
   if (text) {
@@ -159,52 +159,51 @@ Outcome setBandwidth(const Params& p, const rig::RadioView& view, char) {
   if (!filter)
     return fault(kInvalidParams, "the radio's filters pass 250, 500, 1800, 2400 and 6000 Hz");
   // The filter is selected with the mode shown (TUNE's: the one it returns to).
-  rig::RadioSet set;
-  set.command = rig::Command::SetMode;
-  set.mode = rig::modeArgument(rig::modeName(view));
+  RadioSet set;
+  set.kind = SetKind::Mode;
+  set.mode = reportedMode(view);
   if (!set.mode) return fault(kApplicationError, "the radio shows no mode to give the filter");
   set.filter = filter;
   return carryOut(set, Value::ofInt(0));
 }
 
-Outcome getVfoInUse(const Params&, const rig::RadioView& view, char) {
+Outcome getVfoInUse(const Params&, const RadioView& view, char) {
   return answer(Value::ofString(std::string(1, vfoLetterOf(view.status.vfo))));
 }
 
-Outcome setVfoInUse(const Params& p, const rig::RadioView&, char) {
+Outcome setVfoInUse(const Params& p, const RadioView&, char) {
   const auto text = oneParameter(p);
   if (!text || (*text != "A" && *text != "B")) return fault(kInvalidParams, "the VFO is A or B");
-  rig::RadioSet set;
-  set.command = rig::Command::SetVfo;
+  RadioSet set;
+  set.kind = SetKind::Vfo;
   set.vfo = (*text)[0];
   return carryOut(set, Value::ofString(""));
 }
 
-Outcome getSplit(const Params&, const rig::RadioView& view, char) {
+Outcome getSplit(const Params&, const RadioView& view, char) {
   return answer(Value::ofInt(view.status.split ? 1 : 0));
 }
 
-Outcome setSplit(const Params& p, const rig::RadioView&, char) {
+Outcome setSplit(const Params& p, const RadioView&, char) {
   const auto text = oneParameter(p);
   if (!text || (*text != "0" && *text != "1")) return fault(kInvalidParams, "split is 0 or 1");
-  rig::RadioSet set;
-  set.command = rig::Command::SetSplitVfo;
+  RadioSet set;
+  set.kind = SetKind::Split;
   set.split = *text == "1";
   return carryOut(set, Value::ofInt(0));
 }
 
 // One line a value: the radio, receiving (no command keys its transmitter), the frequency of
 // each VFO the panel has seen, the mode and the passband.
-Outcome getInfo(const Params&, const rig::RadioView& view, char) {
+Outcome getInfo(const Params&, const RadioView& view, char) {
   const DecodedStatus& s = view.status;
   std::string info = "R:PARAGON\nT:R\n";
   for (const Vfo v : {Vfo::A, Vfo::B}) {
-    const auto last = view.lastFrequency[v == Vfo::A ? 0 : 1];
-    const long long hz = v == s.vfo ? frequencyHz(s) : last ? *last * 10LL : 0;
+    const long long hz = v == s.vfo ? frequencyHz(s) : lastSeenHz(view, v).value_or(0);
     info += std::string("F") + vfoLetterOf(v) + ":" + hertz(hz) + "\n";
   }
   info += "AB:" + std::string(1, vfoLetterOf(s.vfo)) + "\nM:" + rig::modeName(view) +
-          "\nBW:" + std::to_string(rig::passband(s)) + "\nSPLIT:" + (s.split ? "1" : "0");
+          "\nBW:" + std::to_string(passbandHz(s)) + "\nSPLIT:" + (s.split ? "1" : "0");
   return answer(Value::ofString(info));
 }
 
@@ -217,14 +216,12 @@ Outcome noCommand(std::string_view what) {
 const std::array<Method, 34>& methods() {
   static const std::array<Method, 34> table = {{
       {"main.get_version",
-       [](const Params&, const rig::RadioView&, char) {
+       [](const Params&, const RadioView&, char) {
          return constant(Value::ofString(PARAGON_VERSION));
        },
        0, false},
       {"rig.get_xcvr",
-       [](const Params&, const rig::RadioView&, char) {
-         return constant(Value::ofString("PARAGON"));
-       },
+       [](const Params&, const RadioView&, char) { return constant(Value::ofString("PARAGON")); },
        0, false},
       {"rig.get_info", getInfo},
       {"rig.get_vfo", getFrequency},
@@ -252,27 +249,23 @@ const std::array<Method, 34>& methods() {
       {"rig.get_split", getSplit},
       {"rig.set_split", setSplit, 0, false},
       {"rig.get_ptt",
-       [](const Params&, const rig::RadioView&, char) { return constant(Value::ofInt(0)); }, 0,
-       false},
+       [](const Params&, const RadioView&, char) { return constant(Value::ofInt(0)); }, 0, false},
       {"rig.set_ptt",
-       [](const Params&, const rig::RadioView&, char) {
+       [](const Params&, const RadioView&, char) {
          return fault(kApplicationError, "the radio has no command that keys its transmitter");
        },
        0, false},
       {"rig.get_power",
-       [](const Params&, const rig::RadioView&, char) { return noCommand("power level"); }, 0,
-       false},
+       [](const Params&, const RadioView&, char) { return noCommand("power level"); }, 0, false},
       {"rig.get_smeter",
-       [](const Params&, const rig::RadioView&, char) { return noCommand("S-meter reading"); }, 0,
+       [](const Params&, const RadioView&, char) { return noCommand("S-meter reading"); }, 0,
        false},
       {"rig.get_pwrmeter",
-       [](const Params&, const rig::RadioView&, char) { return noCommand("power reading"); }, 0,
-       false},
+       [](const Params&, const RadioView&, char) { return noCommand("power reading"); }, 0, false},
       {"rig.get_swrmeter",
-       [](const Params&, const rig::RadioView&, char) { return noCommand("SWR reading"); }, 0,
-       false},
+       [](const Params&, const RadioView&, char) { return noCommand("SWR reading"); }, 0, false},
       {"system.listMethods",
-       [](const Params&, const rig::RadioView&, char) {
+       [](const Params&, const RadioView&, char) {
          std::vector<Value> names;
          for (const std::string& n : methodNames()) names.push_back(Value::ofString(n));
          return constant(Value::ofArray(std::move(names)));
@@ -290,7 +283,7 @@ std::vector<std::string> methodNames() {
   return names;
 }
 
-Outcome handleCall(const xmlrpc::Call& call, const rig::RadioView& view) {
+Outcome handleCall(const xmlrpc::Call& call, const RadioView& view) {
   for (const Method& m : methods()) {
     if (m.name != call.method) continue;
     if (m.needsStatus && !view.known) return notAnswering();
@@ -299,15 +292,6 @@ Outcome handleCall(const xmlrpc::Call& call, const rig::RadioView& view) {
   return fault(kUnknownMethod, "no method " + call.method + " (system.listMethods names them)");
 }
 
-std::string setFaultText(int code) {
-  switch (code) {
-    case rig::kTimedOut: return "the radio is not answering";
-    case rig::kIoError: return "the line to the radio failed";
-    case rig::kRejected: return "the radio did not take it (its status shows otherwise)";
-    case rig::kInvalid: return "the radio transmits on the other VFO in split: name that one";
-    case rig::kBusy: return "the operator is using the radio's panel: try again shortly";
-    default: return "the set failed (RPRT " + std::to_string(code) + ")";
-  }
-}
+std::string setFaultText(int code) { return setFailureText(code); }
 
 }  // namespace paragon::flrig

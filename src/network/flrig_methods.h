@@ -24,11 +24,11 @@ struct Outcome {
   xmlrpc::Value value;  // Answer; CarryOut: what the call answers once the set is carried out
   int faultCode = 0;
   std::string faultText;
-  rig::RadioSet set;  // CarryOut
+  RadioSet set;  // CarryOut
 };
 
 // Answers a read from `view`, refuses what cannot be done, or gives the set to carry out.
-Outcome handleCall(const xmlrpc::Call& call, const rig::RadioView& view);
+Outcome handleCall(const xmlrpc::Call& call, const RadioView& view);
 // The fault text of a set that the program answered with the RPRT number `code`.
 std::string setFaultText(int code);
 // Every method served, as system.listMethods answers.

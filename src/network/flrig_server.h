@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "network/rig_service.h"
 #include "platform/http_server.h"
+#include "radio/rig_service.h"
 
 namespace paragon {
 

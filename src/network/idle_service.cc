@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "network/rig_service.h"
-#include "network/rig_sets.h"
+#include "radio/radio_sets.h"
+#include "radio/rig_service.h"
 
 namespace paragon {
 namespace {
@@ -46,7 +46,7 @@ void serveWhileIdle(RadioSession& s, const IdleWork& work, const IdleWait& wait)
     if (wake && wake->wait(0)) {
       work.rig->runWaitingJob(s);
       work.rig->carryOutNextSet(
-          [&](const rig::RadioSet& set) { return carryOutSet(s, set, work.refresh); });
+          [&](const RadioSet& set) { return carryOutSet(s, set, work.refresh); });
       last = clock.secondsSinceMidnight();
     } else if (work.pollSeconds > 0 && since(clock, last) >= work.pollSeconds) {
       (work.poll ? work.poll : work.refresh)();

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "network/flrig_server.h"
-#include "network/rig_service.h"
 #include "network/rigctld_server.h"
+#include "radio/rig_service.h"
 
 namespace paragon {
 

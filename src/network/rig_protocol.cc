@@ -48,24 +48,13 @@ const RadioMode* modeArgument(std::string_view name) {
   return nullptr;
 }
 
-std::string allModeNames() {
-  std::string names;
-  for (const RadioMode& m : kRadioModes) names += (names.empty() ? "" : " ") + std::string(m.csv);
-  return names;
-}
-
 // TUNE, the carrier an antenna tuner takes, is no mode of the protocol: it reads as the mode the
 // radio showed before it, to which it returns (the one a logging program should log), and as CW
 // (a carrier) with the filter's width when no mode was seen before it; "None" only before any.
 std::string modeName(const RadioView& view) {
-  const DecodedStatus& s = view.status;
-  if (s.mode && !s.tuning) return std::string(s.mode->csv);
-  if (!s.tuning) return "None";
-  return view.modeBeforeTune ? std::string(view.modeBeforeTune->csv) : "CW";
+  const RadioMode* mode = reportedMode(view);
+  return mode ? std::string(mode->csv) : "None";
 }
-
-// No filter's bit in the dump: the passband is unknown.
-int passband(const DecodedStatus& s) { return s.filter ? s.filter->passbandHz : 0; }
 
 namespace {
 
@@ -269,8 +258,6 @@ Records lines(const std::string& text) {
   return r;
 }
 
-std::size_t vfoIndex(Vfo v) { return v == Vfo::A ? 0 : 1; }
-
 // The key=value block: VFO A's line and VFO B's, the one in use receiving (and transmitting
 // unless split is on), the other with the frequency the panel last showed for it (0 before it
 // was seen) and no mode the dump tells; then the split and satellite line.
@@ -280,13 +267,10 @@ std::string rigInfo(const RadioView& view) {
   std::string info;
   for (const Vfo v : {Vfo::A, Vfo::B}) {
     const bool inUse = v == s.vfo;
-    const auto other = view.lastFrequency[vfoIndex(v)];
-    info += "VFO=" + vfoText(v) + " Freq=" +
-            std::to_string(inUse   ? frequencyHz(s)
-                           : other ? *other * 10
-                                   : 0) +
+    info += "VFO=" + vfoText(v) +
+            " Freq=" + std::to_string(inUse ? frequencyHz(s) : lastSeenHz(view, v).value_or(0)) +
             " Mode=" + (inUse ? mode : "None") +
-            " Width=" + std::to_string(inUse ? passband(s) : 0) + " RX=" + (inUse ? "1" : "0") +
+            " Width=" + std::to_string(inUse ? passbandHz(s) : 0) + " RX=" + (inUse ? "1" : "0") +
             " TX=" + (inUse != s.split ? "1" : "0") + "\n";
   }
   return info + "Split=" + (s.split ? "1" : "0") + " SatMode=0";
@@ -317,9 +301,9 @@ Outcome read(const Request& r, const RadioView& view, const ConnectionState& con
   // A read of the VFO not in use: its frequency as the panel last showed it; its mode and width
   // no dump tells.
   if (view.known && namedVfo(named, s) != s.vfo) {
-    const auto last = view.lastFrequency[vfoIndex(namedVfo(named, s))];
+    const auto last = lastSeenHz(view, namedVfo(named, s));
     if (r.command == Command::GetFreq && last)
-      return answered(answer(r, {{"Frequency", std::to_string(*last * 10)}}, kOk));
+      return answered(answer(r, {{"Frequency", std::to_string(*last)}}, kOk));
     if (r.command == Command::GetFreq || r.command == Command::GetMode ||
         r.command == Command::GetVfoInfo)
       return answered(failure(r, kNotAvailable));
@@ -330,7 +314,7 @@ Outcome read(const Request& r, const RadioView& view, const ConnectionState& con
   switch (r.command) {
     case Command::GetFreq: return needsStatus({{"Frequency", std::to_string(frequencyHz(s))}});
     case Command::GetMode:
-      return needsStatus({{"Mode", modeName(view)}, {"Passband", std::to_string(passband(s))}});
+      return needsStatus({{"Mode", modeName(view)}, {"Passband", std::to_string(passbandHz(s))}});
     case Command::GetVfo: return needsStatus({{"VFO", vfoText(s.vfo)}});
     case Command::GetSplitVfo:
       return needsStatus(
@@ -343,7 +327,7 @@ Outcome read(const Request& r, const RadioView& view, const ConnectionState& con
     case Command::GetVfoInfo:
       return needsStatus({{"Freq", std::to_string(frequencyHz(s))},
                           {"Mode", modeName(view)},
-                          {"Width", std::to_string(passband(s))},
+                          {"Width", std::to_string(passbandHz(s))},
                           {"Split", s.split ? "1" : "0"},
                           {"SatMode", "0"}});
     case Command::GetRigInfo: return needsStatus(lines(rigInfoWhole(view)));
@@ -365,9 +349,9 @@ Outcome set(const Request& r) {
   const auto& a = r.args;
   const auto invalid = [&] { return answered(failure(r, kInvalid)); };
   RadioSet s;
-  s.command = r.command;
   switch (r.command) {
     case Command::SetFreq: {
+      s.kind = SetKind::Frequency;
       if (a.size() != 1) return invalid();
       const auto hz = frequencyArgument(a[0]);
       // The radio's entry takes tens of hertz, from 0.1 to 29.999 MHz.
@@ -376,6 +360,7 @@ Outcome set(const Request& r) {
       return carryOut(s);
     }
     case Command::SetMode: {
+      s.kind = SetKind::Mode;
       if (a.empty() || a.size() > 2) return invalid();
       s.mode = modeArgument(a[0]);
       if (!s.mode) return invalid();
@@ -387,12 +372,14 @@ Outcome set(const Request& r) {
       return carryOut(s);
     }
     case Command::SetVfo: {
+      s.kind = SetKind::Vfo;
       const auto vfo = a.size() == 1 ? vfoWord(a[0]) : std::nullopt;
       if (!vfo) return invalid();
       s.vfo = *vfo;
       return carryOut(s);
     }
     case Command::SetSplitVfo: {
+      s.kind = SetKind::Split;
       if (a.empty() || a.size() > 2 || (a[0] != "0" && a[0] != "1")) return invalid();
       s.split = a[0] == "1";
       if (a.size() == 2) {
@@ -423,12 +410,6 @@ std::uint32_t crc32(std::string_view text) {
     for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ ((crc & 1U) ? kPolynomial : 0U);
   }
   return ~crc;
-}
-
-void RadioView::take(const DecodedStatus& s) {
-  status = s;
-  if (s.mode && !s.tuning) modeBeforeTune = s.mode;
-  lastFrequency[vfoIndex(s.vfo)] = s.frequency;
 }
 
 bool sameKindOfSet(std::string_view earlier, std::string_view newer) {

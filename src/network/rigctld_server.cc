@@ -48,7 +48,7 @@ LineServer::Reply RigctldServer::onLine(LineServer::ClientId client, std::string
   }
   const std::vector<rig::Request> requests = rig::parseRequests(line);
   if (requests.empty()) return {};  // an empty line asks nothing
-  const rig::RadioView view = rig_.view();
+  const RadioView view = rig_.view();
   if (requests.size() > 1) {  // reads written together: answered one after the other
     std::string text;
     for (const rig::Request& r : requests) text += rig::handleRequest(r, view, &connection).text;

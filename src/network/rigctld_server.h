@@ -9,8 +9,8 @@
 #include <string>
 
 #include "network/rig_protocol.h"
-#include "network/rig_service.h"
 #include "platform/line_server.h"
+#include "radio/rig_service.h"
 
 namespace paragon {
 

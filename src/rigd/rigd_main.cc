@@ -314,7 +314,7 @@ int run(const Arguments& args) {
     s.snapshotDays = snapshotDaysFromEnvironment(false);
     rig.runJobs(true);
     web = std::make_unique<web::WebStation>(rig, std::move(*station), say);
-    rig.watch([&web](const rig::RadioView& view) { web->show(view); });
+    rig.watch([&web](const RadioView& view) { web->show(view); });
   }
   s.statusSeen = [&rig](const DecodedStatus* status) { rig.publish(status); };
   // The first status before the word that it serves, so that the first reads are answered

@@ -5,8 +5,8 @@
 
 #include "foundations/field_text.h"
 #include "memfile/radio_values.h"
-#include "network/rig_protocol.h"
 #include "platform/cp437.h"
+#include "radio/radio_commands.h"
 #include "radio/status_texts.h"
 
 namespace paragon::web {
@@ -18,14 +18,7 @@ std::string trimmed(std::string text) {
   return text;
 }
 
-std::string otherFrequency(const rig::RadioView& view, Vfo v) {
-  if (view.known && view.status.vfo == v) return frequencyText(view.status);
-  const auto last = view.lastFrequency[v == Vfo::A ? 0 : 1];
-  if (!last) return "";
-  DecodedStatus s;
-  s.frequency = *last;
-  return frequencyText(s);
-}
+json hertzOrNull(std::optional<long long> hz) { return hz ? json(*hz) : json(nullptr); }
 
 }  // namespace
 
@@ -48,69 +41,85 @@ long long numberField(const json& message, const char* name, long long missing) 
   return at != message.end() && at->is_number_integer() ? at->get<long long>() : missing;
 }
 
-std::string stateMessage(const rig::RadioView& view, const std::string& callSign) {
+std::string stateMessage(const RadioView& view, const std::string& callSign) {
   const DecodedStatus& s = view.status;
   json j = {{"type", "state"}, {"known", view.known}, {"call", cp437ToUtf8(callSign)}};
   if (!view.known && s.frequency == 0) return messageText(j);
-  j["frequency"] = frequencyText(s);
+  j["hz"] = frequencyHz(s);
   j["vfo"] = std::string(1, vfoLetter(s.vfo));
-  j["vfoA"] = otherFrequency(view, Vfo::A);
-  j["vfoB"] = otherFrequency(view, Vfo::B);
+  j["vfoAHz"] = hertzOrNull(lastSeenHz(view, Vfo::A));
+  j["vfoBHz"] = hertzOrNull(lastSeenHz(view, Vfo::B));
   j["split"] = s.split;
-  j["offset"] = trimmed(offsetText(s));
-  j["offsetUse"] = trimmed(offsetUseText(s));
-  j["mode"] = trimmed(modeText(s));
-  j["filter"] = filterText(s);
-  j["step"] = stepText(s);
-  j["channel"] = channelText(s);
-  j["tag"] = cp437ToUtf8(trimmed(tagText(s, {})));
-  j["clock"] = trimmed(clockText(s));
-  j["date"] = trimmed(dateText(s, {}));
+  // The repeater offset: signed hertz, and the side of the radio it moves.
+  j["offsetHz"] = s.offset == OffsetSide::None ? json(nullptr)
+                                               : json((s.offset == OffsetSide::Minus ? -1 : 1) *
+                                                      static_cast<long long>(s.offsetSize) * 10000);
+  j["offsetUse"] = s.offsetUse == OffsetUse::Receive    ? json("RX")
+                   : s.offsetUse == OffsetUse::Transmit ? json("TX")
+                                                        : json(nullptr);
+  j["tuning"] = s.tuning;
+  j["mode"] = s.mode && !s.tuning ? json(std::string(s.mode->csv)) : json(nullptr);
+  // No filter's bit: the radio shows 2.5.
+  j["filter"] = s.filter ? json(std::string(s.filter->text)) : json(nullptr);
+  j["stepHz"] = s.stepHz;
+  j["channel"] = s.channel >= 0 && s.channel <= kLastChannel ? json(s.channel) : json(nullptr);
+  j["scratchPad"] = s.channel == kScratchPadChannel;
+  j["tag"] = cp437ToUtf8(trimmed(s.tag));
+  // The clock as the radio's digits read: hour, minute and second, month and day.
+  j["time"] = {s.hour.value(), s.minute.value(), s.second.value()};
+  j["date"] = {s.month.value(), s.day.value()};
   return messageText(j);
+}
+
+std::string helloMessage(const std::string& user, const std::string& role) {
+  json modes = json::array(), filters = json::array();
+  for (const RadioMode& m : kRadioModes) modes.push_back(std::string(m.csv));
+  for (auto f = kRadioFilters.rbegin(); f != kRadioFilters.rend(); ++f)
+    filters.push_back(std::string(f->text));
+  return messageText(json{
+      {"type", "hello"}, {"user", user}, {"role", role}, {"modes", modes}, {"filters", filters}});
 }
 
 namespace {
 
-// "21.074" as the console's frequency dialog takes it (MHz, one point at most), rounded to the
-// tens of hertz the radio's entry takes; nothing with the reason for anything else.
+// "21.074" as the console's frequency dialog takes it (MHz, one point at most), rounded half up
+// to the tens of hertz the radio's entry takes; nothing with the reason for anything else.
 std::optional<long long> tuneHz(const std::string& mhz, std::string& why) {
-  const bool digits = !mhz.empty() && mhz.find_first_not_of("0123456789.") == std::string::npos &&
-                      std::count(mhz.begin(), mhz.end(), '.') <= 1 && mhz.size() <= 10;
-  const double value = digits ? std::strtod(mhz.c_str(), nullptr) : -1;
-  if (!digits || value < 0.1 || value > 29.999) {
-    why = "frequencies are 0.1 to 29.999 MHz";
+  why = "frequencies are 0.1 to 29.999 MHz";
+  const auto point = mhz.find('.');
+  const std::string whole = mhz.substr(0, point);
+  const std::string fraction = point == std::string::npos ? "" : mhz.substr(point + 1);
+  const auto digitsOnly = [](const std::string& t) {
+    return t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (mhz.empty() || mhz.size() > 10 || mhz == "." || !digitsOnly(whole) || !digitsOnly(fraction))
     return std::nullopt;
-  }
-  const auto hz = rig::frequencyArgument(std::to_string(value * 1e6));
-  if (!hz || *hz < rig::kLowestHz || *hz > rig::kHighestHz) {
-    why = "frequencies are 0.1 to 29.999 MHz";
-    return std::nullopt;
-  }
+  // Tens of hertz are the first five digits after the point; the sixth rounds them.
+  const std::string tens = (fraction + "000000").substr(0, 6);
+  long long hz =
+      (whole.empty() ? 0 : std::stoll(whole)) * 1'000'000 + std::stoll(tens.substr(0, 5)) * 10;
+  if (tens[5] >= '5') hz += 10;
+  if (hz < kLowestHz || hz > kHighestEntryHz) return std::nullopt;
+  why.clear();
   return hz;
-}
-
-const RadioFilter* filterNamed(const std::string& text) {
-  for (const RadioFilter& f : kRadioFilters)
-    if (f.text == text) return &f;
-  return nullptr;
 }
 
 }  // namespace
 
-std::optional<rig::RadioSet> pageSet(const json& m, const rig::RadioView& view, std::string& why) {
-  rig::RadioSet set;
+std::optional<RadioSet> pageSet(const json& m, const RadioView& view, std::string& why) {
+  RadioSet set;
   const std::string what = textField(m, "what");
   if (what == "frequency") {
     const auto hz = tuneHz(textField(m, "mhz"), why);
     if (!hz) return std::nullopt;
-    set.command = rig::Command::SetFreq;
+    set.kind = SetKind::Frequency;
     set.hz = *hz;
   } else if (what == "step") {
     if (!view.known) {
       why = "the radio is not answering";
       return std::nullopt;
     }
-    set.command = rig::Command::Step;
+    set.kind = SetKind::Step;
     set.up = flagField(m, "up");
     const long long next = frequencyHz(view.status) + (set.up ? 1 : -1) * view.status.stepHz;
     if (next < kLowestHz || next > kHighestShownHz) {
@@ -119,16 +128,16 @@ std::optional<rig::RadioSet> pageSet(const json& m, const rig::RadioView& view, 
     }
     set.hz = next;
   } else if (what == "mode") {
-    set.command = rig::Command::SetMode;
-    set.mode = rig::modeArgument(textField(m, "mode"));
+    set.kind = SetKind::Mode;
+    set.mode = modeNamed(textField(m, "mode"));
     if (!set.mode) {
-      why = "the radio's modes are " + rig::allModeNames();
+      why = "the radio's modes are " + allModeNames();
       return std::nullopt;
     }
   } else if (what == "filter") {
-    set.command = rig::Command::SetMode;
-    set.filter = filterNamed(textField(m, "filter"));
-    set.mode = rig::modeArgument(rig::modeName(view));
+    set.kind = SetKind::Mode;
+    set.filter = findFilter(textField(m, "filter"));
+    set.mode = reportedMode(view);
     if (!set.filter || !set.mode) {
       why = set.filter ? "the radio shows no mode to give the filter"
                        : "the radio's filters are 6.0, 2.4, 1.8, .50 and .25";
@@ -140,13 +149,13 @@ std::optional<rig::RadioSet> pageSet(const json& m, const rig::RadioView& view, 
       why = "the VFO is A or B";
       return std::nullopt;
     }
-    set.command = rig::Command::SetVfo;
+    set.kind = SetKind::Vfo;
     set.vfo = v[0];
   } else if (what == "split") {
-    set.command = rig::Command::SetSplitVfo;
+    set.kind = SetKind::Split;
     set.split = flagField(m, "on");
   } else if (what == "equalize") {
-    set.command = rig::Command::Equalize;
+    set.kind = SetKind::Equalize;
   } else if (what == "recall" || what == "store") {
     const std::string channel = textField(m, "channel");
     const bool digits = !channel.empty() && channel.size() <= 2 &&
@@ -156,10 +165,10 @@ std::optional<rig::RadioSet> pageSet(const json& m, const rig::RadioView& view, 
       why = "memory channels are 00 to " + twoDigits(kLastChannel);
       return std::nullopt;
     }
-    set.command = what == "recall" ? rig::Command::Recall : rig::Command::Store;
+    set.kind = what == "recall" ? SetKind::Recall : SetKind::Store;
   } else if (what == "clock") {
     // The station puts its own clock's hour and minute in (the computer's, in UTC).
-    set.command = rig::Command::SetTime;
+    set.kind = SetKind::Clock;
     set.hour = static_cast<int>(numberField(m, "hour", -1));
     set.minute = static_cast<int>(numberField(m, "minute", -1));
     if (set.hour < 0 || set.hour > 23 || set.minute < 0 || set.minute > 59) {
@@ -171,23 +180,6 @@ std::optional<rig::RadioSet> pageSet(const json& m, const rig::RadioView& view, 
     return std::nullopt;
   }
   return set;
-}
-
-bool replacesSet(const rig::RadioSet& newer, const rig::RadioSet& earlier) {
-  using C = rig::Command;
-  // What a set changes: sets of one kind change the same, and the newest decides it.
-  const auto kind = [](const rig::RadioSet& s) -> int {
-    switch (s.command) {
-      case C::SetFreq:
-      case C::Step: return 1;
-      case C::SetMode: return s.filter ? 3 : 2;
-      case C::SetVfo: return 4;
-      case C::SetSplitVfo: return 5;
-      case C::SetTime: return 6;
-      default: return 0;
-    }
-  };
-  return kind(newer) != 0 && kind(newer) == kind(earlier);
 }
 
 json pageJson(std::string_view text, std::string* why) {
@@ -218,8 +210,8 @@ json pageJson(std::string_view text, std::string* why) {
   return parsed;
 }
 
-std::optional<rig::RadioSet> pageSetOfText(std::string_view text, const rig::RadioView& view,
-                                           std::string& why) {
+std::optional<RadioSet> pageSetOfText(std::string_view text, const RadioView& view,
+                                      std::string& why) {
   const json m = pageJson(text);
   if (m.is_discarded() || !m.is_object()) {
     why = "no message of the station";

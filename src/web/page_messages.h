@@ -2,8 +2,9 @@
 // What the browser station's pages and the station say to each other over the WebSocket, as
 // JSON: the radio's state as the panel shows it, and the sets a page asks for.
 //
-//   to a page:  {"type":"state","known":true,"frequency":"14.250.00","vfo":"A","mode":"USB",...}
-//               {"type":"hello","user":..,"role":..}  {"type":"control","holder":..,"you":..}
+//   to a page:  {"type":"state","known":true,"hz":14250000,"vfo":"A","mode":"USB",...}
+//               {"type":"hello","user":..,"role":..,"modes":["USB",..],"filters":["6.0",..]}
+//               {"type":"control","holder":..,"you":..}
 //               {"type":"result","id":7,"ok":false,"error":"take control first"}
 //   from one:   {"type":"take"}  {"type":"release"}  {"type":"ping"}
 //               {"type":"set","id":7,"what":"frequency","mhz":"21.074"}, and "what" "step"
@@ -15,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "network/rig_protocol.h"
+#include "radio/radio_commands.h"
 
 namespace paragon::web {
 
@@ -37,22 +38,21 @@ json pageJson(std::string_view text, std::string* why = nullptr);
 // A message's text; never an exception (bytes that are no UTF-8 are replaced).
 std::string messageText(const json& message);
 
-// The state message of a view, with the call sign the panel shows; the tag and the call sign
-// in the radio's own characters (code page 437), as the console draws them.
-std::string stateMessage(const rig::RadioView& view, const std::string& callSign);
+// The state message of a view, typed: hertz as whole numbers, the mode and filter by their
+// names in the radio values table (null when the dump shows none), the channel as a number
+// (null when none is shown), the call sign given; the tag and the call sign in the radio's own
+// characters (code page 437), as the console draws them.
+std::string stateMessage(const RadioView& view, const std::string& callSign);
+// The first message a page is sent: who it is, and the radio's modes and filters (widest
+// first), of which the panel makes its buttons.
+std::string helloMessage(const std::string& user, const std::string& role);
 
 // The set a page's message asks for, checked as the console checks what its operator types:
 // a frequency as its dialog takes it (0.1 to 29.999 MHz, rounded to the tens of hertz), a step
 // by the step shown, the radio's modes and filters; nothing, with the reason, otherwise.
-std::optional<rig::RadioSet> pageSet(const json& message, const rig::RadioView& view,
-                                     std::string& why);
-// Whether a page's newer set makes an earlier one void that has not begun: both set where the
-// radio is tuned (a frequency, a step to where the step shown leads), or both its mode, its
-// filter, its VFO, its split or its clock; the operator's last turn is what counts. A recall,
-// a store or A=B is never made void.
-bool replacesSet(const rig::RadioSet& newer, const rig::RadioSet& earlier);
+std::optional<RadioSet> pageSet(const json& message, const RadioView& view, std::string& why);
 // The same from the message's text.
-std::optional<rig::RadioSet> pageSetOfText(std::string_view text, const rig::RadioView& view,
-                                           std::string& why);
+std::optional<RadioSet> pageSetOfText(std::string_view text, const RadioView& view,
+                                      std::string& why);
 
 }  // namespace paragon::web

@@ -9,8 +9,6 @@
 #include <utility>
 
 #include "foundations/field_text.h"
-#include "network/flrig_methods.h"
-#include "network/rig_protocol.h"
 #include "platform/fault.h"
 #include "platform/program_end.h"
 #include "platform/whole_file.h"
@@ -237,8 +235,7 @@ HttpServer::Response WebStation::openPage(const HttpServer::Request& r, const st
       state = lastState_;
       job = lastJob_;
     }
-    socket->send(
-        messageText(json{{"type", "hello"}, {"user", s.user}, {"role", roleName(s.role)}}));
+    socket->send(helloMessage(s.user, std::string(roleName(s.role))));
     socket->send(state.empty() ? stateMessage(rig_.view(), settings_.callSign) : state);
     if (!job.empty()) socket->send(job);
     sendControl();
@@ -472,27 +469,24 @@ void WebStation::onSet(PageId id, const Session& session, const std::shared_ptr<
   if (!set) return socket->send(result(request, false, why));
   // A=B is sent and nothing more is known: no dump shows the VFO not in use.
   const std::string note =
-      set->command == rig::Command::Equalize ? "sent; the radio shows only the VFO in use" : "";
+      set->kind == SetKind::Equalize ? "sent; the radio shows only the VFO in use" : "";
   const auto answer = [socket, request, note](int code) {
-    if (code == RigService::kReplaced) {
+    if (code == kSetReplaced) {
       json j = resultMessage(request, false, "a newer set took its place before it was sent");
       j["replaced"] = true;
       return socket->send(messageText(j));
     }
-    if (code == RigService::kTooMany)
+    if (code == kSetTooMany)
       return socket->send(result(request, false,
                                  std::to_string(kMostWaitingSets) +
                                      " sets of this page wait already: wait for their answers"));
-    socket->send(code == rig::kOk ? result(request, true, note)
-                                  : result(request, false, flrig::setFaultText(code)));
+    socket->send(code == kSetDone ? result(request, true, note)
+                                  : result(request, false, setFailureText(code)));
   };
   // A page's sets are bounded: a newer one of a kind takes the place of an older one not yet
   // begun, and no more than a few wait at once.
-  const rig::RadioSet newer = *set;
-  if (const auto refused = rig_.submitSet(
-          {SetOwner::Server::Web, id}, *set, answer,
-          [&newer](const rig::RadioSet& earlier) { return replacesSet(newer, earlier); },
-          kMostWaitingSets))
+  if (const auto refused =
+          rig_.submitSet({SetOwner::Server::Web, id}, *set, answer, kMostWaitingSets))
     answer(*refused);
 }
 
@@ -605,7 +599,7 @@ void WebStation::sendControl() {
         json{{"type", "control"}, {"holder", sessions_.holder()}, {"you", sessions_.holds(id)}}));
 }
 
-void WebStation::show(const rig::RadioView& view) {
+void WebStation::show(const RadioView& view) {
   const std::string state = stateMessage(view, settings_.callSign);
   MutexLock lock(pagesMutex_);
   lastState_ = state;

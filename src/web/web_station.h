@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "memfile/memory_file.h"
-#include "network/rig_service.h"
 #include "platform/http_server.h"
 #include "platform/thread_annotations.h"
+#include "radio/rig_service.h"
 #include "web/radio_jobs.h"
 #include "web/station_workers.h"
 #include "web/user_accounts.h"
@@ -59,7 +59,7 @@ class WebStation {
   std::size_t connections() const { return server_->connectionCount(); }
 
   // A status published: pushed to every open page. The program's thread.
-  void show(const rig::RadioView& view) EXCLUDES(pagesMutex_);
+  void show(const RadioView& view) EXCLUDES(pagesMutex_);
 
  private:
   struct Page;

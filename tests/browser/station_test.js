@@ -93,7 +93,7 @@ test("a channel stored (asked first) and recalled, A=B and the radio's time from
   await page.waitForFunction(() => document.querySelector("#frequency").textContent === "07.100.00", null, { timeout: 8000 });
   await page.click("#recall");
   await page.waitForFunction(() => document.querySelector("#frequency").textContent === "14.250.00", null, { timeout: 8000 });
-  if ((await text(page, "#channel")) !== "7") throw new Error("the channel shows " + (await text(page, "#channel")));
+  if ((await text(page, "#channel")) !== "07") throw new Error("the channel shows " + (await text(page, "#channel")));
   await page.click("#equalize");
   await page.waitForFunction(() => document.querySelector("#outcome").textContent.startsWith("Done: sent"), null, { timeout: 8000 });
   await page.click("#set-clock");

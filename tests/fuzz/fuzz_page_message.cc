@@ -10,15 +10,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace paragon;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  rig::RadioView view;
+  RadioView view;
   view.known = size % 2 == 0;
   view.status.frequency = 1425000;
   view.status.mode = findMode("USB ");
   std::string why;
   const auto set = web::pageSetOfText(text, view, why);
   FUZZ_CHECK(set.has_value() == why.empty());
-  if (set && (set->command == rig::Command::SetFreq || set->command == rig::Command::Step))
-    FUZZ_CHECK(set->hz >= rig::kLowestHz && set->hz <= kHighestShownHz);
+  if (set && (set->kind == SetKind::Frequency || set->kind == SetKind::Step))
+    FUZZ_CHECK(set->hz >= kLowestHz && set->hz <= kHighestShownHz);
   FUZZ_CHECK(!web::stateMessage(view, std::string(text.substr(0, 10))).empty());
   FUZZ_CHECK(web::formField(text, "user").size() <= size);
   FUZZ_CHECK(web::cookieValue(text, "paragon_session").size() <= size);

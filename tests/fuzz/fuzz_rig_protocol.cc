@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (o.kind == Outcome::Kind::CarryOut) {
     const RadioSet& s = o.set;
-    if (s.command == Command::SetFreq)
+    if (s.kind == SetKind::Frequency)
       FUZZ_CHECK(s.hz % 10 == 0 && s.hz >= 100000 && s.hz <= 29999000);
-    if (s.command == Command::SetMode) FUZZ_CHECK(s.mode != nullptr);
+    if (s.kind == SetKind::Mode) FUZZ_CHECK(s.mode != nullptr);
     FUZZ_CHECK(setAnswer(*request, kOk).back() == '\n');
   }
   return 0;

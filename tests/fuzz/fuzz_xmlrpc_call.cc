@@ -18,13 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(!call->method.empty());
   for (const Value& v : call->params) FUZZ_CHECK(response(v).ends_with("</methodResponse>\n"));
   FUZZ_CHECK(fault(-1, call->method).ends_with("</methodResponse>\n"));
-  paragon::rig::RadioView view;
+  paragon::RadioView view;
   view.known = size % 2 == 0;  // a radio that answers, and one that does not
   view.status.frequency = 1425000;
   const paragon::flrig::Outcome o = paragon::flrig::handleCall(*call, view);
   using Kind = paragon::flrig::Outcome::Kind;
   if (o.kind == Kind::Fault) FUZZ_CHECK(!o.faultText.empty());
-  if (o.kind == Kind::CarryOut && o.set.command == paragon::rig::Command::SetFreq)
+  if (o.kind == Kind::CarryOut && o.set.kind == paragon::SetKind::Frequency)
     FUZZ_CHECK(o.set.hz >= paragon::rig::kLowestHz && o.set.hz <= paragon::rig::kHighestHz);
   return 0;
 }

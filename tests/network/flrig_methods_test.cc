@@ -14,10 +14,10 @@ namespace {
 
 using xmlrpc::Value;
 
-rig::RadioView usbOnA() { return testing::usbView(); }
+RadioView usbOnA() { return testing::usbView(); }
 
 Outcome call(const std::string& method, std::vector<Value> params = {},
-             const rig::RadioView& view = usbOnA()) {
+             const RadioView& view = usbOnA()) {
   return handleCall({method, std::move(params)}, view);
 }
 
@@ -41,19 +41,19 @@ std::string text(const Outcome& o) {
 }
 
 TEST(FlrigMethods, ReadsAnswerTheRadiosState) {
-  rig::RadioView view = usbOnA();
+  RadioView view = usbOnA();
   DecodedStatus onB = view.status;
   onB.vfo = Vfo::B;
   onB.frequency = 707400;
   view.take(onB);  // VFO A's 14.250 stays as the panel last showed it
-  rig::RadioView tuning = usbOnA();
+  RadioView tuning = usbOnA();
   DecodedStatus tune = tuning.status;
   tune.tuning = true;
   tune.mode = nullptr;
   tuning.take(tune);
   const struct {
     std::string method;
-    const rig::RadioView& view;
+    const RadioView& view;
     std::string expected;
   } cases[] = {
       {"rig.get_vfo", usbOnA(), "14250000"},
@@ -80,7 +80,7 @@ TEST(FlrigMethods, ReadsAnswerTheRadiosState) {
 }
 
 TEST(FlrigMethods, ARadioThatDoesNotAnswerFaultsItsReadsButNotWhatIsFixed) {
-  const rig::RadioView silent;
+  const RadioView silent;
   EXPECT_EQ(text(call("rig.get_vfo", {}, silent)), "fault -32500");
   EXPECT_EQ(call("rig.get_vfo", {}, silent).faultText, "the radio is not answering");
   EXPECT_EQ(text(call("rig.get_xcvr", {}, silent)), "PARAGON");
@@ -95,7 +95,7 @@ TEST(FlrigMethods, SetsBecomeTheRadiosSets) {
        {Value::ofDouble(7074004.6), Value::ofInt(7074005), Value::ofString(" 7074005\n")}) {
     const Outcome o = call("main.set_frequency", {v});
     ASSERT_EQ(o.kind, Outcome::Kind::CarryOut);
-    EXPECT_EQ(o.set.command, rig::Command::SetFreq);
+    EXPECT_EQ(o.set.kind, SetKind::Frequency);
     EXPECT_EQ(o.set.hz, 7074010 - (v.kind == Value::Kind::Double ? 10 : 0));
   }
   Outcome o = call("rig.set_AB", {Value::ofString("B\n        ")});

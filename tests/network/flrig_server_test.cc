@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "network/rig_service.h"
+#include "radio/rig_service.h"
 #include "support/rig_client.h"
 
 namespace paragon {
@@ -50,16 +50,16 @@ TEST_F(FlrigServed, ASetWaitsForTheProgramsThreadAndIsAnsweredWhenCarriedOut) {
             std::string::npos);
   client.send(call("main.set_frequency", "<double>7074000</double>"));
   ASSERT_TRUE(queued(1));
-  rig.carryOutNextSet([](const rig::RadioSet& s) {
+  rig.carryOutNextSet([](const RadioSet& s) {
     EXPECT_EQ(s.hz, 7074000);
-    return rig::kOk;
+    return kSetDone;
   });
   EXPECT_NE(client.readUntil("</methodResponse>\n").find("<double>7074000</double>"),
             std::string::npos);
   // Refused by the radio, or by the operator's dialog: a fault that says which.
   client.send(call("rig.set_AB", "B"));
   ASSERT_TRUE(queued(1));
-  rig.carryOutNextSet([](const rig::RadioSet&) { return rig::kRejected; });
+  rig.carryOutNextSet([](const RadioSet&) { return kSetNotShown; });
   EXPECT_NE(client.readUntil("</methodResponse>\n").find("did not take it"), std::string::npos);
   rig.setReady(false);
   client.send(call("rig.set_AB", "B"));
@@ -121,7 +121,7 @@ TEST_F(FlrigServed, WhatAWebPageCanSendIsNoCall) {
     client.send(sent("/RPC2", (*host ? "Host: " + std::string(host) + "\r\n" : std::string()) +
                                   "Content-Type: Text/XML; charset=utf-8\r\n"));
     EXPECT_TRUE(queued(1)) << host;
-    rig.carryOutNextSet([](const rig::RadioSet&) { return rig::kOk; });
+    rig.carryOutNextSet([](const RadioSet&) { return kSetDone; });
     EXPECT_NE(client.readUntil("</methodResponse>\n").find("7023450"), std::string::npos) << host;
   }
 }

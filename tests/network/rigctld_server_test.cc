@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "network/rig_service.h"
+#include "radio/rig_service.h"
 #include "support/radio_views.h"
 #include "support/rig_client.h"
 
@@ -19,7 +19,7 @@ struct RigctldServed : ::testing::Test {
   RigService rig;
   RigctldServer server{rig, {"127.0.0.1", 0}, nullptr};
   RigctldServed() {
-    const rig::RadioView view = testing::usbView();
+    const RadioView view = testing::usbView();
     rig.publish(&view.status);
     rig.setReady(true);
   }

@@ -1,12 +1,12 @@
 #pragma once
 // The view of a radio that the servers' tests start from: 14.250.00 MHz USB, filter 2.4, on
 // VFO A, answering.
-#include "network/rig_protocol.h"
+#include "radio/radio_commands.h"
 
 namespace paragon::testing {
 
-inline rig::RadioView usbView(int stepHz = 10) {
-  rig::RadioView view;
+inline RadioView usbView(int stepHz = 10) {
+  RadioView view;
   DecodedStatus s;
   s.frequency = 1425000;
   s.mode = findMode("USB ");

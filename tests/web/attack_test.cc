@@ -60,7 +60,7 @@ TEST(Attack, AMinuteOfMixedAttackLeavesEveryPlaceFree) {
     accounts.put(name, Role::Control, "attack-pw-1");
   accounts.write(dir.path + "/users");
   RigService rig;
-  const rig::RadioView view = testing::usbView();
+  const RadioView view = testing::usbView();
   rig.publish(&view.status);
   rig.setReady(true);
   auto station = std::make_unique<WebStation>(
@@ -77,7 +77,7 @@ TEST(Attack, AMinuteOfMixedAttackLeavesEveryPlaceFree) {
   // The program's thread: a set at a time, as slowly as keys go to a radio.
   threads.emplace_back([&] {
     while (!over) {
-      rig.carryOutNextSet([&](const rig::RadioSet&) {
+      rig.carryOutNextSet([&](const RadioSet&) {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         ++carried;
         return rig::kOk;

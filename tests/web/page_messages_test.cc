@@ -12,14 +12,14 @@
 namespace paragon::web {
 namespace {
 
-rig::RadioView usb() { return testing::usbView(100); }
+RadioView usb() { return testing::usbView(100); }
 
 TEST(PageMessages, SetsAsThePageAsksForThem) {
   std::string why;
   auto set =
       pageSetOfText(R"({"type":"set","id":1,"what":"frequency","mhz":"21.074"})", usb(), why);
   ASSERT_TRUE(set) << why;
-  EXPECT_EQ(set->command, rig::Command::SetFreq);
+  EXPECT_EQ(set->kind, SetKind::Frequency);
   EXPECT_EQ(set->hz, 21074000);
   set = pageSetOfText(R"({"what":"frequency","mhz":".1"})", usb(), why);
   ASSERT_TRUE(set) << why;
@@ -27,9 +27,18 @@ TEST(PageMessages, SetsAsThePageAsksForThem) {
   set = pageSetOfText(R"({"what":"frequency","mhz":"7.0740049"})", usb(), why);
   ASSERT_TRUE(set) << why;
   EXPECT_EQ(set->hz, 7074000);  // rounded to the tens of hertz, as F is
+  // Half up, from the digits as typed.
+  for (const auto& [mhz, hz] : {std::pair{"7.074005", 7074010LL},
+                                {"14", 14000000LL},
+                                {"29.999", 29999000LL},
+                                {"3.", 3000000LL}}) {
+    set = pageSet(json{{"what", "frequency"}, {"mhz", mhz}}, usb(), why);
+    ASSERT_TRUE(set) << mhz << ": " << why;
+    EXPECT_EQ(set->hz, hz) << mhz;
+  }
   set = pageSetOfText(R"({"what":"step","up":true})", usb(), why);
   ASSERT_TRUE(set) << why;
-  EXPECT_EQ(set->command, rig::Command::Step);
+  EXPECT_EQ(set->kind, SetKind::Step);
   EXPECT_EQ(set->hz, 14250100);  // by the step shown
   set = pageSetOfText(R"({"what":"step","up":false})", usb(), why);
   EXPECT_EQ(set->hz, 14249900);
@@ -45,7 +54,7 @@ TEST(PageMessages, SetsAsThePageAsksForThem) {
   EXPECT_TRUE(set->split);
   set = pageSetOfText(R"({"what":"store","channel":"07"})", usb(), why);
   ASSERT_TRUE(set) << why;
-  EXPECT_EQ(set->command, rig::Command::Store);
+  EXPECT_EQ(set->kind, SetKind::Store);
   EXPECT_EQ(set->channel, 7);
   set = pageSetOfText(R"({"what":"clock","hour":23,"minute":59})", usb(), why);
   ASSERT_TRUE(set) << why;
@@ -60,6 +69,8 @@ TEST(PageMessages, WhatTheConsoleWouldRefuseIsRefusedWithItsReason) {
       {R"({"what":"frequency","mhz":"30"})", "frequencies are 0.1 to 29.999 MHz"},
       {R"({"what":"frequency","mhz":"0.05"})", "frequencies are 0.1 to 29.999 MHz"},
       {R"({"what":"frequency","mhz":"1.2.3"})", "frequencies are 0.1 to 29.999 MHz"},
+      {R"({"what":"frequency","mhz":"."})", "frequencies are 0.1 to 29.999 MHz"},
+      {R"({"what":"frequency","mhz":"29.999005"})", "frequencies are 0.1 to 29.999 MHz"},
       {R"({"what":"frequency","mhz":"-7"})", "frequencies are 0.1 to 29.999 MHz"},
       {R"({"what":"frequency","mhz":7})", "frequencies are 0.1 to 29.999 MHz"},
       {R"({"what":"mode","mode":"DIGU"})", "the radio's modes are USB LSB CW AM FM RTTY"},
@@ -93,24 +104,55 @@ TEST(PageMessages, WhatTheConsoleWouldRefuseIsRefusedWithItsReason) {
   EXPECT_FALSE(pageJson(nested(16, R"("[[[[\"[[[")")).is_discarded());
   EXPECT_TRUE(pageJson(nested(17, "1"), &why).is_discarded());
   EXPECT_EQ(why, "nested deeper than 16");
-  EXPECT_FALSE(pageSetOfText(R"({"what":"step","up":true})", rig::RadioView{}, why));
+  EXPECT_FALSE(pageSetOfText(R"({"what":"step","up":true})", RadioView{}, why));
   EXPECT_EQ(why, "the radio is not answering");
 }
 
-TEST(PageMessages, TheStateIsThePanelsTexts) {
+TEST(PageMessages, TheStateIsTypedAsTheDumpShowedIt) {
   const json state = json::parse(stateMessage(usb(), "W1AW"));
   EXPECT_EQ(state["type"], "state");
   EXPECT_EQ(state["known"], true);
-  EXPECT_EQ(state["frequency"], "14.250.00");
+  EXPECT_EQ(state["hz"], 14'250'000);
   EXPECT_EQ(state["vfo"], "A");
-  EXPECT_EQ(state["vfoA"], "14.250.00");
-  EXPECT_EQ(state["vfoB"], "");
+  EXPECT_EQ(state["vfoAHz"], 14'250'000);
+  EXPECT_TRUE(state["vfoBHz"].is_null());
   EXPECT_EQ(state["mode"], "USB");
   EXPECT_EQ(state["filter"], "2.4");
+  EXPECT_EQ(state["stepHz"], 100);
+  EXPECT_TRUE(state["offsetHz"].is_null());
+  // No channel shown is no channel (not "63").
+  EXPECT_TRUE(state["channel"].is_null());
   EXPECT_EQ(state["call"], "W1AW");
-  const json silent = json::parse(stateMessage(rig::RadioView{}, "W1AW"));
+  const json silent = json::parse(stateMessage(RadioView{}, "W1AW"));
   EXPECT_EQ(silent["known"], false);
-  EXPECT_FALSE(silent.contains("frequency"));
+  EXPECT_FALSE(silent.contains("hz"));
+
+  RadioView view = usb();
+  DecodedStatus& s = view.status;
+  s.channel = 7;
+  s.tuning = true;
+  s.filter = nullptr;
+  s.offset = OffsetSide::Minus;
+  s.offsetSize = 60;
+  s.offsetUse = OffsetUse::Transmit;
+  s.hour = {0x09};
+  s.minute = {0x05};
+  const json tuned = json::parse(stateMessage(view, "W1AW"));
+  EXPECT_EQ(tuned["channel"], 7);
+  EXPECT_EQ(tuned["tuning"], true);
+  EXPECT_TRUE(tuned["mode"].is_null());
+  EXPECT_TRUE(tuned["filter"].is_null());
+  EXPECT_EQ(tuned["offsetHz"], -600'000);
+  EXPECT_EQ(tuned["offsetUse"], "TX");
+  EXPECT_EQ(tuned["time"], json::parse("[9,5,0]"));
+  s.channel = kScratchPadChannel;
+  EXPECT_EQ(json::parse(stateMessage(view, ""))["scratchPad"], true);
+}
+
+TEST(PageMessages, TheHelloNamesTheRadiosModesAndFilters) {
+  const json hello = json::parse(helloMessage("alice", "control"));
+  EXPECT_EQ(hello["modes"], json::parse(R"(["USB","LSB","CW","AM","FM","RTTY"])"));
+  EXPECT_EQ(hello["filters"], json::parse(R"(["6.0","2.4","1.8",".50",".25"])"));
 }
 
 TEST(RequestFields, TheLoginFormAndTheCookieAsBrowsersWriteThem) {

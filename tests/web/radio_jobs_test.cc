@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "memfile/memfile_fixture.h"
-#include "network/rig_service.h"
 #include "platform/fault.h"
+#include "radio/rig_service.h"
 #include "support/engine_fixture.h"
 
 namespace paragon::web {
@@ -50,8 +50,8 @@ TEST(RadioJobs, TheServiceRunsOneJobAtATimeAndTheSetsAreBusyMeanwhile) {
       [&](RadioSession&) { duringJob = f.rig.submitSet({}, {}, [](int) {}).value_or(0); }));
   EXPECT_EQ(f.rig.submitJob([](RadioSession&) {}), "another transfer runs; wait for its end");
   EXPECT_TRUE(f.rig.runWaitingJob(f.session));
-  EXPECT_EQ(queuedAnswer, rig::kBusy);  // the set waiting when the job began
-  EXPECT_EQ(duringJob, rig::kBusy);
+  EXPECT_EQ(queuedAnswer, kSetBusy);  // the set waiting when the job began
+  EXPECT_EQ(duringJob, kSetBusy);
   EXPECT_FALSE(f.rig.runWaitingJob(f.session));
   EXPECT_FALSE(f.rig.submitSet({}, {}, [](int) {}));  // taken again once the job ended
   // A radio failure goes on to the program's handling, and the next job is taken.

@@ -257,11 +257,11 @@ TEST_F(Station, APagesSetsAreBoundedAndTheLastTurnCounts) {
   EXPECT_EQ(tooMany, 2);  // the frequency and three recalls wait
   EXPECT_EQ(rig.waitingSets(), 4U);
   rig.setReady(true);
-  std::vector<rig::RadioSet> sent;
+  std::vector<RadioSet> sent;
   while (rig.waitingSets() > 0)
-    rig.carryOutNextSet([&](const rig::RadioSet& s) {
+    rig.carryOutNextSet([&](const RadioSet& s) {
       sent.push_back(s);
-      return rig::kOk;
+      return kSetDone;
     });
   ASSERT_EQ(sent.size(), 4U);
   EXPECT_EQ(sent[0].hz, 7299000);

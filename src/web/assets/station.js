@@ -27,26 +27,61 @@
     $("release-control").disabled = !holding;
   }
 
+  const twoDigits = (n) => String(n).padStart(2, "0");
+
+  // Hertz as the radio's display shows them: 14250000 is 14.250.00.
+  function frequencyText(hz) {
+    const d = String(Math.round(hz / 10)).padStart(7, "0");
+    return d.slice(0, 2) + "." + d.slice(2, 5) + "." + d.slice(5, 7);
+  }
+
+  // The repeater offset as the display shows it: -600000 is -00.60.
+  function offsetText(hz) {
+    const d = String(Math.round(Math.abs(hz) / 10000)).padStart(4, "0");
+    return (hz < 0 ? "-" : "+") + d.slice(0, 2) + "." + d.slice(2, 4);
+  }
+
+  // The month as the radio's date display names it.
+  function monthName(month) {
+    return ["Jan", "Feb", "Mar", "April", "May", "June", "July", "Aug", "Sep", "Oct", "Nov"][month - 1] || "Dec";
+  }
+
+  // The mode and filter buttons, from the radio's values the station names.
+  function makeButtons(group, values, key) {
+    const box = $(group);
+    if (!box || box.children.length === values.length) return;
+    box.replaceChildren();
+    for (const v of values) {
+      const b = document.createElement("button");
+      b.type = "button";
+      b.textContent = v;
+      b.dataset[key] = v;
+      b.addEventListener("click", () => set(b, key === "mode" ? { what: "mode", mode: v } : { what: "filter", filter: v }));
+      box.append(b);
+    }
+  }
+
   function showState(s) {
     known = s.known;
     setText("call", s.call || "");
     const banner = $("radio-state");
     banner.classList.toggle("silent", !s.known);
     setText("radio-state", s.known ? "The radio answers." : "The radio is not answering: the panel shows its last state.");
-    if (s.frequency !== undefined) {
-      setText("frequency", s.frequency);
+    if (s.hz !== undefined) {
+      setText("frequency", frequencyText(s.hz));
       setText("vfo", s.vfo);
-      setText("vfo-a", s.vfoA || "");
-      setText("vfo-b", s.vfoB || "");
-      setText("mode", s.mode);
-      setText("filter", s.filter);
-      setText("step", s.step + " Hz");
+      setText("vfo-a", s.vfoAHz === null ? "" : frequencyText(s.vfoAHz));
+      setText("vfo-b", s.vfoBHz === null ? "" : frequencyText(s.vfoBHz));
+      setText("mode", s.tuning ? "TUNE" : s.mode || "");
+      // No filter's bit in the dump: the radio shows 2.5.
+      setText("filter", s.filter || "2.5");
+      setText("step", s.stepHz + " Hz");
       setText("split", s.split ? "SPLIT" : "off");
-      setText("offset", s.offset ? s.offset + " " + s.offsetUse : "none");
-      setText("channel", s.channel);
+      setText("offset", s.offsetHz === null ? "none" : offsetText(s.offsetHz) + " " + (s.offsetUse || "NUL"));
+      setText("channel", s.scratchPad ? "scratch pad" : s.channel === null ? "none" : twoDigits(s.channel));
       setText("tag", s.tag);
-      setText("clock", s.clock);
-      setText("date", s.date);
+      setText("clock", s.time[0] + ":" + twoDigits(s.time[1]) + ":" + twoDigits(s.time[2]));
+      setText("date", twoDigits(s.date[1]) + " " + monthName(s.date[0]));
       for (const b of document.querySelectorAll("[data-mode]")) b.classList.toggle("active", b.dataset.mode === s.mode);
       for (const b of document.querySelectorAll("[data-filter]")) b.classList.toggle("active", b.dataset.filter === s.filter);
       for (const b of document.querySelectorAll("[data-vfo]")) b.classList.toggle("active", b.dataset.vfo === s.vfo);
@@ -106,7 +141,13 @@
     socket.onmessage = (event) => {
       let m;
       try { m = JSON.parse(event.data); } catch (e) { return; }
-      if (m.type === "hello") { me = m; setText("user-name", m.user + " (" + m.role + ")"); }
+      if (m.type === "hello") {
+        me = m;
+        setText("user-name", m.user + " (" + m.role + ")");
+        makeButtons("modes", m.modes, "mode");
+        makeButtons("filters", m.filters, "filter");
+        refreshControls();
+      }
       else if (m.type === "state") showState(m);
       else if (m.type === "control") showControl(m);
       else if (m.type === "result") answered(m);
@@ -143,10 +184,6 @@
         set(button, { what: "store", channel: channel() });
     });
     $("memory-form").addEventListener("submit", (e) => { e.preventDefault(); });
-    for (const b of document.querySelectorAll("[data-mode]"))
-      b.addEventListener("click", () => set(b, { what: "mode", mode: b.dataset.mode }));
-    for (const b of document.querySelectorAll("[data-filter]"))
-      b.addEventListener("click", () => set(b, { what: "filter", filter: b.dataset.filter }));
     for (const b of document.querySelectorAll("[data-vfo]"))
       b.addEventListener("click", () => set(b, { what: "vfo", vfo: b.dataset.vfo }));
     // The arrow keys step, as in the console, unless a field takes them.

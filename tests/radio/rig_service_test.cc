@@ -1,7 +1,7 @@
 // The console with its network server, on the fake platform: the sets a client sends are
 // carried out only at the prompt, the reads are answered whatever the console is doing, and
 // the panel follows the radio while nobody types.
-#include "network/rig_service.h"
+#include "radio/rig_service.h"
 
 #include <gtest/gtest.h>
 
@@ -229,7 +229,7 @@ TEST_F(BareService, ARadioFailureAnswersTheFailingSetAndTheOnesBehindIt) {
     second.send("M LSB 2400\n");
     ASSERT_TRUE(queued(2));
     int carriedOut = 0;
-    EXPECT_THROW(rig.carryOutNextSet([&](const rig::RadioSet&) -> int {
+    EXPECT_THROW(rig.carryOutNextSet([&](const RadioSet&) -> int {
       ++carriedOut;
       throw Fault(k.code, "COM1");
     }),
@@ -260,9 +260,9 @@ TEST(RigServiceStart, SetsWaitForTheFirstStatusAndNoiseIsNotServed) {
   const DecodedStatus first = usb();
   rig.publish(&first);
   rig.setReady(true);
-  rig.carryOutNextSet([](const rig::RadioSet& s) {
+  rig.carryOutNextSet([](const RadioSet& s) {
     EXPECT_EQ(s.hz, 7074000);
-    return rig::kOk;
+    return kSetDone;
   });
   EXPECT_EQ(early.readOnce(), "RPRT 0\n");
   const DecodedStatus noise = usb(4123111);  // 41.231.11 MHz: no frequency of this radio

@@ -15,10 +15,10 @@
 #include <string>
 #include <utility>
 
-#include "network/rig_protocol.h"
 #include "platform/line_server.h"
 #include "platform/thread_annotations.h"
 #include "platform/wakeup.h"
+#include "radio/radio_commands.h"
 #include "radio/radio_session.h"
 
 namespace paragon {
@@ -41,7 +41,7 @@ class RigService {
 
   // Told of every status published (what the reads answer from then on), on the program's
   // thread: the browser station pushes it to its pages. Set before serving.
-  using Watcher = std::function<void(const rig::RadioView&)>;
+  using Watcher = std::function<void(const RadioView&)>;
   void watch(Watcher watcher) { watcher_ = std::move(watcher); }
 
   // What the reads report from now on: the status just decoded, or nullptr when a request
@@ -60,7 +60,7 @@ class RigService {
   // operator's keys between two sets (the operator comes first). A failure of the radio (a
   // Fault) answers its set and those behind it, then goes on to the program's error handling.
   // The program's thread.
-  void carryOutNextSet(const std::function<int(const rig::RadioSet&)>& carryOut) EXCLUDES(mutex_);
+  void carryOutNextSet(const std::function<int(const RadioSet&)>& carryOut) EXCLUDES(mutex_);
   // How many sets wait for the program's thread; any thread.
   std::size_t waitingSets() EXCLUDES(mutex_);
 
@@ -79,21 +79,17 @@ class RigService {
   bool runWaitingJob(RadioSession& s) EXCLUDES(mutex_);
 
   // What the reads answer from; a server's thread.
-  rig::RadioView view() EXCLUDES(mutex_);
+  RadioView view() EXCLUDES(mutex_);
   // A set a client asked for: refused at once with its RPRT number (a radio that is not
   // answering, one in the operator's hands), or queued, and then answered through `answer`.
   // Before the first status a set waits for it. A server's thread.
-  std::optional<int> submitSet(SetOwner owner, const rig::RadioSet& set, SetAnswer answer)
+  std::optional<int> submitSet(SetOwner owner, const RadioSet& set, SetAnswer answer)
       EXCLUDES(mutex_);
-  // What a page's answer may be besides an RPRT number: its set gave its place to a newer one
-  // before it was begun, or was not taken because as many of its owner's wait already.
-  static constexpr int kReplaced = 1000, kTooMany = 1001;
   // A set of a client whose sets are bounded (a page's): the waiting sets of the same owner that
-  // it makes void (`replaces(earlier)`: a newer frequency for an older one not yet begun) are
-  // dropped and answered kReplaced; then it is refused kTooMany when `most` of them still wait,
-  // or taken as submitSet takes it. A server's thread.
-  std::optional<int> submitSet(SetOwner owner, const rig::RadioSet& set, SetAnswer answer,
-                               const std::function<bool(const rig::RadioSet&)>& replaces,
+  // it makes void (replacesSet: a newer frequency for an older one not yet begun) are dropped
+  // and answered kSetReplaced; then it is refused kSetTooMany when `most` of them still wait, or
+  // taken as submitSet takes it. A server's thread.
+  std::optional<int> submitSet(SetOwner owner, const RadioSet& set, SetAnswer answer,
                                std::size_t most) EXCLUDES(mutex_);
   // A client gone: the sets it still waits for are dropped, unanswered. One being typed
   // finishes (no half entry is left in the radio); its answer goes nowhere. A server's thread.
@@ -104,13 +100,13 @@ class RigService {
  private:
   struct Waiting {
     SetOwner owner;
-    rig::RadioSet set;
+    RadioSet set;
     SetAnswer answer;
   };
   std::deque<Waiting> takeWaiting() EXCLUDES(mutex_);
 
   Mutex mutex_;
-  rig::RadioView view_ GUARDED_BY(mutex_);
+  RadioView view_ GUARDED_BY(mutex_);
   bool ready_ GUARDED_BY(mutex_) = false;
   // A status has been published since the start: sets that come before it wait for it.
   bool everKnown_ GUARDED_BY(mutex_) = false;

@@ -1,4 +1,4 @@
-#include "network/rig_service.h"
+#include "radio/rig_service.h"
 
 #include <algorithm>
 #include <utility>
@@ -25,7 +25,7 @@ bool plausible(const DecodedStatus& s) {
 void RigService::publish(const DecodedStatus* status) {
   std::deque<Waiting> failed;
   bool sayImplausible = false;
-  rig::RadioView seen;
+  RadioView seen;
   {
     MutexLock lock(mutex_);
     if (status && !plausible(*status)) {
@@ -46,7 +46,7 @@ void RigService::publish(const DecodedStatus* status) {
   if (watcher_) watcher_(seen);
   if (sayImplausible && log_)
     log_("a status outside the radio's ranges was read (line noise?): not served");
-  for (const Waiting& w : failed) w.answer(rig::kTimedOut);
+  for (const Waiting& w : failed) w.answer(kSetTimedOut);
 }
 
 std::size_t RigService::waitingSets() {
@@ -54,7 +54,7 @@ std::size_t RigService::waitingSets() {
   return waiting_.size();
 }
 
-rig::RadioView RigService::view() {
+RadioView RigService::view() {
   MutexLock lock(mutex_);
   return view_;
 }
@@ -70,10 +70,10 @@ void RigService::setReady(bool ready) {
     ready_ = ready;
     if (ready) return;
   }
-  for (const Waiting& w : takeWaiting()) w.answer(rig::kBusy);
+  for (const Waiting& w : takeWaiting()) w.answer(kSetBusy);
 }
 
-void RigService::carryOutNextSet(const std::function<int(const rig::RadioSet&)>& carryOut) {
+void RigService::carryOutNextSet(const std::function<int(const RadioSet&)>& carryOut) {
   wake_.clear();
   Waiting w;
   {
@@ -86,21 +86,20 @@ void RigService::carryOutNextSet(const std::function<int(const rig::RadioSet&)>&
   try {
     w.answer(carryOut(w.set));
   } catch (const Fault& f) {
-    w.answer(f.code() == errc::kDeviceTimeout ? rig::kTimedOut : rig::kIoError);
-    for (const Waiting& behind : takeWaiting()) behind.answer(rig::kBusy);
+    w.answer(f.code() == errc::kDeviceTimeout ? kSetTimedOut : kSetLineFailed);
+    for (const Waiting& behind : takeWaiting()) behind.answer(kSetBusy);
     throw;
   }
 }
 
-std::optional<int> RigService::submitSet(SetOwner owner, const rig::RadioSet& set, SetAnswer answer,
-                                         const std::function<bool(const rig::RadioSet&)>& replaces,
+std::optional<int> RigService::submitSet(SetOwner owner, const RadioSet& set, SetAnswer answer,
                                          std::size_t most) {
   std::vector<SetAnswer> replaced;
   std::optional<int> refused;
   {
     MutexLock lock(mutex_);
     for (auto it = waiting_.begin(); it != waiting_.end();) {
-      if (it->owner == owner && replaces(it->set)) {
+      if (it->owner == owner && replacesSet(set, it->set)) {
         replaced.push_back(std::move(it->answer));
         it = waiting_.erase(it);
       } else {
@@ -109,21 +108,20 @@ std::optional<int> RigService::submitSet(SetOwner owner, const rig::RadioSet& se
     }
     const auto waiting = static_cast<std::size_t>(std::count_if(
         waiting_.begin(), waiting_.end(), [&owner](const Waiting& w) { return w.owner == owner; }));
-    if (waiting >= most) refused = kTooMany;
+    if (waiting >= most) refused = kSetTooMany;
   }
   // Answered outside the lock: an answer may send, and a send may take another lock.
-  for (const SetAnswer& a : replaced) a(kReplaced);
+  for (const SetAnswer& a : replaced) a(kSetReplaced);
   if (refused) return refused;
   return submitSet(owner, set, std::move(answer));
 }
 
-std::optional<int> RigService::submitSet(SetOwner owner, const rig::RadioSet& set,
-                                         SetAnswer answer) {
+std::optional<int> RigService::submitSet(SetOwner owner, const RadioSet& set, SetAnswer answer) {
   MutexLock lock(mutex_);
   // A radio that is not answering cannot be given anything; one that answers but is in the
   // operator's hands is busy. Before the first status, a set waits for it.
-  if (everKnown_ && !view_.known) return rig::kTimedOut;
-  if (everKnown_ && !ready_) return rig::kBusy;
+  if (everKnown_ && !view_.known) return kSetTimedOut;
+  if (everKnown_ && !ready_) return kSetBusy;
   waiting_.push_back({owner, set, std::move(answer)});
   wake_.signal();
   return std::nullopt;
