@@ -1,0 +1,239 @@
+#include "rigd/rigd_settings.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "foundations/command_line.h"
+#include "network/flrig_server.h"
+#include "platform/environment.h"
+#include "platform/program_end.h"
+#include "web/user_accounts.h"
+
+namespace paragon::rigd {
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: paragon-rigd [--listen [ADDRESS:]PORT] [--vfo] [--xmlrpc [[ADDRESS:]PORT]]\n"
+    "                    [--web [[ADDRESS:]PORT] [--web-cert FILE --web-key FILE]]\n"
+    "       paragon-rigd --add-user NAME [--role control|watch] | --remove-user NAME |\n"
+    "                    --list-users\n"
+    "Serves the PARAGON over the rigctld network protocol (as Hamlib's NET rigctl model\n"
+    "speaks it) to logging and digital-mode programs, without a screen. It listens on\n"
+    "127.0.0.1:4532 unless --listen names another address or port, and ends on SIGTERM or\n"
+    "Ctrl-C. On stderr: a client's host when it first connects and leaves, then at most\n"
+    "a line a minute with how many connections it made.\n"
+    "  --vfo    every client in VFO mode from its start (a VFO before each command's\n"
+    "           arguments), as rigctld --vfo, for clients that never send set_vfo_opt\n"
+    "  --xmlrpc also serve flrig's XML-RPC (fldigi, logging gateways), on 127.0.0.1:12345\n"
+    "           unless an address or port is named\n"
+    "  --web    also serve the browser station (the panel in a browser, behind accounts) on\n"
+    "           127.0.0.1:8734 unless an address or port is named; any other address only\n"
+    "           with --web-cert FILE --web-key FILE (TLS, PEM files)\n"
+    "  --web-host NAME  a name the station is reached by besides its address and\n"
+    "           localhost (a page of any other name is refused); may be given again\n"
+    "  --add-user NAME [--role control|watch]  add a station user (or change one's password\n"
+    "           and role; watch unless named): the password is asked twice on a terminal,\n"
+    "           or read as one line of standard input\n"
+    "  --remove-user NAME, --list-users  the station's users\n\n"
+    "It reads:\n"
+    "  PARAGON_LISTEN   [ADDRESS:]PORT when --listen is not given\n"
+    "  PARAGON_PORT     the radio's serial device (default /dev/ttyS0), 1200 baud 8N1\n"
+    "  PARAGON_TRACE    a plain file to which every command sent and reply read is\n"
+    "                   appended, with the time\n"
+    "  PARAGON_VFO_MODE 1: as --vfo\n"
+    "  PARAGON_XMLRPC   [ADDRESS:]PORT when --xmlrpc is not given: serve flrig's XML-RPC\n"
+    "  PARAGON_WEB      [ADDRESS:]PORT when --web is not given: serve the browser station\n"
+    "  PARAGON_WEB_CERT, PARAGON_WEB_KEY  the station's TLS certificate and key\n"
+    "  PARAGON_WEB_HOST the names as --web-host, separated by commas\n"
+    "  PARAGON_USERS    the station's users file (default ~/.config/paragon/users)\n"
+    "  PARAGON_MEMORIES the folder of the memory files the station's memories page\n"
+    "                   shows and transfers (default the current folder)\n"
+    "  PARAGON_SNAPSHOT_DAYS  the days the snapshots of the radio's channels made before\n"
+    "                   the page's loads, updates and erases are kept (default 30; 0: none)\n"
+    "  PARAGON_POLL     seconds between status requests, from which the reads are\n"
+    "                   answered (default 2; 0: only after a set)\n"
+    "  PARAGON.USR      the delays in the current folder (the defaults when there is none)\n";
+
+}  // namespace
+
+void say(std::string_view line) {
+  std::fprintf(stderr, "paragon-rigd: %.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+namespace {
+
+// Takes `text` as an address to listen on into `into`, or says what is wrong with it (`from`
+// names where it came from) and sets the exit status of a wrong argument.
+bool takeListenAddress(std::string_view text, std::string_view from, Arguments& a,
+                       std::optional<ListenAddress>& into) {
+  std::string why;
+  const auto address = parseListenAddress(text, why);
+  if (!address) {
+    say(std::string(from) + ": " + why);
+    a.endStatus = 2;
+    return false;
+  }
+  into = *address;
+  return true;
+}
+
+constexpr std::string_view kArgumentsTaken =
+    "--listen [ADDRESS:]PORT, --vfo, --xmlrpc [[ADDRESS:]PORT], --web [[ADDRESS:]PORT], "
+    "--web-cert FILE, --web-key FILE, --web-host NAME, --add-user NAME [--role control|watch], "
+    "--remove-user "
+    "NAME and --list-users";
+
+// The addresses and the station's files from the environment, as a service's settings file
+// gives them; the options go before them. False after saying what is wrong.
+bool readEnvironment(Arguments& a, std::optional<ListenAddress>& listen) {
+  const struct {
+    const char* name;
+    std::optional<ListenAddress>& into;
+  } addresses[] = {
+      {"PARAGON_LISTEN", listen}, {"PARAGON_XMLRPC", a.xmlrpc}, {"PARAGON_WEB", a.web}};
+  for (const auto& e : addresses)
+    if (const char* env = environmentValue(e.name);
+        env && *env && !takeListenAddress(env, e.name, a, e.into))
+      return false;
+  if (const char* cert = environmentValue("PARAGON_WEB_CERT")) a.webCert = cert;
+  if (const char* key = environmentValue("PARAGON_WEB_KEY")) a.webKey = key;
+  if (const char* hosts = environmentValue("PARAGON_WEB_HOST")) {
+    std::string_view rest = hosts;
+    while (!rest.empty()) {
+      const std::string_view name = rest.substr(0, rest.find(','));
+      if (!name.empty()) a.webHosts.emplace_back(name);
+      rest.remove_prefix(std::min(rest.size(), name.size() + 1));
+    }
+  }
+  return true;
+}
+
+// Takes the option at argv[i] and its value when it is one of the program's own (`own`); returns
+// the index of the last argument taken, or -1 after saying what is wrong.
+int takeOption(int i, int argc, char** argv, Arguments& a, std::optional<ListenAddress>& listen,
+               bool& own) {
+  own = true;
+  const std::string arg = argv[i];
+  const std::string name = arg.substr(0, arg.find('='));
+  const bool inline_ = name.size() < arg.size();
+  const std::string given = inline_ ? arg.substr(name.size() + 1) : "";
+  const auto value = [&]() -> std::string {
+    return inline_ ? given : (i + 1 < argc ? argv[++i] : "");
+  };
+  if (arg == "--vfo" || arg == "--list-users") {
+    (arg == "--vfo" ? a.vfoMode : a.listUsers) = true;
+    return i;
+  }
+  if (name == "--listen") {
+    const std::string text = value();
+    if (text.empty()) say("--listen needs [ADDRESS:]PORT (try --help)");
+    return !text.empty() && takeListenAddress(text, "--listen", a, listen) ? i : -1;
+  }
+  // The options whose address may be left out (flrig's and the station's usual one).
+  const struct {
+    std::string_view name;
+    std::optional<ListenAddress>& into;
+    int usualPort;
+  } optional[] = {{"--xmlrpc", a.xmlrpc, kXmlRpcPort}, {"--web", a.web, web::kWebPort}};
+  for (const auto& o : optional) {
+    if (name != o.name) continue;
+    // Alone (or before another option) it asks for the usual address.
+    std::string text = given;
+    if (!inline_ && i + 1 < argc && argv[i + 1][0] != '-') text = argv[++i];
+    if (text.empty()) {
+      o.into = ListenAddress{"127.0.0.1", o.usualPort};
+      return i;
+    }
+    return takeListenAddress(text, o.name, a, o.into) ? i : -1;
+  }
+  const struct {
+    std::string_view name;
+    std::string* value;
+  } valued[] = {{"--web-cert", &a.webCert},
+                {"--web-key", &a.webKey},
+                {"--add-user", &a.addUser},
+                {"--remove-user", &a.removeUser},
+                {"--role", &a.role}};
+  if (name == "--web-host") {
+    const std::string host = value();
+    if (host.empty()) {
+      say("--web-host needs a NAME (try --help)");
+      return -1;
+    }
+    a.webHosts.push_back(host);
+    return i;
+  }
+  for (const auto& o : valued) {
+    if (name != o.name) continue;
+    *o.value = value();
+    if (!o.value->empty()) return i;
+    say(std::string(o.name) + " needs a value (try --help)");
+    return -1;
+  }
+  own = false;
+  return i;
+}
+
+}  // namespace
+
+Arguments readArguments(int argc, char** argv) {
+  Arguments a;
+  std::optional<ListenAddress> listen;
+  if (!readEnvironment(a, listen)) return a;
+  std::vector<char*> rest{argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    bool own = false;
+    const int last = takeOption(i, argc, argv, a, listen, own);
+    if (last < 0) {
+      a.endStatus = 2;
+      return a;
+    }
+    if (!own) rest.push_back(argv[i]);
+    i = last;
+  }
+  if (listen) a.listen = *listen;
+  if (rest.size() > 1) {
+    const std::string first = rest[1];
+    if (rest.size() > 2 || (first != "--help" && first != "-h" && first != "--version")) {
+      say("unknown argument '" + first + "'; it takes " + std::string(kArgumentsTaken) +
+          " (try --help)");
+      a.endStatus = 2;
+      return a;
+    }
+  }
+  a.endStatus =
+      handleCommandLine(static_cast<int>(rest.size()), rest.data(), "paragon-rigd", kHelp);
+  if (!a.endStatus) {
+    std::string why;
+    const auto fromEnvironment = vfoModeFromEnvironment(why);
+    if (!fromEnvironment) {
+      say("PARAGON_VFO_MODE: " + why);
+      a.endStatus = 2;
+    } else {
+      a.vfoMode = a.vfoMode || *fromEnvironment;
+    }
+  }
+  if (!a.endStatus && !web::roleNamed(a.role)) {
+    say("--role is control or watch, not '" + a.role + "'");
+    a.endStatus = 2;
+  }
+  return a;
+}
+
+std::optional<web::StationSettings> stationSettings(const Arguments& args) {
+  if (!args.web) return std::nullopt;
+  web::StationSettings station{*args.web, std::nullopt, web::usersFilePath(), ""};
+  station.hostNames = args.webHosts;
+  if (const char* folder = environmentValue("PARAGON_MEMORIES"); folder && *folder)
+    station.memoriesDir = folder;
+  if (!args.webCert.empty() || !args.webKey.empty()) {
+    if (args.webCert.empty() || args.webKey.empty())
+      throw ProgramEnd{2, "TLS needs both --web-cert FILE and --web-key FILE"};
+    station.tls = HttpServer::Tls{args.webCert, args.webKey};
+  }
+  // Checked before the radio is taken: a station that may not serve stops the start.
+  if (const auto why = web::refusalToServe(station)) throw ProgramEnd{1, *why};
+  return station;
+}
+
+}  // namespace paragon::rigd

@@ -1,0 +1,39 @@
+#pragma once
+// paragon-rigd's settings: its arguments and the environment a service's settings file gives,
+// read into what it starts (the fronts and their addresses, the account commands).
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "network/server_settings.h"
+#include "platform/listen_address.h"
+#include "web/web_station.h"
+
+namespace paragon::rigd {
+
+// The program's lines on stderr.
+void say(std::string_view line);
+
+struct Arguments {
+  ListenAddress listen{"127.0.0.1", kRigctldPort};
+  std::optional<ListenAddress> xmlrpc;  // --xmlrpc, or PARAGON_XMLRPC
+  std::optional<ListenAddress> web;     // --web, or PARAGON_WEB
+  std::string webCert, webKey;          // --web-cert, --web-key
+  std::vector<std::string> webHosts;    // --web-host, or PARAGON_WEB_HOST
+  bool vfoMode = false;                 // --vfo, or PARAGON_VFO_MODE=1
+  // The account commands: --add-user NAME [--role ROLE], --remove-user NAME, --list-users.
+  std::string addUser, removeUser, role = "watch";
+  bool listUsers = false;
+  std::optional<int> endStatus;  // --help, --version or a wrong argument
+};
+
+// The arguments and the environment; what is wrong is said, and endStatus set.
+Arguments readArguments(int argc, char** argv);
+
+// The browser station's settings, when it is asked for; raises ProgramEnd with the reason when
+// it may not serve (checked before the radio is taken).
+std::optional<web::StationSettings> stationSettings(const Arguments& args);
+
+}  // namespace paragon::rigd

@@ -1,0 +1,91 @@
+#include "rigd/served_radio.h"
+
+#include <utility>
+
+#include "network/idle_service.h"
+#include "network/server_settings.h"
+#include "platform/fault.h"
+#include "platform/terminal_guard.h"
+#include "settings/user_settings.h"
+
+namespace paragon::rigd {
+
+ServedRadio::ServedRadio(Clock& clock, RadioSettings settings, LineServer::EventLog say)
+    : settings_(std::move(settings)),
+      say_(std::move(say)),
+      // The status is decoded in full, as the console decodes it.
+      session_(clock, ".", settings_.opener, settings_.port, nullptr) {
+  RadioSession& s = session_;
+  s.settings = readUserSettings(s.dir);
+  // The port is taken before the network is offered: a radio another program holds stops the
+  // start with the reason.
+  openRadio(s);
+  servers_ = std::make_unique<RadioServers>(settings_.servers, say_);
+  RigService& rig = *servers_->rig();
+  if (auto& station = settings_.station) {
+    station->callSign = s.settings.callSign;
+    // The memories page's transfers run here, on the files of its folder, with the snapshots
+    // the programs keep.
+    s.store.dir = station->memoriesDir;
+    s.snapshotDays = settings_.snapshotDays;
+    rig.runJobs(true);
+    web_ = std::make_unique<web::WebStation>(rig, *station, say_);
+    rig.watch([this](const RadioView& view) {
+      if (web_) web_->show(view);
+    });
+  }
+  s.statusSeen = [&rig](const DecodedStatus* status) { rig.publish(status); };
+  // The first status before the word that it serves, so that the first reads are answered
+  // from the radio; a radio silent at the start is said by the serving loop.
+  try {
+    (void)readRadioStatus(s);
+  } catch (const Fault&) {
+  }
+  // From the word on, a set waits for the serving loop rather than finding it not yet there.
+  rig.setReady(true);
+}
+
+// The station first: its pages and jobs let go of the contract before the servers end it.
+ServedRadio::~ServedRadio() { web_.reset(); }
+
+std::string ServedRadio::servingText() const {
+  return "serving the radio on " + settings_.port + " at " + servers_->where() +
+         (web_ ? "; the browser station at " + web_->address() : "");
+}
+
+void ServedRadio::serve() {
+  RadioSession& s = session_;
+  RigService& rig = *servers_->rig();
+  const double pollSeconds = settings_.pollSeconds;
+  const double retrySeconds = pollSeconds > 0 ? pollSeconds : kDefaultPollSeconds;
+  const IdleWait wait = [](double seconds, const Wakeup* wake) {
+    wake->wait(seconds, &stopWakeup());
+    checkForStop();
+    return false;
+  };
+  // What the line has to tell the operator (a trace that stopped) goes to the log.
+  const StatusRefresh refresh = [this, &s] {
+    if (const std::string notice = readRadioStatus(s); !notice.empty()) say_(notice);
+  };
+  std::string problem;
+  for (;;) {
+    try {
+      if (!radioLinkOpen(s.link)) openRadio(s);
+      refresh();
+      if (!problem.empty()) say_("the radio answers again");
+      problem.clear();
+      serveWhileIdle(s, {&rig, pollSeconds, refresh, nullptr}, wait);
+    } catch (const Fault& f) {
+      rig.publish(nullptr);
+      rig.setReady(false);  // the sets that came meanwhile are answered busy, not left waiting
+      if (f.code() != errc::kDeviceTimeout) closeRadioLink(s.link);
+      if (f.what() != problem) say_(std::string(f.what()) + "; trying again while serving");
+      problem = f.what();
+      rig.wakeup().clear();
+      rig.wakeup().wait(retrySeconds, &stopWakeup());
+      checkForStop();
+    }
+  }
+}
+
+}  // namespace paragon::rigd
