@@ -12,7 +12,9 @@ endforeach()
 # The minute of mixed attack on the servers, a unit test (and so run under every sanitizer) that
 # takes its minute and the places' freeing after it.
 # The thousand pages opened and closed every way too, for the sanitizers' pace.
+# And the minute a page reads nothing of its WebSocket.
 foreach(name Attack.AMinuteOfMixedAttackLeavesEveryPlaceFree
-             Station.AThousandPagesOpenedAndClosedEveryWayLeaveNone)
+             Station.AThousandPagesOpenedAndClosedEveryWayLeaveNone
+             SocketBacklog.APageThatReadsNothingForAMinuteCostsNoMemoryAndIsThenSentTheNewest)
   set_tests_properties(${name} PROPERTIES LABELS "unit;slow" TIMEOUT 240)
 endforeach()

@@ -264,11 +264,12 @@ class HttpServer::Loop::Socket : public WebSocket,
     });
   }
 
-  void send(std::string text) override {
-    loop_.post([weak = this->weak_from_this(), text = std::move(text)]() mutable {
+  void send(SocketMessage message) override {
+    loop_.post([weak = this->weak_from_this(), message = std::move(message)]() mutable {
       const auto self = weak.lock();
       if (!self || self->closing_ || self->closed_) return;
-      self->queue_.push_back(std::move(text));
+      // A page that has not read its answers for so long is too far behind to be served.
+      if (!self->queue_.push(std::move(message))) return self->beginClose();
       if (!self->writing_) self->writeNext();
     });
   }
@@ -311,12 +312,12 @@ class HttpServer::Loop::Socket : public WebSocket,
 
   void writeNext() {
     writing_ = true;
-    ws_->text(true);
-    ws_->async_write(asio::buffer(queue_.front()),
+    ws_->binary(queue_.front().binary);
+    ws_->async_write(asio::buffer(queue_.front().bytes),
                      [self = this->shared_from_this()](error_code e, std::size_t) {
                        self->writing_ = false;
                        if (e || self->closed_) return self->ended();
-                       self->queue_.pop_front();
+                       self->queue_.pop();
                        if (self->closing_) return self->sendClose();
                        if (!self->queue_.empty()) self->writeNext();
                      });
@@ -325,7 +326,7 @@ class HttpServer::Loop::Socket : public WebSocket,
   void beginClose() {
     if (closing_ || closed_) return;
     closing_ = true;
-    if (queue_.size() > 1) queue_.resize(1);  // the one being written finishes; no more
+    queue_.keepOnlyFront();  // the one being written finishes; no more
     closeTimer_->expires_after(closeTime());
     closeTimer_->async_wait([weak = this->weak_from_this()](error_code e) {
       const auto self = weak.lock();
@@ -359,7 +360,7 @@ class HttpServer::Loop::Socket : public WebSocket,
   std::optional<websocket::stream<Stream>> ws_;
   std::shared_ptr<SocketEvents> events_;
   beast::flat_buffer buffer_;
-  std::deque<std::string> queue_;
+  SendQueue queue_{kMostQueuedBytes};
   std::shared_ptr<std::atomic<std::size_t>> counter_;
   std::optional<asio::steady_timer> closeTimer_;  // bound to the loop, as the stream is
   bool counted_ = true, writing_ = false, closing_ = false, closed_ = false;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/listen_address.h"
+#include "platform/send_queue.h"
 
 namespace paragon {
 
@@ -32,7 +33,10 @@ namespace paragon {
 class WebSocket {
  public:
   virtual ~WebSocket() = default;
-  virtual void send(std::string text) = 0;
+  // Queued within HttpServer::kMostQueuedBytes (send_queue.h says what gives way); a word that
+  // does not fit closes the socket: its page reads too slowly to be served.
+  virtual void send(SocketMessage message) = 0;
+  void send(std::string text) { send(SocketMessage{std::move(text)}); }
   virtual void close() = 0;
 };
 
@@ -50,8 +54,9 @@ class HttpServer {
   static constexpr std::size_t kMostFromOneAddress = 8;
   static constexpr std::size_t kMostSockets = 64;
   static constexpr std::size_t kLargestHeader = 8 * 1024;
-  static constexpr std::size_t kLargestMessage = 16 * 1024;  // a WebSocket message
-  static constexpr double kRequestSeconds = 10;              // to send a whole request, once begun
+  static constexpr std::size_t kLargestMessage = 16 * 1024;   // a WebSocket message
+  static constexpr std::size_t kMostQueuedBytes = 64 * 1024;  // waiting to go to one WebSocket
+  static constexpr double kRequestSeconds = 10;               // to send a whole request, once begun
   static constexpr double kHeaderSeconds = 5;  // to send a request's header, or a TLS handshake
   static constexpr double kCloseSeconds = 5;   // for a page to answer the close of its WebSocket
 

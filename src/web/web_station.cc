@@ -28,6 +28,12 @@ constexpr std::size_t kMostWaitingSets = 4;       // a page's sets waiting at on
 constexpr std::size_t kMostPagesOfAUser = 8;      // of the station's 64
 constexpr std::size_t kLoginChecks = 2;           // passwords checked at once
 constexpr std::size_t kMostFileJobsWaiting = 16;  // the memory files' reads and saves
+
+// A message of which a page behind needs only the newest: the radio's state, who holds control,
+// a transfer's progress.
+SocketMessage latest(std::string text, const char* key) {
+  return {std::move(text), false, SocketMessage::Kind::Latest, key};
+}
 // Every page: its own origin only, no frame around it, no guessed types.
 const std::vector<std::pair<std::string, std::string>> kPageHeaders = {
     {"Content-Security-Policy",
@@ -533,7 +539,9 @@ void WebStation::tellJob(const json& news) {
   MutexLock lock(pagesMutex_);
   lastJob_ = ended ? "" : text;
   if (ended) job_.reset();
-  for (const auto& [id, p] : pages_) p->socket->send(text);
+  // A transfer's progress is a view (a page behind is sent the newest); its end is a word.
+  for (const auto& [id, p] : pages_)
+    p->socket->send(ended ? SocketMessage{text} : latest(text, "job"));
 }
 
 // The server refuses what the page should not have offered: a watcher's, or a page's that does
@@ -595,15 +603,17 @@ void WebStation::onClosed(PageId id) {
 void WebStation::sendControl() {
   MutexLock lock(pagesMutex_);
   for (const auto& [id, p] : pages_)
-    p->socket->send(messageText(
-        json{{"type", "control"}, {"holder", sessions_.holder()}, {"you", sessions_.holds(id)}}));
+    p->socket->send(latest(
+        messageText(json{
+            {"type", "control"}, {"holder", sessions_.holder()}, {"you", sessions_.holds(id)}}),
+        "control"));
 }
 
 void WebStation::show(const RadioView& view) {
   const std::string state = stateMessage(view, settings_.callSign);
   MutexLock lock(pagesMutex_);
   lastState_ = state;
-  for (const auto& [id, p] : pages_) p->socket->send(state);
+  for (const auto& [id, p] : pages_) p->socket->send(latest(state, "state"));
 }
 
 }  // namespace paragon::web

@@ -101,6 +101,15 @@ bool PageClient::fill(std::size_t n, double seconds) {
 
 std::optional<std::string> PageClient::nextText(double seconds) {
   const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    auto m = nextMessage(std::chrono::duration<double>(deadline - Clock::now()).count());
+    if (!m) return std::nullopt;
+    if (!m->binary) return std::move(m->bytes);
+  }
+}
+
+std::optional<PageClient::Message> PageClient::nextMessage(double seconds) {
+  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
   const auto left = [&] { return std::chrono::duration<double>(deadline - Clock::now()).count(); };
   while (!closeSeen_) {
     if (!fill(2, left())) return std::nullopt;
@@ -117,7 +126,7 @@ std::optional<std::string> PageClient::nextText(double seconds) {
     if (!fill(header + length, left())) return std::nullopt;
     std::string payload = pending_.substr(header, length);
     pending_.erase(0, header + length);
-    if (opcode == 1) return payload;
+    if (opcode == 1 || opcode == 2) return Message{std::move(payload), opcode == 2};
     if (opcode == 9) sendAll(fd_, frame(10, payload));  // a ping answered
     if (opcode == 8) {
       closeSeen_ = true;

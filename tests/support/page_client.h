@@ -21,9 +21,15 @@ class PageClient {
   const std::string& answer() const { return answer_; }
   bool open() const { return answer_.find(" 101 ") != std::string::npos; }
   void sendText(std::string_view text);
-  // The next text message within `seconds`; nothing when none came (a close frame is answered
-  // when `answerClose`, and ends the reading).
+  // The next text message within `seconds`, binary ones passed over; nothing when none came (a
+  // close frame is answered when `answerClose`, and ends the reading).
   std::optional<std::string> nextText(double seconds = 5);
+  // The next text or binary message within `seconds`, and which it was.
+  struct Message {
+    std::string bytes;
+    bool binary = false;
+  };
+  std::optional<Message> nextMessage(double seconds = 5);
   // Reads until a text message holds `part`; whether one did.
   bool waitFor(std::string_view part, double seconds = 5);
   // Whether the station closed the connection (or sent its close frame) within `seconds`.
