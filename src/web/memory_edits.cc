@@ -172,10 +172,10 @@ std::vector<Memory> memoriesOf(const json& rows, const BaseFile* base) {
 
 GridSaved answered(const std::filesystem::path& path, int records, bool keptBackup) {
   const std::string name = path.filename().string();
-  return {200, messageText({{"saved", name},
-                            {"records", records},
-                            {"backup", keptBackup ? json(backupName(name)) : json(nullptr)},
-                            {"version", fileVersion(path)}})};
+  return {200, json{{"saved", name},
+                    {"records", records},
+                    {"backup", keptBackup ? json(backupName(name)) : json(nullptr)},
+                    {"version", fileVersion(path)}}};
 }
 
 GridSaved save(const std::filesystem::path& dir, const json& request, MemoryStore* held) {
@@ -267,7 +267,7 @@ GridSaved saveMemoryGrid(const std::filesystem::path& dir, std::string_view requ
   const auto refusal = [](int status, const std::string& reason, bool ask = false) {
     json answer = {{"error", reason}};
     if (ask) answer["askLeaveOut"] = true;
-    return GridSaved{status, messageText(answer)};
+    return GridSaved{status, answer};
   };
   std::string why;
   const json r = pageJson(request, &why);

@@ -4,6 +4,7 @@
 // the new one put in its place by one rename). Nothing typed is changed in silence: an entry
 // the form would have cut down (a character dropped, a digit past the 100 Hz) is refused.
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -39,7 +40,7 @@ struct GridSaved {
   int status = 200;  // 200 saved; 409 refused as things stand; 422 a row refused
   // {"saved":..,"records":..,"backup":..,"version":..}, or {"error":..} with "askLeaveOut"
   // where the operator may agree to save without what the grid cannot show.
-  std::string body;
+  nlohmann::json body;
 };
 // Saves the rows of a page's request into its file in `dir`:
 //   {"name":"MINE.PMF","version":"<of the file opened>" ("" for a new file),

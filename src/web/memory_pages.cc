@@ -63,7 +63,7 @@ std::optional<std::filesystem::path> memoryFilePath(const std::filesystem::path&
   return dir / std::string(name);
 }
 
-std::string memoryFilesListing(const std::filesystem::path& dir) {
+json memoryFilesListing(const std::filesystem::path& dir) {
   json files = json::array();
   std::error_code e;
   for (const auto& entry : std::filesystem::directory_iterator(dir, e)) {
@@ -78,7 +78,7 @@ std::string memoryFilesListing(const std::filesystem::path& dir) {
   }
   std::sort(files.begin(), files.end(),
             [](const json& a, const json& b) { return a["name"] < b["name"]; });
-  return messageText(files);
+  return files;
 }
 
 GridTexts gridTexts(const Memory& m) {
@@ -115,19 +115,19 @@ json gridRows(const std::vector<MemoryRecord>& records, const std::vector<int>* 
 
 }  // namespace
 
-std::string importedGrid(std::string_view csv) {
+json importedGrid(std::string_view csv) {
   const exchange::ImportResult result = exchange::importCsv(csv);
-  if (!result.headerError.empty()) return messageText({{"error", result.headerError}});
+  if (!result.headerError.empty()) return {{"error", result.headerError}};
   json refused = json::array(), notices = json::array();
   for (const auto& r : result.refused) refused.push_back({{"line", r.line}, {"reason", r.reason}});
   for (const auto& n : result.notices) notices.push_back({{"line", n.line}, {"text", n.text}});
-  return messageText({{"rows", gridRows(result.records, &result.recordLines)},
-                      {"refused", refused},
-                      {"notices", notices},
-                      {"fileNotices", result.fileNotices}});
+  return {{"rows", gridRows(result.records, &result.recordLines)},
+          {"refused", refused},
+          {"notices", notices},
+          {"fileNotices", result.fileNotices}};
 }
 
-std::string memoryGrid(const std::filesystem::path& path) {
+json memoryGrid(const std::filesystem::path& path) {
   // One read: the version is that of the bytes shown, and a save refuses the file when it
   // changed after this read.
   const std::string bytes = memoryFileBytes(path);
@@ -146,7 +146,7 @@ std::string memoryGrid(const std::filesystem::path& path) {
                {"damaged", damaged},
                {"twice", twice}};
   if (const std::string held = heldElsewhere(path); !held.empty()) grid["readOnly"] = held;
-  return messageText(grid);
+  return grid;
 }
 
 std::optional<std::string> memoryCsv(const std::filesystem::path& path, std::string& why) {

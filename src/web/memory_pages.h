@@ -4,6 +4,7 @@
 // damaged records and the channels held twice named).
 #include <ctime>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,7 @@ GridTexts gridTexts(const Memory& m);
 std::string localDateText(std::time_t t);
 
 // The folder's PMF files: [{"name":"PARAGON.PMF","records":12,"date":"2026-12-22 09:15"}].
-std::string memoryFilesListing(const std::filesystem::path& dir);
+nlohmann::json memoryFilesListing(const std::filesystem::path& dir);
 // The path of a memory file named as the programs name one (eight characters and ".PMF"), in
 // `dir`; nothing, with the reason, for any other name (a path included).
 std::optional<std::filesystem::path> memoryFilePath(const std::filesystem::path& dir,
@@ -34,11 +35,11 @@ std::optional<std::filesystem::path> memoryFilePath(const std::filesystem::path&
 // "mode":"USB","filter":"2.4","tag":"FT8 20"}],"damaged":[{"record":3,"reason":..}],
 // "twice":[..]}, and "readOnly" with the reason while another program holds the file open.
 // Raises the Fault of a file that cannot be read.
-std::string memoryGrid(const std::filesystem::path& path);
+nlohmann::json memoryGrid(const std::filesystem::path& path);
 // A CSV read as paragon-pmf import reads it, as a grid for a new file: {"rows":[62, those in
 // use with the "line" they came from],"refused":[{"line":..,"reason":..}],"notices":[{"line":..,
 // "text":..}],"fileNotices":[..]}, or {"error":..} for a CSV that cannot be read at all.
-std::string importedGrid(std::string_view csv);
+nlohmann::json importedGrid(std::string_view csv);
 // The file as CSV, as paragon-pmf exports it; nothing, with the reason, when a record cannot be
 // exported. Raises the Fault of a file that cannot be read.
 std::optional<std::string> memoryCsv(const std::filesystem::path& path, std::string& why);

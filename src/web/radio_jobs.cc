@@ -207,7 +207,7 @@ void runMemoryJob(RadioSession& s, JobOrder& order, const JobNews& news) {
   news(done);
 }
 
-std::string snapshotsListing(const std::filesystem::path& dir) {
+json snapshotsListing(const std::filesystem::path& dir) {
   json list = json::array();
   const std::vector<SnapshotListed> listed = listedSnapshots(dir);
   for (auto at = listed.rbegin(); at != listed.rend(); ++at) {
@@ -218,7 +218,7 @@ std::string snapshotsListing(const std::filesystem::path& dir) {
                     {"records", e ? 0 : static_cast<long long>(size / kRecordSize)},
                     {"free", at->free}});
   }
-  return messageText(list);
+  return list;
 }
 
 }  // namespace paragon::web

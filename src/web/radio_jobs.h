@@ -14,6 +14,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,6 @@ void runMemoryJob(RadioSession& s, JobOrder& order, const JobNews& news);
 
 // The snapshots PARAGON.SNP lists whose files are there, newest first:
 // [{"name":"B040915A.PMF","written":"2027-01-04 09:15","records":12}].
-std::string snapshotsListing(const std::filesystem::path& dir);
+nlohmann::json snapshotsListing(const std::filesystem::path& dir);
 
 }  // namespace paragon::web

@@ -53,12 +53,13 @@ void StationFiles::serve(const HttpServer::Request& r, const std::string& path,
   const std::string role(roleName(session->role));
   const std::filesystem::path dir = dir_;
   if (path == "/memories/snapshots")
-    return onWorker(respond,
-                    [dir] { return page(200, "application/json", snapshotsListing(dir)); });
+    return onWorker(respond, [dir] {
+      return page(200, "application/json", messageText(snapshotsListing(dir)));
+    });
   if (path == "/memories/files")
     return onWorker(respond, [dir, role] {
       return page(200, "application/json",
-                  messageText({{"role", role}, {"files", json::parse(memoryFilesListing(dir))}}));
+                  messageText({{"role", role}, {"files", memoryFilesListing(dir)}}));
     });
   const std::string query = r.target.find('?') == std::string::npos
                                 ? std::string()
@@ -78,7 +79,7 @@ void StationFiles::serve(const HttpServer::Request& r, const std::string& path,
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, e)))
       return page(404, "text/plain", "no file " + name + "\n");
     if (path == "/memories/file") {
-      json grid = json::parse(memoryGrid(file));
+      json grid = memoryGrid(file);
       grid["role"] = role;
       if (ownHold) grid.erase("readOnly");
       if (!heldWords.empty()) grid["readOnly"] = heldWords;
@@ -109,7 +110,7 @@ void StationFiles::change(const HttpServer::Request& r, const std::string& path,
   };
   if (!session) return respond(answer(401, {{"error", "log in first"}}));
   if (path == "/memories/import")
-    return respond(page(200, "application/json", importedGrid(r.body)));
+    return respond(page(200, "application/json", messageText(importedGrid(r.body))));
   if (path == "/memories/check") {
     const json m = pageJson(r.body);
     const CellCheck c = checkCell(textField(m, "field"), textField(m, "text"));
@@ -127,9 +128,8 @@ void StationFiles::change(const HttpServer::Request& r, const std::string& path,
   std::shared_ptr<MemoryStore> store = at != holds_.end() ? at->second.store : nullptr;
   onWorker(respond, [log = log_, dir = dir_, body = r.body, store, user = session->user] {
     const GridSaved saved = saveMemoryGrid(dir, body, store.get());
-    if (saved.status == 200 && log)
-      log(user + " saved " + json::parse(saved.body)["saved"].get<std::string>());
-    return page(saved.status, "application/json", saved.body);
+    if (saved.status == 200 && log) log(user + " saved " + saved.body["saved"].get<std::string>());
+    return page(saved.status, "application/json", messageText(saved.body));
   });
 }
 

@@ -80,7 +80,7 @@ struct GridSave : ::testing::Test {
 
   GridSave() { testing::writeFile(file, before); }
 
-  json grid() const { return json::parse(memoryGrid(file)); }
+  json grid() const { return memoryGrid(file); }
   // The rows of the grid in use, as the page sends them back, with its changes.
   json rowsOf(const json& g) const {
     json rows = json::array();
@@ -119,7 +119,7 @@ TEST_F(GridSave, WritesTheProgramsBytesKeepsTheBackupAndWhatWasNotChanged) {
                   {"tag", ""}});
   const GridSaved saved = save(rows, g["version"]);
   ASSERT_EQ(saved.status, 200) << saved.body;
-  const json answer = json::parse(saved.body);
+  const json answer = saved.body;
   EXPECT_EQ(answer["records"], 3);
   EXPECT_EQ(answer["backup"], "MINE.BAK");
   // Channel 03's mode and filter the radio does not know, and its tag's other character, are
@@ -162,7 +162,7 @@ TEST_F(GridSave, RefusesWholeAndLeavesTheFileAsItWas) {
   for (const Case& c : cases) {
     const GridSaved saved = save(c.rows, c.version);
     EXPECT_EQ(saved.status, c.status) << c.what << ": " << saved.body;
-    EXPECT_EQ(json::parse(saved.body)["error"], c.error) << c.what;
+    EXPECT_EQ(saved.body["error"], c.error) << c.what;
     EXPECT_EQ(testing::readFile(file), before) << c.what;
     EXPECT_EQ(filesInFolder(), 1u) << c.what;
   }
@@ -175,7 +175,7 @@ TEST_F(GridSave, AFileAnotherProgramHoldsIsReadOnlyAndNotSaved) {
   EXPECT_EQ(g["readOnly"], "MINE.PMF is open in another program");
   const GridSaved saved = save(rowsOf(g), g["version"]);
   EXPECT_EQ(saved.status, 409);
-  EXPECT_NE(saved.body.find("MINE.PMF is open in another program"), std::string::npos)
+  EXPECT_NE(saved.body.dump().find("MINE.PMF is open in another program"), std::string::npos)
       << saved.body;
   EXPECT_EQ(testing::readFile(file), before);
 }
@@ -209,12 +209,12 @@ TEST_F(GridSave, RecordsTheGridCannotShowAreLeftOutOnlyWhenAgreed) {
   const json g = grid();
   const GridSaved asked = save(rowsOf(g), g["version"]);
   EXPECT_EQ(asked.status, 409);
-  EXPECT_EQ(json::parse(asked.body)["askLeaveOut"], true) << asked.body;
-  EXPECT_NE(asked.body.find("record 3 (channel 7A is not 00 to 61)"), std::string::npos)
+  EXPECT_EQ(asked.body["askLeaveOut"], true) << asked.body;
+  EXPECT_NE(asked.body.dump().find("record 3 (channel 7A is not 00 to 61)"), std::string::npos)
       << asked.body;
   const GridSaved saved = save(rowsOf(g), g["version"], true);
   ASSERT_EQ(saved.status, 200) << saved.body;
-  EXPECT_EQ(json::parse(saved.body)["records"], 2);
+  EXPECT_EQ(saved.body["records"], 2);
 }
 
 TEST(GridSaveNew, MakesANewFileOfItsRows) {
@@ -223,7 +223,7 @@ TEST(GridSaveNew, MakesANewFileOfItsRows) {
       dir.path, R"({"name":"NEW.PMF","version":"","rows":[{"channel":"00","frequency":"3.5",
                    "mode":"CW","filter":".50","tag":"QRP"}]})");
   ASSERT_EQ(saved.status, 200) << saved.body;
-  EXPECT_EQ(json::parse(saved.body)["backup"], nullptr);
+  EXPECT_EQ(saved.body["backup"], nullptr);
   EXPECT_EQ(testing::readFile(std::filesystem::path(dir.path) / "NEW.PMF"),
             recordBytes(record(1, "00", "03", "5000", "CW  ", ".50", "QRP    ")));
   for (const char* bad :

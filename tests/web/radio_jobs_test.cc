@@ -75,7 +75,7 @@ TEST(RadioJobs, ARestoreErasesTheChannelsEmptyBeforeWhenThePageAsked) {
   runMemoryJob(f.session, load, f.news);
   ASSERT_TRUE(f.radio.memory(20).used);
   const std::string snapshot = f.told.back()["snapshot"];
-  const json listed = json::parse(snapshotsListing(f.dir.path));
+  const json listed = snapshotsListing(f.dir.path);
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0]["free"], json::array({20})) << listed.dump();
   JobOrder restore;
