@@ -94,11 +94,7 @@ bool brightRow(int row) {
 }  // namespace
 
 const std::array<std::string, kPanelRows>& panelFrame() {
-  static const std::array<std::string, kPanelRows> frame = [] {
-    std::array<std::string, kPanelRows> lines;
-    for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = utf8ToCp437(kFrameUtf8[i]);
-    return lines;
-  }();
+  static const std::array<std::string, kPanelRows> frame = cp437Lines(kFrameUtf8);
   return frame;
 }
 

@@ -198,7 +198,7 @@ void setFrequency(Console& c) {
     const bool points = std::count(text.begin(), text.end(), '.') > 1;
     if (points || !frequencyInRange(text)) {
       refuseEntry(
-          ui, points ? "a frequency has one point at most" : "frequencies are 0.1 to 29.999 MHz");
+          ui, points ? std::string_view("a frequency has one point at most") : kEntryRangeRefusal);
       continue;
     }
     text = normaliseFrequency(text);

@@ -181,7 +181,7 @@ struct AddRun {
       splitFrequency(f6, e.mhz, e.khz, hundredsTyped(typed));
       frequencyValid = true;
     } else {
-      refuseEntry(ui, "frequencies are 0.1 to 29.999 MHz", kNoticeRow);
+      refuseEntry(ui, std::string(kEntryRangeRefusal), kNoticeRow);
       frequencyText = std::string("\xfb") + "     ";
       frequencyValid = false;
     }

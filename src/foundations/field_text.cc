@@ -64,11 +64,6 @@ bool allDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of(kDigits) == std::string_view::npos;
 }
 
-bool frequencyInRange(std::string_view text) {
-  const double mhz = readNumber(text);
-  return mhz >= 0.1 && mhz <= 29.999;
-}
-
 std::string normaliseFrequency(std::string_view text) {
   std::string f(text);
   // Zeros typed before the two MHz digits ("014.2", "001.5") are dropped first; kept, they

@@ -18,8 +18,6 @@ std::string& keepOnly(std::string& text, std::string_view allowed);
 std::string& padZerosLeft(std::size_t width, std::string& text);
 std::string& padZerosRight(std::size_t width, std::string& text);
 
-// True for 0.1 to 29.999 MHz.
-bool frequencyInRange(std::string_view text);
 // True when the text is one or more of the digits 0 to 9 and nothing else.
 bool allDigits(std::string_view text);
 // A frequency in MHz as exactly six characters: two digits, a point, three digits.

@@ -308,6 +308,21 @@ MemoryRecord appendRecord(MemoryStore& s) {
 
 void clearEntry(MemoryStore& s) { s.entryFields = EntryFields{}; }
 
+bool isMemoryFileName(std::string_view name) {
+  const auto dot = name.find('.');
+  if (dot == std::string_view::npos || dot == 0 || dot > kFileNameTyped || name.size() != dot + 4)
+    return false;
+  const std::string_view ext = name.substr(dot + 1);
+  if (!((ext[0] == 'P' || ext[0] == 'p') && (ext[1] == 'M' || ext[1] == 'm') &&
+        (ext[2] == 'F' || ext[2] == 'f')))
+    return false;
+  for (const char c : name.substr(0, dot))
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+          c == '-'))
+      return false;
+  return true;
+}
+
 std::string memoryFileName(const std::string& name) {
   const std::string file = name.empty() ? "PARAGON.PMF" : name + ".PMF";
   // A name that would leave the current folder is not a memory file name.

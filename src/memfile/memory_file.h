@@ -80,6 +80,9 @@ std::string backupName(const std::string& name);
 // extension (twelve).
 inline constexpr std::size_t kFileNameTyped = 8;
 inline constexpr std::size_t kFileNameWidth = 12;
+// Whether `name` is a memory file's as the programs name one and a page may give: up to
+// kFileNameTyped letters, digits, '_' or '-', and ".PMF" (any capitals).
+bool isMemoryFileName(std::string_view name);
 // NAME.PMF, or PARAGON.PMF for an empty name, blank-padded to 12 characters; a name holding
 // "/" is refused as a bad file name.
 std::string memoryFileName(const std::string& name);

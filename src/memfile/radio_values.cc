@@ -1,11 +1,20 @@
 #include "memfile/radio_values.h"
 
+#include "foundations/field_text.h"
+
 namespace paragon {
 
 const RadioMode* findMode(std::string_view record) {
   for (const RadioMode& m : kRadioModes)
     if (m.record == record) return &m;
   return nullptr;
+}
+
+bool frequencyInRange(std::string_view mhz) {
+  // Half a hertz either way: the decimal text read as a double is not exact.
+  const double hz = readNumber(mhz) * 1e6;
+  return hz >= static_cast<double>(kLowestHz) - 0.5 &&
+         hz <= static_cast<double>(kHighestEntryHz) + 0.5;
 }
 
 const RadioMode* modeNamed(std::string_view csv) {

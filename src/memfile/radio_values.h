@@ -18,6 +18,10 @@ inline constexpr long long kLowestHz = 100'000;
 inline constexpr long long kHighestEntryHz = 29'999'000;
 inline constexpr long long kHighestShownHz = 29'999'990;
 inline constexpr long long kHighestRecordHz = 29'999'900;
+// Why an entry outside the range is refused, in every program's words.
+inline constexpr std::string_view kEntryRangeRefusal = "frequencies are 0.1 to 29.999 MHz";
+// Whether MHz as typed ("14.250") are within what the entry takes.
+bool frequencyInRange(std::string_view mhz);
 
 struct RadioMode {
   std::string_view record;       // 4 characters, as a record and the decoded status hold it

@@ -28,11 +28,7 @@ constexpr std::array<std::string_view, 4> kMenuLines = {
 }  // namespace
 
 const std::array<std::string, kFrameRows>& utilityFrame() {
-  static const std::array<std::string, kFrameRows> frame = [] {
-    std::array<std::string, kFrameRows> lines;
-    for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = utf8ToCp437(kFrameUtf8[i]);
-    return lines;
-  }();
+  static const std::array<std::string, kFrameRows> frame = cp437Lines(kFrameUtf8);
   return frame;
 }
 

@@ -23,7 +23,7 @@
 namespace paragon::web {
 namespace {
 
-constexpr std::string_view kFrequencyRule = "frequencies are 0.1 to 29.999 MHz, to the 100 Hz";
+const std::string kFrequencyRule = std::string(kEntryRangeRefusal) + ", to the 100 Hz";
 constexpr std::string_view kModeRule = "modes are USB, LSB, CW, AM, FM and RTTY";
 constexpr std::string_view kFilterRule = "filters are .25, .50, 1.8, 2.4 and 6.0";
 constexpr std::string_view kTagRule = "a tag is up to 7 letters, digits and blanks";
@@ -73,7 +73,7 @@ CellCheck checkTag(std::string_view typed) {
 CellCheck checkChannel(std::string_view typed) {
   const std::string text = trim(typed);
   if (text.empty() || text.size() > 2 || !allDigits(text) || std::stoi(text) > kLastChannel)
-    return refused("channels are 00 to 61");
+    return refused("channels are 00 to " + twoDigits(kLastChannel));
   return {twoDigits(std::stoi(text)), ""};
 }
 

@@ -10,6 +10,7 @@
 #include "exchange/pmf_io.h"
 #include "foundations/field_text.h"
 #include "memfile/memory.h"
+#include "memfile/memory_file.h"
 #include "platform/cp437.h"
 #include "web/memory_edits.h"
 #include "web/page_messages.h"
@@ -20,20 +21,6 @@ namespace {
 std::string trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
-}
-
-bool isMemoryName(std::string_view name) {
-  const auto dot = name.find('.');
-  if (dot == std::string_view::npos || dot == 0 || dot > 8 || name.size() != dot + 4) return false;
-  const std::string_view ext = name.substr(dot + 1);
-  if (!((ext[0] == 'P' || ext[0] == 'p') && (ext[1] == 'M' || ext[1] == 'm') &&
-        (ext[2] == 'F' || ext[2] == 'f')))
-    return false;
-  for (const char c : name.substr(0, dot))
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-          c == '-'))
-      return false;
-  return true;
 }
 
 std::string modifiedText(const std::filesystem::path& p) {
@@ -56,7 +43,7 @@ std::string localDateText(std::time_t t) {
 
 std::optional<std::filesystem::path> memoryFilePath(const std::filesystem::path& dir,
                                                     std::string_view name, std::string& why) {
-  if (!isMemoryName(name)) {
+  if (!isMemoryFileName(name)) {
     why = "a memory file is named with up to eight letters, digits, '_' or '-' and .PMF";
     return std::nullopt;
   }
@@ -70,7 +57,7 @@ json memoryFilesListing(const std::filesystem::path& dir) {
     const std::string name = entry.path().filename().string();
     std::error_code t;
     // Only plain files are the page's: a link (to the users file, say) or a FIFO is left out.
-    if (!isMemoryName(name) || !entry.is_regular_file(t) || entry.is_symlink(t)) continue;
+    if (!isMemoryFileName(name) || !entry.is_regular_file(t) || entry.is_symlink(t)) continue;
     const auto size = entry.file_size(t);
     files.push_back({{"name", name},
                      {"records", t ? 0 : static_cast<long long>(size / 24)},

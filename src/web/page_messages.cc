@@ -85,7 +85,7 @@ namespace {
 // "21.074" as the console's frequency dialog takes it (MHz, one point at most), rounded half up
 // to the tens of hertz the radio's entry takes; nothing with the reason for anything else.
 std::optional<long long> tuneHz(const std::string& mhz, std::string& why) {
-  why = "frequencies are 0.1 to 29.999 MHz";
+  why = kEntryRangeRefusal;
   const auto point = mhz.find('.');
   const std::string whole = mhz.substr(0, point);
   const std::string fraction = point == std::string::npos ? "" : mhz.substr(point + 1);

@@ -54,7 +54,8 @@ class PageProgress : public TransferObserver {
   bool stopAsked(TransferUnit) override { return order_.stop.load(); }
   void channelBegun(int channel, double secondsLeft) override {
     tell("channel", channel + 1, kLastChannel + 1, channel, secondsLeft,
-         "channel " + twoDigits(channel) + " · " + std::to_string(channel + 1) + " of 62");
+         "channel " + twoDigits(channel) + " · " + std::to_string(channel + 1) + " of " +
+             std::to_string(kLastChannel + 1));
   }
   void snapshotBegun(int number, int total, double secondsLeft) override {
     tell("snapshot", number, total, -1, secondsLeft,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/expected_calibration.h"
 #include "support/fake_platform.h"
 
 namespace paragon::calibrate {
@@ -20,25 +21,7 @@ std::vector<std::string> linesOn(Clock& clock) {
 TEST(Calibration, TheScreenOnTheFakeClock) {
   // The counting loops take no virtual time: within one tick they show 0.0.
   testing::FakeClock clock;
-  const std::vector<std::string> expected = {
-      "VELTRAN/TORVEK timing defaults",
-      "set for 7.16 MHz. CPU",
-      "--------------------------------",
-      "              FAST",
-      "BASIC * FOR X = 1 TO 200  =  0.0",
-      "   Program default (.477) =  0.5",
-      "",
-      "BASIC * FOR X = 1 TO 335  =  0.0",
-      "               Using (.9) =  0.9",
-      "",
-      "--------------------------------",
-      "             VOICE",
-      "BASIC * FOR X = 1 TO 3000 =  0.0",
-      "    Program default (8.1) =  8.1",
-      "",
-      "BASIC * FOR X = 1 TO 5000 =  0.0",
-      "             Using (13.5) = 13.5",
-  };
+  const std::vector<std::string>& expected = testing::expectedCalibrationScreen();
   EXPECT_EQ(linesOn(clock), expected);
   EXPECT_NEAR(clock.slept, 0.477 + 0.9 + 8.1 + 13.5, 1e-3);
 }

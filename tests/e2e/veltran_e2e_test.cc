@@ -7,6 +7,7 @@
 
 #include "e2e/sim_process.h"
 #include "e2e/vterm_session.h"
+#include "support/expected_calibration.h"
 #include "support/expected_menu.h"
 
 namespace paragon::e2e {
@@ -306,25 +307,7 @@ TEST(Kalibro, ItsLinesStayInTheTerminal) {
   VtermSession term({binary("kalibro")}, {}, dir.path);
   ASSERT_EQ(term.waitExit(40), 0) << term.screen();
   term.pump(0.2);
-  const std::vector<std::string> expected = {
-      "VELTRAN/TORVEK timing defaults",
-      "set for 7.16 MHz. CPU",
-      "--------------------------------",
-      "              FAST",
-      "BASIC * FOR X = 1 TO 200  =  0.0",
-      "   Program default (.477) =  0.5",
-      "",
-      "BASIC * FOR X = 1 TO 335  =  0.0",
-      "               Using (.9) =  0.9",
-      "",
-      "--------------------------------",
-      "             VOICE",
-      "BASIC * FOR X = 1 TO 3000 =  0.0",
-      "    Program default (8.1) =  8.1",
-      "",
-      "BASIC * FOR X = 1 TO 5000 =  0.0",
-      "             Using (13.5) = 13.5",
-  };
+  const std::vector<std::string>& expected = testing::expectedCalibrationScreen();
   // The figures are measured on the clock's ticks (1/18.2 s): a machine under load may show a
   // pause a tenth longer, so they are compared to within that; the texts exactly.
   for (int r = 1; r <= 17; ++r) {

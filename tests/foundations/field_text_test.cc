@@ -30,15 +30,6 @@ TEST(FieldText, KeepOnlyAndPads) {
   EXPECT_EQ(padZerosRight(6, f), "14.000");
 }
 
-TEST(FieldText, FrequencyRange) {
-  EXPECT_TRUE(frequencyInRange("0.1"));
-  EXPECT_TRUE(frequencyInRange("29.999"));
-  EXPECT_TRUE(frequencyInRange(" 14.250"));
-  EXPECT_FALSE(frequencyInRange("30"));
-  EXPECT_FALSE(frequencyInRange("0.05"));
-  EXPECT_FALSE(frequencyInRange(""));
-}
-
 TEST(FieldText, NormaliseFrequency) {
   struct Case {
     const char* in;
