@@ -19,7 +19,7 @@ char filterKey(const std::string& xtal);
 std::string storeKeys(const MemoryRecord& r);
 std::string tagKeys(const MemoryRecord& r);
 std::string recordKeys(const MemoryRecord& r);
-// The same for a memory: the keys of its record.
+// The same for a memory, from its typed fields.
 std::string storeKeys(const Memory& m);
 std::string tagKeys(const Memory& m);
 

@@ -166,15 +166,24 @@ namespace {
 void loadInto(RadioSession& s, TransferObserver& o, LoadReport& report) {
   MemoryStore& store = s.store;
   report.total = store.file.recordCount;
-  report.channelsTwice = channelsHeldTwice(store);
+  // Each record read and decoded once, before anything is typed.
+  std::vector<MemoryRecord> records;
+  std::vector<DecodedRecord> decoded;
+  for (int n = 1; n <= report.total; ++n) {
+    MemoryRecord r = readRecord(store, n);
+    r.recordNumber = static_cast<std::int16_t>(n);
+    decoded.push_back(fromRecord(r));
+    records.push_back(std::move(r));
+  }
+  report.channelsTwice = channelsHeldTwice(records);
   if (!report.channelsTwice.empty()) return;
   // The keys each record takes (with the CLEAR after its tag), for the time the rest of the
   // load needs; none for a damaged one.
   std::vector<int> keysOf;
-  for (int n = 1; n <= report.total; ++n) {
-    const MemoryRecord r = readRecord(store, n);
-    keysOf.push_back(fromRecord(r).problem ? 0 : static_cast<int>(recordKeys(r).size()) + 1);
-  }
+  for (const DecodedRecord& d : decoded)
+    keysOf.push_back(
+        d.problem ? 0
+                  : static_cast<int>(storeKeys(d.memory).size() + tagKeys(d.memory).size()) + 1);
   sendClear(s.link);  // whatever a program stopped outright left half-typed
   const StatusHeld held(s);
   // Without a snapshot, the status read before the first record tells what the radio shows.
@@ -182,9 +191,8 @@ void loadInto(RadioSession& s, TransferObserver& o, LoadReport& report) {
   ChannelsRead read;
   if (s.snapshotDays > 0) {
     std::vector<int> channels;
-    for (int n = 1; n <= report.total; ++n)
-      if (const DecodedRecord d = fromRecord(readRecord(store, n)); !d.problem)
-        channels.push_back(d.memory.channel);
+    for (const DecodedRecord& d : decoded)
+      if (!d.problem) channels.push_back(d.memory.channel);
     if (!readChannelsBefore(s, o, selector, channels, loadSecondsLeft(keysOf, s.settings.fastDelay),
                             true, read)) {
       report.stoppedInSnapshot = true;
@@ -207,7 +215,7 @@ void loadInto(RadioSession& s, TransferObserver& o, LoadReport& report) {
     o.recordBegun(n, report.total,
                   loadSecondsLeft({keysOf.begin() + (n - 1), keysOf.end()}, s.settings.fastDelay));
     // A damaged record is not typed at all: its bytes would be keys to the radio.
-    const DecodedRecord d = fromRecord(readRecord(store, n));
+    const DecodedRecord& d = decoded[static_cast<std::size_t>(n - 1)];
     if (d.problem) {
       report.refused.push_back({n, d.problem->reason});
       continue;

@@ -121,7 +121,13 @@ TEST(RecordKeys, ARecordIsTypedAsAnOperatorWould) {
       {record(1, "04", "21", "2000", "TUNE", "2.5", "cq-1   "), "21W2000PXPV<04@GGG1GGG"},
       {record(1, "05", "03", "5000", "CW  ", "2.4", "W1AW 99"), "3W5000PS<05@F1LFG99"},
   };
-  for (const auto& c : cases) EXPECT_EQ(recordKeys(c.r), c.keys) << c.r.channel;
+  for (const auto& c : cases) {
+    EXPECT_EQ(recordKeys(c.r), c.keys) << c.r.channel;
+    // A record that decodes is typed from its memory's fields alike.
+    if (const DecodedRecord d = fromRecord(c.r); !d.problem) {
+      EXPECT_EQ(storeKeys(d.memory) + tagKeys(d.memory), c.keys) << c.r.channel;
+    }
+  }
 }
 
 TEST(SaveRadioMemories, WritesTheUsedChannelsInChannelOrder) {

@@ -1,4 +1,5 @@
-// A page that stops reading its WebSocket while the station streams to it and updates its view:
+// A page that stops reading its WebSocket (but still sends its word now and then) while the
+// station streams to it and updates its view:
 // for a minute (the seconds in PARAGON_BACKLOG_SECONDS when given) the station's memory stays
 // flat, and once the page reads again it is sent the newest view and the newest frames.
 #include <gtest/gtest.h>
@@ -69,6 +70,7 @@ TEST(SocketBacklog, APageThatReadsNothingForAMinuteCostsNoMemoryAndIsThenSentThe
   const auto start = Clock::now();
   const auto end = start + std::chrono::duration<double>(seconds);
   long settled = 0;
+  auto nextWord = start;
   int sent = 0;
   std::string frame(1024, 'x');
   while (Clock::now() < end) {
@@ -79,6 +81,12 @@ TEST(SocketBacklog, APageThatReadsNothingForAMinuteCostsNoMemoryAndIsThenSentThe
       s->send(SocketMessage{"state " + number, false, SocketMessage::Kind::Latest, "state"});
     ++sent;
     if (settled == 0 && Clock::now() - start > std::chrono::seconds(5)) settled = residentBytes();
+    // The page is alive (it sends its word now and then, as a page does, and so is not taken
+    // for a silent connection), but reads nothing.
+    if (Clock::now() >= nextWord) {
+      page.sendText(R"({"type":"ping"})");
+      nextWord += std::chrono::seconds(5);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   const long grown = residentBytes() - settled;
