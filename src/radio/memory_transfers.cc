@@ -169,6 +169,8 @@ void loadInto(RadioSession& s, TransferObserver& o, LoadReport& report) {
   // Each record read and decoded once, before anything is typed.
   std::vector<MemoryRecord> records;
   std::vector<DecodedRecord> decoded;
+  records.reserve(static_cast<std::size_t>(std::max(report.total, 0)));
+  decoded.reserve(records.capacity());
   for (int n = 1; n <= report.total; ++n) {
     MemoryRecord r = readRecord(store, n);
     r.recordNumber = static_cast<std::int16_t>(n);
@@ -180,6 +182,7 @@ void loadInto(RadioSession& s, TransferObserver& o, LoadReport& report) {
   // The keys each record takes (with the CLEAR after its tag), for the time the rest of the
   // load needs; none for a damaged one.
   std::vector<int> keysOf;
+  keysOf.reserve(decoded.size());
   for (const DecodedRecord& d : decoded)
     keysOf.push_back(
         d.problem ? 0
