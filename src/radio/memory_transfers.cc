@@ -163,20 +163,27 @@ SaveReport saveMemories(RadioSession& s, TransferObserver& o, const SaveOptions&
 
 namespace {
 
-void loadInto(RadioSession& s, TransferObserver& o, LoadReport& report) {
-  MemoryStore& store = s.store;
-  report.total = store.file.recordCount;
-  // Each record read and decoded once, before anything is typed.
-  std::vector<MemoryRecord> records;
+// The file's records, each numbered by its place, and each decoded.
+std::vector<DecodedRecord> readAndDecode(MemoryStore& store, std::vector<MemoryRecord>& records) {
+  const auto count = static_cast<std::size_t>(std::max(store.file.recordCount, 0));
   std::vector<DecodedRecord> decoded;
-  records.reserve(static_cast<std::size_t>(std::max(report.total, 0)));
-  decoded.reserve(records.capacity());
-  for (int n = 1; n <= report.total; ++n) {
+  records.reserve(count);
+  decoded.reserve(count);
+  for (int n = 1; n <= store.file.recordCount; ++n) {
     MemoryRecord r = readRecord(store, n);
     r.recordNumber = static_cast<std::int16_t>(n);
     decoded.push_back(fromRecord(r));
     records.push_back(std::move(r));
   }
+  return decoded;
+}
+
+void loadInto(RadioSession& s, TransferObserver& o, LoadReport& report) {
+  MemoryStore& store = s.store;
+  report.total = store.file.recordCount;
+  // Each record read and decoded once, before anything is typed.
+  std::vector<MemoryRecord> records;
+  const std::vector<DecodedRecord> decoded = readAndDecode(store, records);
   report.channelsTwice = channelsHeldTwice(records);
   if (!report.channelsTwice.empty()) return;
   // The keys each record takes (with the CLEAR after its tag), for the time the rest of the
