@@ -77,8 +77,19 @@ async function showJob(m) {
   }
 }
 
+// The radio's modes and filters, as the station names them, after the select's first choice.
+function fillChoices(id, values) {
+  const select = $(id);
+  while (select.options.length > 1) select.remove(1);
+  for (const v of values) select.add(new Option(v, v));
+}
+
 function onMessage(m) {
-  if (m.type === "hello") me = m;
+  if (m.type === "hello") {
+    me = m;
+    fillChoices("set-mode", m.modes);
+    fillChoices("set-filter", m.filters);
+  }
   else if (m.type === "control") {
     holding = m.you;
     $("control-state").textContent = m.you ? "You hold control of the radio." :
