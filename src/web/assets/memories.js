@@ -1,7 +1,8 @@
 // The memories page: the station's memory files, and one file's 62 channels in a grid that
-// sorts by any column (memory_grid.js), its files (memory_files.js) and the radio's transfers
-// (memory_radio.js), put together here.
-import { $, dirty, draw, edit, editable, grid, refreshTools, setPicked, clearPicked, moveOrCopy, step } from "/memory_grid.js";
+// sorts by any column (memory_grid.js, its changes grid_edits.js), its files (memory_files.js)
+// and the radio's transfers (memory_radio.js), put together here.
+import { $, dirty, draw, editable, grid, refreshTools } from "/memory_grid.js";
+import { clearPicked, edit, moveOrCopy, setPicked, step } from "/grid_edits.js";
 import { importCsv, list, newFile, save } from "/memory_files.js";
 import { connect, eraseAll, holdFile, listSnapshots, radioJob, readRadio, refreshRadio, restore, send, showReadOnly } from "/memory_radio.js";
 
