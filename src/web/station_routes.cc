@@ -13,9 +13,7 @@ const Routes::Handler* Routes::find(std::string_view method, std::string_view pa
   for (const Route& r : routes_) {
     if (r.method != method) continue;
     const bool below = r.path.size() > 1 && r.path.back() == '/';
-    if (below ? path.size() > r.path.size() && path.substr(0, r.path.size()) == r.path
-              : path == r.path)
-      return &r.handler;
+    if (below ? path.substr(0, r.path.size()) == r.path : path == r.path) return &r.handler;
   }
   return nullptr;
 }

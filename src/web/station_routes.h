@@ -1,6 +1,6 @@
 #pragma once
 // The station's routes: a table from a request's method and path to the room that answers it.
-// A path that ends in "/" stands for every path below it.
+// A path that ends in "/" stands for itself and every path below it.
 #include <functional>
 #include <string>
 #include <string_view>

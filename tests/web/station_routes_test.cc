@@ -1,5 +1,5 @@
 // The station's route table: a method and a path find their room, a path ending in "/" stands
-// for what is below it (not for itself), and nothing else matches.
+// for what is below it (the folder without its "/" is another path), and nothing else matches.
 #include "web/station_routes.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +25,17 @@ TEST(Routes, AMethodAndAPathFindTheirRoom) {
   const struct {
     const char *method, *path, *room;
   } cases[] = {
-      {"POST", "/login", "login"},          {"GET", "/login", "login page"},
-      {"POST", "/memories/save", "change"}, {"GET", "/memories/file", "memories"},
-      {"GET", "/memories", "memories"},     {"GET", "/", "panel"},
+      {"POST", "/login", "login"},
+      {"GET", "/login", "login page"},
+      {"POST", "/memories/save", "change"},
+      {"GET", "/memories/file", "memories"},
+      {"GET", "/memories", "memories"},
+      {"GET", "/memories/", "memories"},
+      {"GET", "/", "panel"},
       {"POST", "/memories", nullptr},  // the folder's own path is not below it
       {"GET", "/login/x", nullptr},    // an exact path has nothing below it
-      {"GET", "/memoriesX", nullptr},       {"DELETE", "/login", nullptr},
+      {"GET", "/memoriesX", nullptr},
+      {"DELETE", "/login", nullptr},
       {"get", "/login", nullptr},        // methods are as HTTP writes them
       {"GET", "/station.css", nullptr},  // the assets are the caller's
   };
