@@ -34,16 +34,25 @@ std::optional<std::string> refusalToServe(const StationSettings& settings) {
   return std::nullopt;
 }
 
+namespace {
+
+// The settings, once they are known to serve: checked before any room reads the users file.
+StationSettings servable(StationSettings settings) {
+  if (const auto why = refusalToServe(settings)) throw ProgramEnd{1, *why};
+  return settings;
+}
+
+}  // namespace
+
 WebStation::WebStation(RigService& rig, StationSettings settings, HttpServer::EventLog log, Now now)
     : rig_(rig),
-      settings_(std::move(settings)),
+      settings_(servable(std::move(settings))),
       log_(std::move(log)),
       logins_(settings_.usersFile, settings_.tls.has_value(), std::move(now),
               [this](const std::string& line) { this->log(line); }),
       files_(settings_.memoriesDir, [this](const std::string& line) { this->log(line); }),
       jobs_(rig_, files_, pages_, [this](const std::string& line) { this->log(line); }),
       routes_(routes()) {
-  if (const auto why = refusalToServe(settings_)) throw ProgramEnd{1, *why};
   server_ = std::make_unique<HttpServer>(
       settings_.address, 16 * 1024,
       [this](HttpServer::ConnectionId, const HttpServer::Request& r,
