@@ -209,12 +209,13 @@ Outcome getInfo(const Params&, const RadioView& view, char) {
 
 Outcome constant(Value v) { return answer(std::move(v)); }
 
-Outcome noCommand(std::string_view what) {
-  return fault(kApplicationError, "the PARAGON's status holds no " + std::string(what));
+// A read of what the radio has no reading of: the value flrig answers for a rig without it.
+std::function<Outcome(const Params&, const RadioView&, char)> noReading(const Value& none) {
+  return [none](const Params&, const RadioView&, char) { return constant(none); };
 }
 
-const std::array<Method, 34>& methods() {
-  static const std::array<Method, 34> table = {{
+const std::array<Method, 36>& methods() {
+  static const std::array<Method, 36> table = {{
       {"main.get_version",
        [](const Params&, const RadioView&, char) {
          return constant(Value::ofString(PARAGON_VERSION));
@@ -255,15 +256,14 @@ const std::array<Method, 34>& methods() {
          return fault(kApplicationError, "the radio has no command that keys its transmitter");
        },
        0, false},
-      {"rig.get_power",
-       [](const Params&, const RadioView&, char) { return noCommand("power level"); }, 0, false},
-      {"rig.get_smeter",
-       [](const Params&, const RadioView&, char) { return noCommand("S-meter reading"); }, 0,
-       false},
-      {"rig.get_pwrmeter",
-       [](const Params&, const RadioView&, char) { return noCommand("power reading"); }, 0, false},
-      {"rig.get_swrmeter",
-       [](const Params&, const RadioView&, char) { return noCommand("SWR reading"); }, 0, false},
+      // What the radio has no reading of is answered as flrig answers for a rig without it (0),
+      // not a fault: its clients poll these with the frequency, and a fault ends their poll.
+      {"rig.get_power", noReading(Value::ofInt(0)), 0, false},
+      {"rig.get_maxpwr", noReading(Value::ofInt(0)), 0, false},
+      {"rig.get_notch", noReading(Value::ofInt(0)), 0, false},
+      {"rig.get_smeter", noReading(Value::ofString("0")), 0, false},
+      {"rig.get_pwrmeter", noReading(Value::ofString("0")), 0, false},
+      {"rig.get_swrmeter", noReading(Value::ofString("0")), 0, false},
       {"system.listMethods",
        [](const Params&, const RadioView&, char) {
          std::vector<Value> names;

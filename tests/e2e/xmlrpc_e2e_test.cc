@@ -65,7 +65,8 @@ struct FlrigRigd : ::testing::Test {
 };
 
 // fldigi's start and poll through flrig, then a logging gateway's sets: every read answers the
-// radio's state, what it has not (power, S-meter) is a fault, and the sets reach the radio.
+// radio's state, what it has no reading of (the S-meter) is flrig's 0 for a rig without one, and
+// the sets reach the radio.
 TEST_F(FlrigRigd, TheStartPollAndSetsOfFlrigsClients) {
   start();
   EXPECT_TRUE(rigd->said("XML-RPC on 127.0.0.1:" + std::to_string(xmlrpc))) << rigd->errors();
@@ -91,7 +92,7 @@ TEST_F(FlrigRigd, TheStartPollAndSetsOfFlrigsClients) {
       "'USB'",
       "['2400', '']",
       "0",
-      "FAULT -32500 the PARAGON's status holds no S-meter reading",
+      "'0'",
       "0",
       "7074000.0",
       "0",

@@ -72,8 +72,13 @@ TEST(FlrigMethods, ReadsAnswerTheRadiosState) {
       {"rig.get_xcvr", usbOnA(), "PARAGON"},
       {"rig.get_info", view,
        "R:PARAGON\nT:R\nFA:14250000\nFB:7074000\nAB:B\nM:USB\nBW:2400\nSPLIT:0"},
-      {"rig.get_power", usbOnA(), "fault -32500"},
-      {"rig.get_smeter", usbOnA(), "fault -32500"},
+      // What the radio has no reading of: flrig's answer for a rig without it, not a fault.
+      {"rig.get_power", usbOnA(), "i0"},
+      {"rig.get_maxpwr", usbOnA(), "i0"},
+      {"rig.get_notch", usbOnA(), "i0"},
+      {"rig.get_smeter", usbOnA(), "0"},
+      {"rig.get_pwrmeter", usbOnA(), "0"},
+      {"rig.get_swrmeter", usbOnA(), "0"},
       {"rig.get_sideband", usbOnA(), "fault -32601"},
   };
   for (const auto& c : cases) EXPECT_EQ(text(call(c.method, {}, c.view)), c.expected) << c.method;
