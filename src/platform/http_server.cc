@@ -9,8 +9,10 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/string.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
@@ -47,6 +49,7 @@ namespace {
 
 constexpr auto kSummaryPeriod = std::chrono::minutes(1);
 constexpr auto kSocketIdle = std::chrono::seconds(30);  // a WebSocket pinged after this
+constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 std::chrono::steady_clock::duration seconds(double s) {
   return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -458,9 +461,22 @@ class HttpServer::Loop::Connection : public Place,
           if (self->state_ != State::Reading) return;
           if (e || self->parser_->is_done()) return self->onRead(e);
           lowest(self->stream_).expires_after(requestTime());
-          http::async_read(self->stream_, self->buffer_, *self->parser_,
-                           [self](error_code b, std::size_t) { self->onRead(b); });
+          // A client that asks whether to send its body is told to go on at once, not left to
+          // wait for its own time-out before it sends.
+          if (beast::iequals(self->parser_->get()[http::field::expect], "100-continue"))
+            return asio::async_write(self->stream_, asio::buffer(kContinue),
+                                     [self](error_code w, std::size_t) {
+                                       if (w) return self->onRead(w);
+                                       self->readBody();
+                                     });
+          self->readBody();
         });
+  }
+
+  void readBody() {
+    http::async_read(
+        stream_, buffer_, *parser_,
+        [self = this->shared_from_this()](error_code b, std::size_t) { self->onRead(b); });
   }
 
   void onRead(error_code e) {

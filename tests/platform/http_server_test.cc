@@ -82,6 +82,16 @@ TEST_F(Served, RequestsAreAnsweredOnOneConnectionOneAfterTheOther) {
   EXPECT_NE(client.readUntil("at last").find("200 OK"), std::string::npos);
 }
 
+TEST_F(Served, AClientThatAsksWhetherToSendItsBodyIsToldToGoOn) {
+  RigClient client(server->port());
+  // The header alone, asking; the body only once told to go on, as XML-RPC libraries send.
+  const std::string whole = post("body", "Expect: 100-continue\r\n");
+  client.send(whole.substr(0, whole.size() - 4));
+  EXPECT_EQ(client.readUntil("\r\n\r\n", 1), "HTTP/1.1 100 Continue\r\n\r\n");
+  client.send("body");
+  EXPECT_NE(client.readUntil("POST /RPC2 body").find("HTTP/1.1 200 OK"), std::string::npos);
+}
+
 TEST_F(Served, WhatIsNoRequestWithinItsBoundsIsRefusedAndClosed) {
   {
     RigClient large(server->port());
