@@ -61,7 +61,7 @@ namespace {
 constexpr std::string_view kServerVersion = PARAGON_VERSION;
 
 struct CommandName {
-  char letter;  // 0: only the long name
+  char letter;  // the short form, a letter or (as the manual gives some) a byte; 0: none
   std::string_view name;
   Command command;
 };
@@ -77,14 +77,14 @@ constexpr std::array<CommandName, 48> kCommands = {{
     {'S', "set_split_vfo", Command::SetSplitVfo},
     {'t', "get_ptt", Command::GetPtt},
     {'T', "set_ptt", Command::SetPtt},
-    {0, "get_powerstat", Command::GetPowerstat},
+    {'\x88', "get_powerstat", Command::GetPowerstat},
     {0, "dump_caps", Command::DumpCaps},
-    {0, "chk_vfo", Command::ChkVfo},
-    {0, "dump_state", Command::DumpState},
+    {'\xf0', "chk_vfo", Command::ChkVfo},
+    {'\x8f', "dump_state", Command::DumpState},
     {'_', "get_info", Command::GetInfo},
-    {0, "get_vfo_info", Command::GetVfoInfo},
+    {'\xf3', "get_vfo_info", Command::GetVfoInfo},
     {0, "get_vfo_list", Command::GetVfoList},
-    {0, "get_rig_info", Command::GetRigInfo},
+    {'\xf5', "get_rig_info", Command::GetRigInfo},
     {0, "get_lock_mode", Command::GetLockMode},
     {0, "get_modes", Command::GetModes},
     {0, "set_vfo_opt", Command::SetVfoOpt},
@@ -114,7 +114,7 @@ constexpr std::array<CommandName, 48> kCommands = {{
     {'H', "set_channel", Command::NotAvailable},
     {0, "get_clock", Command::NotAvailable},
     {0, "set_clock", Command::NotAvailable},
-    {0, "set_powerstat", Command::SetPowerstat},
+    {'\x87', "set_powerstat", Command::SetPowerstat},
     {'q', "quit", Command::Quit},
     {'Q', "quit", Command::Quit},
     {0, "exit", Command::Quit},

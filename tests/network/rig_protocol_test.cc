@@ -67,6 +67,22 @@ TEST(RigProtocol, ReadsAnswerFromTheLastStatus) {
   for (const Case& c : cases) EXPECT_EQ(answerTo(c.line, c.view), c.answer) << c.line;
 }
 
+TEST(RigProtocol, TheOneByteFormsOfTheManualAreTheirLongCommands) {
+  const struct {
+    const char* byte;
+    const char* long_;
+  } forms[] = {{"\xf0", "\\chk_vfo"},       {"\x8f", "\\dump_state"},
+               {"\x88", "\\get_powerstat"}, {"\x87 1", "\\set_powerstat 1"},
+               {"\xf3", "\\get_vfo_info"},  {"\xf5", "\\get_rig_info"}};
+  for (const auto& f : forms) {
+    const auto request = parseRequest(f.byte);
+    ASSERT_TRUE(request) << f.long_;
+    const std::string longName(f.long_);
+    EXPECT_EQ(request->name, longName.substr(1, longName.find(' ') - 1));
+    EXPECT_EQ(answerTo(f.byte, viewOf()), answerTo(f.long_, viewOf())) << f.long_;
+  }
+}
+
 TEST(RigProtocol, TheExtendedAnswerEchoesTheCommandAndNamesEachValue) {
   EXPECT_EQ(answerTo("+f"), "get_freq:\nFrequency: 14250000\nRPRT 0\n");
   EXPECT_EQ(answerTo("+\\get_mode"), "get_mode:\nMode: USB\nPassband: 2400\nRPRT 0\n");
