@@ -81,11 +81,8 @@ Outcome onlyTheVfoInUse(char vfo) {
 
 Outcome getFrequency(const Params&, const RadioView& view, char vfo) {
   if (otherVfo(vfo, view)) {
-    const auto last = lastSeenHz(view, vfo == 'A' ? Vfo::A : Vfo::B);
-    if (!last)
-      return fault(kApplicationError,
-                   std::string("VFO ") + vfo + "'s frequency has not been seen since the start");
-    return answer(Value::ofString(hertz(*last)));
+    // As the panel last showed it; 0 before it was seen.
+    return answer(Value::ofString(hertz(vfoShown(view, vfo == 'A' ? Vfo::A : Vfo::B).hz)));
   }
   return answer(Value::ofString(hertz(frequencyHz(view.status))));
 }
@@ -105,7 +102,10 @@ Outcome setFrequency(const Params& p, const RadioView& view, char vfo) {
 }
 
 Outcome getMode(const Params&, const RadioView& view, char vfo) {
-  if (otherVfo(vfo, view)) return onlyTheVfoInUse(vfo);
+  if (otherVfo(vfo, view)) {
+    const RadioMode* m = vfoShown(view, vfo == 'A' ? Vfo::A : Vfo::B).mode;
+    return answer(Value::ofString(m ? std::string(m->csv) : "None"));
+  }
   return answer(Value::ofString(rig::modeName(view)));
 }
 
@@ -130,9 +130,9 @@ Outcome getModes(const Params&, const RadioView&, char) {
 // A bandwidth as flrig gives it: the passband, and an empty second value (the radio has one
 // filter, not an upper and a lower edge).
 Outcome getBandwidth(const Params&, const RadioView& view, char vfo) {
-  if (otherVfo(vfo, view)) return onlyTheVfoInUse(vfo);
-  return answer(Value::ofArray(
-      {Value::ofString(std::to_string(passbandHz(view.status))), Value::ofString("")}));
+  const int passband = otherVfo(vfo, view) ? vfoShown(view, vfo == 'A' ? Vfo::A : Vfo::B).passbandHz
+                                           : passbandHz(view.status);
+  return answer(Value::ofArray({Value::ofString(std::to_string(passband)), Value::ofString("")}));
 }
 
 Outcome getBandwidths(const Params&, const RadioView&, char) {

@@ -259,18 +259,17 @@ Records lines(const std::string& text) {
 }
 
 // The key=value block: VFO A's line and VFO B's, the one in use receiving (and transmitting
-// unless split is on), the other with the frequency the panel last showed for it (0 before it
-// was seen) and no mode the dump tells; then the split and satellite line.
+// unless split is on), the other as the panel last showed it (vfoShown); then the split and
+// satellite line.
 std::string rigInfo(const RadioView& view) {
   const DecodedStatus& s = view.status;
-  const std::string mode = modeName(view);
   std::string info;
   for (const Vfo v : {Vfo::A, Vfo::B}) {
     const bool inUse = v == s.vfo;
-    info += "VFO=" + vfoText(v) +
-            " Freq=" + std::to_string(inUse ? frequencyHz(s) : lastSeenHz(view, v).value_or(0)) +
-            " Mode=" + (inUse ? mode : "None") +
-            " Width=" + std::to_string(inUse ? passbandHz(s) : 0) + " RX=" + (inUse ? "1" : "0") +
+    const VfoShown shown = vfoShown(view, v);
+    info += "VFO=" + vfoText(v) + " Freq=" + std::to_string(shown.hz) +
+            " Mode=" + (shown.mode ? std::string(shown.mode->csv) : "None") +
+            " Width=" + std::to_string(shown.passbandHz) + " RX=" + (inUse ? "1" : "0") +
             " TX=" + (inUse != s.split ? "1" : "0") + "\n";
   }
   return info + "Split=" + (s.split ? "1" : "0") + " SatMode=0";
@@ -298,15 +297,27 @@ Vfo namedVfo(std::optional<char> named, const DecodedStatus& s) {
 Outcome read(const Request& r, const RadioView& view, const ConnectionState& connection,
              std::optional<char> named) {
   const DecodedStatus& s = view.status;
-  // A read of the VFO not in use: its frequency as the panel last showed it; its mode and width
-  // no dump tells.
+  // A read of the VFO not in use: as the panel last showed it (frequency 0, and the mode of the
+  // VFO in use, before it was seen), as every front answers it.
   if (view.known && namedVfo(named, s) != s.vfo) {
-    const auto last = lastSeenHz(view, namedVfo(named, s));
-    if (r.command == Command::GetFreq && last)
-      return answered(answer(r, {{"Frequency", std::to_string(*last)}}, kOk));
-    if (r.command == Command::GetFreq || r.command == Command::GetMode ||
-        r.command == Command::GetVfoInfo)
-      return answered(failure(r, kNotAvailable));
+    const VfoShown other = vfoShown(view, namedVfo(named, s));
+    const std::string mode = other.mode ? std::string(other.mode->csv) : "None";
+    switch (r.command) {
+      case Command::GetFreq:
+        return answered(answer(r, {{"Frequency", std::to_string(other.hz)}}, kOk));
+      case Command::GetMode:
+        return answered(
+            answer(r, {{"Mode", mode}, {"Passband", std::to_string(other.passbandHz)}}, kOk));
+      case Command::GetVfoInfo:
+        return answered(answer(r,
+                               {{"Freq", std::to_string(other.hz)},
+                                {"Mode", mode},
+                                {"Width", std::to_string(other.passbandHz)},
+                                {"Split", s.split ? "1" : "0"},
+                                {"SatMode", "0"}},
+                               kOk));
+      default: break;
+    }
   }
   const auto needsStatus = [&](const Records& records) {
     return answered(view.known ? answer(r, records, kOk) : failure(r, kTimedOut));

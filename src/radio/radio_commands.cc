@@ -43,6 +43,17 @@ void RadioView::take(const DecodedStatus& s) {
   status = s;
   if (s.mode && !s.tuning) modeBeforeTune = s.mode;
   lastFrequency[vfoIndex(s.vfo)] = s.frequency;
+  lastMode[vfoIndex(s.vfo)] = reportedMode(*this);
+  lastFilter[vfoIndex(s.vfo)] = s.filter;
+}
+
+VfoShown vfoShown(const RadioView& view, Vfo v) {
+  const DecodedStatus& s = view.status;
+  const std::size_t i = vfoIndex(v);
+  if (v == s.vfo || !view.lastFrequency[i])
+    return {v == s.vfo ? frequencyHz(s) : 0, reportedMode(view), passbandHz(s)};
+  return {*lastSeenHz(view, v), view.lastMode[i],
+          view.lastFilter[i] ? view.lastFilter[i]->passbandHz : 0};
 }
 
 std::optional<long long> lastSeenHz(const RadioView& view, Vfo v) {

@@ -66,6 +66,9 @@ struct RadioView {
   // The frequency each VFO (A, B) showed the last time it was in use, as the panel shows both;
   // tens of hertz, none before it was seen.
   std::array<std::optional<long>, 2> lastFrequency{};
+  // The mode (as the reads report it) and the filter each VFO showed the last time it was in use.
+  std::array<const RadioMode*, 2> lastMode{};
+  std::array<const RadioFilter*, 2> lastFilter{};
   // The last mode shown while not in TUNE: the one TUNE returns to.
   const RadioMode* modeBeforeTune = nullptr;
   // Takes a status decoded: the view, and the frequency of the VFO in use.
@@ -77,6 +80,15 @@ std::optional<long long> lastSeenHz(const RadioView& view, Vfo v);
 // The mode the reads report: TUNE reads as the mode it returns to (or CW, a carrier, before
 // any); none before the radio showed one.
 const RadioMode* reportedMode(const RadioView& view);
+// What VFO `v` showed: the VFO in use as the last dump shows it; the other as the panel last
+// showed it (its frequency, mode and passband), and before it was seen, frequency 0 with the
+// mode and passband of the VFO in use. Every front answers a read of a named VFO from it.
+struct VfoShown {
+  long long hz = 0;
+  const RadioMode* mode = nullptr;
+  int passbandHz = 0;
+};
+VfoShown vfoShown(const RadioView& view, Vfo v);
 // The filter's passband in hertz; 0 when the dump shows no filter's bit.
 int passbandHz(const DecodedStatus& s);
 

@@ -79,9 +79,6 @@ TEST_F(FlrigRigd, TheStartPollAndSetsOfFlrigsClients) {
                "rig.get_mode",       "rig.get_bw",        "rig.set_vfo=d:50000000",
                "rig.set_AB=s:B",     "rig.get_AB",        "rig.get_vfoA",
                "rig.get_modeA",      "rig.no_such_method"});
-  const std::string notInUse =
-      "FAULT -32500 VFO A is not in use: the radio's status tells, and its keys reach, only the "
-      "VFO in use";
   const std::vector<std::string> expected = {
       "'1.0.0'",
       "'PARAGON'",
@@ -104,7 +101,7 @@ TEST_F(FlrigRigd, TheStartPollAndSetsOfFlrigsClients) {
       "''",
       "'B'",
       "'7074000'",
-      notInUse,
+      "'LSB'",  // VFO A as the panel last showed it
       "FAULT -32601 no method rig.no_such_method (system.listMethods names them)",
   };
   EXPECT_EQ(answers, expected);

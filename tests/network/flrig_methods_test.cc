@@ -59,11 +59,13 @@ TEST(FlrigMethods, ReadsAnswerTheRadiosState) {
       {"rig.get_vfo", usbOnA(), "14250000"},
       {"rig.get_vfo", view, "7074000"},
       {"rig.get_vfoA", view, "14250000"},
-      {"rig.get_vfoB", usbOnA(), "fault -32500"},  // never seen
+      {"rig.get_vfoB", usbOnA(), "0"},  // never seen: 0, and the mode of the VFO in use
+      {"rig.get_modeB", usbOnA(), "USB"},
+      {"rig.get_bwB", usbOnA(), "[2400,,]"},
       {"rig.get_AB", view, "B"},
       {"rig.get_mode", usbOnA(), "USB"},
       {"rig.get_mode", tuning, "USB"},  // TUNE reads as the mode it returns to
-      {"rig.get_modeA", view, "fault -32500"},
+      {"rig.get_modeA", view, "USB"},  // as the panel last showed it
       {"rig.get_bw", usbOnA(), "[2400,,]"},
       {"rig.get_bws", usbOnA(), "[[6],]"},
       {"rig.get_modes", usbOnA(), "[USB,LSB,CW,AM,FM,RTTY,]"},

@@ -213,7 +213,9 @@ TEST(RigProtocol, TheFormsRealClientsSend) {
       {"fvs", "14250000\nVFOA\n0\nVFOA\n"},
       {"f VFOA", "14250000\n"},
       {"m currVFO", "USB\n2400\n"},
-      {"f VFOB", "RPRT -11\n"},  // the VFO not in use, not seen yet: nothing known of it
+      // The VFO not in use, not seen yet: frequency 0, the mode of the one in use.
+      {"f VFOB", "0\n"},
+      {"m VFOB", "USB\n2400\n"},
       {"s VFOA", "0\nVFOA\n"},
       {"\\get_split_vfo VFOA", "0\nVFOA\n"},
       {"F VFOA 14074000", "(carry out)"},
@@ -248,16 +250,17 @@ TEST(RigProtocol, TheFormsRealClientsSend) {
   for (const Case& c : cases) EXPECT_EQ(answers(c.line), c.answer) << c.line;
   // With VFO B in use and VFO A seen before on 7.074: each named VFO answers its own values
   // where they are known, never the other's; in split, VFO B transmits.
-  RadioView both = viewOf("07.074.00");
+  RadioView both = viewOf("07.074.00", "LSB ", "1.8");
   both.take(both.status);
   both.take(viewOf("14.250.00", "USB ", "2.4", "B", true).status);
   EXPECT_EQ(answers("f VFOA", nullptr, both), "7074000\n");
   EXPECT_EQ(answers("f VFOB", nullptr, both), "14250000\n");
   EXPECT_EQ(answers("f Sub", nullptr, both), "7074000\n");
-  EXPECT_EQ(answers("m VFOA", nullptr, both), "RPRT -11\n");
-  EXPECT_EQ(answers("\\get_vfo_info VFOA", nullptr, both), "RPRT -11\n");
+  // The VFO not in use as the panel last showed it, its mode and filter too.
+  EXPECT_EQ(answers("m VFOA", nullptr, both), "LSB\n1800\n");
+  EXPECT_EQ(answers("\\get_vfo_info VFOA", nullptr, both), "7074000\nLSB\n1800\n1\n0\n");
   EXPECT_EQ(answers("\\get_rig_info", nullptr, both),
-            rigInfoOf("VFO=VFOA Freq=7074000 Mode=None Width=0 RX=0 TX=1\n"
+            rigInfoOf("VFO=VFOA Freq=7074000 Mode=LSB Width=1800 RX=0 TX=1\n"
                       "VFO=VFOB Freq=14250000 Mode=USB Width=2400 RX=1 TX=0\nSplit=1 SatMode=0\n"));
   EXPECT_EQ(crc32("123456789"), 0xCBF43926U);  // the standard check value
   const std::string caps = answers("\\dump_caps");
@@ -274,7 +277,7 @@ TEST(RigProtocol, TheFormsRealClientsSend) {
   EXPECT_EQ(answers("m", nullptr, tuned), "USB\n2400\n");
   EXPECT_EQ(answers("\\get_rig_info"),
             rigInfoOf("VFO=VFOA Freq=14250000 Mode=USB Width=2400 RX=1 TX=1\n"
-                      "VFO=VFOB Freq=0 Mode=None Width=0 RX=0 TX=0\n"
+                      "VFO=VFOB Freq=0 Mode=USB Width=2400 RX=0 TX=0\n"
                       "Split=0 SatMode=0\n"));
   // The extended form: the same block between its name and RPRT.
   const std::string extended = answers("+\\get_rig_info");
