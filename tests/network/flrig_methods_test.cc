@@ -65,7 +65,7 @@ TEST(FlrigMethods, ReadsAnswerTheRadiosState) {
       {"rig.get_AB", view, "B"},
       {"rig.get_mode", usbOnA(), "USB"},
       {"rig.get_mode", tuning, "USB"},  // TUNE reads as the mode it returns to
-      {"rig.get_modeA", view, "USB"},  // as the panel last showed it
+      {"rig.get_modeA", view, "USB"},   // as the panel last showed it
       {"rig.get_bw", usbOnA(), "[2400,,]"},
       {"rig.get_bws", usbOnA(), "[[6],]"},
       {"rig.get_modes", usbOnA(), "[USB,LSB,CW,AM,FM,RTTY,]"},
