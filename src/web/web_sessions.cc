@@ -108,7 +108,7 @@ void WebSessions::logout(std::string_view token) { sessions_.erase(keyOf(token))
 
 bool WebSessions::take(PageId page, const Session& session) {
   if (session.role != Role::Control) return false;
-  if (!holder_) holder_ = Holder{page, session.user};
+  if (!holder_ || holder_->user == session.user) holder_ = Holder{page, session.user};
   return holds(page);
 }
 

@@ -65,7 +65,8 @@ class WebSessions {
   std::optional<Session> session(std::string_view token, const UserAccounts& accounts);
   void logout(std::string_view token);
 
-  // Control. Taken by a control user's page when nobody holds it; true when it holds it then.
+  // Control. Taken by a control user's page when nobody holds it, or moved to it from another
+  // page of the same user; true when it holds it then.
   bool take(PageId page, const Session& session);
   void release(PageId page);
   // The page closed, or its session ended: what it held is let go.

@@ -132,6 +132,21 @@ test("two control users: one holds control, the other sees who, and takes it whe
   await carol.waitForFunction(() => document.querySelector("#controller").textContent === "You hold control.");
 });
 
+test("a second page of the holder says so, and its Take control moves control to it", async (browser, s) => {
+  const first = await login(browser, s, "alice");
+  await panel(first);
+  await first.click("#take-control");
+  await first.waitForFunction(() => document.querySelector("#controller").textContent === "You hold control.");
+  const second = await first.context().newPage();
+  await second.goto(s.url + "/");
+  await panel(second);
+  await second.waitForFunction(() => document.querySelector("#controller").textContent === "You hold control in another page.");
+  await second.click("#take-control");
+  await second.waitForFunction(() => document.querySelector("#controller").textContent === "You hold control.");
+  await first.waitForFunction(() => document.querySelector("#controller").textContent === "You hold control in another page.");
+  if (!(await first.isDisabled("#tune"))) throw new Error("the page that gave control away may still tune");
+});
+
 test("a WebSocket without a session, or from another site's page, is refused", async (browser, s) => {
   const page = await login(browser, s, "alice");
   await panel(page);

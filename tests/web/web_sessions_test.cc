@@ -117,6 +117,10 @@ TEST_F(Sessions, OnePageHoldsControlAndAWatcherNever) {
   EXPECT_TRUE(sessions.take(2, alice));
   EXPECT_FALSE(sessions.take(3, carol));  // held already
   EXPECT_TRUE(sessions.holds(2));
+  // Another page of the holder's takes it over: control follows the user to it.
+  EXPECT_TRUE(sessions.take(4, alice));
+  EXPECT_FALSE(sessions.holds(2));
+  EXPECT_TRUE(sessions.take(2, alice));
   EXPECT_EQ(sessions.holder(), "alice");
   sessions.release(3);  // not its own
   EXPECT_EQ(sessions.holder(), "alice");

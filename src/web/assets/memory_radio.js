@@ -93,6 +93,7 @@ function onMessage(m) {
   else if (m.type === "control") {
     holding = m.you;
     $("control-state").textContent = m.you ? "You hold control of the radio." :
+      m.holder === me.user ? "You hold control of the radio in another page." :
       m.holder ? m.holder + " holds control of the radio." : "No one holds control of the radio.";
   } else if (m.type === "job") return showJob(m);
   else if (m.type === "opened" && m.readOnly && grid.file && grid.file.name === m.file) {

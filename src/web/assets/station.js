@@ -71,7 +71,8 @@ function showState(s) {
 
 function showControl(c) {
   holding = c.you;
-  setText("controller", c.holder ? (c.you ? "You hold control." : c.holder + " holds control.") : "Nobody holds control.");
+  setText("controller", c.you ? "You hold control." : c.holder === me.user ? "You hold control in another page." :
+    c.holder ? c.holder + " holds control." : "Nobody holds control.");
   refreshControls();
 }
 
