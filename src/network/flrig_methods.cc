@@ -73,6 +73,9 @@ bool otherVfo(char vfo, const RadioView& view) {
   return vfo != 0 && vfo != vfoLetterOf(view.status.vfo);
 }
 
+// The VFO a method's letter names ('A' or 'B').
+Vfo vfoNamed(char vfo) { return vfo == 'A' ? Vfo::A : Vfo::B; }
+
 Outcome onlyTheVfoInUse(char vfo) {
   return fault(kApplicationError, std::string("VFO ") + vfo +
                                       " is not in use: the radio's status tells, and its keys "
@@ -82,7 +85,7 @@ Outcome onlyTheVfoInUse(char vfo) {
 Outcome getFrequency(const Params&, const RadioView& view, char vfo) {
   if (otherVfo(vfo, view)) {
     // As the panel last showed it; 0 before it was seen.
-    return answer(Value::ofString(hertz(vfoShown(view, vfo == 'A' ? Vfo::A : Vfo::B).hz)));
+    return answer(Value::ofString(hertz(vfoShown(view, vfoNamed(vfo)).hz)));
   }
   return answer(Value::ofString(hertz(frequencyHz(view.status))));
 }
@@ -102,10 +105,8 @@ Outcome setFrequency(const Params& p, const RadioView& view, char vfo) {
 }
 
 Outcome getMode(const Params&, const RadioView& view, char vfo) {
-  if (otherVfo(vfo, view)) {
-    const RadioMode* m = vfoShown(view, vfo == 'A' ? Vfo::A : Vfo::B).mode;
-    return answer(Value::ofString(m ? std::string(m->csv) : "None"));
-  }
+  if (otherVfo(vfo, view))
+    return answer(Value::ofString(rig::modeName(vfoShown(view, vfoNamed(vfo)).mode)));
   return answer(Value::ofString(rig::modeName(view)));
 }
 
@@ -130,8 +131,8 @@ Outcome getModes(const Params&, const RadioView&, char) {
 // A bandwidth as flrig gives it: the passband, and an empty second value (the radio has one
 // filter, not an upper and a lower edge).
 Outcome getBandwidth(const Params&, const RadioView& view, char vfo) {
-  const int passband = otherVfo(vfo, view) ? vfoShown(view, vfo == 'A' ? Vfo::A : Vfo::B).passbandHz
-                                           : passbandHz(view.status);
+  const int passband =
+      otherVfo(vfo, view) ? vfoShown(view, vfoNamed(vfo)).passbandHz : passbandHz(view.status);
   return answer(Value::ofArray({Value::ofString(std::to_string(passband)), Value::ofString("")}));
 }
 

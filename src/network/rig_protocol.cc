@@ -51,10 +51,9 @@ const RadioMode* modeArgument(std::string_view name) {
 // TUNE, the carrier an antenna tuner takes, is no mode of the protocol: it reads as the mode the
 // radio showed before it, to which it returns (the one a logging program should log), and as CW
 // (a carrier) with the filter's width when no mode was seen before it; "None" only before any.
-std::string modeName(const RadioView& view) {
-  const RadioMode* mode = reportedMode(view);
-  return mode ? std::string(mode->csv) : "None";
-}
+std::string modeName(const RadioMode* mode) { return mode ? std::string(mode->csv) : "None"; }
+
+std::string modeName(const RadioView& view) { return modeName(reportedMode(view)); }
 
 namespace {
 
@@ -268,9 +267,8 @@ std::string rigInfo(const RadioView& view) {
     const bool inUse = v == s.vfo;
     const VfoShown shown = vfoShown(view, v);
     info += "VFO=" + vfoText(v) + " Freq=" + std::to_string(shown.hz) +
-            " Mode=" + (shown.mode ? std::string(shown.mode->csv) : "None") +
-            " Width=" + std::to_string(shown.passbandHz) + " RX=" + (inUse ? "1" : "0") +
-            " TX=" + (inUse != s.split ? "1" : "0") + "\n";
+            " Mode=" + modeName(shown.mode) + " Width=" + std::to_string(shown.passbandHz) +
+            " RX=" + (inUse ? "1" : "0") + " TX=" + (inUse != s.split ? "1" : "0") + "\n";
   }
   return info + "Split=" + (s.split ? "1" : "0") + " SatMode=0";
 }
@@ -301,7 +299,7 @@ Outcome read(const Request& r, const RadioView& view, const ConnectionState& con
   // VFO in use, before it was seen), as every front answers it.
   if (view.known && namedVfo(named, s) != s.vfo) {
     const VfoShown other = vfoShown(view, namedVfo(named, s));
-    const std::string mode = other.mode ? std::string(other.mode->csv) : "None";
+    const std::string mode = modeName(other.mode);
     switch (r.command) {
       case Command::GetFreq:
         return answered(answer(r, {{"Frequency", std::to_string(other.hz)}}, kOk));

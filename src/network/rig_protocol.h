@@ -84,6 +84,8 @@ std::vector<Request> parseRequests(std::string_view line);
 // that the newer makes the earlier void while it waits.
 bool sameKindOfSet(std::string_view earlier, std::string_view newer);
 
+// A mode by the name the protocol gives it: "None" for none.
+std::string modeName(const RadioMode* mode);
 // The mode the reads report, by its name: "None" before the radio showed one.
 std::string modeName(const RadioView& view);
 
