@@ -111,6 +111,34 @@ async function cookieOf(page) {
   return c ? "paragon_session=" + c.value : "";
 }
 
+const axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
+
+// The page in both schemes at 1280 and 360 px: axe-core finds no violation of WCAG 2.1 A and AA
+// (each named with its elements), and a screenshot of each is kept as NAME-WIDTH-SCHEME.png.
+// The page is left as it was found, at 1280 px in the light scheme.
+async function looked(page, name) {
+  const found = [];
+  for (const scheme of ["light", "dark"]) {
+    for (const width of [1280, 360]) {
+      await page.emulateMedia({ colorScheme: scheme });
+      await page.setViewportSize({ width, height: width === 360 ? 740 : 800 });
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      // Through the browser's own evaluation: the station's content policy admits no injected script.
+      if (!(await page.evaluate(() => typeof window.axe !== "undefined"))) await page.evaluate(axeSource + "\n;0");
+      const result = await page.evaluate(() => window.axe.run(document, {
+        runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] },
+      }));
+      for (const v of result.violations)
+        found.push(width + " px " + scheme + ": " + v.id + " (" + v.help + "): " +
+          v.nodes.map((n) => n.target.join(" ") + (n.failureSummary ? " [" + n.failureSummary.replace(/\s+/g, " ") + "]" : "")).join("; "));
+      await page.screenshot({ path: path.join(output, name + "-" + width + "-" + scheme + ".png"), fullPage: true });
+    }
+  }
+  await page.emulateMedia({ colorScheme: "light" });
+  await page.setViewportSize({ width: 1280, height: 800 });
+  if (found.length) throw new Error("axe-core found:\n  " + found.join("\n  "));
+}
+
 const cases = [];
 // A case; `options` are its station's (see station()).
 const test = (name, body, options = {}) => cases.push({ name, body, options });
@@ -151,5 +179,5 @@ async function run() {
 }
 
 module.exports = {
-  bin, output, children, freePort, sleep, until, station, login, panel, text, cookieOf, pmf, test, run,
+  bin, output, children, freePort, sleep, until, station, login, panel, text, cookieOf, pmf, looked, test, run,
 };

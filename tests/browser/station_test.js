@@ -9,7 +9,7 @@ const fs = require("fs");
 const http = require("http");
 const os = require("os");
 const path = require("path");
-const { output, freePort, station, login, panel, text, cookieOf, test, run } = require("./harness");
+const { freePort, station, login, panel, text, cookieOf, looked, test, run } = require("./harness");
 
 // What a page's own script could do behind its controls: a socket of its own that takes control
 // and sends a set; the station's answer to the set.
@@ -66,15 +66,83 @@ test("the panel follows the simulator's dial within two seconds, and a tune from
   if (refusal !== "Refused: frequencies are 0.1 to 29.999 MHz") throw new Error(refusal);
   await page.click('button[data-mode="CW"]');
   await page.waitForFunction(() => document.querySelector("#mode").textContent === "CW", null, { timeout: 8000 });
-  await page.keyboard.press("Escape");
-  await page.locator("body").click({ position: { x: 5, y: 300 } });
+  await page.focus("#frequency");
   await page.keyboard.press("ArrowUp");
   await page.waitForFunction(() => document.querySelector("#frequency").textContent === "21.074.01", null, { timeout: 8000 });
-  await page.screenshot({ path: path.join(output, "station-1280.png"), fullPage: true });
+  await looked(page, "station");
   await page.setViewportSize({ width: 360, height: 740 });
   const wide = await page.evaluate(() => document.documentElement.scrollWidth);
   if (wide > 360) throw new Error("the panel is " + wide + " px wide on a 360 px screen");
-  await page.screenshot({ path: path.join(output, "station-360.png"), fullPage: true });
+  // The phone's first screen holds the frequency, the tune field, the mode buttons and the answer.
+  const below = await page.evaluate(() => ["#frequency", "#tune-frequency", "#tune", "#modes", "#outcome"]
+    .map((q) => [q, document.querySelector(q).getBoundingClientRect().bottom]).filter(([, bottom]) => bottom > 740));
+  if (below.length) throw new Error("below the first screen at 360x740: " + JSON.stringify(below));
+});
+
+// Tab until the element `selector` names has the focus, as a person at the keyboard would.
+async function tabTo(page, selector, most = 60) {
+  for (let i = 0; i < most; ++i) {
+    if (await page.evaluate((q) => document.activeElement && document.activeElement.matches(q), selector)) return;
+    await page.keyboard.press("Tab");
+  }
+  throw new Error("Tab never reached " + selector);
+}
+const focused = (page, selector) => page.evaluate((q) => document.activeElement.matches(q), selector);
+const shows = (page, text) =>
+  page.waitForFunction((t) => document.querySelector("#frequency").textContent === t, text, { timeout: 8000 });
+
+test("by keys alone: log in, take control, tune, a mode, the arrows by the step, and the bands", async (browser, s) => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await context.newPage();
+  await page.goto(s.url + "/");
+  await page.waitForSelector("#user:focus");
+  await page.keyboard.type("alice");
+  await page.keyboard.press("Tab");
+  await page.keyboard.type("alice-password");
+  await page.keyboard.press("Enter");
+  await panel(page);
+  await tabTo(page, "#take-control");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.querySelector("#controller").textContent === "You hold control.");
+  if (!(await focused(page, "#take-control"))) throw new Error("the focus left Take control once it was taken");
+  await tabTo(page, "#tune-frequency");
+  await page.keyboard.type("7.074");
+  await page.keyboard.press("Enter");
+  await shows(page, "07.074.00");
+  if (!(await focused(page, "#tune-frequency"))) throw new Error("the focus left the tune field");
+  await tabTo(page, '[data-mode="LSB"]');
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.querySelector("#mode").textContent === "LSB", null, { timeout: 8000 });
+  if (!(await focused(page, '[data-mode="LSB"]'))) throw new Error("the focus left the mode button after its set");
+  // The arrows on a button are no tuning keys.
+  await page.keyboard.press("ArrowUp");
+  await page.waitForTimeout(1500);
+  if ((await text(page, "#frequency")) !== "07.074.00") throw new Error("an arrow on a mode button tuned the radio");
+  await tabTo(page, "#tune-step");
+  await page.selectOption("#tune-step", "1000");
+  await tabTo(page, "#frequency");
+  await page.keyboard.press("ArrowUp");
+  await shows(page, "07.075.00");
+  await page.keyboard.press("PageDown");
+  await shows(page, "07.065.00");
+  await page.hover("#frequency");
+  await page.mouse.wheel(0, -120);
+  await shows(page, "07.066.00");
+  // The step is kept by the browser; a band goes back to where the browser was in it last.
+  await page.reload();
+  await panel(page);
+  if ((await page.inputValue("#tune-step")) !== "1000") throw new Error("the step was not kept");
+  await page.click("#take-control");
+  await page.waitForFunction(() => document.querySelector("#controller").textContent === "You hold control.");
+  await page.click('[data-band="amateur:20"]');
+  await shows(page, "14.250.00");
+  await page.waitForFunction(() => document.querySelector("#mode").textContent === "USB", null, { timeout: 8000 });
+  await page.click('[data-band="amateur:40"]');
+  await shows(page, "07.066.00");
+  await page.waitForFunction(() => document.querySelector("#mode").textContent === "LSB", null, { timeout: 8000 });
+  await page.click('[data-band="amateur:15"]');
+  await shows(page, "21.000.00");
+  await context.close();
 });
 
 test("a channel stored (asked first) and recalled, A=B and the radio's time from the page", async (browser, s) => {
@@ -109,6 +177,9 @@ test("a watcher sees the panel and cannot tune, in the page and at the server", 
   await panel(page);
   if (!(await page.isDisabled("#take-control"))) throw new Error("a watcher may take control");
   if (!(await page.isDisabled("#tune"))) throw new Error("a watcher's tune button works");
+  if ((await text(page, "#watch-note")) !== "You watch: control needs an account with the control role" ||
+      !(await page.isVisible("#watch-note"))) throw new Error("the watcher is not told why the controls are off");
+  await looked(page, "station-watcher");
   // The page's script asked around: the server refuses the set all the same.
   const answer = await setBehindThePage(page, { what: "frequency", mhz: "7.074" });
   if (answer.ok || answer.error !== "a watcher cannot tune the radio") throw new Error(JSON.stringify(answer));

@@ -1,6 +1,7 @@
 // The browser station's panel: the radio's state as each dump brings it, and the controls of
 // the page that holds control. Everything goes over one WebSocket to the station.
 import { connectStation } from "/socket.js";
+import { bandKey, bandOf, bandStart, bands } from "/bands.js";
 import { frequencyText, monthName, offsetText, twoDigits } from "/radio_texts.js";
 
 const $ = (id) => document.getElementById(id);
@@ -8,22 +9,45 @@ let station = null;
 let me = { user: "", role: "watch" };
 let holding = false;
 let known = false;
-const waiting = new Map(); // request id -> the button that waits for it
+let shownHz = null; // the frequency the last dump showed
+let tunedHz = null; // where the keys of the arrows and the wheel tune to while their set waits
+let shownMode = null;
+const waiting = new Map(); // request id -> the button that waits for it (null: the arrows' tune)
 
 function setText(id, text) {
   const e = $(id);
   if (e && e.textContent !== text) e.textContent = text;
 }
 
+// What this browser keeps: the step the arrows tune by, and the last place used in each band.
+function kept(key, fallback) {
+  try { return JSON.parse(localStorage.getItem("paragon." + key)) ?? fallback; } catch (e) { return fallback; }
+}
+function keep(key, value) {
+  try { localStorage.setItem("paragon." + key, JSON.stringify(value)); } catch (e) { /* this page keeps it */ }
+}
+const bandsUsed = kept("bands", {});
+
 function controls() {
-  return document.querySelectorAll(".tuning button, .tuning input");
+  return document.querySelectorAll(".tuning button:not(.control *), .tuning input, .tuning select:not(#tune-step)");
 }
 
+// A control that may not be used now is disabled, but the one that has the focus (pressed a
+// moment ago and waiting, say) only says so: a disabled element would drop the focus to the page.
+function able(c, yes) {
+  const keepFocus = !yes && document.activeElement === c;
+  c.disabled = !yes && !keepFocus;
+  if (keepFocus) c.setAttribute("aria-disabled", "true"); else c.removeAttribute("aria-disabled");
+}
+const usable = (c) => !c.disabled && c.getAttribute("aria-disabled") !== "true";
+const mayTune = () => holding && known && me.role === "control";
+
 function refreshControls() {
-  const may = holding && known && me.role === "control";
-  for (const c of controls()) c.disabled = !may || c.classList.contains("waiting");
-  $("take-control").disabled = me.role !== "control" || holding;
-  $("release-control").disabled = !holding;
+  const may = mayTune();
+  for (const c of controls()) able(c, may && !c.classList.contains("waiting"));
+  able($("take-control"), me.role === "control" && !holding);
+  able($("release-control"), holding);
+  $("watch-note").hidden = me.role === "control";
 }
 
 // The mode and filter buttons, from the radio's values the station names.
@@ -41,6 +65,54 @@ function makeButtons(group, values, key) {
   }
 }
 
+// The band buttons: each goes back to where this browser last was in the band (frequency and
+// mode), or to the band's start in its usual mode.
+function makeBands() {
+  for (const b of bands) {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.textContent = b.name;
+    button.setAttribute("aria-label", b.label);
+    button.dataset.band = bandKey(b);
+    button.addEventListener("click", () => {
+      const last = bandsUsed[bandKey(b)];
+      const hz = last ? last.hz : bandStart(b);
+      const mode = last ? last.mode : me.modes && me.modes.includes(b.mode) ? b.mode : "";
+      if (mode && mode !== shownMode) set(null, { what: "mode", mode });
+      set(button, { what: "frequency", mhz: mhzText(hz) });
+    });
+    $("bands-" + b.group).append(button);
+  }
+}
+
+function rememberBand(hz, mode) {
+  const b = bandOf(hz);
+  if (!b || !mode) return;
+  const last = bandsUsed[bandKey(b)];
+  if (last && last.hz === hz && last.mode === mode) return;
+  bandsUsed[bandKey(b)] = { hz, mode };
+  keep("bands", bandsUsed);
+}
+
+// Hertz as the tune field takes them, to the radio's 10 Hz: 14074010 is "14.07401".
+const mhzText = (hz) => (Math.round(hz / 10) / 1e5).toFixed(5);
+
+// The arrows, PageUp/PageDown and the wheel tune from where the last of their sets goes.
+function tuneBy(steps) {
+  if (!mayTune() || shownHz === null) return;
+  const step = Number($("tune-step").value);
+  const from = tunedHz ?? shownHz;
+  tunedHz = Math.round(from / step) * step + steps * step;
+  set(null, { what: "frequency", mhz: mhzText(tunedHz) });
+}
+
+function tuningKey(e) {
+  const steps = { ArrowUp: 1, ArrowDown: -1, PageUp: 10, PageDown: -10 }[e.key];
+  if (!steps || e.altKey || e.ctrlKey || e.metaKey) return;
+  e.preventDefault();
+  tuneBy(steps);
+}
+
 function showState(s) {
   known = s.known;
   setText("call", s.call || "");
@@ -48,7 +120,13 @@ function showState(s) {
   banner.classList.toggle("silent", !s.known);
   setText("radio-state", s.known ? "The radio answers." : "The radio is not answering: the panel shows its last state.");
   if (s.hz !== undefined) {
+    shownHz = s.hz;
+    shownMode = s.tuning ? null : s.mode;
+    // Not while a set waits: a band's mode may have landed before its frequency.
+    if (!s.tuning && waiting.size === 0) rememberBand(s.hz, s.mode);
     setText("frequency", frequencyText(s.hz));
+    $("frequency").setAttribute("aria-valuenow", String(s.hz));
+    $("frequency").setAttribute("aria-valuetext", frequencyText(s.hz) + " MHz");
     setText("vfo", s.vfo);
     setText("vfo-a", s.vfoAHz === null ? "" : frequencyText(s.vfoAHz));
     setText("vfo-b", s.vfoBHz === null ? "" : frequencyText(s.vfoBHz));
@@ -86,8 +164,8 @@ const send = (message) => station && station.send(message);
 
 // A control's keys go to the radio: it shows that it waits until the station answers.
 function set(button, fields) {
-  if (!holding || button.disabled) return;
-  button.classList.add("waiting");
+  if (!holding || (button && !usable(button))) return;
+  if (button) button.classList.add("waiting");
   outcome("Sending to the radio…", true);
   refreshControls();
   waiting.set(station.ask(Object.assign({ type: "set" }, fields)), button);
@@ -97,6 +175,7 @@ function answered(r) {
   const button = waiting.get(r.id);
   waiting.delete(r.id);
   if (button) button.classList.remove("waiting");
+  if (button === null && ![...waiting.values()].includes(null)) tunedHz = null;
   if (r.replaced) return refreshControls();  // a newer set of the same kind says the outcome
   outcome(r.ok ? (r.note ? "Done: " + r.note + "." : "Done.") : "Refused: " + r.error, r.ok);
   refreshControls();
@@ -135,8 +214,8 @@ function onClose() {
 }
 
 document.addEventListener("DOMContentLoaded", () => {
-  $("take-control").addEventListener("click", () => send({ type: "take" }));
-  $("release-control").addEventListener("click", () => send({ type: "release" }));
+  $("take-control").addEventListener("click", (e) => { if (usable(e.currentTarget)) send({ type: "take" }); });
+  $("release-control").addEventListener("click", (e) => { if (usable(e.currentTarget)) send({ type: "release" }); });
   $("tune-form").addEventListener("submit", (e) => {
     e.preventDefault();
     set($("tune"), { what: "frequency", mhz: $("tune-frequency").value.trim() });
@@ -158,12 +237,19 @@ document.addEventListener("DOMContentLoaded", () => {
   $("memory-form").addEventListener("submit", (e) => { e.preventDefault(); });
   for (const b of document.querySelectorAll("[data-vfo]"))
     b.addEventListener("click", () => set(b, { what: "vfo", vfo: b.dataset.vfo }));
-  // The arrow keys step, as in the console, unless a field takes them.
-  document.addEventListener("keydown", (e) => {
-    if (e.target instanceof HTMLInputElement) return;
-    if (e.key === "ArrowUp") { e.preventDefault(); set($("step-up"), { what: "step", up: true }); }
-    if (e.key === "ArrowDown") { e.preventDefault(); set($("step-down"), { what: "step", up: false }); }
-  });
+  // The arrow keys tune by the step chosen while the frequency or the tune field has the focus;
+  // the wheel over the frequency does.
+  $("frequency").addEventListener("keydown", tuningKey);
+  $("tune-frequency").addEventListener("keydown", tuningKey);
+  $("frequency").addEventListener("wheel", (e) => {
+    if (!mayTune() || e.deltaY === 0) return;
+    e.preventDefault();
+    tuneBy(e.deltaY < 0 ? 1 : -1);
+  }, { passive: false });
+  $("tune-step").value = String(kept("step", 10));
+  if (!$("tune-step").value) $("tune-step").value = "10";
+  $("tune-step").addEventListener("change", (e) => keep("step", Number(e.target.value)));
+  makeBands();
   refreshControls();
   station = connectStation({ onMessage, onClose });
 });
