@@ -121,7 +121,7 @@ void updateInto(RadioSession& s, TransferObserver& o, UpdateReport& u) {
       else
         snapshot.keepFree(d.file.channel);
     }
-    u.snapshot = snapshot.finish();
+    u.snapshot = snapshot.finish(snapshotCause("update", s.store.file.path));
   }
   for (const ChannelDiffers& d : u.check.differing) {
     if (u.stopped) break;

@@ -81,7 +81,7 @@ struct ChannelsRead {
 // stopped it (nothing is kept then).
 bool readChannelsBefore(RadioSession& s, TransferObserver& o, ChannelSelector& selector,
                         const std::vector<int>& channels, double transferSeconds, bool fills,
-                        ChannelsRead& read) {
+                        const std::string& cause, ChannelsRead& read) {
   std::optional<RadioSnapshot> snapshot;
   if (s.snapshotDays > 0) snapshot.emplace(s.store.dir, s.clock, s.snapshotDays);
   const auto note = [&](int channel, ChannelState state) {
@@ -121,7 +121,7 @@ bool readChannelsBefore(RadioSession& s, TransferObserver& o, ChannelSelector& s
     throw;
   }
   std::sort(read.notRead.begin(), read.notRead.end());
-  if (snapshot) read.snapshot = snapshot->finish();
+  if (snapshot) read.snapshot = snapshot->finish(cause);
   return true;
 }
 
@@ -204,7 +204,7 @@ void loadInto(RadioSession& s, TransferObserver& o, LoadReport& report) {
     for (const DecodedRecord& d : decoded)
       if (!d.problem) channels.push_back(d.memory.channel);
     if (!readChannelsBefore(s, o, selector, channels, loadSecondsLeft(keysOf, s.settings.fastDelay),
-                            true, read)) {
+                            true, snapshotCause("load", s.store.file.path), read)) {
       report.stoppedInSnapshot = true;
       return;
     }
@@ -324,7 +324,8 @@ void eraseInto(RadioSession& s, TransferObserver& o, const EraseOptions& options
   ChannelsRead read;
   const auto count = static_cast<int>(channels.size());
   if (!readChannelsBefore(s, o, selector, channels,
-                          eraseSecondsLeft(count, 0, 0, s.settings.fastDelay), false, read)) {
+                          eraseSecondsLeft(count, 0, 0, s.settings.fastDelay), false,
+                          snapshotCause("erase", {}), read)) {
     report.stoppedInRead = true;
     o.lastStepDone();
     return;

@@ -100,7 +100,12 @@ void RadioSnapshot::discard() {
   closeMemoryFile(store_);
 }
 
-std::string RadioSnapshot::finish() {
+std::string snapshotCause(const std::string& kind, const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  return name.empty() ? kind : kind + ":" + name;
+}
+
+std::string RadioSnapshot::finish(const std::string& before) {
   finished_ = true;
   if (kept() == 0 && free_.empty()) {
     closeMemoryFile(store_);
@@ -117,6 +122,9 @@ std::string RadioSnapshot::finish() {
     line += " free=";
     for (std::size_t i = 0; i < free_.size(); ++i) line += (i ? "," : "") + twoDigits(free_[i]);
   }
+  // A name never holds a space; a cause that would is left out rather than split the line.
+  if (!before.empty() && before.find_first_of(" \t\r\n") == std::string::npos)
+    line += " before=" + before;
   writeWholeFile(dir / kIndexName, readIndex(dir) + line + "\n");
   return name;
 }
@@ -136,9 +144,10 @@ int snapshotDaysFromEnvironment(bool off) {
 
 namespace {
 
-// A line of PARAGON.SNP: a name and a time, then the file's size and hash and the channels that
-// were free (lines written before these were kept have the first two alone); nothing for one that
-// is not, or a name that leaves the folder.
+// A line of PARAGON.SNP: a name and a time, then the file's size and hash, the channels that
+// were free and the transfer it was taken before (lines written before these were kept have the
+// first two alone, or no more than the free channels); nothing for one that is not, or a name
+// that leaves the folder.
 struct IndexLine {
   SnapshotListed listed;
   long long size = -1;  // -1: not written down
@@ -152,13 +161,20 @@ std::optional<IndexLine> readIndexLine(const std::string& line) {
       l.listed.name.find('/') != std::string::npos || l.listed.name == "..")
     return std::nullopt;
   if (fields >> l.size >> l.hash) {
-    std::string free;
-    if (fields >> free && free.rfind("free=", 0) == 0) {
-      std::istringstream channels(free.substr(5));
-      std::string ch;
-      while (std::getline(channels, ch, ','))
-        if (ch.size() == 2 && ch.find_first_not_of("0123456789") == std::string::npos)
-          l.listed.free.push_back(std::stoi(ch));
+    std::string field;
+    while (fields >> field) {
+      if (field.rfind("free=", 0) == 0) {
+        std::istringstream channels(field.substr(5));
+        std::string ch;
+        while (std::getline(channels, ch, ','))
+          if (ch.size() == 2 && ch.find_first_not_of("0123456789") == std::string::npos)
+            l.listed.free.push_back(std::stoi(ch));
+      } else if (field.rfind("before=", 0) == 0) {
+        const std::string cause = field.substr(7);
+        const auto colon = cause.find(':');
+        l.listed.beforeKind = cause.substr(0, colon);
+        if (colon != std::string::npos) l.listed.beforeFile = cause.substr(colon + 1);
+      }
     }
   } else {
     l.size = -1;

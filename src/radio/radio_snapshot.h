@@ -38,9 +38,11 @@ class RadioSnapshot {
   int kept() const { return store_.file.recordCount; }
   // Removes the file and gives its name back: nothing was changed in the radio.
   void discard();
-  // Gives the file its name and lists it; a snapshot given no channel at all is removed.
-  // Returns the name ("B220915A.PMF"), or nothing when none was kept.
-  std::string finish();
+  // Gives the file its name and lists it with the transfer it was taken before (`before`: the
+  // transfer's kind and the memory file it sent, "load:CLUB.PMF", or the kind alone, "erase");
+  // a snapshot given no channel at all is removed. Returns the name ("B220915A.PMF"), or
+  // nothing when none was kept.
+  std::string finish(const std::string& before);
 
  private:
   MemoryStore store_;
@@ -61,7 +63,12 @@ struct SnapshotListed {
   std::string name;
   long long written = 0;
   std::vector<int> free{};  // the channels that held nothing before the transfer filled them
+  std::string beforeKind;   // the transfer it was taken before ("load"); empty: not written down
+  std::string beforeFile;   // the memory file that transfer sent; empty for an erase
 };
+
+// What a snapshot is listed as taken before: the transfer's kind and its memory file's name.
+std::string snapshotCause(const std::string& kind, const std::filesystem::path& file);
 // The snapshots PARAGON.SNP lists whose files are still the ones written then, oldest first.
 std::vector<SnapshotListed> listedSnapshots(const std::filesystem::path& dir);
 // The snapshot listed under `name` (a memory file's name, in any capitals), if it is one.

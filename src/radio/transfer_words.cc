@@ -226,7 +226,8 @@ std::string snapshotText(const std::string& snapshot, const std::string& what) {
   return "; the radio's channels before the " + what + " are in " + snapshot;
 }
 
-std::string loadWords(const LoadReport& r, const std::string& name, double fastDelay) {
+std::string loadWords(const LoadReport& r, const std::string& name, double fastDelay,
+                      const std::string& offer) {
   if (!r.channelsTwice.empty()) return twiceText(r.channelsTwice, name, "nothing loaded", "load");
   if (r.stoppedInSnapshot)
     return "stopped while the radio's channels were read for their snapshot: nothing loaded";
@@ -259,9 +260,9 @@ std::string loadWords(const LoadReport& r, const std::string& name, double fastD
   if (!r.refused.empty())
     said += "; not loaded: " + refusedFitting(said + "; not loaded: ", r.refused);
   // The check that shows what arrived, offered with what it would take.
-  const std::string offer = "; V verifies them against the radio (about " +
-                            minutesAndSeconds(verifySecondsLeft(r.loaded, fastDelay)) + ")";
-  if (r.loaded > 0 && r.stoppedAfter == 0 && fitsNoticeRows(said + offer)) said += offer;
+  const std::string offered =
+      "; " + offer + " (about " + minutesAndSeconds(verifySecondsLeft(r.loaded, fastDelay)) + ")";
+  if (r.loaded > 0 && r.stoppedAfter == 0 && fitsNoticeRows(said + offered)) said += offered;
   return said;
 }
 

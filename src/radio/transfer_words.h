@@ -26,8 +26,10 @@ std::string channelsAre(const std::vector<std::string>& channels, bool named);
 
 // `name` is the memory file's name as the operator typed it, without its trailing blanks.
 std::string saveWords(const SaveReport& r, const std::string& name);
-// `fastDelay` for the time the verify the load offers would take.
-std::string loadWords(const LoadReport& r, const std::string& name, double fastDelay);
+// `fastDelay` for the time the verify the load offers would take; `offer`: how the program that
+// shows the words starts that verify.
+std::string loadWords(const LoadReport& r, const std::string& name, double fastDelay,
+                      const std::string& offer = "V verifies them against the radio");
 std::string eraseWords(const EraseReport& r);
 // The erase of the channels a snapshot lists as free before (`channels`), after its restore:
 // "channels 12 and 40 were empty before: erased again".

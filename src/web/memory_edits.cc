@@ -33,6 +33,7 @@ CellCheck refused(std::string_view reason) { return {"", std::string(reason)}; }
 // The frequency as the record form takes it, its hundreds of hertz the fourth digit after the
 // point; anything the form would have cut away (another character, a fifth digit) is refused.
 CellCheck checkFrequency(std::string_view typed) {
+  if (std::string comma = decimalCommaRefusal(typed); !comma.empty()) return refused(comma);
   const std::string text = trim(typed);
   const auto point = text.find('.');
   const std::size_t decimals = point == std::string::npos ? 0 : text.size() - point - 1;

@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <ctime>
+#include <set>
 #include <system_error>
 
 #include "exchange/csv_exchange.h"
@@ -12,6 +13,7 @@
 #include "memfile/memory.h"
 #include "memfile/memory_file.h"
 #include "platform/cp437.h"
+#include "radio/radio_snapshot.h"
 #include "web/memory_edits.h"
 #include "web/page_messages.h"
 
@@ -52,12 +54,22 @@ std::optional<std::filesystem::path> memoryFilePath(const std::filesystem::path&
 
 json memoryFilesListing(const std::filesystem::path& dir) {
   json files = json::array();
+  // The snapshots have a list of their own.
+  // The snapshots have a list of their own (which says what is wrong with an index it cannot read:
+  // the files are listed all the same).
+  std::set<std::string> snapshots;
+  try {
+    for (const SnapshotListed& s : listedSnapshots(dir)) snapshots.insert(upperCase(s.name));
+  } catch (const Fault&) {  // NOLINT(bugprone-empty-catch): the snapshots' list names the fault
+  }
   std::error_code e;
   for (const auto& entry : std::filesystem::directory_iterator(dir, e)) {
     const std::string name = entry.path().filename().string();
     std::error_code t;
     // Only plain files are the page's: a link (to the users file, say) or a FIFO is left out.
-    if (!isMemoryFileName(name) || !entry.is_regular_file(t) || entry.is_symlink(t)) continue;
+    if (!isMemoryFileName(name) || !entry.is_regular_file(t) || entry.is_symlink(t) ||
+        snapshots.count(upperCase(name)) != 0)
+      continue;
     const auto size = entry.file_size(t);
     files.push_back({{"name", name},
                      {"records", t ? 0 : static_cast<long long>(size / 24)},

@@ -85,6 +85,8 @@ namespace {
 // "21.074" as the console's frequency dialog takes it (MHz, one point at most), rounded half up
 // to the tens of hertz the radio's entry takes; nothing with the reason for anything else.
 std::optional<long long> tuneHz(const std::string& mhz, std::string& why) {
+  why = decimalCommaRefusal(mhz);
+  if (!why.empty()) return std::nullopt;
   why = kEntryRangeRefusal;
   const auto point = mhz.find('.');
   const std::string whole = mhz.substr(0, point);
@@ -105,6 +107,17 @@ std::optional<long long> tuneHz(const std::string& mhz, std::string& why) {
 }
 
 }  // namespace
+
+std::string decimalCommaRefusal(std::string_view typed) {
+  const std::string text = trim(typed);
+  const auto comma = text.find(',');
+  if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos ||
+      text.find_first_not_of("0123456789,") != std::string::npos)
+    return {};
+  std::string pointed = text;
+  pointed[comma] = '.';
+  return "use a point: " + pointed;
+}
 
 std::optional<RadioSet> pageSet(const json& m, const RadioView& view, std::string& why) {
   RadioSet set;

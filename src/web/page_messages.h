@@ -51,6 +51,10 @@ std::string helloMessage(const std::string& user, const std::string& role);
 // a frequency as its dialog takes it (0.1 to 29.999 MHz, rounded to the tens of hertz), a step
 // by the step shown, the radio's modes and filters; nothing, with the reason, otherwise.
 std::optional<RadioSet> pageSet(const json& message, const RadioView& view, std::string& why);
+
+// A frequency typed with a decimal comma ("14,074") is refused with what to type instead:
+// "use a point: 14.074"; empty for any other text.
+std::string decimalCommaRefusal(std::string_view typed);
 // The same from the message's text.
 std::optional<RadioSet> pageSetOfText(std::string_view text, const RadioView& view,
                                       std::string& why);

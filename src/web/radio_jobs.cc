@@ -140,7 +140,12 @@ json runEngine(RadioSession& s, JobOrder& order, PageProgress& progress) {
       openForJob(s, name);
       const auto listed = listedSnapshot(s.store.dir, name);
       const LoadReport r = loadMemories(s, progress);
-      std::string words = loadWords(r, name, s.settings.fastDelay);
+      // The page's own words for the verify offered: its button, on the file loaded.
+      std::string words =
+          loadWords(r, name, s.settings.fastDelay,
+                    order.kind == JobKind::Restore
+                        ? "Verify, with " + name + " open, compares it with the radio"
+                        : "Verify compares the file with the radio");
       const bool stopped = r.stoppedAfter > 0 || r.stoppedInSnapshot;
       // The page asked before the job whether the channels empty before are erased again.
       if (order.kind == JobKind::Restore && order.eraseFree && listed && !listed->free.empty() &&
@@ -217,7 +222,10 @@ json snapshotsListing(const std::filesystem::path& dir) {
     list.push_back({{"name", at->name},
                     {"written", localDateText(static_cast<std::time_t>(at->written))},
                     {"records", e ? 0 : static_cast<long long>(size / kRecordSize)},
-                    {"free", at->free}});
+                    {"free", at->free},
+                    {"before", at->beforeKind.empty()
+                                   ? json(nullptr)
+                                   : json{{"kind", at->beforeKind}, {"file", at->beforeFile}}}});
   }
   return list;
 }

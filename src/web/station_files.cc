@@ -59,7 +59,9 @@ void StationFiles::serve(const HttpServer::Request& r, const std::string& path,
   if (path == "/memories/files")
     return onWorker(respond, [dir, role] {
       return page(200, "application/json",
-                  messageText({{"role", role}, {"files", memoryFilesListing(dir)}}));
+                  messageText({{"role", role},
+                               {"folder", std::filesystem::absolute(dir).string()},
+                               {"files", memoryFilesListing(dir)}}));
     });
   const std::string query = r.target.find('?') == std::string::npos
                                 ? std::string()

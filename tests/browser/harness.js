@@ -139,6 +139,15 @@ async function looked(page, name) {
   if (found.length) throw new Error("axe-core found:\n  " + found.join("\n  "));
 }
 
+// Tab until the element `selector` names has the focus, as a person at the keyboard would.
+async function tabTo(page, selector, most = 60) {
+  for (let i = 0; i < most; ++i) {
+    if (await page.evaluate((q) => document.activeElement && document.activeElement.matches(q), selector)) return;
+    await page.keyboard.press("Tab");
+  }
+  throw new Error("Tab never reached " + selector);
+}
+const focused = (page, selector) => page.evaluate((q) => document.activeElement.matches(q), selector);
 const cases = [];
 // A case; `options` are its station's (see station()).
 const test = (name, body, options = {}) => cases.push({ name, body, options });
@@ -179,5 +188,5 @@ async function run() {
 }
 
 module.exports = {
-  bin, output, children, freePort, sleep, until, station, login, panel, text, cookieOf, pmf, looked, test, run,
+  bin, output, children, freePort, sleep, until, station, login, panel, text, cookieOf, pmf, looked, tabTo, focused, test, run,
 };

@@ -7,7 +7,7 @@
 const { spawn } = require("child_process");
 const fs = require("fs");
 const path = require("path");
-const { bin, children, output, station, login, panel, pmf, sleep, until, test, run } = require("./harness");
+const { bin, children, output, station, login, panel, pmf, sleep, until, looked, tabTo, focused, test, run } = require("./harness");
 
 const mine = [
   ["15", "14", "0740", "USB ", "2.4", "FT8 20 "],
@@ -58,6 +58,7 @@ test("the memories page lists the folder's files and shows one's 62 channels, so
   const page = await login(browser, s, "bob");
   await panel(page);
   await page.click("#memories-link");
+  if (await page.isVisible("#editing")) throw new Error("the edit toolbar shows with no file open");
   await page.click('[data-file="MINE.PMF"]');
   await page.waitForSelector('tr[data-channel="15"] td[data-field="tag"]');
   // A watcher reads the files and changes none, in the page and at the station.
@@ -109,10 +110,7 @@ test("a tag and a frequency edited, one undone, saved: the file holds the progra
 test("a refused frequency is marked with its reason and cannot be saved until it is undone", async (browser, s) => {
   const page = await openMine(browser, s);
   await type(page, "15", "frequency", "31");
-  await page.screenshot({ path: path.join(output, "memories-1280.png"), fullPage: true });
-  await page.setViewportSize({ width: 360, height: 740 });
-  await page.screenshot({ path: path.join(output, "memories-360.png"), fullPage: true });
-  await page.setViewportSize({ width: 1280, height: 800 });
+  await looked(page, "memories");
   const reason = await page.getAttribute(cellOf("15", "frequency"), "data-refused");
   if (reason !== "frequencies are 0.1 to 29.999 MHz, to the 100 Hz") throw new Error("refused as: " + reason);
   await shows(page, "15", "frequency", "31");
@@ -122,9 +120,61 @@ test("a refused frequency is marked with its reason and cannot be saved until it
   await page.click("#undo");
   await page.click("#undo");
   if (await page.getAttribute(cellOf("15", "frequency"), "data-refused")) throw new Error("the undo left the mark");
+  if ((await page.textContent("#memory-state")) !== "") throw new Error("the refusal's words outlived the undo");
   await shows(page, "15", "frequency", "14.0740");
   if (!(await page.isDisabled("#save-file"))) throw new Error("nothing changed, and save is offered");
   if (!fs.readFileSync(path.join(s.dir, "MINE.PMF")).equals(pmf(mine))) throw new Error("the file changed");
+});
+
+const cursorAt = (page) => page.evaluate(() => {
+  const td = document.activeElement.closest("td[data-col]");
+  return td ? td.parentElement.dataset.channel + ":" + td.dataset.col : document.activeElement.tagName;
+});
+async function press(page, key, times = 1) {
+  for (let i = 0; i < times; ++i) await page.keyboard.press(key);
+}
+
+test("by keys alone: a cell edited and moved down from, an edit begun by typing and cancelled, undo, a tick, a bulk mode on Enter only, saved", async (browser, s) => {
+  const page = await openMine(browser, s);
+  await tabTo(page, '#memories tbody td[tabindex="0"]');
+  if ((await cursorAt(page)) !== "00:1") throw new Error("the grid's stop is " + (await cursorAt(page)));
+  await press(page, "ArrowDown", 15);
+  await press(page, "ArrowRight", 4);
+  await page.keyboard.press("Enter");
+  await page.keyboard.type("ft8 17");
+  await page.keyboard.press("Enter");
+  await shows(page, "15", "tag", "FT8 17");
+  if ((await cursorAt(page)) !== "16:5") throw new Error("after Enter the keys are on " + (await cursorAt(page)));
+  await page.keyboard.type("x");
+  if ((await page.inputValue(cellOf("16", "tag") + " input")) !== "x") throw new Error("typing began no edit");
+  await page.keyboard.press("Escape");
+  await shows(page, "16", "tag", "");
+  if ((await cursorAt(page)) !== "16:5") throw new Error("after Esc the keys are on " + (await cursorAt(page)));
+  await page.keyboard.press("Control+z");
+  await shows(page, "15", "tag", "FT8 20");
+  if ((await cursorAt(page)) !== "16:5") throw new Error("after the undo the keys are on " + (await cursorAt(page)));
+  await page.keyboard.press("Control+y");
+  await shows(page, "15", "tag", "FT8 17");
+  await page.keyboard.press("ArrowUp");
+  await page.keyboard.press("Space");
+  if (!(await page.isChecked('tr[data-channel="15"] input.pick'))) throw new Error("Space ticked no row");
+  await page.keyboard.press("Control+End");
+  if ((await cursorAt(page)) !== "61:6") throw new Error("Ctrl-End went to " + (await cursorAt(page)));
+  await page.keyboard.press("Control+Home");
+  if ((await cursorAt(page)) !== "00:0") throw new Error("Ctrl-Home went to " + (await cursorAt(page)));
+  // An arrow on the closed menu only moves its choice; Enter applies it.
+  await tabTo(page, "#set-mode");
+  await press(page, "ArrowDown", 2);
+  await shows(page, "15", "mode", "USB");
+  const chosen = await page.inputValue("#set-mode");
+  await page.keyboard.press("Enter");
+  await shows(page, "15", "mode", chosen);
+  if (chosen === "USB") throw new Error("two arrows chose USB");
+  await tabTo(page, "#save-file");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.querySelector("#memory-state").textContent.startsWith("Saved"));
+  const bytes = fs.readFileSync(path.join(s.dir, "MINE.PMF"));
+  if (!bytes.toString("latin1").includes("15140740" + chosen.padEnd(4) + "2.4FT8 17 ")) throw new Error("saved: " + bytes.toString("latin1"));
 });
 
 test("channels picked: a mode set on both, one moved onto the other (a swap), one cleared, saved", async (browser, s) => {
@@ -275,7 +325,19 @@ test("verify marks the two channels changed in the radio, update sends only thos
   if ((await differing(page)) !== "03,15") throw new Error("marked: " + (await differing(page)) + "; " + verified);
   if ((await page.getAttribute(cellOf("03", "frequency"), "data-radio")) !== "07.0310") throw new Error("03's radio value");
   if ((await page.getAttribute(cellOf("15", "tag"), "data-radio")) !== "FT8 17") throw new Error("15's radio value");
-  await page.screenshot({ path: path.join(output, "memories-verify.png"), fullPage: true });
+  await looked(page, "memories-verify");
+  // On a phone the grid shows whole tags, and the channel column stays when it scrolls sideways.
+  await page.setViewportSize({ width: 360, height: 740 });
+  const phone = await page.evaluate(() => {
+    const box = document.querySelector(".grid");
+    const tag = document.querySelector('tr[data-channel="15"] td[data-field="tag"]').getBoundingClientRect();
+    const whole = tag.right <= box.getBoundingClientRect().right + 0.5;
+    box.scrollLeft = box.scrollWidth;
+    const channel = document.querySelector('tr[data-channel="15"] td[data-field="channel"]').getBoundingClientRect();
+    return { whole, stays: Math.abs(channel.left - box.getBoundingClientRect().left) < 2, scrolled: box.scrollLeft };
+  });
+  await page.setViewportSize({ width: 1280, height: 800 });
+  if (!phone.whole || !phone.stays) throw new Error("the phone's grid: " + JSON.stringify(phone));
   const logBefore = s.log().length;
   const updated = await transfer(page, "#update");
   if (!updated.startsWith("Update of the radio from MINE.PMF")) throw new Error(updated);
@@ -285,9 +347,14 @@ test("verify marks the two channels changed in the radio, update sends only thos
   const again = await transfer(page, "#verify");
   if ((await differing(page)) !== "") throw new Error("marked after the update: " + (await differing(page)) + "; " + again);
   await page.waitForSelector("#snapshots [data-snapshot]");
+  // Listed apart from the files, with the transfer it was taken before.
+  const snapshot = await page.textContent("#snapshots li");
+  if (!/^B\d{6}A\.PMF: before the update from MINE\.PMF, \d{4}-\d\d-\d\d \d\d:\d\d \(2 channels\)$/.test(snapshot.trim()))
+    throw new Error("the snapshot is listed as: " + snapshot);
+  if (await page.$('#files [data-file^="B"]')) throw new Error("the snapshot is listed among the files");
   await page.check("#snapshots [data-snapshot]");
   const restored = await transfer(page, "#restore");
-  if (!restored.startsWith("Load of the snapshot B")) throw new Error(restored);
+  if (!restored.startsWith("Load of the snapshot B") || /\bV verifies/.test(restored)) throw new Error(restored);
   await transfer(page, "#verify");
   if ((await differing(page)) !== "03,15") throw new Error("after the restore: " + (await differing(page)));
 }, { radio: radioChanged });

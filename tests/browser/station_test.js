@@ -9,7 +9,7 @@ const fs = require("fs");
 const http = require("http");
 const os = require("os");
 const path = require("path");
-const { freePort, station, login, panel, text, cookieOf, looked, test, run } = require("./harness");
+const { freePort, station, login, panel, text, cookieOf, looked, tabTo, focused, test, run } = require("./harness");
 
 // What a page's own script could do behind its controls: a socket of its own that takes control
 // and sends a set; the station's answer to the set.
@@ -79,15 +79,6 @@ test("the panel follows the simulator's dial within two seconds, and a tune from
   if (below.length) throw new Error("below the first screen at 360x740: " + JSON.stringify(below));
 });
 
-// Tab until the element `selector` names has the focus, as a person at the keyboard would.
-async function tabTo(page, selector, most = 60) {
-  for (let i = 0; i < most; ++i) {
-    if (await page.evaluate((q) => document.activeElement && document.activeElement.matches(q), selector)) return;
-    await page.keyboard.press("Tab");
-  }
-  throw new Error("Tab never reached " + selector);
-}
-const focused = (page, selector) => page.evaluate((q) => document.activeElement.matches(q), selector);
 const shows = (page, text) =>
   page.waitForFunction((t) => document.querySelector("#frequency").textContent === t, text, { timeout: 8000 });
 

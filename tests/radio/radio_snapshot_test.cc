@@ -61,6 +61,8 @@ TEST(RadioSnapshot, ALoadKeepsTheChannelsItChangesAndTheirLoadPutsThemBack) {
   const auto listed = listedSnapshot(f.dir.path, "b210915a.pmf");
   ASSERT_TRUE(listed);
   EXPECT_EQ(listed->free, std::vector<int>{40});
+  // And which transfer it was taken before: the load of F.PMF.
+  EXPECT_EQ(listed->beforeKind + " " + listed->beforeFile, "load F.PMF");
 
   openMemoryFile(f.session.store, "B210915A.PMF");
   const LoadReport back = loadMemories(f.session, f.observer);
@@ -90,12 +92,18 @@ TEST(RadioSnapshot, AnUpdateKeepsWhatItSendsAndAnEraseEveryChannelInUse) {
     const UpdateReport u = updateMemories(f.session, f.observer);
     EXPECT_EQ(u.verified, 1);
     ASSERT_EQ(u.snapshot, "B210915A.PMF");
+    const auto listed = listedSnapshot(f.dir.path, u.snapshot);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->beforeKind + " " + listed->beforeFile, "update F.PMF");
     EXPECT_EQ(f.fileOf(u.snapshot).substr(2), std::string("1207") + "1000" + "LSB 2.4" + "40 NET ");
   }
   {
     SnapshotFixture f;
     const EraseReport e = eraseMemories(f.session, f.observer);
     ASSERT_EQ(e.snapshot, "B210915A.PMF");
+    const auto listed = listedSnapshot(f.dir.path, e.snapshot);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->beforeKind + "|" + listed->beforeFile, "erase|");
     EXPECT_EQ(f.fileOf(e.snapshot).size(), 48u);
     EXPECT_FALSE(f.radio.memory(3).used || f.radio.memory(12).used);
   }
@@ -129,7 +137,7 @@ TEST(RadioSnapshot, OldSnapshotsGoAndNothingElse) {
     kept.filter = findFilter("2.4");
     kept.tag = m.tag;
     snapshot.keep(kept);
-    return snapshot.finish();
+    return snapshot.finish("load:F.PMF");
   };
   const std::string old = made(f.radio.memory(3));
   const std::string rewritten = made(f.radio.memory(12));

@@ -68,6 +68,7 @@ TEST(MemoryCells, AreCheckedAsTheRecordFormChecksThemAndNothingIsCutInSilence) {
   }
   EXPECT_EQ(checkCell("frequency", "30").reason,
             "frequencies are 0.1 to 29.999 MHz, to the 100 Hz");
+  EXPECT_EQ(checkCell("frequency", " 14,074 ").reason, "use a point: 14.074");
 }
 
 struct GridSave : ::testing::Test {

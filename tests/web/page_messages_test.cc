@@ -72,6 +72,8 @@ TEST(PageMessages, WhatTheConsoleWouldRefuseIsRefusedWithItsReason) {
       {R"({"what":"frequency","mhz":"."})", "frequencies are 0.1 to 29.999 MHz"},
       {R"({"what":"frequency","mhz":"29.999005"})", "frequencies are 0.1 to 29.999 MHz"},
       {R"({"what":"frequency","mhz":"-7"})", "frequencies are 0.1 to 29.999 MHz"},
+      {R"({"what":"frequency","mhz":"14,074"})", "use a point: 14.074"},
+      {R"({"what":"frequency","mhz":"14,0,74"})", "frequencies are 0.1 to 29.999 MHz"},
       {R"({"what":"frequency","mhz":7})", "frequencies are 0.1 to 29.999 MHz"},
       {R"({"what":"mode","mode":"DIGU"})", "the radio's modes are USB LSB CW AM FM RTTY"},
       {R"({"what":"filter","filter":"3.0"})", "the radio's filters are 6.0, 2.4, 1.8, .50 and .25"},

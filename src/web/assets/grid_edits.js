@@ -1,7 +1,7 @@
 // The memories grid's changes: a cell edited in place (checked by the station with the record
 // form's rules), the picked rows set, cleared, moved and copied, each change one step of the
 // history that is undone and redone whole.
-import { $, draw, empty, editable, fields, grid, post, say } from "/memory_grid.js";
+import { $, columns, draw, empty, editable, fields, grid, post, say } from "/memory_grid.js";
 
 const copyOfRows = () => JSON.parse(JSON.stringify(grid.rows));
 
@@ -15,6 +15,7 @@ function commit(next) {
 }
 export function step(by) {
   if (grid.at + by < 0 || grid.at + by >= grid.history.length) return;
+  say("");
   grid.at += by;
   grid.rows = JSON.parse(grid.history[grid.at]);
   draw();
@@ -43,32 +44,45 @@ async function enter(channel, field, text) {
   commit(next);
 }
 
-export function edit(td) {
+// A cell edited in place: Enter keeps the text and moves down, Tab (Shift-Tab) keeps it and
+// moves right (left), Esc leaves the cell as it was; the grid keeps the focus. Leaving the cell
+// otherwise keeps the text. `typed`: the edit begins with this text in place of the cell's.
+// Returns whether the cell opened for editing.
+export function edit(td, typed = null) {
   const tr = td.parentElement;
   const field = td.dataset.field;
-  if (!editable() || !fields.includes(field) || td.querySelector("input")) return;
+  if (!editable() || !fields.includes(field) || td.querySelector("input")) return false;
   const channel = tr.dataset.channel;
   const input = document.createElement("input");
   input.className = "cell";
-  input.value = td.textContent;
+  input.value = typed ?? td.textContent;
   input.setAttribute("aria-label", field + " of channel " + channel);
   let done = false;
-  const finish = (keep) => {
+  const finish = (keep, rows = 0, cols = 0, byKey = true) => {
     if (done) return;
     done = true;
-    if (keep) enter(channel, field, input.value); else draw();
+    grid.keepFocus = byKey;
+    const order = [...document.querySelectorAll("#memories tbody tr")].map((t) => t.dataset.channel);
+    const row = order[Math.min(order.length - 1, Math.max(0, order.indexOf(channel) + rows))];
+    grid.cursor = { channel: row, col: Math.min(columns.length - 1, Math.max(0, Number(td.dataset.col) + cols)) };
+    (keep ? enter(channel, field, input.value) : Promise.resolve()).then(() => {
+      if (td.isConnected) { grid.keepFocus = byKey; draw(); }
+    });
   };
   input.addEventListener("keydown", (e) => {
-    if (e.key === "Enter") { e.preventDefault(); finish(true); }
+    if (e.key === "Enter") { e.preventDefault(); finish(true, 1); }
     if (e.key === "Escape") { e.preventDefault(); finish(false); }
+    if (e.key === "Tab") { e.preventDefault(); finish(true, 0, e.shiftKey ? -1 : 1); }
   });
-  input.addEventListener("blur", () => finish(true));
+  input.addEventListener("blur", () => finish(true, 0, 0, false));
   td.replaceChildren(input);
   input.focus();
-  input.select();
+  if (typed === null) input.select();
+  return true;
 }
 
 export function setPicked(field, value) {
+  say("");
   const next = copyOfRows();
   for (const r of next)
     if (grid.picked.has(r.channel) && r.inUse) { r[field] = value; delete r.refused[field]; }
@@ -76,12 +90,14 @@ export function setPicked(field, value) {
 }
 
 export function clearPicked() {
+  say("");
   commit(copyOfRows().map((r) => (grid.picked.has(r.channel) ? empty(r.channel) : r)));
 }
 
 // Moves swap: a channel moved onto one in use takes that one's place in turn, so that no
 // memory is lost; copies put the picked channels' memories over the channels from there on.
 export function moveOrCopy(copy) {
+  say("");
   const target = $("target-channel").value.trim();
   if (!/^\d{1,2}$/.test(target) || Number(target) > 61) return say("Channels are 00 to 61.", true);
   const from = [...grid.picked].sort();

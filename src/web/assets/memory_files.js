@@ -115,5 +115,7 @@ export async function list() {
     li.appendChild(b);
     ul.appendChild(li);
   }
-  $("files-state").textContent = listed.length ? "" : "No memory file in the station's folder.";
+  // The folder is the station's PARAGON_MEMORIES, or the folder it was started in.
+  $("files-state").textContent = (listed.length ? "In " : "No memory file in ") + (answered.folder || "the station's folder") +
+    " (PARAGON_MEMORIES sets the station's folder).";
 }

@@ -3,6 +3,8 @@
 
 export const $ = (id) => document.getElementById(id);
 export const fields = ["frequency", "mode", "filter", "tag"];
+// The grid's columns from the left, as the keys move across them.
+export const columns = ["pick", "channel", ...fields, "note"];
 
 // Everything the grid shows, and what the other parts of the page are told when it changes.
 export const grid = {
@@ -15,6 +17,8 @@ export const grid = {
   picked: new Set(),
   differs: {}, // channel -> the fields a verify found different: {frequency: {file, radio}}
   role: "watch",
+  cursor: { channel: "00", col: 1 }, // the cell the keys are on
+  keepFocus: false, // the grid takes the focus back when it is drawn again (after an edit)
   onTools: () => {}, // the grid's tools were refreshed
   onShown: () => {}, // another file is shown
 };
@@ -48,6 +52,8 @@ export function refreshTools() {
 function cell(tr, row, field, text) {
   const td = document.createElement("td");
   td.dataset.field = field;
+  td.dataset.col = columns.indexOf(field);
+  td.tabIndex = -1;
   const refused = row.refused[field];
   td.textContent = refused ? refused.text : text;
   if (refused) {
@@ -68,7 +74,10 @@ function rowOf(r) {
   pick.className = "pick";
   pick.checked = grid.picked.has(r.channel);
   pick.setAttribute("aria-label", "Select channel " + r.channel);
+  pick.tabIndex = -1;
   const first = document.createElement("td");
+  first.dataset.col = 0;
+  first.tabIndex = -1;
   first.appendChild(pick);
   tr.appendChild(first);
   const channelCell = cell(tr, r, "channel", r.channel);
@@ -84,6 +93,8 @@ function rowOf(r) {
   }
   const note = document.createElement("td");
   note.className = "note";
+  note.dataset.col = columns.indexOf("note");
+  note.tabIndex = -1;
   note.textContent = r.note || "";
   tr.appendChild(note);
   return tr;
@@ -99,8 +110,26 @@ export function draw() {
   });
   const fragment = document.createDocumentFragment();
   for (const r of sorted) fragment.appendChild(rowOf(r));
-  document.querySelector("#memories tbody").replaceChildren(fragment);
+  const body = document.querySelector("#memories tbody");
+  const focusHere = grid.keepFocus || body.contains(document.activeElement);
+  grid.keepFocus = false;
+  body.replaceChildren(fragment);
+  placeCursor(focusHere);
   refreshTools();
+}
+
+export const cellAt = (channel, col) =>
+  document.querySelector('#memories tr[data-channel="' + channel + '"] td[data-col="' + col + '"]');
+
+// The cell the keys are on is the grid's one stop of the Tab key; `focus`: it takes the focus.
+export function placeCursor(focus) {
+  const previous = document.querySelector('#memories tbody td[tabindex="0"]');
+  const td = cellAt(grid.cursor.channel, grid.cursor.col) || document.querySelector("#memories tbody td[data-col]");
+  if (!td) return;
+  if (previous && previous !== td) previous.tabIndex = -1;
+  td.tabIndex = 0;
+  grid.cursor = { channel: td.parentElement.dataset.channel, col: Number(td.dataset.col) };
+  if (focus) td.focus();
 }
 
 // A file's grid as the station sends it (or a new file's), shown with no change made yet.

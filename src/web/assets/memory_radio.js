@@ -1,7 +1,7 @@
 // The radio from the memories page, through the station's socket: control, and the transfers
 // (read, verify, update, load, erase, a snapshot loaded back) with their progress and report,
 // which every page sees in the programs' words.
-import { $, dirty, draw, grid } from "/memory_grid.js";
+import { $, dirty, draw, grid, say } from "/memory_grid.js";
 import { askedName, exists, list, open } from "/memory_files.js";
 import { connectStation } from "/socket.js";
 
@@ -117,6 +117,14 @@ export function connect() {
   });
 }
 
+const causes = { load: "the load of ", update: "the update from ", erase: "the erase of every channel", restore: "the load of " };
+
+// "B050914A.PMF: before the load of CLUB.PMF, 2027-01-05 09:14 (3 channels)"
+function snapshotWords(x) {
+  const before = x.before ? "before " + (causes[x.before.kind] || "the " + x.before.kind + " of ") + (x.before.file || "") + ", " : "";
+  return x.name + ": " + before + x.written + " (" + x.records + (x.records === 1 ? " channel)" : " channels)");
+}
+
 export async function listSnapshots() {
   const answer = await fetch("/memories/snapshots");
   const snapshots = answer.ok ? await answer.json() : [];
@@ -133,16 +141,17 @@ export async function listSnapshots() {
     input.dataset.snapshot = x.name;
     input.checked = x.name === chosenSnapshot;
     input.addEventListener("change", () => { chosenSnapshot = x.name; refreshRadio(); });
-    label.append(input, " " + x.name + " (" + x.records + (x.records === 1 ? " channel, " : " channels, ") + x.written + ")");
+    label.append(input, " " + snapshotWords(x));
     li.appendChild(label);
     ul.appendChild(li);
   }
-  if (!snapshots.length) ul.textContent = "None kept.";
+  $("no-snapshots").hidden = snapshots.length > 0;
   refreshRadio();
 }
 
 function startJob(kind, fileName) {
   report("");
+  say("");
   send({ type: "job", kind, file: fileName });
 }
 
