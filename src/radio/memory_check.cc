@@ -39,8 +39,49 @@ std::optional<ChannelDiffers> differingFrom(RadioSession& s, const Memory& m, Ch
 
 namespace {
 
-// Compares every record of the open file with its channel, each from a dump that showed it.
-VerifyReport checkRecords(RadioSession& s, ChannelSelector& selector, TransferObserver& o) {
+// Reads the channels none of the file's records is for (`asked`: those that are), for the
+// memories the radio holds there.
+void readOthers(RadioSession& s, ChannelSelector& selector, TransferObserver& o,
+                const std::vector<int>& asked, VerifyReport& c) {
+  std::vector<int> rest;
+  for (int ch = 0; ch <= kLastChannel; ++ch)
+    if (std::find(asked.begin(), asked.end(), ch) == asked.end()) rest.push_back(ch);
+  const auto note = [&](int channel, ChannelState state) {
+    if (state == ChannelState::NotShown) {
+      c.othersNotRead.push_back(channel);
+    } else if (state == ChannelState::InUse) {
+      Memory none;
+      none.channel = channel;
+      if (auto d = differingFrom(s, none, state)) c.radioOnly.push_back(std::move(*d));
+    }
+  };
+  std::vector<int> unproven;
+  const auto count = static_cast<int>(rest.size());
+  for (int i = 0; i < count; ++i) {
+    if (o.stopAsked(TransferUnit::Channel)) {
+      c.othersStopped = true;
+      return;
+    }
+    const int channel = rest[static_cast<std::size_t>(i)];
+    o.channelBegun(channel, verifySecondsLeft(count - i, s.settings.fastDelay));
+    const ChannelState state = selector.show(channel);
+    if (state == ChannelState::Unproven)
+      unproven.push_back(channel);
+    else
+      note(channel, state);
+  }
+  selector.settle(unproven, asked, note);
+  std::sort(c.radioOnly.begin(), c.radioOnly.end(),
+            [](const ChannelDiffers& a, const ChannelDiffers& b) {
+              return a.file.channel < b.file.channel;
+            });
+  std::sort(c.othersNotRead.begin(), c.othersNotRead.end());
+}
+
+// Compares every record of the open file with its channel, each from a dump that showed it;
+// with `others`, then reads the channels the file leaves empty.
+VerifyReport checkRecords(RadioSession& s, ChannelSelector& selector, TransferObserver& o,
+                          bool others) {
   MemoryStore& store = s.store;
   VerifyReport c;
   c.total = store.file.recordCount;
@@ -81,29 +122,37 @@ VerifyReport checkRecords(RadioSession& s, ChannelSelector& selector, TransferOb
     if (!finding->fields.empty()) c.differing.push_back(std::move(*finding));
   }
   std::sort(c.notRead.begin(), c.notRead.end());
+  if (others && c.stoppedAfter == 0) readOthers(s, selector, o, asked, c);
   return c;
+}
+
+VerifyReport verifyInto(RadioSession& s, TransferObserver& o, bool others) {
+  const StatusHeld held(s);
+  sendClear(s.link);
+  ChannelSelector selector(s, o);
+  return checkRecords(s, selector, o, others);
 }
 
 }  // namespace
 
 VerifyReport verifyMemories(RadioSession& s, TransferObserver& o) {
-  const StatusHeld held(s);
-  sendClear(s.link);
-  ChannelSelector selector(s, o);
-  return checkRecords(s, selector, o);
+  return verifyInto(s, o, false);
+}
+VerifyReport verifyNamingRadioOnly(RadioSession& s, TransferObserver& o) {
+  return verifyInto(s, o, true);
 }
 
 namespace {
 
-void updateInto(RadioSession& s, TransferObserver& o, UpdateReport& u) {
+void updateInto(RadioSession& s, TransferObserver& o, UpdateReport& u, bool others) {
   const StatusHeld held(s);
   u.channelsTwice = channelsHeldTwice(s.store);
   if (!u.channelsTwice.empty()) return;
   sendClear(s.link);
   ChannelSelector selector(s, o);
   notePanel(s, u.repairs);
-  u.check = checkRecords(s, selector, o);
-  u.stopped = u.check.stoppedAfter != 0;
+  u.check = checkRecords(s, selector, o, others);
+  u.stopped = u.check.stoppedAfter != 0 || u.check.othersStopped;
   const int count = static_cast<int>(u.check.differing.size());
   if (!u.stopped && count > 0 && !o.sendAgreed(count)) {
     u.declined = true;
@@ -172,7 +221,12 @@ void updateInto(RadioSession& s, TransferObserver& o, UpdateReport& u) {
 
 UpdateReport updateMemories(RadioSession& s, TransferObserver& o) {
   UpdateReport u;
-  sayingWhatChanged("update", u.typed, u.snapshot, [&] { updateInto(s, o, u); });
+  sayingWhatChanged("update", u.typed, u.snapshot, [&] { updateInto(s, o, u, false); });
+  return u;
+}
+UpdateReport updateNamingRadioOnly(RadioSession& s, TransferObserver& o) {
+  UpdateReport u;
+  sayingWhatChanged("update", u.typed, u.snapshot, [&] { updateInto(s, o, u, true); });
   return u;
 }
 

@@ -27,8 +27,16 @@ struct VerifyReport {
   std::vector<ChannelDiffers> differing{};
   std::vector<RecordRefused> refused{};  // damaged records, which are not typed or compared
   std::vector<int> notRead{};            // channels no dump showed (keys lost): not compared
+  // With the channels the file leaves empty read too: those the radio holds a memory in (the
+  // file's side empty), those no dump showed, and whether a stop cut that reading short.
+  std::vector<ChannelDiffers> radioOnly{};
+  std::vector<int> othersNotRead{};
+  bool othersStopped = false;
 };
 VerifyReport verifyMemories(RadioSession& s, TransferObserver& o);
+// The same, and then the channels the file leaves empty are read for a memory the radio holds
+// there (`radioOnly`), which nothing sends: a file's empty channel is no erase.
+VerifyReport verifyNamingRadioOnly(RadioSession& s, TransferObserver& o);
 // How the memory differs from what the dump showed of its channel (`state`, the session's
 // status): nothing when no dump showed it.
 std::optional<ChannelDiffers> differingFrom(RadioSession& s, const Memory& m, ChannelState state);
@@ -52,5 +60,8 @@ struct UpdateReport {
   std::vector<int> typed{};  // the channels whose keys were typed
 };
 UpdateReport updateMemories(RadioSession& s, TransferObserver& o);
+// The same, its check reading the channels the file leaves empty as verifyNamingRadioOnly does;
+// nothing is sent for them.
+UpdateReport updateNamingRadioOnly(RadioSession& s, TransferObserver& o);
 
 }  // namespace paragon

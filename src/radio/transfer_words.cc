@@ -372,6 +372,26 @@ std::string verifyWords(const VerifyReport& c, const std::string& name) {
   return said;
 }
 
+std::string radioOnlyWords(const VerifyReport& c, bool update) {
+  std::string said;
+  if (!c.radioOnly.empty()) {
+    std::vector<int> channels;
+    for (const ChannelDiffers& d : c.radioOnly) channels.push_back(d.file.channel);
+    const bool one = channels.size() == 1;
+    said += "; and " + std::to_string(channels.size()) + (one ? " channel" : " channels") +
+            " in the radio that the file leaves empty: " + channelRuns(channels);
+    if (update)
+      said += one ? ": nothing sent for it (an update never erases)"
+                  : ": nothing sent for them (an update never erases)";
+  }
+  if (!c.othersNotRead.empty())
+    said += "; of the channels the file leaves empty, " + namedChannels(c.othersNotRead) +
+            (c.othersNotRead.size() == 1 ? " was" : " were") +
+            " not shown by any dump (keys lost on the line)";
+  if (c.othersStopped) said += "; stopped before the channels the file leaves empty were all read";
+  return said;
+}
+
 std::string updateWords(const UpdateReport& u, const std::string& name) {
   if (!u.channelsTwice.empty()) return twiceText(u.channelsTwice, name, "nothing sent", "update");
   const VerifyReport& c = u.check;

@@ -37,6 +37,10 @@ std::string eraseWords(const EraseReport& r);
 std::string freeAgainQuestion(const std::vector<int>& channels);
 std::string freeAgainWords(const EraseReport& r, const std::vector<int>& channels);
 std::string verifyWords(const VerifyReport& c, const std::string& name);
+// What a check that read the channels the file leaves empty found there, to follow its words:
+// "; and 1 channel in the radio that the file leaves empty: 40", with `update` ": nothing sent
+// for it (an update never erases)"; the channels no dump showed, a stop; empty for nothing.
+std::string radioOnlyWords(const VerifyReport& c, bool update);
 std::string updateWords(const UpdateReport& u, const std::string& name);
 
 // What a stop signal cut short (`what`: "load", "update", "erase"), for stderr once the

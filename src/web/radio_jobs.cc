@@ -83,9 +83,15 @@ class PageProgress : public TransferObserver {
   const JobNews& news_;
 };
 
-json differingOf(const std::vector<ChannelDiffers>& channels) {
+// The channels found to differ, then those that only the radio holds a memory in.
+json differingOf(const std::vector<ChannelDiffers>& differing,
+                 const std::vector<ChannelDiffers>& radioOnly) {
+  std::vector<const ChannelDiffers*> channels;
+  for (const auto* list : {&differing, &radioOnly})
+    for (const ChannelDiffers& d : *list) channels.push_back(&d);
   json list = json::array();
-  for (const ChannelDiffers& d : channels) {
+  for (const ChannelDiffers* found : channels) {
+    const ChannelDiffers& d = *found;
     const GridTexts file = gridTexts(d.file), radio = gridTexts(d.radio);
     json fields = json::object();
     for (const FieldText& f : kFieldTexts) {
@@ -120,18 +126,18 @@ json runEngine(RadioSession& s, JobOrder& order, PageProgress& progress) {
     }
     case JobKind::Verify: {
       openForJob(s, name);
-      const VerifyReport r = verifyMemories(s, progress);
-      done["words"] = verifyWords(r, name);
-      done["stopped"] = r.stoppedAfter > 0;
-      done["differing"] = differingOf(r.differing);
+      const VerifyReport r = verifyNamingRadioOnly(s, progress);
+      done["words"] = verifyWords(r, name) + radioOnlyWords(r, false);
+      done["stopped"] = r.stoppedAfter > 0 || r.othersStopped;
+      done["differing"] = differingOf(r.differing, r.radioOnly);
       break;
     }
     case JobKind::Update: {
       openForJob(s, name);
-      const UpdateReport r = updateMemories(s, progress);
-      done["words"] = updateWords(r, name);
+      const UpdateReport r = updateNamingRadioOnly(s, progress);
+      done["words"] = updateWords(r, name) + radioOnlyWords(r.check, true);
       done["stopped"] = r.stopped;
-      done["differing"] = differingOf(r.still);
+      done["differing"] = differingOf(r.still, r.check.radioOnly);
       done["snapshot"] = r.snapshot;
       break;
     }

@@ -317,12 +317,14 @@ const storesIn = (log) => [...log.matchAll(/^ *[\d.]+ < (\d) (\d) /gm)].map((m) 
 
 const differing = (page) => page.$$eval("tr[data-differs]", (trs) => trs.map((t) => t.dataset.channel).sort().join(","));
 
-test("verify marks the two channels changed in the radio, update sends only those, a verify then marks none, and the snapshot puts the radio back", async (browser, s) => {
+test("verify marks the two channels changed in the radio and names the one the file leaves empty, update sends only the two, a verify then marks that one, and the snapshot puts the radio back", async (browser, s) => {
   const page = await openMine(browser, s);
   await takeControl(page);
   const verified = await transfer(page, "#verify");
   if (!verified.startsWith("Verify of MINE.PMF (alice): ")) throw new Error(verified);
-  if ((await differing(page)) !== "03,15") throw new Error("marked: " + (await differing(page)) + "; " + verified);
+  if ((await differing(page)) !== "03,15,40") throw new Error("marked: " + (await differing(page)) + "; " + verified);
+  if (!verified.endsWith("; and 1 channel in the radio that the file leaves empty: 40")) throw new Error(verified);
+  if ((await page.getAttribute(cellOf("40", "channel"), "data-radio")) !== "in use in the radio") throw new Error("40 unmarked");
   if ((await page.getAttribute(cellOf("03", "frequency"), "data-radio")) !== "07.0310") throw new Error("03's radio value");
   if ((await page.getAttribute(cellOf("15", "tag"), "data-radio")) !== "FT8 17") throw new Error("15's radio value");
   await looked(page, "memories-verify");
@@ -340,12 +342,13 @@ test("verify marks the two channels changed in the radio, update sends only thos
   if (!phone.whole || !phone.stays) throw new Error("the phone's grid: " + JSON.stringify(phone));
   const logBefore = s.log().length;
   const updated = await transfer(page, "#update");
-  if (!updated.startsWith("Update of the radio from MINE.PMF")) throw new Error(updated);
+  if (!updated.startsWith("Update of the radio from MINE.PMF") ||
+      !updated.includes("empty: 40: nothing sent for it (an update never erases)")) throw new Error(updated);
   // Only the two channels were stored into ("<" and the channel), nothing else.
   const stores = storesIn(s.log().slice(logBefore));
   if ([...new Set(stores)].sort().join(",") !== "03,15") throw new Error("stored: " + stores.join(",") + "\n" + s.log().slice(logBefore));
   const again = await transfer(page, "#verify");
-  if ((await differing(page)) !== "") throw new Error("marked after the update: " + (await differing(page)) + "; " + again);
+  if ((await differing(page)) !== "40") throw new Error("marked after the update: " + (await differing(page)) + "; " + again);
   await page.waitForSelector("#snapshots [data-snapshot]");
   // Listed apart from the files, with the transfer it was taken before.
   const snapshot = await page.textContent("#snapshots li");
@@ -356,8 +359,8 @@ test("verify marks the two channels changed in the radio, update sends only thos
   const restored = await transfer(page, "#restore");
   if (!restored.startsWith("Load of the snapshot B") || /\bV verifies/.test(restored)) throw new Error(restored);
   await transfer(page, "#verify");
-  if ((await differing(page)) !== "03,15") throw new Error("after the restore: " + (await differing(page)));
-}, { radio: radioChanged });
+  if ((await differing(page)) !== "03,15,40") throw new Error("after the restore: " + (await differing(page)));
+}, { radio: [...radioChanged, '40 21.074.00 USB  2.4 free   "NET    "'] });
 
 // The simulator's memories by channel, without the lock: "14.011.00 USB  2.4 \"CH 11  \"".
 function radioHolds(s) {

@@ -11,6 +11,7 @@
 #include "memfile/memory_file.h"
 #include "radio/memory_check.h"
 #include "radio/memory_transfers.h"
+#include "radio/transfer_words.h"
 #include "sim/radio_model.h"
 #include "support/engine_fixture.h"
 
@@ -175,6 +176,33 @@ TEST(MemoryEngines, ALoadStopsWhereTheObserverAsks) {
   EXPECT_EQ(r.stoppedAfter, 2);
   EXPECT_EQ(r.loaded, 2);
   EXPECT_FALSE(f.radio.memory(9).used);
+}
+
+// Read with the channels the file leaves empty, a check names those the radio holds a memory
+// in apart from the differences, and an update sends nothing for them: a file's empty channel
+// is no erase.
+TEST(MemoryEngines, TheChannelsOnlyTheRadioHoldsAreNamedAndNotErased) {
+  EngineFixture f;
+  f.openWith(recordBytes(record(1, "03", "14", "2300", "USB ", "2.4", "CQ DX  ")));
+  const VerifyReport v = verifyNamingRadioOnly(f.session, f.observer);
+  EXPECT_EQ(v.checked, 1);
+  EXPECT_TRUE(v.differing.empty());
+  ASSERT_EQ(v.radioOnly.size(), 2u);
+  EXPECT_EQ(v.radioOnly[0].file.channel, 4);
+  EXPECT_FALSE(v.radioOnly[0].file.inUse);
+  EXPECT_EQ(v.radioOnly[1].radio.tag, "BEACON ");
+  EXPECT_EQ(verifyWords(v, "F.PMF") + radioOnlyWords(v, false),
+            "1 of 1 channels as in F.PMF; and 2 channels in the radio that the file leaves "
+            "empty: 04 and 61");
+  // The console's verify reads the file's channels alone, as before.
+  EXPECT_TRUE(verifyMemories(f.session, f.observer).radioOnly.empty());
+
+  const UpdateReport u = updateNamingRadioOnly(f.session, f.observer);
+  EXPECT_EQ(u.sent, 0);
+  EXPECT_EQ(radioOnlyWords(u.check, true),
+            "; and 2 channels in the radio that the file leaves empty: 04 and 61: nothing sent "
+            "for them (an update never erases)");
+  EXPECT_TRUE(f.radio.memory(4).used && f.radio.memory(61).used);
 }
 
 TEST(MemoryEngines, VerifyAndUpdateReportTheFieldsThatDifferAndWhatWasSent) {
