@@ -55,22 +55,16 @@ void readOthers(RadioSession& s, ChannelSelector& selector, TransferObserver& o,
       if (auto d = differingFrom(s, none, state)) c.radioOnly.push_back(std::move(*d));
     }
   };
-  std::vector<int> unproven;
   const auto count = static_cast<int>(rest.size());
-  for (int i = 0; i < count; ++i) {
-    if (o.stopAsked(TransferUnit::Channel)) {
-      c.othersStopped = true;
-      return;
-    }
-    const int channel = rest[static_cast<std::size_t>(i)];
+  const auto before = [&](int i, int channel) {
+    if (o.stopAsked(TransferUnit::Channel)) return false;
     o.channelBegun(channel, verifySecondsLeft(count - i, s.settings.fastDelay));
-    const ChannelState state = selector.show(channel);
-    if (state == ChannelState::Unproven)
-      unproven.push_back(channel);
-    else
-      note(channel, state);
+    return true;
+  };
+  if (!selector.showAll(rest, asked, before, note)) {
+    c.othersStopped = true;
+    return;
   }
-  selector.settle(unproven, asked, note);
   std::sort(c.radioOnly.begin(), c.radioOnly.end(),
             [](const ChannelDiffers& a, const ChannelDiffers& b) {
               return a.file.channel < b.file.channel;

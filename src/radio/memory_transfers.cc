@@ -99,23 +99,17 @@ bool readChannelsBefore(RadioSession& s, TransferObserver& o, ChannelSelector& s
   // A stop signal while the channels are read ends a transfer that changed nothing: the
   // snapshot begun is not kept.
   try {
-    std::vector<int> unproven;
     const auto count = static_cast<int>(channels.size());
-    for (int i = 0; i < count; ++i) {
-      if (i > 0 && o.stopAsked(TransferUnit::Channel)) {
-        if (snapshot) snapshot->discard();
-        return false;
-      }
+    const auto before = [&](int i, int) {
+      if (i > 0 && o.stopAsked(TransferUnit::Channel)) return false;
       o.snapshotBegun(i + 1, count,
                       verifySecondsLeft(count - i, s.settings.fastDelay) + transferSeconds);
-      const int channel = channels[static_cast<std::size_t>(i)];
-      const ChannelState state = selector.show(channel);
-      if (state == ChannelState::Unproven)
-        unproven.push_back(channel);
-      else
-        note(channel, state);
+      return true;
+    };
+    if (!selector.showAll(channels, channels, before, note)) {
+      if (snapshot) snapshot->discard();
+      return false;
     }
-    selector.settle(unproven, channels, note);
   } catch (ProgramEnd&) {
     if (snapshot) snapshot->discard();
     throw;

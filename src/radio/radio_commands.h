@@ -36,7 +36,14 @@ struct RadioSet {
   char txVfo = 0;    // 'A', 'B', or 0 when not named
   int channel = -1;  // 0 to kLastChannel
   int hour = -1, minute = -1;
+  // A clock whose minute starts as its last key lands: typed in the last seconds before that
+  // minute (hour and minute name it), the last key is held for the minute's start.
+  bool atMinuteStart = false;
 };
+
+// The most seconds before a minute's start that a clock set for it may come: the program's
+// thread holds its last key that long.
+inline constexpr double kMostClockLeadSeconds = 10.0;
 
 // Whether a newer set makes an earlier one void that has not begun: both set where the radio
 // is tuned (a frequency, a step to where the step shown leads), or both its mode, its filter,

@@ -1,5 +1,8 @@
 #include "radio/radio_sets.h"
 
+#include <cmath>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "foundations/field_text.h"
@@ -65,11 +68,18 @@ int typeSet(RadioSession& s, const RadioSet& set, const StatusRefresh& refresh) 
       sendSequence(link, "<" + twoDigits(set.channel) + kClearKey);
       pauseAfterKey(link);
       break;
-    case SetKind::Clock:
-      sendSequence(link, displaySelection(s.status.display, ClockDisplay::Time) + "X;;" +
-                             twoDigits(set.hour) + twoDigits(set.minute));
+    case SetKind::Clock: {
+      // The radio starts the minute at :00 as the entry's last digit lands.
+      const std::string keys = displaySelection(s.status.display, ClockDisplay::Time) + "X;;" +
+                               twoDigits(set.hour) + twoDigits(set.minute);
+      sendSequence(link, std::string_view(keys).substr(0, keys.size() - 1));
+      const double toStart = 60.0 - std::fmod(s.clock.secondsSinceMidnight(), 60.0);
+      // Past the minute's start (the set came late) it is typed at once.
+      if (set.atMinuteStart && toStart <= kMostClockLeadSeconds) s.clock.sleep(toStart);
+      sendKey(link, keys.back());
       pauseAfterKey(link);
       break;
+    }
     default: return kSetNotAvailable;
   }
   refresh();

@@ -114,6 +114,24 @@ ChannelState ChannelSelector::showStored(int channel) {
   return s_.status.channel == channel ? ChannelState::InUse : show(channel);
 }
 
+bool ChannelSelector::showAll(const std::vector<int>& channels, const std::vector<int>& asked,
+                              const std::function<bool(int index, int channel)>& before,
+                              const std::function<void(int channel, ChannelState state)>& each) {
+  std::vector<int> unproven;
+  const auto count = static_cast<int>(channels.size());
+  for (int i = 0; i < count; ++i) {
+    const int channel = channels[static_cast<std::size_t>(i)];
+    if (!before(i, channel)) return false;
+    const ChannelState state = show(channel);
+    if (state == ChannelState::Unproven)
+      unproven.push_back(channel);
+    else
+      each(channel, state);
+  }
+  settle(unproven, asked, each);
+  return true;
+}
+
 void ChannelSelector::settle(const std::vector<int>& unproven, const std::vector<int>& asked,
                              const std::function<void(int, ChannelState)>& each) {
   if (unproven.empty()) return;

@@ -55,6 +55,12 @@ class ChannelSelector {
   // showed. Where the radio shows no channel anywhere, each is taken as free.
   void settle(const std::vector<int>& unproven, const std::vector<int>& asked,
               const std::function<void(int channel, ChannelState state)>& each);
+  // Shows each of `channels` in turn and tells `each` what it showed, those Unproven settled
+  // at the end (with `asked`). `before(index, channel)` comes before each; false stops there,
+  // with nothing settled, and so does showAll.
+  bool showAll(const std::vector<int>& channels, const std::vector<int>& asked,
+               const std::function<bool(int index, int channel)>& before,
+               const std::function<void(int channel, ChannelState state)>& each);
   // A channel the dumps showed in use by other keys (a store taken): one to select between.
   void inUse(int channel);
   // A channel erased: no longer one to select between.

@@ -1,6 +1,7 @@
 #include "web/page_messages.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "foundations/field_text.h"
@@ -76,8 +77,16 @@ std::string helloMessage(const std::string& user, const std::string& role) {
   for (const RadioMode& m : kRadioModes) modes.push_back(std::string(m.csv));
   for (auto f = kRadioFilters.rbegin(); f != kRadioFilters.rend(); ++f)
     filters.push_back(std::string(f->text));
-  return messageText(json{
-      {"type", "hello"}, {"user", user}, {"role", role}, {"modes", modes}, {"filters", filters}});
+  // The station's clock, by which the page waits for a minute's start to set the radio's time.
+  const long long utcMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+  return messageText(json{{"type", "hello"},
+                          {"user", user},
+                          {"role", role},
+                          {"modes", modes},
+                          {"filters", filters},
+                          {"utcMs", utcMs}});
 }
 
 namespace {
@@ -184,6 +193,7 @@ std::optional<RadioSet> pageSet(const json& m, const RadioView& view, std::strin
     set.kind = SetKind::Clock;
     set.hour = static_cast<int>(numberField(m, "hour", -1));
     set.minute = static_cast<int>(numberField(m, "minute", -1));
+    set.atMinuteStart = flagField(m, "atMinuteStart");
     if (set.hour < 0 || set.hour > 23 || set.minute < 0 || set.minute > 59) {
       why = "no time to set";
       return std::nullopt;

@@ -1,6 +1,7 @@
 #include "web/web_station.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -240,11 +241,22 @@ void WebStation::onSet(PageId id, const Session& session, const std::shared_ptr<
   std::string why;
   json asked = m;
   if (textField(m, "what") == "clock") {
-    const std::time_t now = std::time(nullptr);
+    // The page sends it in the last seconds before a minute (by the station's clock, which its
+    // hello told it): the radio is set to that minute, its last key held for the minute's start.
+    const long long nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+    const long long nextMs = (nowMs / 60000 + 1) * 60000;
+    if (static_cast<double>(nextMs - nowMs) / 1000.0 > kMostClockLeadSeconds)
+      return socket->send(result(request, false,
+                                 "the radio's time is set in the last seconds before a minute "
+                                 "starts: the page waits for them"));
+    const auto next = static_cast<std::time_t>(nextMs / 1000);
     std::tm utc{};
-    gmtime_r(&now, &utc);
+    gmtime_r(&next, &utc);
     asked["hour"] = utc.tm_hour;
     asked["minute"] = utc.tm_min;
+    asked["atMinuteStart"] = true;
   }
   const auto set = pageSet(asked, rig_.view(), why);
   if (!set) return socket->send(result(request, false, why));

@@ -155,12 +155,21 @@ test("a channel stored (asked first) and recalled, A=B and the radio's time from
   if ((await text(page, "#channel")) !== "07") throw new Error("the channel shows " + (await text(page, "#channel")));
   await page.click("#equalize");
   await page.waitForFunction(() => document.querySelector("#outcome").textContent.startsWith("Done: sent"), null, { timeout: 8000 });
+  // The radio's time, right to the second: the page waits for the minute's start and says so.
+  while (new Date().getUTCSeconds() < 50 || new Date().getUTCSeconds() > 55) await page.waitForTimeout(200);
   await page.click("#set-clock");
-  await page.waitForFunction(() => document.querySelector("#outcome").textContent.startsWith("Done"), null, { timeout: 8000 });
+  const waits = await text(page, "#outcome");
+  if (!/^Waiting for the minute's start: the radio's time is set at \d\d:\d\d:00 UTC, in \d+ s\.$/.test(waits)) throw new Error(waits);
+  await page.waitForFunction(() => /^(Done|Refused)/.test(document.querySelector("#outcome").textContent), null, { timeout: 20000 });
+  if (!(await text(page, "#outcome")).startsWith("Done")) throw new Error(await text(page, "#outcome"));
+  // The next dump's time against this computer's (the simulator's clock is the computer's).
+  const before = await text(page, "#clock");
+  await page.waitForFunction((b) => document.querySelector("#clock").textContent !== b, before, { timeout: 5000 });
   const now = new Date();
-  const hhmm = String(now.getUTCHours()).padStart(2, "0") + ":" + String(now.getUTCMinutes()).padStart(2, "0");
-  const clock = await text(page, "#clock");
-  if (!clock.startsWith(String(now.getUTCHours()) + ":")) throw new Error("the radio's time " + clock + ", UTC " + hhmm);
+  const [h, m, sec] = (await text(page, "#clock")).split(":").map(Number);
+  const behind = ((now.getUTCHours() * 3600 + now.getUTCMinutes() * 60 + now.getUTCSeconds()) - (h * 3600 + m * 60 + sec) +
+    86400 + 43200) % 86400 - 43200;
+  if (Math.abs(behind) > 2) throw new Error("the radio's time is " + behind + " s behind UTC");
 });
 
 test("a watcher sees the panel and cannot tune, in the page and at the server", async (browser, s) => {

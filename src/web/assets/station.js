@@ -12,6 +12,7 @@ let known = false;
 let shownHz = null; // the frequency the last dump showed
 let tunedHz = null; // where the keys of the arrows and the wheel tune to while their set waits
 let shownMode = null;
+let stationAhead = 0; // how far the station's clock is ahead of this browser's, in ms
 const waiting = new Map(); // request id -> the button that waits for it (null: the arrows' tune)
 
 function setText(id, text) {
@@ -181,6 +182,30 @@ function answered(r) {
   refreshControls();
 }
 
+// The radio starts its minute at :00 as the time's last key lands: the page waits for the last
+// seconds before a minute's start (by the station's clock) and sends it then, for that minute.
+function setClockAtMinute(button) {
+  if (!holding || !usable(button)) return;
+  const now = Date.now() + stationAhead;
+  let left = 60000 - (now % 60000);
+  if (left < 2500) left += 60000;
+  const start = new Date(now + left);
+  const at = twoDigits(start.getUTCHours()) + ":" + twoDigits(start.getUTCMinutes()) + ":00 UTC";
+  button.classList.add("waiting");
+  refreshControls();
+  const end = Date.now() + left - 2000;
+  const tell = () => outcome("Waiting for the minute's start: the radio's time is set at " + at + ", in " +
+    Math.max(1, Math.round((end + 2000 - Date.now()) / 1000)) + " s.", true);
+  tell();
+  const ticking = setInterval(tell, 1000);
+  setTimeout(() => {
+    clearInterval(ticking);
+    button.classList.remove("waiting");
+    refreshControls();
+    if (holding) set(button, { what: "clock" }); else outcome("Not sent: this page no longer holds control.", false);
+  }, left - 2000);
+}
+
 // A transfer of the memories page runs: the radio is busy for the controls meanwhile.
 function showTransfer(m) {
   const running = m.state === "running";
@@ -194,6 +219,7 @@ function showTransfer(m) {
 function onMessage(m) {
   if (m.type === "hello") {
     me = m;
+    if (typeof m.utcMs === "number") stationAhead = m.utcMs - Date.now();
     setText("user-name", m.user + " (" + m.role + ")");
     makeButtons("modes", m.modes, "mode");
     makeButtons("filters", m.filters, "filter");
@@ -225,7 +251,7 @@ document.addEventListener("DOMContentLoaded", () => {
   $("split-on").addEventListener("click", (e) => set(e.currentTarget, { what: "split", on: true }));
   $("split-off").addEventListener("click", (e) => set(e.currentTarget, { what: "split", on: false }));
   $("equalize").addEventListener("click", (e) => set(e.currentTarget, { what: "equalize" }));
-  $("set-clock").addEventListener("click", (e) => set(e.currentTarget, { what: "clock" }));
+  $("set-clock").addEventListener("click", (e) => setClockAtMinute(e.currentTarget));
   const channel = () => $("memory-channel").value.trim().padStart(2, "0");
   $("recall").addEventListener("click", (e) => set(e.currentTarget, { what: "recall", channel: channel() }));
   // A store overwrites the channel's memory: asked first.
