@@ -1,7 +1,9 @@
 #!/usr/bin/env node
 // The browser station's figures, against the real paragon-rigd and paragon-sim in Debian's
 // chromium: from a dump read (paragon-rigd's trace) to the page's #frequency changed, median and
-// 99th (goal: median at most 50 ms); 50 watching pages (WebSocket clients) for 30 s: the CPU of
+// 99th (goal: median at most 50 ms); from the simulator's dial turned to the page's change (goal:
+// median at most 0.6 s) and the CPU while one page watches (goal at most 1 % of a core), the
+// station asking for the status as often as the line allows; 50 watching pages (WebSocket clients) for 30 s: the CPU of
 // paragon-rigd (goal at most 1 % of a core) and its RSS (goal at most 16 MB); a frequency typed
 // in the page to its answer, against its pauses x 1.05 + one exchange. The memories page: an
 // update of 62 records of which 3 differ in the radio (paragon-sim at 1200 baud), started from
@@ -323,7 +325,7 @@ async function memoriesFigures(browser) {
         .observe(document.querySelector("#frequency"), { childList: true, characterData: true, subtree: true });
     });
     // The dial turned by hand: the first dump after it shows it; the page changes after that.
-    const latencies = [];
+    const latencies = [], dialToPage = [];
     for (let i = 0; i < 40; ++i) {
       const before = await page.evaluate(() => window.changes.length);
       const turned = Date.now();
@@ -333,10 +335,17 @@ async function memoriesFigures(browser) {
       // The dump that showed it: the last one read before the page changed.
       const dump = dumpTimes(env.PARAGON_TRACE).filter((t) => t >= turned - 1 && t <= shown).pop();
       if (dump !== undefined) latencies.push(shown - dump);
+      dialToPage.push((shown - turned) / 1000);
       await sleep(100 + Math.random() * 400);
     }
     const l = spread(latencies);
     console.log(`browser station: dump read to #frequency changed: median ${l.median.toFixed(1)} ms, 99th ${l.p99.toFixed(1)} ms (${latencies.length}) (goal: median at most 50 ms)`);
+    const d = spread(dialToPage);
+    console.log(`browser station: the simulator's dial turned to #frequency changed, a page watching: median ${d.median.toFixed(3)} s, 99th ${d.p99.toFixed(3)} s (40) (goal: median at most 0.6 s)`);
+    const watchedCpu0 = cpuSeconds(rigd.pid), watchedT0 = Date.now();
+    await sleep(20000);
+    const watchedCpu = cpuSeconds(rigd.pid) - watchedCpu0, watchedWall = (Date.now() - watchedT0) / 1000;
+    console.log(`browser station: one page watching (the status as often as the line allows), ${watchedWall.toFixed(1)} s: paragon-rigd ${(100 * watchedCpu / watchedWall).toFixed(2)} % of a core (goal at most 1 %)`);
 
     await page.click("#take-control");
     await page.waitForFunction(() => document.querySelector("#controller").textContent === "You hold control.");
@@ -364,7 +373,7 @@ async function memoriesFigures(browser) {
     await sleep(30000);
     const cpu = cpuSeconds(rigd.pid) - cpu0, wall = (Date.now() - t0) / 1000;
     const got = watchers.reduce((n, w) => n + w.count(), 0);
-    console.log(`browser station: 50 watching pages, poll 0.5 s, ${wall.toFixed(1)} s: paragon-rigd ${cpu.toFixed(2)} s CPU = ${(100 * cpu / wall).toFixed(2)} % of a core (goal at most 1 %), RSS ${rssKb(rigd.pid)} kB (goal at most 16384), ${got} messages delivered`);
+    console.log(`browser station: 50 watching pages, ${wall.toFixed(1)} s: paragon-rigd ${cpu.toFixed(2)} s CPU = ${(100 * cpu / wall).toFixed(2)} % of a core (goal at most 1 %), RSS ${rssKb(rigd.pid)} kB (goal at most 16384), ${got} messages delivered`);
     for (const w of watchers) w.socket.destroy();
     await sleep(500);
     await attackFigures(web, env.PARAGON_TRACE, rigd);

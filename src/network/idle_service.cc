@@ -40,15 +40,17 @@ void serveWhileIdle(RadioSession& s, const IdleWork& work, const IdleWait& wait)
   double last = clock.secondsSinceMidnight();  // the last status read
   const Wakeup* wake = work.rig ? &work.rig->wakeup() : nullptr;
   for (;;) {
-    const double left =
-        work.pollSeconds > 0 ? std::max(0.0, work.pollSeconds - since(clock, last)) : -1;
+    // Watched, the line's own pace sets the poll's: a dump follows the last one read.
+    const double period =
+        work.pollSeconds > 0 && work.watched && work.watched() ? 0 : work.pollSeconds;
+    const double left = work.pollSeconds > 0 ? std::max(0.0, period - since(clock, last)) : -1;
     if (wait(left, wake)) return;
     if (wake && wake->wait(0)) {
       work.rig->runWaitingJob(s);
       work.rig->carryOutNextSet(
           [&](const RadioSet& set) { return carryOutSet(s, set, work.refresh); });
       last = clock.secondsSinceMidnight();
-    } else if (work.pollSeconds > 0 && since(clock, last) >= work.pollSeconds) {
+    } else if (work.pollSeconds > 0 && since(clock, last) >= period) {
       (work.poll ? work.poll : work.refresh)();
       last = clock.secondsSinceMidnight();
     }

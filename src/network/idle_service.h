@@ -19,6 +19,9 @@ struct IdleWork {
   // The same for a poll, when it differs (the console's poll says nothing of a silent radio
   // but one notice); none: `refresh`.
   StatusRefresh poll;
+  // Whether someone watches the radio now (a page, a client): then, with polling on, the status
+  // is asked for again as soon as the last one is read, whenever no set waits. None: nobody.
+  std::function<bool()> watched;
 };
 
 // Sleeps up to `seconds` (below 0: no limit) or until `wake` is raised; true when the

@@ -27,6 +27,10 @@ std::string RadioServers::where() const {
   return {};
 }
 
+std::size_t RadioServers::clients() const {
+  return (rigctld_ ? rigctld_->clients() : 0) + (flrig_ ? flrig_->connections() : 0);
+}
+
 std::string RadioServers::servingText() const {
   std::string text;
   if (rigctld_ && flrig_) {

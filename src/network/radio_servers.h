@@ -30,6 +30,8 @@ class RadioServers {
   std::string where() const;
   // The console's row: where they serve and how many clients are connected.
   std::string servingText() const;
+  // How many clients are connected to them; any thread.
+  std::size_t clients() const;
 
  private:
   std::unique_ptr<RigService> rig_;

@@ -67,6 +67,8 @@ void ServedRadio::serve() {
   const StatusRefresh refresh = [this, &s] {
     if (const std::string notice = readRadioStatus(s); !notice.empty()) say_(notice);
   };
+  // A page open or a client connected: the status as often as the line allows.
+  const auto watched = [this] { return (web_ && web_->pages() > 0) || servers_->clients() > 0; };
   std::string problem;
   for (;;) {
     try {
@@ -74,7 +76,7 @@ void ServedRadio::serve() {
       refresh();
       if (!problem.empty()) say_("the radio answers again");
       problem.clear();
-      serveWhileIdle(s, {&rig, pollSeconds, refresh, nullptr}, wait);
+      serveWhileIdle(s, {&rig, pollSeconds, refresh, nullptr, watched}, wait);
     } catch (const Fault& f) {
       rig.publish(nullptr);
       rig.setReady(false);  // the sets that came meanwhile are answered busy, not left waiting
