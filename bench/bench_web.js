@@ -3,7 +3,7 @@
 // chromium: from a dump read (paragon-rigd's trace) to the page's #frequency changed, median and
 // 99th (goal: median at most 50 ms); from the simulator's dial turned to the page's change (goal:
 // median at most 0.6 s) and the CPU while one page watches (goal at most 1 % of a core), the
-// station asking for the status as often as the line allows; 50 watching pages (WebSocket clients) for 30 s: the CPU of
+// station asking for the status a tenth of a second after each read; 50 watching pages (WebSocket clients) for 30 s: the CPU of
 // paragon-rigd (goal at most 1 % of a core) and its RSS (goal at most 16 MB); a frequency typed
 // in the page to its answer, against its pauses x 1.05 + one exchange. The memories page: an
 // update of 62 records of which 3 differ in the radio (paragon-sim at 1200 baud), started from
@@ -331,11 +331,12 @@ async function memoriesFigures(browser) {
       const turned = Date.now();
       fs.writeFileSync(path.join(dir, "radio-control"), "dial +10\n");
       await page.waitForFunction((n) => window.changes.length > n, before, { timeout: 5000 });
+      // Seen here: this program's clock on both ends (the page's own is not the same clock).
+      dialToPage.push((Date.now() - turned) / 1000);
       const shown = await page.evaluate((n) => window.changes[n], before);
       // The dump that showed it: the last one read before the page changed.
       const dump = dumpTimes(env.PARAGON_TRACE).filter((t) => t >= turned - 1 && t <= shown).pop();
       if (dump !== undefined) latencies.push(shown - dump);
-      dialToPage.push((shown - turned) / 1000);
       await sleep(100 + Math.random() * 400);
     }
     const l = spread(latencies);
@@ -345,7 +346,7 @@ async function memoriesFigures(browser) {
     const watchedCpu0 = cpuSeconds(rigd.pid), watchedT0 = Date.now();
     await sleep(20000);
     const watchedCpu = cpuSeconds(rigd.pid) - watchedCpu0, watchedWall = (Date.now() - watchedT0) / 1000;
-    console.log(`browser station: one page watching (the status as often as the line allows), ${watchedWall.toFixed(1)} s: paragon-rigd ${(100 * watchedCpu / watchedWall).toFixed(2)} % of a core (goal at most 1 %)`);
+    console.log(`browser station: one page watching (a status request 0.1 s after each read), ${watchedWall.toFixed(1)} s: paragon-rigd ${(100 * watchedCpu / watchedWall).toFixed(2)} % of a core (goal at most 1 %)`);
 
     await page.click("#take-control");
     await page.waitForFunction(() => document.querySelector("#controller").textContent === "You hold control.");

@@ -118,7 +118,7 @@ void waitAtPrompt(Console& c) {
     serving.emplace(c.ui, kServingRow, 1, text);
     servingShown = text;
   };
-  serveWhileIdle(c, {c.rig, c.pollSeconds, redraw, poll, nullptr},
+  serveWhileIdle(c, {c.rig, c.pollSeconds, redraw, poll, nullptr, 0},
                  [&c, &showServing](double seconds, const Wakeup* wake) {
                    showServing();
                    // The count is looked at once a second.

@@ -9,6 +9,8 @@ namespace paragon {
 namespace {
 
 constexpr double kSecondsPerDay = 24 * 60 * 60;
+// A wait of the seconds left ends that close to the period's end (sums of seconds round).
+constexpr double kSlack = 1e-6;
 
 // Seconds since `start` on a clock that wraps at midnight.
 double since(Clock& clock, double start) {
@@ -40,9 +42,10 @@ void serveWhileIdle(RadioSession& s, const IdleWork& work, const IdleWait& wait)
   double last = clock.secondsSinceMidnight();  // the last status read
   const Wakeup* wake = work.rig ? &work.rig->wakeup() : nullptr;
   for (;;) {
-    // Watched, the line's own pace sets the poll's: a dump follows the last one read.
-    const double period =
-        work.pollSeconds > 0 && work.watched && work.watched() ? 0 : work.pollSeconds;
+    // Watched, a dump soon follows the last one read.
+    const double period = work.pollSeconds > 0 && work.watched && work.watched()
+                              ? std::min(work.pollSeconds, work.watchedSeconds)
+                              : work.pollSeconds;
     const double left = work.pollSeconds > 0 ? std::max(0.0, period - since(clock, last)) : -1;
     if (wait(left, wake)) return;
     if (wake && wake->wait(0)) {
@@ -50,7 +53,7 @@ void serveWhileIdle(RadioSession& s, const IdleWork& work, const IdleWait& wait)
       work.rig->carryOutNextSet(
           [&](const RadioSet& set) { return carryOutSet(s, set, work.refresh); });
       last = clock.secondsSinceMidnight();
-    } else if (work.pollSeconds > 0 && since(clock, last) >= period) {
+    } else if (work.pollSeconds > 0 && since(clock, last) + kSlack >= period) {
       (work.poll ? work.poll : work.refresh)();
       last = clock.secondsSinceMidnight();
     }

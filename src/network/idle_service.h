@@ -20,8 +20,10 @@ struct IdleWork {
   // but one notice); none: `refresh`.
   StatusRefresh poll;
   // Whether someone watches the radio now (a page, a client): then, with polling on, the status
-  // is asked for again as soon as the last one is read, whenever no set waits. None: nobody.
+  // is asked for `watchedSeconds` after the last one was read (or the poll period, when that is
+  // shorter), whenever no set waits. None: nobody.
   std::function<bool()> watched;
+  double watchedSeconds = 0;
 };
 
 // Sleeps up to `seconds` (below 0: no limit) or until `wake` is raised; true when the

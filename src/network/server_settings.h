@@ -12,6 +12,10 @@ namespace paragon {
 
 inline constexpr int kRigctldPort = 4532;  // the protocol's usual port
 inline constexpr double kDefaultPollSeconds = 2.0;
+// While a page or a client watches: the pause after a status read before the next request, so
+// that a turn of the dial shows within a dump and a half at the radio's speeds while the
+// program's own work on each dump stays a small part of a core.
+inline constexpr double kWatchedPollSeconds = 0.1;
 inline constexpr double kMostPollSeconds = 3600.0;
 // The shortest period: a dump takes a quarter of a second of the line at 1200 baud, and a
 // shorter period would keep the line busy with nothing but polls.

@@ -51,7 +51,8 @@ constexpr std::string_view kHelp =
     "  PARAGON_SNAPSHOT_DAYS  the days the snapshots of the radio's channels made before\n"
     "                   the page's loads, updates and erases are kept (default 30; 0: none)\n"
     "  PARAGON_POLL     seconds between status requests, from which the reads are\n"
-    "                   answered (default 2; 0: only after a set)\n"
+    "                   answered, while no page or client watches (then a tenth of a\n"
+    "                   second after each status read); default 2; 0: only after a set\n"
     "  PARAGON.USR      the delays in the current folder (the defaults when there is none)\n";
 
 }  // namespace

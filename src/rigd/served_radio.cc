@@ -76,7 +76,7 @@ void ServedRadio::serve() {
       refresh();
       if (!problem.empty()) say_("the radio answers again");
       problem.clear();
-      serveWhileIdle(s, {&rig, pollSeconds, refresh, nullptr, watched}, wait);
+      serveWhileIdle(s, {&rig, pollSeconds, refresh, nullptr, watched, kWatchedPollSeconds}, wait);
     } catch (const Fault& f) {
       rig.publish(nullptr);
       rig.setReady(false);  // the sets that came meanwhile are answered busy, not left waiting

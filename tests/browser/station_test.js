@@ -136,6 +136,27 @@ test("by keys alone: log in, take control, tune, a mode, the arrows by the step,
   await context.close();
 });
 
+test("the scheme the browser prefers, or the one chosen and kept; the login page legible in both", async (browser, s) => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, colorScheme: "dark" });
+  const page = await context.newPage();
+  await page.goto(s.url + "/");
+  await looked(page, "login");
+  await page.emulateMedia({ colorScheme: "dark" });
+  const scheme = () => page.evaluate(() => document.documentElement.dataset.scheme);
+  if ((await scheme()) !== "dark") throw new Error("the login page ignores the browser's dark scheme");
+  await page.fill("#user", "alice");
+  await page.fill("#password", "alice-password");
+  await page.click("button[type=submit]");
+  await panel(page);
+  if ((await scheme()) !== "dark" || (await text(page, "#scheme")) !== "Light") throw new Error("the panel is not dark");
+  await page.click("#scheme");
+  if ((await scheme()) !== "light") throw new Error("the toggle did not change the scheme");
+  await page.reload();
+  await panel(page);
+  if ((await scheme()) !== "light") throw new Error("the chosen scheme was not kept");
+  await context.close();
+});
+
 test("a channel stored (asked first) and recalled, A=B and the radio's time from the page", async (browser, s) => {
   const page = await login(browser, s, "alice");
   await panel(page);

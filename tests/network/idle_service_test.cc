@@ -1,5 +1,5 @@
-// The program's idle time: the status is asked for every poll period, and as often as the line
-// allows while someone watches.
+// The program's idle time: the status is asked for every poll period, and soon after the last
+// one read while someone watches.
 #include "network/idle_service.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@ struct Idle : ::testing::Test, testing::RadioSessionFixture {
       clock.sleep(0.3);
     };
     work.watched = [watched] { return watched; };
+    work.watchedSeconds = 0.1;
     serveWhileIdle(session, work, [&](double wait, const Wakeup*) {
       if (clock.now >= end) return true;
       clock.sleep(wait < 0 ? end - clock.now : std::min(wait, end - clock.now));
@@ -33,7 +34,8 @@ struct Idle : ::testing::Test, testing::RadioSessionFixture {
 
 TEST_F(Idle, WatchedTheStatusFollowsTheLastOneReadElseThePollPeriodSetsThePace) {
   EXPECT_EQ(pollsIn(10, 2, false), 4);
-  EXPECT_GE(pollsIn(10, 2, true), 30);
+  // Watched: a dump every 0.3 s of the line and 0.1 s after it.
+  EXPECT_GE(pollsIn(10, 2, true), 24);
   // Polling off stays off, watched or not.
   EXPECT_EQ(pollsIn(10, 0, true), 0);
 }
