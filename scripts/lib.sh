@@ -1,21 +1,25 @@
 # Shared by the scripts: installs the Debian packages the project needs when they are missing.
 # shellcheck shell=bash
 
-PARAGON_PACKAGES=(cmake make g++ clang pkg-config libncurses-dev libgtest-dev libvterm-dev libbenchmark-dev
-  libexpat1-dev libboost-dev libssl-dev libsodium-dev nlohmann-json3-dev python3 chromium openssl
+# What the programs need to build (./scripts/build and ./scripts/demo install only these).
+PARAGON_PACKAGES=(cmake make g++ pkg-config libncurses-dev libexpat1-dev libboost-dev libssl-dev
+  libsodium-dev nlohmann-json3-dev)
+# What the tests, their checks and the benchmarks need besides.
+PARAGON_TEST_PACKAGES=(clang libgtest-dev libvterm-dev libbenchmark-dev python3 chromium openssl
   clang-format clang-tidy)
 
+# The packages of those named that are not installed.
 paragon_missing_packages() {
   local missing=()
-  for p in "${PARAGON_PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   echo "${missing[@]}"
 }
 
-paragon_install_packages() {
+paragon_install_these() {
   local missing
-  missing=$(paragon_missing_packages)
+  missing=$(paragon_missing_packages "$@")
   [ -z "$missing" ] && return 0
   echo "Installing the packages this project needs: $missing"
   local sudo=""
@@ -23,6 +27,13 @@ paragon_install_packages() {
   # shellcheck disable=SC2086
   $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
 }
+
+# The programs' packages (a script may set PARAGON_PACKAGES to others of its own first).
+paragon_install_packages() { paragon_install_these "${PARAGON_PACKAGES[@]}"; }
+# The programs' and the tests' packages.
+paragon_install_test_packages() { paragon_install_these "${PARAGON_PACKAGES[@]}" "${PARAGON_TEST_PACKAGES[@]}"; }
+# Whether the tests and the benchmarks can be built here (their libraries are installed).
+paragon_have_test_packages() { [ -z "$(paragon_missing_packages libgtest-dev libvterm-dev libbenchmark-dev)" ]; }
 
 paragon_jobs() { nproc 2>/dev/null || echo 2; }
 
