@@ -173,6 +173,7 @@ test("by keys alone: a cell edited and moved down from, an edit begun by typing 
   await tabTo(page, "#save-file");
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => document.querySelector("#memory-state").textContent.startsWith("Saved"));
+  if (!(await focused(page, "#save-file"))) throw new Error("the focus left Save once it saved");
   const bytes = fs.readFileSync(path.join(s.dir, "MINE.PMF"));
   if (!bytes.toString("latin1").includes("15140740" + chosen.padEnd(4) + "2.4FT8 17 ")) throw new Error("saved: " + bytes.toString("latin1"));
 });

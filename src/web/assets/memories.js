@@ -4,6 +4,7 @@
 import { $, dirty, draw, editable, grid, placeCursor } from "/memory_grid.js";
 import { clearPicked, edit, moveOrCopy, setPicked, step } from "/grid_edits.js";
 import { onGridKey, togglePick } from "/grid_keys.js";
+import { onClick, usable } from "/controls.js";
 import { importCsv, list, newFile, save } from "/memory_files.js";
 import { connect, eraseAll, holdFile, listSnapshots, radioJob, readRadio, refreshRadio, restore, send, showReadOnly } from "/memory_radio.js";
 
@@ -13,7 +14,7 @@ grid.onTools = refreshRadio;
 // and a value chosen), never on an arrow key that only moves the closed menu's choice.
 function bulkMenu(select, apply) {
   let moved = false;
-  const applyChosen = () => { if (select.value) apply(select.value); select.value = ""; };
+  const applyChosen = () => { if (select.value && usable(select)) apply(select.value); select.value = ""; };
   select.addEventListener("keydown", (e) => {
     if (e.key === "Enter") { e.preventDefault(); moved = false; return applyChosen(); }
     moved = /^(Arrow|Page|Home|End)/.test(e.key) || e.key.length === 1 && e.key !== " ";
@@ -54,14 +55,14 @@ document.addEventListener("DOMContentLoaded", () => {
     if (e.target.checked) for (const r of grid.rows) grid.picked.add(r.channel);
     draw();
   });
-  $("save-file").addEventListener("click", () => save());
-  $("undo").addEventListener("click", () => step(-1));
-  $("redo").addEventListener("click", () => step(1));
+  onClick($("save-file"), () => save());
+  onClick($("undo"), () => step(-1));
+  onClick($("redo"), () => step(1));
   bulkMenu($("set-mode"), (v) => setPicked("mode", v));
   bulkMenu($("set-filter"), (v) => setPicked("filter", v));
-  $("clear-picked").addEventListener("click", clearPicked);
-  $("move-picked").addEventListener("click", () => moveOrCopy(false));
-  $("copy-picked").addEventListener("click", () => moveOrCopy(true));
+  onClick($("clear-picked"), clearPicked);
+  onClick($("move-picked"), () => moveOrCopy(false));
+  onClick($("copy-picked"), () => moveOrCopy(true));
   $("new-file").addEventListener("click", newFile);
   $("import-csv").addEventListener("click", () => $("csv-file").click());
   $("csv-file").addEventListener("change", (e) => {
@@ -80,15 +81,15 @@ document.addEventListener("DOMContentLoaded", () => {
     e.preventDefault();
     e.returnValue = "";
   });
-  $("take-control").addEventListener("click", () => send({ type: "take" }));
-  $("release-control").addEventListener("click", () => send({ type: "release" }));
-  $("read-radio").addEventListener("click", readRadio);
-  $("verify").addEventListener("click", () => radioJob("verify"));
-  $("update").addEventListener("click", () => radioJob("update"));
-  $("load").addEventListener("click", () => radioJob("load"));
-  $("erase").addEventListener("click", eraseAll);
-  $("stop").addEventListener("click", () => send({ type: "stop" }));
-  $("restore").addEventListener("click", restore);
+  onClick($("take-control"), () => send({ type: "take" }));
+  onClick($("release-control"), () => send({ type: "release" }));
+  onClick($("read-radio"), readRadio);
+  onClick($("verify"), () => radioJob("verify"));
+  onClick($("update"), () => radioJob("update"));
+  onClick($("load"), () => radioJob("load"));
+  onClick($("erase"), eraseAll);
+  onClick($("stop"), () => send({ type: "stop" }));
+  onClick($("restore"), restore);
   list();
   listSnapshots();
   connect();

@@ -11,9 +11,11 @@ export async function save(leaveOut = false) {
   const sent = grid.rows.filter((r) => r.inUse).map((r) => ({
     channel: r.channel, from: r.from, frequency: r.frequency, mode: r.mode, filter: r.filter, tag: r.tag,
   }));
-  $("save-file").disabled = true;
+  grid.saving = true;
+  refreshTools();
   const { status, json } = await post("/memories/save",
     { name: grid.file.name, version: grid.file.version, rows: sent, leaveOut });
+  grid.saving = false;
   if (status !== 200) {
     if (json.askLeaveOut && confirm(json.error + ". Save without them?")) return save(true);
     refreshTools();

@@ -1,5 +1,6 @@
 // The memories grid: one file's 62 channels, each a row whether the file holds it or not, in
 // one state object that the grid renders; its changes are grid_edits.js.
+import { able } from "/controls.js";
 
 export const $ = (id) => document.getElementById(id);
 export const fields = ["frequency", "mode", "filter", "tag"];
@@ -19,6 +20,7 @@ export const grid = {
   role: "watch",
   cursor: { channel: "00", col: 1 }, // the cell the keys are on
   keepFocus: false, // the grid takes the focus back when it is drawn again (after an edit)
+  saving: false, // a save is on its way to the station
   onTools: () => {}, // the grid's tools were refreshed
   onShown: () => {}, // another file is shown
 };
@@ -36,11 +38,11 @@ export function say(text, refused = false) {
 export function refreshTools() {
   const may = editable();
   $("editing").hidden = !grid.file;
-  $("save-file").disabled = !may || !dirty() || refusedCells() > 0;
-  $("undo").disabled = !may || grid.at <= 0;
-  $("redo").disabled = !may || grid.at >= grid.history.length - 1;
+  able($("save-file"), may && dirty() && refusedCells() === 0 && !grid.saving);
+  able($("undo"), may && grid.at > 0);
+  able($("redo"), may && grid.at < grid.history.length - 1);
   for (const id of ["set-mode", "set-filter", "clear-picked", "move-picked", "copy-picked", "target-channel"])
-    $(id).disabled = !may || grid.picked.size === 0;
+    able($(id), may && grid.picked.size > 0);
   const refused = refusedCells();
   $("unsaved").textContent = !dirty() ? "" : refused
     ? "Unsaved changes; " + refused + (refused === 1 ? " cell is refused" : " cells are refused") + " and must be mended before a save"

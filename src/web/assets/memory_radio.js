@@ -3,6 +3,7 @@
 // which every page sees in the programs' words.
 import { $, dirty, draw, grid, say } from "/memory_grid.js";
 import { askedName, exists, list, open } from "/memory_files.js";
+import { able } from "/controls.js";
 import { connectStation } from "/socket.js";
 
 let station = null;
@@ -31,13 +32,13 @@ export function showReadOnly() {
 export function refreshRadio() {
   const may = me.role === "control" && holding && !job;
   const fileReady = grid.file && grid.file.version !== "" && !dirty();
-  $("take-control").disabled = me.role !== "control" || holding;
-  $("release-control").disabled = !holding;
-  $("read-radio").disabled = !may;
-  for (const id of ["verify", "update", "load"]) $(id).disabled = !may || !fileReady;
-  $("erase").disabled = !may;
-  $("stop").disabled = !(holding && job);
-  $("restore").disabled = !may || !chosenSnapshot;
+  able($("take-control"), me.role === "control" && !holding);
+  able($("release-control"), holding);
+  able($("read-radio"), may);
+  for (const id of ["verify", "update", "load"]) able($(id), may && fileReady);
+  able($("erase"), may);
+  able($("stop"), holding && job !== null);
+  able($("restore"), may && chosenSnapshot !== "");
 }
 
 const jobTitles = {

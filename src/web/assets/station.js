@@ -2,6 +2,7 @@
 // the page that holds control. Everything goes over one WebSocket to the station.
 import { connectStation } from "/socket.js";
 import { bandKey, bandOf, bandStart, bands } from "/bands.js";
+import { able, onClick, usable } from "/controls.js";
 import { frequencyText, monthName, offsetText, twoDigits } from "/radio_texts.js";
 
 const $ = (id) => document.getElementById(id);
@@ -33,14 +34,6 @@ function controls() {
   return document.querySelectorAll(".tuning button:not(.control *), .tuning input, .tuning select:not(#tune-step)");
 }
 
-// A control that may not be used now is disabled, but the one that has the focus (pressed a
-// moment ago and waiting, say) only says so: a disabled element would drop the focus to the page.
-function able(c, yes) {
-  const keepFocus = !yes && document.activeElement === c;
-  c.disabled = !yes && !keepFocus;
-  if (keepFocus) c.setAttribute("aria-disabled", "true"); else c.removeAttribute("aria-disabled");
-}
-const usable = (c) => !c.disabled && c.getAttribute("aria-disabled") !== "true";
 const mayTune = () => holding && known && me.role === "control";
 
 function refreshControls() {
@@ -240,8 +233,8 @@ function onClose() {
 }
 
 document.addEventListener("DOMContentLoaded", () => {
-  $("take-control").addEventListener("click", (e) => { if (usable(e.currentTarget)) send({ type: "take" }); });
-  $("release-control").addEventListener("click", (e) => { if (usable(e.currentTarget)) send({ type: "release" }); });
+  onClick($("take-control"), () => send({ type: "take" }));
+  onClick($("release-control"), () => send({ type: "release" }));
   $("tune-form").addEventListener("submit", (e) => {
     e.preventDefault();
     set($("tune"), { what: "frequency", mhz: $("tune-frequency").value.trim() });
