@@ -1,7 +1,7 @@
 // The memories grid's changes: a cell edited in place (checked by the station with the record
 // form's rules), the picked rows set, cleared, moved and copied, each change one step of the
 // history that is undone and redone whole.
-import { $, columns, draw, empty, editable, fields, grid, post, say } from "/memory_grid.js";
+import { $, cellFrom, draw, empty, editable, fields, grid, post, say } from "/memory_grid.js";
 
 const copyOfRows = () => JSON.parse(JSON.stringify(grid.rows));
 
@@ -62,9 +62,7 @@ export function edit(td, typed = null) {
     if (done) return;
     done = true;
     grid.keepFocus = byKey;
-    const order = [...document.querySelectorAll("#memories tbody tr")].map((t) => t.dataset.channel);
-    const row = order[Math.min(order.length - 1, Math.max(0, order.indexOf(channel) + rows))];
-    grid.cursor = { channel: row, col: Math.min(columns.length - 1, Math.max(0, Number(td.dataset.col) + cols)) };
+    grid.cursor = cellFrom(channel, Number(td.dataset.col), rows, cols);
     (keep ? enter(channel, field, input.value) : Promise.resolve()).then(() => {
       if (td.isConnected) { grid.keepFocus = byKey; draw(); }
     });

@@ -1,18 +1,12 @@
 // The memories grid from the keyboard, as a grid is used: the arrows move the cell the keys are
 // on, Home/End to the row's ends and with Ctrl to the grid's, PageUp/PageDown ten rows; Enter
 // or F2 (or a letter typed) edits the cell, Space ticks the row.
-import { columns, grid, placeCursor, refreshTools } from "/memory_grid.js";
+import { cellFrom, columns, grid, placeCursor, refreshTools } from "/memory_grid.js";
 import { edit } from "/grid_edits.js";
-
-const shownChannels = () => [...document.querySelectorAll("#memories tbody tr")].map((tr) => tr.dataset.channel);
 
 // Moves the cell the keys are on by rows and columns, held at the grid's edges.
 export function moveCursor(rows, cols) {
-  const order = shownChannels();
-  const at = Math.max(0, order.indexOf(grid.cursor.channel));
-  const row = Math.min(order.length - 1, Math.max(0, at + rows));
-  const col = Math.min(columns.length - 1, Math.max(0, grid.cursor.col + cols));
-  grid.cursor = { channel: order[row], col };
+  grid.cursor = cellFrom(grid.cursor.channel, grid.cursor.col, rows, cols);
   placeCursor(true);
 }
 

@@ -120,6 +120,16 @@ export function draw() {
   refreshTools();
 }
 
+// The cell `rows` and `cols` from a channel's cell in the grid as shown, held at its edges.
+export function cellFrom(channel, col, rows, cols) {
+  const order = [...document.querySelectorAll("#memories tbody tr")].map((tr) => tr.dataset.channel);
+  const at = Math.max(0, order.indexOf(channel));
+  return {
+    channel: order[Math.min(order.length - 1, Math.max(0, at + rows))],
+    col: Math.min(columns.length - 1, Math.max(0, col + cols)),
+  };
+}
+
 export const cellAt = (channel, col) =>
   document.querySelector('#memories tr[data-channel="' + channel + '"] td[data-col="' + col + '"]');
 

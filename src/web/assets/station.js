@@ -68,7 +68,8 @@ function makeBands() {
     button.textContent = b.name;
     button.setAttribute("aria-label", b.label);
     button.dataset.band = bandKey(b);
-    button.addEventListener("click", () => {
+    onClick(button, () => {
+      if (!mayTune()) return;
       const last = bandsUsed[bandKey(b)];
       const hz = last ? last.hz : bandStart(b);
       const mode = last ? last.mode : me.modes && me.modes.includes(b.mode) ? b.mode : "";
