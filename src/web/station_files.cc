@@ -58,10 +58,12 @@ void StationFiles::serve(const HttpServer::Request& r, const std::string& path,
     });
   if (path == "/memories/files")
     return onWorker(respond, [dir, role] {
-      return page(200, "application/json",
-                  messageText({{"role", role},
-                               {"folder", std::filesystem::absolute(dir).string()},
-                               {"files", memoryFilesListing(dir)}}));
+      // The folder as its operator would type it: "/home/op/radio", not "/home/op/radio/.".
+      std::string folder = std::filesystem::absolute(dir).lexically_normal().string();
+      if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+      return page(
+          200, "application/json",
+          messageText({{"role", role}, {"folder", folder}, {"files", memoryFilesListing(dir)}}));
     });
   const std::string query = r.target.find('?') == std::string::npos
                                 ? std::string()

@@ -7,7 +7,7 @@
 const { spawn } = require("child_process");
 const fs = require("fs");
 const path = require("path");
-const { bin, children, output, station, login, panel, pmf, sleep, until, looked, tabTo, focused, test, run } = require("./harness");
+const { bin, children, station, login, panel, pmf, sleep, until, looked, tabTo, focused, test, run } = require("./harness");
 
 const mine = [
   ["15", "14", "0740", "USB ", "2.4", "FT8 20 "],
@@ -59,6 +59,9 @@ test("the memories page lists the folder's files and shows one's 62 channels, so
   await panel(page);
   await page.click("#memories-link");
   if (await page.isVisible("#editing")) throw new Error("the edit toolbar shows with no file open");
+  await looked(page, "memories-watcher");
+  const folder = await page.textContent("#files-state");
+  if (folder !== "In " + fs.realpathSync(s.dir) + " (PARAGON_MEMORIES sets the station's folder).") throw new Error(folder);
   await page.click('[data-file="MINE.PMF"]');
   await page.waitForSelector('tr[data-channel="15"] td[data-field="tag"]');
   // A watcher reads the files and changes none, in the page and at the station.
@@ -280,7 +283,7 @@ test("a CSV imported as paragon-pmf imports it: its notices beside the rows, its
   if (!note.startsWith("line 3: ")) throw new Error("the note of channel 06: " + note);
   const problems = await page.textContent("#file-problems");
   if (!problems.startsWith("line 4 refused: ")) throw new Error("refusals: " + problems);
-  await page.screenshot({ path: path.join(output, "memories-import.png") });
+  await looked(page, "memories-import");
   await saved(page);
   const made = require("child_process").spawnSync(path.join(bin, "paragon-pmf"), ["import", csv, path.join(s.dir, "REF.PMF"), "--skip-bad"]);
   if (!fs.existsSync(path.join(s.dir, "REF.PMF"))) throw new Error("paragon-pmf: " + made.stderr);
