@@ -92,10 +92,14 @@ json differingOf(const std::vector<ChannelDiffers>& differing,
   json list = json::array();
   for (const ChannelDiffers* found : channels) {
     const ChannelDiffers& d = *found;
-    const GridTexts file = gridTexts(d.file), radio = gridTexts(d.radio);
+    // An empty channel of the file: the grid shows it blank, so it is shown all the radio holds.
+    const GridTexts file = d.file.inUse ? gridTexts(d.file) : GridTexts{},
+                    radio = gridTexts(d.radio);
     json fields = json::object();
     for (const FieldText& f : kFieldTexts) {
-      if (std::find(d.fields.begin(), d.fields.end(), f.field) == d.fields.end()) continue;
+      const bool differs = std::find(d.fields.begin(), d.fields.end(), f.field) != d.fields.end() ||
+                           (!d.file.inUse && d.radio.inUse && f.text != nullptr);
+      if (!differs) continue;
       fields[std::string(f.name)] =
           f.field == MemoryField::InUse ? json{{"file", d.file.inUse}, {"radio", d.radio.inUse}}
           : f.text                      ? json{{"file", file.*f.text}, {"radio", radio.*f.text}}

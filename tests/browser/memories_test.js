@@ -328,7 +328,9 @@ test("verify marks the two channels changed in the radio and names the one the f
   if (!verified.startsWith("Verify of MINE.PMF (alice): ")) throw new Error(verified);
   if ((await differing(page)) !== "03,15,40") throw new Error("marked: " + (await differing(page)) + "; " + verified);
   if (!verified.endsWith("; and 1 channel in the radio that the file leaves empty: 40")) throw new Error(verified);
-  if ((await page.getAttribute(cellOf("40", "channel"), "data-radio")) !== "in use in the radio") throw new Error("40 unmarked");
+  if ((await page.getAttribute(cellOf("40", "channel"), "data-radio")) !== "in use in the radio" ||
+      (await page.getAttribute(cellOf("40", "frequency"), "data-radio")) !== "21.0740" ||
+      (await page.getAttribute(cellOf("40", "tag"), "data-radio")) !== "NET") throw new Error("40 is not shown as the radio holds it");
   if ((await page.getAttribute(cellOf("03", "frequency"), "data-radio")) !== "07.0310") throw new Error("03's radio value");
   if ((await page.getAttribute(cellOf("15", "tag"), "data-radio")) !== "FT8 17") throw new Error("15's radio value");
   await looked(page, "memories-verify");
