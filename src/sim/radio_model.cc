@@ -494,14 +494,21 @@ void RadioModel::setTime(int hours, int minutes) {
   anchor_ = now_();
 }
 
+const VfoSetting& RadioModel::heard() const {
+  const Memory* shown = nullptr;
+  if (channelShown_ >= 0 && channelShown_ < kChannels)
+    shown = &memories_[static_cast<std::size_t>(channelShown_)];
+  if (channelShown_ == kScratchPad) shown = &pad_;
+  return viewing_ && shown ? shown->setting : vfo_[static_cast<std::size_t>(active_)];
+}
+
 std::array<std::uint8_t, 30> RadioModel::dump() const {
   std::array<std::uint8_t, 30> d{};
   const Memory* shown = nullptr;
   if (channelShown_ >= 0 && channelShown_ < kChannels)
     shown = &memories_[static_cast<std::size_t>(channelShown_)];
   if (channelShown_ == kScratchPad) shown = &pad_;
-  const VfoSetting& v =
-      viewing_ && shown ? shown->setting : vfo_[static_cast<std::size_t>(active_)];
+  const VfoSetting& v = heard();
   Frequency f = v.frequency;
   for (int i = 6; i >= 0; --i) {
     d[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(f % 10);

@@ -67,6 +67,8 @@ class RadioModel {
   const Memory& scratchPad() const { return pad_; }
   const VfoSetting& vfo(int index) const { return vfo_[static_cast<std::size_t>(index)]; }
   int activeVfo() const { return active_; }
+  // What the radio receives on: the setting its display (and so its dump) shows.
+  const VfoSetting& heard() const;
   int channelShown() const { return channelShown_; }
   bool dialLocked() const { return dialLock_; }
   bool memoryTune() const { return memoryTune_; }

@@ -14,11 +14,14 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "sim/audio_out.h"
 #include "sim/command_log.h"
 #include "sim/pty_line.h"
 #include "sim/radio_model.h"
@@ -75,6 +78,18 @@ Options:
                                are still answered); the log marks each one lost
                       lose every K
                                lose one command line in K, until "normal"
+  --audio PATH      write the receive audio the radio would give to PATH as it plays: raw
+                    signed 16-bit little-endian mono PCM at 48 kHz, 10 ms at a time in
+                    real time. A FIFO is written while a reader has it open (what the
+                    reader does not take in time is lost, as on a sound card); any other
+                    path is a file the audio is appended to. The beat tones of the
+                    carriers over a faint band noise shaped by the filter; silence while
+                    the radio is silent (the control pipe's "silent")
+  --carrier MHZ     a steady carrier on the band (several allowed; to the 10 Hz: 14.0707).
+                    In USB it is heard at carrier - dial, in LSB and RTTY at dial -
+                    carrier, in CW at carrier - dial + 700 Hz; not at all outside the
+                    filter's passband (0 to its width; in CW 700 Hz +- half of it), nor in
+                    AM or FM
   --help            this text
   --version         the version
 
@@ -110,10 +125,28 @@ std::optional<long> dialTurn(const std::string& cmd) {
 }
 
 struct Options {
-  std::string link, memories, log, control;
+  std::string link, memories, log, control, audio;
   long lineRate = 0;
-  double keyTime = 0;  // a key line this soon after the last key is lost
+  double keyTime = 0;               // a key line this soon after the last key is lost
+  std::vector<long long> carriers;  // steady carriers on the band, in hertz
 };
+
+// "14.0707": a carrier's frequency in MHz to the 10 Hz, in hertz; none for any other text.
+std::optional<long long> carrierHz(const std::string& mhz) {
+  const auto point = mhz.find('.');
+  const std::string whole = mhz.substr(0, point);
+  const std::string fraction = point == std::string::npos ? "" : mhz.substr(point + 1);
+  const auto digits = [](const std::string& t) {
+    return t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (whole.empty() || whole.size() > 2 || fraction.size() > 5 || !digits(whole) ||
+      !digits(fraction))
+    return std::nullopt;
+  const long long hz =
+      std::stoll(whole) * 1'000'000 + std::stoll((fraction + "000000").substr(0, 6));
+  if (hz <= 0 || hz >= 30'000'000) return std::nullopt;
+  return hz;
+}
 
 // Reads the options; an empty text when they are good, else what is wrong with which.
 std::string parse(int argc, char** argv, Options& o) {
@@ -149,6 +182,14 @@ std::string parse(int argc, char** argv, Options& o) {
       o.lineRate = std::strtol(rate.c_str(), &end, 10);
       if (rate.empty() || *end != '\0') return "--line-rate: '" + rate + "' is not a number";
       if (o.lineRate < 0) return "--line-rate: '" + rate + "' is below 0";
+    } else if (a == "--audio") {
+      if (!value(o.audio)) return missing;
+    } else if (a == "--carrier") {
+      std::string mhz;
+      if (!value(mhz)) return missing;
+      const auto hz = carrierHz(mhz);
+      if (!hz) return "--carrier: '" + mhz + "' is not a frequency in MHz below 30, to the 10 Hz";
+      o.carriers.push_back(*hz);
     } else if (a == "--key-time") {
       std::string time;
       if (!value(time)) return missing;
@@ -280,6 +321,10 @@ class Simulator {
         received_(opt.lineRate),
         sent_(opt.lineRate),
         savedRevision_(radio.memoryRevision()) {
+    if (!opt.audio.empty()) {
+      audio_ = std::make_unique<paragon::sim::AudioOut>(opt.audio, opt.carriers);
+      audio_->set(radio_.heard(), false);
+    }
     std::cout << line_.path() << std::endl;
   }
 
@@ -290,6 +335,7 @@ class Simulator {
       if (r < 0 && errno == EINTR) continue;
       if (control_ >= 0 && (fds[1].revents & POLLIN)) readControl();
       if (fds[0].revents & POLLIN) readLine();
+      if (audio_) audio_->set(radio_.heard(), fault_ == Fault::Silent);
     }
   }
 
@@ -437,6 +483,7 @@ class Simulator {
   double lastKey_ = -1;  // when the last key line was taken (--key-time)
   std::uint64_t savedRevision_;
   const double start_ = steadySeconds();
+  std::unique_ptr<paragon::sim::AudioOut> audio_;  // with --audio
 };
 
 }  // namespace
