@@ -122,6 +122,9 @@ async function looked(page, name) {
     for (const width of [1280, 360]) {
       await page.emulateMedia({ colorScheme: scheme });
       await page.setViewportSize({ width, height: width === 360 ? 740 : 800 });
+      // The page follows the browser's scheme a moment later, unless one was chosen in it.
+      await page.waitForFunction((want) => document.documentElement.dataset.scheme === want ||
+        localStorage.getItem("paragon.scheme") !== null, scheme, { timeout: 3000 });
       await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
       // Through the browser's own evaluation: the station's content policy admits no injected script.
       if (!(await page.evaluate(() => typeof window.axe !== "undefined"))) await page.evaluate(axeSource + "\n;0");

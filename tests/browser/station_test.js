@@ -141,9 +141,14 @@ test("the scheme the browser prefers, or the one chosen and kept; the login page
   const page = await context.newPage();
   await page.goto(s.url + "/");
   await looked(page, "login");
+  // Back to the browser's dark: the page follows the change (told it a moment later).
   await page.emulateMedia({ colorScheme: "dark" });
   const scheme = () => page.evaluate(() => document.documentElement.dataset.scheme);
-  if ((await scheme()) !== "dark") throw new Error("the login page ignores the browser's dark scheme");
+  try {
+    await page.waitForFunction(() => document.documentElement.dataset.scheme === "dark", null, { timeout: 3000 });
+  } catch (e) {
+    throw new Error("the login page ignores the browser's dark scheme");
+  }
   await page.fill("#user", "alice");
   await page.fill("#password", "alice-password");
   await page.click("button[type=submit]");
