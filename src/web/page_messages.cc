@@ -72,15 +72,19 @@ std::string stateMessage(const RadioView& view, const std::string& callSign) {
   return messageText(j);
 }
 
+long long stationMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 std::string helloMessage(const std::string& user, const std::string& role) {
   json modes = json::array(), filters = json::array();
   for (const RadioMode& m : kRadioModes) modes.push_back(std::string(m.csv));
   for (auto f = kRadioFilters.rbegin(); f != kRadioFilters.rend(); ++f)
     filters.push_back(std::string(f->text));
   // The station's clock, by which the page waits for a minute's start to set the radio's time.
-  const long long utcMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count();
+  const long long utcMs = stationMs();
   return messageText(json{{"type", "hello"},
                           {"user", user},
                           {"role", role},

@@ -46,6 +46,9 @@ std::string stateMessage(const RadioView& view, const std::string& callSign);
 // The first message a page is sent: who it is, and the radio's modes and filters (widest
 // first), of which the panel makes its buttons.
 std::string helloMessage(const std::string& user, const std::string& role);
+// The station's clock, milliseconds since the epoch: the hello gives it to the page, and the
+// radio's time is set by it.
+long long stationMs();
 
 // The set a page's message asks for, checked as the console checks what its operator types:
 // a frequency as its dialog takes it (0.1 to 29.999 MHz, rounded to the tens of hertz), a step

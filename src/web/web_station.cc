@@ -1,7 +1,6 @@
 #include "web/web_station.h"
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -243,9 +242,7 @@ void WebStation::onSet(PageId id, const Session& session, const std::shared_ptr<
   if (textField(m, "what") == "clock") {
     // The page sends it in the last seconds before a minute (by the station's clock, which its
     // hello told it): the radio is set to that minute, its last key held for the minute's start.
-    const long long nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
+    const long long nowMs = stationMs();
     const long long nextMs = (nowMs / 60000 + 1) * 60000;
     if (static_cast<double>(nextMs - nowMs) / 1000.0 > kMostClockLeadSeconds)
       return socket->send(result(request, false,
