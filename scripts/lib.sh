@@ -3,7 +3,7 @@
 
 # What the programs need to build (./scripts/build and ./scripts/demo install only these).
 PARAGON_PACKAGES=(cmake make g++ pkg-config libncurses-dev libexpat1-dev libboost-dev libssl-dev
-  libsodium-dev nlohmann-json3-dev libopus-dev)
+  libsodium-dev nlohmann-json3-dev libopus-dev libasound2-dev)
 # What the tests, their checks and the benchmarks need besides.
 PARAGON_TEST_PACKAGES=(clang libgtest-dev libvterm-dev libbenchmark-dev python3 chromium openssl
   clang-format clang-tidy)

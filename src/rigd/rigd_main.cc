@@ -24,6 +24,7 @@ namespace {
 int run(const Arguments& args) {
   RadioSettings settings;
   settings.station = stationSettings(args);
+  settings.audioDevice = args.audio;
   installTerminalGuard();
   settings.pollSeconds = pollSecondsFromEnvironment();
   settings.snapshotDays = snapshotDaysFromEnvironment(false);

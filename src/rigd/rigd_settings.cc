@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::string_view kHelp =
     "Usage: paragon-rigd [--listen [ADDRESS:]PORT] [--vfo] [--xmlrpc [[ADDRESS:]PORT]]\n"
-    "                    [--web [[ADDRESS:]PORT] [--web-cert FILE --web-key FILE]]\n"
+    "                    [--web [[ADDRESS:]PORT] [--web-cert FILE --web-key FILE]\n"
+    "                    [--audio [DEVICE]]]\n"
     "       paragon-rigd --add-user NAME [--role control|watch] | --remove-user NAME |\n"
     "                    --list-users\n"
     "Serves the PARAGON over the rigctld network protocol (as Hamlib's NET rigctl model\n"
@@ -29,6 +30,10 @@ constexpr std::string_view kHelp =
     "  --web    also serve the browser station (the panel in a browser, behind accounts) on\n"
     "           127.0.0.1:8734 unless an address or port is named; any other address only\n"
     "           with --web-cert FILE --web-key FILE (TLS, PEM files)\n"
+    "  --audio  send the radio's receive audio to the station's pages that listen, taken\n"
+    "           from the sound card the radio's audio reaches (its ALSA DEVICE as arecord -L\n"
+    "           names it: hw:1,0, plughw:CARD=Device; default unless named); a device\n"
+    "           that will not open or goes away is tried again every 5 s\n"
     "  --web-host NAME  a name the station is reached by besides its address and\n"
     "           localhost (a page of any other name is refused); may be given again\n"
     "  --add-user NAME [--role control|watch]  add a station user (or change one's password\n"
@@ -45,6 +50,7 @@ constexpr std::string_view kHelp =
     "  PARAGON_WEB      [ADDRESS:]PORT when --web is not given: serve the browser station\n"
     "  PARAGON_WEB_CERT, PARAGON_WEB_KEY  the station's TLS certificate and key\n"
     "  PARAGON_WEB_HOST the names as --web-host, separated by commas\n"
+    "  PARAGON_AUDIO    the sound card's DEVICE when --audio is not given: send the audio\n"
     "  PARAGON_USERS    the station's users file (default ~/.config/paragon/users)\n"
     "  PARAGON_MEMORIES the folder of the memory files the station's memories page\n"
     "                   shows and transfers (default the current folder)\n"
@@ -80,7 +86,8 @@ bool takeListenAddress(std::string_view text, std::string_view from, Arguments& 
 
 constexpr std::string_view kArgumentsTaken =
     "--listen [ADDRESS:]PORT, --vfo, --xmlrpc [[ADDRESS:]PORT], --web [[ADDRESS:]PORT], "
-    "--web-cert FILE, --web-key FILE, --web-host NAME, --add-user NAME [--role control|watch], "
+    "--web-cert FILE, --web-key FILE, --web-host NAME, --audio [DEVICE], --add-user NAME [--role "
+    "control|watch], "
     "--remove-user "
     "NAME and --list-users";
 
@@ -96,6 +103,7 @@ bool readEnvironment(Arguments& a, std::optional<ListenAddress>& listen) {
     if (const char* env = environmentValue(e.name);
         env && *env && !takeListenAddress(env, e.name, a, e.into))
       return false;
+  if (const char* device = environmentValue("PARAGON_AUDIO"); device && *device) a.audio = device;
   if (const char* cert = environmentValue("PARAGON_WEB_CERT")) a.webCert = cert;
   if (const char* key = environmentValue("PARAGON_WEB_KEY")) a.webKey = key;
   if (const char* hosts = environmentValue("PARAGON_WEB_HOST")) {
@@ -146,6 +154,13 @@ int takeOption(int i, int argc, char** argv, Arguments& a, std::optional<ListenA
       return i;
     }
     return takeListenAddress(text, o.name, a, o.into) ? i : -1;
+  }
+  if (name == "--audio") {
+    // Alone (or before another option) it takes the system's default device.
+    std::string device = given;
+    if (!inline_ && i + 1 < argc && argv[i + 1][0] != '-') device = argv[++i];
+    a.audio = device.empty() ? "default" : device;
+    return i;
   }
   const struct {
     std::string_view name;
@@ -213,6 +228,11 @@ Arguments readArguments(int argc, char** argv) {
     } else {
       a.vfoMode = a.vfoMode || *fromEnvironment;
     }
+  }
+  if (!a.endStatus && a.audio && !a.web && a.addUser.empty() && a.removeUser.empty() &&
+      !a.listUsers) {
+    say("--audio sends the receive audio to the browser station's pages: give --web too");
+    a.endStatus = 2;
   }
   if (!a.endStatus && !web::roleNamed(a.role)) {
     say("--role is control or watch, not '" + a.role + "'");

@@ -23,6 +23,7 @@ struct Arguments {
   std::string webCert, webKey;          // --web-cert, --web-key
   std::vector<std::string> webHosts;    // --web-host, or PARAGON_WEB_HOST
   bool vfoMode = false;                 // --vfo, or PARAGON_VFO_MODE=1
+  std::optional<std::string> audio;     // --audio [DEVICE], or PARAGON_AUDIO: the sound card
   // The account commands: --add-user NAME [--role ROLE], --remove-user NAME, --list-users.
   std::string addUser, removeUser, role = "watch";
   bool listUsers = false;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "audio/opus_stream.h"
 #include "network/idle_service.h"
 #include "network/server_settings.h"
 #include "platform/fault.h"
@@ -33,6 +34,7 @@ ServedRadio::ServedRadio(Clock& clock, RadioSettings settings, LineServer::Event
     rig.watch([this](const RadioView& view) {
       if (web_) web_->show(view);
     });
+    startAudio();
   }
   s.statusSeen = [&rig](const DecodedStatus* status) { rig.publish(status); };
   // The first status before the word that it serves, so that the first reads are answered
@@ -45,8 +47,24 @@ ServedRadio::ServedRadio(Clock& clock, RadioSettings settings, LineServer::Event
   rig.setReady(true);
 }
 
-// The station first: its pages and jobs let go of the contract before the servers end it.
-ServedRadio::~ServedRadio() { web_.reset(); }
+// The receive audio on its own thread, from the sound card to the pages that listen; without
+// one the pages say so.
+void ServedRadio::startAudio() {
+  if (!settings_.audioDevice) return web_->showAudio(false, audio::noAudioAsked().words);
+  audio_ = std::make_unique<audio::AudioFeed>(
+      *settings_.audioDevice,
+      [](const std::string& device) { return openSoundCard(device, audio::kRate); },
+      [this](std::string frame) { web_->hear(std::move(frame)); },
+      [this](const audio::AudioState& state) { web_->showAudio(state.on, state.words); },
+      [this](const std::string& line) { say_(line); });
+}
+
+// The audio first, which sends to the station; then the station: its pages and jobs let go of
+// the contract before the servers end it.
+ServedRadio::~ServedRadio() {
+  audio_.reset();
+  web_.reset();
+}
 
 std::string ServedRadio::servingText() const {
   return "serving the radio on " + settings_.port + " at " + servers_->where() +

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "audio/audio_feed.h"
 #include "network/radio_servers.h"
 #include "platform/interfaces.h"
 #include "radio/radio_session.h"
@@ -19,6 +20,7 @@ struct RadioSettings {
   SerialOpener opener;      // how it is opened (with the trace, when one is kept)
   ServerAddresses servers;  // rigctld and XML-RPC
   std::optional<web::StationSettings> station;  // the browser station, when asked for
+  std::optional<std::string> audioDevice;       // the receive audio for its pages, when asked for
   double pollSeconds = 2;                       // between status requests; 0: only after a set
   int snapshotDays = 30;                        // how long the page's transfers' snapshots are kept
 };
@@ -41,11 +43,14 @@ class ServedRadio {
   [[noreturn]] void serve();
 
  private:
+  void startAudio();
+
   RadioSettings settings_;
   LineServer::EventLog say_;
   RadioSession session_;
   std::unique_ptr<RadioServers> servers_;  // started once the port is taken
   std::unique_ptr<web::WebStation> web_;
+  std::unique_ptr<audio::AudioFeed> audio_;  // sends to web_
 };
 
 }  // namespace paragon::rigd

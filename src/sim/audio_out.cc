@@ -59,7 +59,12 @@ void AudioOut::run() {
     next += kBlock;
     // Behind by more than a second (the host was suspended): the pace starts again from now.
     if (Clock::now() - next > std::chrono::seconds(1)) next = Clock::now();
-    if (fd_ < 0 && Clock::now() >= retryAt && !open()) retryAt = Clock::now() + kReaderRetry;
+    if (!plugged_ && fd_ >= 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+    if (plugged_ && fd_ < 0 && Clock::now() >= retryAt && !open())
+      retryAt = Clock::now() + kReaderRetry;
     if (fd_ >= 0) {
       VfoSetting heard;
       bool silent = false;

@@ -21,6 +21,8 @@ class AudioOut {
   AudioOut& operator=(const AudioOut&) = delete;
   // What the radio is set to now, and whether it is switched off; any thread.
   void set(const VfoSetting& heard, bool silent);
+  // The sound card pulled out (its reader sees the FIFO's end) and put back; any thread.
+  void plug(bool in) { plugged_ = in; }
 
  private:
   void run();
@@ -33,6 +35,7 @@ class AudioOut {
   bool silent_ = false;
   int fd_ = -1;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> plugged_{true};
   std::thread thread_;  // last: it uses everything above
 };
 

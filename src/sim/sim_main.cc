@@ -78,6 +78,11 @@ Options:
                                are still answered); the log marks each one lost
                       lose every K
                                lose one command line in K, until "normal"
+                      unplug audio
+                               close --audio's FIFO and keep it closed (its reader
+                               sees the end, as of a USB sound card pulled out)
+                      plug audio
+                               write --audio's FIFO again
   --audio PATH      write the receive audio the radio would give to PATH as it plays: raw
                     signed 16-bit little-endian mono PCM at 48 kHz, 10 ms at a time in
                     real time. A FIFO is written while a reader has it open (what the
@@ -371,6 +376,8 @@ class Simulator {
     } else if (cmd == "drop") {
       line_.replug();
       fault_ = Fault::Normal;
+    } else if ((cmd == "unplug audio" || cmd == "plug audio") && audio_) {
+      audio_->plug(cmd == "plug audio");
     } else if (const auto hz = dialTurn(cmd)) {
       radio_.turnDial(static_cast<paragon::sim::Frequency>(*hz / 10));
     } else {

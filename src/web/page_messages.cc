@@ -78,6 +78,12 @@ long long stationMs() {
       .count();
 }
 
+std::string audioMessage(bool on, const std::string& why) {
+  json m{{"type", "audio"}, {"on", on}};
+  if (!on) m["why"] = why;
+  return messageText(m);
+}
+
 std::string helloMessage(const std::string& user, const std::string& role) {
   json modes = json::array(), filters = json::array();
   for (const RadioMode& m : kRadioModes) modes.push_back(std::string(m.csv));

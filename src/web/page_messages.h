@@ -6,7 +6,9 @@
 //               {"type":"hello","user":..,"role":..,"modes":["USB",..],"filters":["6.0",..]}
 //               {"type":"control","holder":..,"you":..}
 //               {"type":"result","id":7,"ok":false,"error":"take control first"}
-//   from one:   {"type":"take"}  {"type":"release"}  {"type":"ping"}
+//               {"type":"audio","on":false,"why":"No audio from the station: ..."}, and to a
+//               page that listens the receive audio's frames, binary (audio/audio_frames.h)
+//   from one:   {"type":"take"}  {"type":"release"}  {"type":"ping"}  {"type":"listen","on":true}
 //               {"type":"set","id":7,"what":"frequency","mhz":"21.074"}, and "what" "step"
 //               ("up"), "mode" ("mode"), "filter" ("filter"), "vfo" ("vfo"), "split" ("on"),
 //               "equalize" (A=B), "recall" and "store" ("channel": "07"), "clock" (the
@@ -46,6 +48,8 @@ std::string stateMessage(const RadioView& view, const std::string& callSign);
 // The first message a page is sent: who it is, and the radio's modes and filters (widest
 // first), of which the panel makes its buttons.
 std::string helloMessage(const std::string& user, const std::string& role);
+// Whether the station's receive audio comes, and why not when it does not.
+std::string audioMessage(bool on, const std::string& why);
 // The station's clock, milliseconds since the epoch: the hello gives it to the page, and the
 // radio's time is set by it.
 long long stationMs();

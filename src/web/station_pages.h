@@ -3,6 +3,7 @@
 // goes through here, under one lock, since the radio's state comes on the program's thread.
 //
 // Threads: the HTTP server's thread adds, finds and removes pages; any thread sends.
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -21,6 +22,8 @@ struct Page {
   std::shared_ptr<WebSocket> socket;
   std::string token;  // its session's
   Session session;    // as last looked at (the HTTP thread's)
+  // Whether it is sent the receive audio: set by its messages, read by the audio's thread.
+  std::atomic<bool> listening{false};
 };
 
 class StationPages {

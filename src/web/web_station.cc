@@ -182,12 +182,17 @@ HttpServer::Response WebStation::openPage(const HttpServer::Request& r, const st
   auto events = std::make_shared<SocketEvents>();
   events->opened = [this, id, token, s = *session](const std::shared_ptr<WebSocket>& socket) {
     // Who it is, the radio's state and the transfer that runs, before anything else is sent.
-    const bool taken = pages_.add(
-        id, std::make_shared<Page>(Page{socket, token, s}), [&](const std::string& state) {
-          socket->send(helloMessage(s.user, std::string(roleName(s.role))));
-          socket->send(state.empty() ? stateMessage(rig_.view(), settings_.callSign) : state);
-          if (const std::string job = jobs_.lastNews(); !job.empty()) socket->send(job);
-        });
+    auto opened = std::make_shared<Page>();
+    opened->socket = socket;
+    opened->token = token;
+    opened->session = s;
+    const bool taken = pages_.add(id, opened, [&](const std::string& state) {
+      socket->send(helloMessage(s.user, std::string(roleName(s.role))));
+      socket->send(state.empty() ? stateMessage(rig_.view(), settings_.callSign) : state);
+      if (const std::string job = jobs_.lastNews(); !job.empty()) socket->send(job);
+      if (std::string audio = audioState(); !audio.empty())
+        socket->send(latest(std::move(audio), "audio"));
+    });
     if (taken) sendControl();
   };
   events->message = [this, id](std::string_view text) { onMessage(id, text); };
@@ -223,6 +228,11 @@ void WebStation::onMessage(PageId id, std::string_view text) {
     return;
   }
   if (type == "set") return onSet(id, *session, p->socket, m);
+  // Listening needs no control: a watcher hears the radio too.
+  if (type == "listen") {
+    p->listening = flagField(m, "on");
+    return;
+  }
   if (type == "job" || type == "stop") {
     const std::string why =
         controlRefusal(id, *session, "a watcher cannot change the radio's memories");
@@ -310,6 +320,27 @@ void WebStation::sendControl() {
 
 void WebStation::show(const RadioView& view) {
   pages_.show(stateMessage(view, settings_.callSign));
+}
+
+std::string WebStation::audioState() {
+  const MutexLock hold(audioMutex_);
+  return audioState_;
+}
+
+void WebStation::showAudio(bool on, const std::string& why) {
+  std::string message = audioMessage(on, why);
+  {
+    const MutexLock hold(audioMutex_);
+    audioState_ = message;
+  }
+  // Set before it is sent: a page that opens meanwhile is sent one or the other, then this.
+  pages_.sendAll(latest(std::move(message), "audio"));
+}
+
+void WebStation::hear(std::string frame) {
+  const SocketMessage m{std::move(frame), true, SocketMessage::Kind::Frame};
+  for (const auto& [id, p] : pages_.where([](const Page& p) { return p.listening.load(); }))
+    p->socket->send(m);
 }
 
 }  // namespace paragon::web

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/http_server.h"
+#include "platform/thread_annotations.h"
 #include "radio/rig_service.h"
 #include "web/page_messages.h"
 #include "web/station_files.h"
@@ -59,6 +60,10 @@ class WebStation {
 
   // A status published: pushed to every open page. The program's thread.
   void show(const RadioView& view);
+  // The receive audio: whether it comes (and why not), and each frame for the pages that
+  // listen (binary, as audio/audio_frames.h makes it). The audio's thread.
+  void showAudio(bool on, const std::string& why) EXCLUDES(audioMutex_);
+  void hear(std::string frame);
 
  private:
   // The rooms' routes, by method and path.
@@ -74,6 +79,7 @@ class WebStation {
   std::string controlRefusal(PageId id, const Session& session, const char* watcherWords);
   void onClosed(PageId id);
   void sendControl();
+  std::string audioState() EXCLUDES(audioMutex_);
   // The users file read again when it has changed since; the pages of a session that ends with
   // it (its user removed, given another password or role) are closed, and control such a page
   // held is let go and said.
@@ -93,7 +99,9 @@ class WebStation {
   StationJobs jobs_;
   Routes routes_;
   PageId lastPage_ = 0;
-  std::unique_ptr<HttpServer> server_;  // its thread uses everything above
+  Mutex audioMutex_;
+  std::string audioState_ GUARDED_BY(audioMutex_);  // the message a page is sent when it opens
+  std::unique_ptr<HttpServer> server_;              // its thread uses everything above
 };
 
 }  // namespace paragon::web

@@ -37,9 +37,24 @@ async function until(what, condition, seconds = 5) {
   }
 }
 
+// The tests' sound card (an ALSA plugin built beside the programs), named "radio" in an ALSA
+// configuration of the folder's own: it gives what the simulator writes to the folder's FIFO.
+function soundCard(dir, env) {
+  const fifo = path.join(dir, "radio-audio");
+  const made = spawnSync("mkfifo", [fifo]);
+  if (made.status !== 0) throw new Error("mkfifo failed: " + made.stderr);
+  const conf = path.join(dir, "asound.conf");
+  fs.writeFileSync(conf, 'pcm_type.paragon_fifo { lib "' + path.join(bin, "libasound_module_pcm_paragon_fifo.so") +
+    '" }\npcm.radio { type paragon_fifo path "' + fifo + '" }\n');
+  env.ALSA_CONFIG_PATH = conf;
+  return fifo;
+}
+
 // A folder with the simulator and paragon-rigd serving the station, and its users.
-// `radio`: the simulator's memories, as lines of its --memories file.
-async function station({ web = null, extra = [], users = true, radio = null } = {}) {
+// `radio`: the simulator's memories, as lines of its --memories file. `audio`: the simulator's
+// receive audio through the tests' sound card, its carriers (MHz) and the device paragon-rigd
+// is given ("radio" unless named).
+async function station({ web = null, extra = [], users = true, radio = null, audio = null } = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "paragon-web-"));
   const env = Object.assign({}, process.env, {
     PARAGON_USERS: path.join(dir, "users"),
@@ -54,13 +69,17 @@ async function station({ web = null, extra = [], users = true, radio = null } = 
       });
       if (r.status !== 0) throw new Error("--add-user failed: " + r.stderr);
     }
-  const memories = [];
+  const simArgs = []; // the simulator's options beside its line
   if (radio) {
     fs.writeFileSync(path.join(dir, "radio-memories.txt"), radio.join("\n") + "\n");
-    memories.push("--memories", path.join(dir, "radio-memories.txt"));
+    simArgs.push("--memories", path.join(dir, "radio-memories.txt"));
+  }
+  if (audio) {
+    simArgs.push("--audio", soundCard(dir, env), ...(audio.carriers || []).flatMap((c) => ["--carrier", c]));
+    extra = [...extra, "--audio", audio.device || "radio"];
   }
   const sim = spawn(path.join(bin, "paragon-sim"),
-    ["--link", env.PARAGON_PORT, "--control", path.join(dir, "radio-control"), "--log", path.join(dir, "sim.log"), ...memories],
+    ["--link", env.PARAGON_PORT, "--control", path.join(dir, "radio-control"), "--log", path.join(dir, "sim.log"), ...simArgs],
     { stdio: ["ignore", "pipe", "pipe"] });
   children.push(sim);
   await until("the simulator's link", () => fs.existsSync(env.PARAGON_PORT));

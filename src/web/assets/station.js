@@ -2,6 +2,7 @@
 // the page that holds control. Everything goes over one WebSocket to the station.
 import { connectStation } from "/socket.js";
 import { bandKey, bandOf, bandStart, bands } from "/bands.js";
+import { createAudio } from "/audio.js";
 import { able, onClick, usable } from "/controls.js";
 import { frequencyText, monthName, offsetText, twoDigits } from "/radio_texts.js";
 
@@ -14,6 +15,7 @@ let shownHz = null; // the frequency the last dump showed
 let tunedHz = null; // where the keys of the arrows and the wheel tune to while their set waits
 let shownMode = null;
 let stationAhead = 0; // how far the station's clock is ahead of this browser's, in ms
+let audio = null;
 const waiting = new Map(); // request id -> the button that waits for it (null: the arrows' tune)
 
 function setText(id, text) {
@@ -138,6 +140,7 @@ function showState(s) {
     for (const b of document.querySelectorAll("[data-mode]")) b.classList.toggle("active", b.dataset.mode === s.mode);
     for (const b of document.querySelectorAll("[data-filter]")) b.classList.toggle("active", b.dataset.filter === s.filter);
     for (const b of document.querySelectorAll("[data-vfo]")) b.classList.toggle("active", b.dataset.vfo === s.vfo);
+    audio.tuned(s.tuning ? null : s.mode, s.filter);
   }
   refreshControls();
 }
@@ -223,6 +226,7 @@ function onMessage(m) {
   else if (m.type === "control") showControl(m);
   else if (m.type === "result") answered(m);
   else if (m.type === "job") showTransfer(m);
+  else if (m.type === "audio") audio.said(m);
 }
 
 function onClose() {
@@ -230,6 +234,7 @@ function onClose() {
   known = false;
   $("radio-state").classList.add("silent");
   setText("radio-state", "The station closed the connection: log in again, or reload the page.");
+  audio.closed();
   refreshControls();
 }
 
@@ -271,5 +276,6 @@ document.addEventListener("DOMContentLoaded", () => {
   $("tune-step").addEventListener("change", (e) => keep("step", Number(e.target.value)));
   makeBands();
   refreshControls();
-  station = connectStation({ onMessage, onClose });
+  audio = createAudio({ $, setText, send });
+  station = connectStation({ onMessage, onClose, onBinary: (data) => audio.frame(data) });
 });
