@@ -29,6 +29,7 @@ struct Station : ::testing::Test {
     UserAccounts accounts;
     accounts.put("alice", Role::Control, "right");
     accounts.put("carol", Role::Control, "carols-own");
+    accounts.put("bob", Role::Watch, "bobs-own-pw");
     accounts.write(dir.path + "/users");
     station = std::make_unique<WebStation>(
         rig, StationSettings{{"127.0.0.1", 0}, std::nullopt, dir.path + "/users", "W1AW", dir.path},
@@ -266,6 +267,44 @@ TEST_F(Station, APagesSetsAreBoundedAndTheLastTurnCounts) {
   ASSERT_EQ(sent.size(), 4U);
   EXPECT_EQ(sent[0].hz, 7299000);
   EXPECT_EQ(sent[3].channel, 2);
+}
+
+// The receive audio goes to the pages that listen, a watcher's too, as binary frames; a page
+// that reads none loses frames and stays open; every page is told whether the audio comes.
+TEST_F(Station, TheAudioGoesToThePagesThatListenAndAPageBehindLosesFrames) {
+  testing::PageClient bob(station->port(), cookieOf(login("bobs-own-pw", "", "bob")));
+  testing::PageClient quiet(station->port(), cookieOf(login("right")));
+  testing::PageClient stuck(station->port(), cookieOf(login("carols-own", "", "carol")));
+  for (auto* p : {&bob, &quiet, &stuck}) ASSERT_TRUE(p->waitFor("\"type\":\"control\""));
+  station->showAudio(true, "");
+  for (auto* p : {&bob, &quiet, &stuck}) EXPECT_TRUE(p->waitFor(R"({"on":true,"type":"audio"})"));
+  bob.sendText(R"({"type":"listen","on":true})");
+  stuck.sendText(R"({"type":"listen","on":true})");
+  const std::string frame = "A\x01" + std::string(1000, 'x');
+  // Until the listen is taken: the first frame that reaches bob.
+  std::optional<testing::PageClient::Message> heard;
+  for (int i = 0; i < 100 && !heard; ++i) {
+    station->hear(frame);
+    heard = bob.nextMessage(0.05);
+  }
+  ASSERT_TRUE(heard && heard->binary);
+  EXPECT_EQ(heard->bytes, frame);
+  // 50 MB to a page that reads nothing: its queue keeps within its bound, and it stays open.
+  for (int i = 0; i < 50000; ++i) station->hear(frame);
+  EXPECT_EQ(station->pages(), 3U);
+  station->showAudio(false, "No audio from the station: hw:1,0 went away");
+  EXPECT_TRUE(stuck.waitFor("hw:1,0 went away", 20));
+  // The page that does not listen got no frame before the word.
+  int frames = 0;
+  for (;;) {
+    const auto m = quiet.nextMessage(5);
+    ASSERT_TRUE(m);
+    if (m->binary) ++frames;
+    if (m->bytes.find("hw:1,0 went away") != std::string::npos) break;
+  }
+  EXPECT_EQ(frames, 0);
+  testing::PageClient late(station->port(), cookieOf(login("right")));
+  EXPECT_TRUE(late.waitFor("hw:1,0 went away"));  // the last word, to a page that opens after
 }
 
 // One account cannot take every place: eight pages a user, and a place freed is taken again.
