@@ -18,7 +18,7 @@ const fs = require("fs");
 const net = require("net");
 const os = require("os");
 const path = require("path");
-const { freePort, sleep, mean, spread, cpuSeconds, rssKb, watcher, loginCookie, pushLatencies } = require("./web_clients");
+const { serving, panelPage, freePort, sleep, mean, spread, cpuSeconds, rssKb, watcher, loginCookie, pushLatencies } = require("./web_clients");
 
 const bin = process.env.PARAGON_BIN_DIR || path.join(__dirname, "../build/bin");
 const minutes = Number(process.env.PARAGON_BENCH_AUDIO_MINUTES || 10);
@@ -68,17 +68,10 @@ async function cpuShare(pid, ms) {
   const port = await freePort(), web = await freePort();
   const rigd = spawn(path.join(bin, "paragon-rigd"), ["--listen", String(port), "--web", String(web), "--audio", "radio"],
     { env, cwd: dir, stdio: ["ignore", "ignore", "pipe"] });
-  let said = "";
-  rigd.stderr.on("data", (d) => { said += d; });
-  while (!/serving the radio.*\n/.test(said)) await sleep(20);
+  await serving(rigd);
   const browser = await chromium.launch({ executablePath: process.env.PARAGON_CHROMIUM || "/usr/bin/chromium", args: ["--no-sandbox"] });
   try {
-    const page = await (await browser.newContext()).newPage();
-    await page.goto(`http://127.0.0.1:${web}/`);
-    await page.fill("#user", "alice");
-    await page.fill("#password", "bench-password");
-    await page.click("button[type=submit]");
-    await page.waitForFunction(() => /\d\d\.\d\d\d\.\d\d/.test(document.querySelector("#frequency").textContent));
+    const page = await panelPage(browser, web, "alice", "bench-password");
     await page.click("#listen");
     await page.waitForFunction(() => window.paragonAudio.latencies.length > 0, null, { timeout: 10000 });
     const started = Date.now();

@@ -24,7 +24,7 @@ const path = require("path");
 
 const bin = process.env.PARAGON_BIN_DIR || path.join(__dirname, "../build/bin");
 const fastDelay = 0.05;
-const { freePort, sleep, mean, spread, cpuSeconds, rssKb, dumpTimes, watcher, loginCookie, pushLatencies } = require("./web_clients");
+const { serving, panelPage, freePort, sleep, mean, spread, cpuSeconds, rssKb, dumpTimes, watcher, loginCookie, pushLatencies } = require("./web_clients");
 
 // Milliseconds from the request to the whole answer of a GET /login on a new connection.
 function timedLoginPage(port) {
@@ -197,18 +197,11 @@ async function memoriesFigures(browser) {
   while (!fs.existsSync(env.PARAGON_PORT)) await sleep(20);
   const port = await freePort(), web = await freePort();
   const rigd = spawn(path.join(bin, "paragon-rigd"), ["--listen", String(port), "--web", String(web)], { env, cwd: dir, stdio: ["ignore", "ignore", "pipe"] });
-  let said = "";
-  rigd.stderr.on("data", (d) => { said += d; });
-  while (!/serving the radio.*\n/.test(said)) await sleep(20);
+  await serving(rigd);
   const browser = await chromium.launch({ executablePath: process.env.PARAGON_CHROMIUM || "/usr/bin/chromium", args: ["--no-sandbox"] });
   try {
     await memoriesFigures(browser);
-    const page = await (await browser.newContext()).newPage();
-    await page.goto(`http://127.0.0.1:${web}/`);
-    await page.fill("#user", "alice");
-    await page.fill("#password", "bench-password");
-    await page.click("button[type=submit]");
-    await page.waitForFunction(() => /\d\d\.\d\d\d\.\d\d/.test(document.querySelector("#frequency").textContent));
+    const page = await panelPage(browser, web, "alice", "bench-password");
     await page.evaluate(() => {
       window.changes = [];
       new MutationObserver(() => window.changes.push(performance.timeOrigin + performance.now()))

@@ -125,4 +125,23 @@ async function pushLatencies(web, cookie, trace, ms) {
   return out;
 }
 
-module.exports = { freePort, sleep, mean, spread, cpuSeconds, rssKb, dumpTimes, watcher, loginCookie, pushLatencies };
+// paragon-rigd once it serves: what it has said on stderr, as it goes on.
+async function serving(rigd) {
+  let said = "";
+  rigd.stderr.on("data", (d) => { said += d; });
+  while (!/serving the radio.*\n/.test(said)) await sleep(20);
+  return () => said;
+}
+
+// The panel in a page of its own, logged in, once it shows the radio's frequency.
+async function panelPage(browser, web, user, password) {
+  const page = await (await browser.newContext()).newPage();
+  await page.goto(`http://127.0.0.1:${web}/`);
+  await page.fill("#user", user);
+  await page.fill("#password", password);
+  await page.click("button[type=submit]");
+  await page.waitForFunction(() => /\d\d\.\d\d\d\.\d\d/.test(document.querySelector("#frequency").textContent));
+  return page;
+}
+
+module.exports = { serving, panelPage, freePort, sleep, mean, spread, cpuSeconds, rssKb, dumpTimes, watcher, loginCookie, pushLatencies };

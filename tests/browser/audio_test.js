@@ -157,6 +157,19 @@ test("without --audio the page says the station has none; the volume is kept per
   await page.reload();
   await panel(page);
   if ((await page.inputValue("#volume")) !== "65") throw new Error("the volume came back as " + (await page.inputValue("#volume")));
+  // A browser without WebCodecs' AudioDecoder is told so, and Listen is not offered.
+  const context = await browser.newContext();
+  await context.addInitScript(() => { delete window.AudioDecoder; });
+  const old = await context.newPage();
+  await old.goto(s.url + "/login");
+  await old.fill("#user", "bob");
+  await old.fill("#password", "bob-password");
+  await old.click("button[type=submit]");
+  await panel(old);
+  const said = await text(old, "#audio-state");
+  if (!said.startsWith("This browser cannot play the station's audio: it has no WebCodecs AudioDecoder"))
+    throw new Error("a browser without AudioDecoder reads: " + said);
+  if (!(await old.isDisabled("#listen"))) throw new Error("Listen is offered without a decoder");
 });
 
 run();

@@ -278,6 +278,13 @@ TEST_F(RigdFixture, APortAlreadyTakenStopsTheStartWithTheReason) {
   RigdProcess wrong(dir.path, {"--listen", "12ab"}, {});
   EXPECT_EQ(wrong.exitStatus(5), 2);
   EXPECT_NE(wrong.errors().find("is not [ADDRESS:]PORT"), std::string::npos) << wrong.errors();
+  // The audio goes to the browser station's pages: alone, it has nowhere to go.
+  RigdProcess deaf(dir.path, {"--listen", std::to_string(port), "--audio", "hw:1,0"}, {});
+  EXPECT_EQ(deaf.exitStatus(5), 2);
+  EXPECT_NE(deaf.errors().find("--audio sends the receive audio to the browser station's pages: "
+                               "give --web too"),
+            std::string::npos)
+      << deaf.errors();
 }
 
 TEST_F(RigdFixture, TheNetworkPortInUseIsNamed) {
