@@ -62,8 +62,6 @@ void AudioFeed::say(const AudioState& state) {
 
 void AudioFeed::run() {
   const std::string again = "; trying it again every " + every(timing_.retrySeconds) + " s";
-  std::string problem;  // said once, until it changes or the audio comes back
-  bool played = false;
   while (!stop_.wait(0)) {
     std::unique_ptr<SoundSource> source;
     try {
@@ -71,38 +69,36 @@ void AudioFeed::run() {
     } catch (const Fault& f) {
       // A device that will not open: the station runs on without audio, and says why.
       const std::string& why = f.subject();
-      if (why != problem) {
+      if (why != problem_) {
         log_(joined({"audio: no audio from ", why, again}));
         say({false,
              joined({"No audio from the station: ", why, "; arecord -L lists the devices"})});
       }
-      problem = why;
+      problem_ = why;
       stop_.wait(timing_.retrySeconds);
       continue;
     }
-    log_(played ? "audio: capturing from " + device_ + " again"
-                : "audio: capturing the receive audio from " + device_);
-    played = true;
-    problem.clear();
-    say({true, ""});
+    bool sounded = false;
     try {
-      play(*source);
+      play(*source, sounded);
     } catch (const Fault& f) {
-      // Gone while it played (a USB card pulled out): tried again until it is back.
-      // The tries after it fail for the same reason, and are not said again.
-      problem = f.subject();
-      std::string why = problem;
-      if (why.rfind(device_ + ": ", 0) == 0) why.erase(0, device_.size() + 2);
-      const std::string gone = joined({device_, " went away (", why, ")", again});
-      log_("audio: " + gone);
-      say({false, "No audio from the station: " + gone});
+      // Gone while it played (a USB card pulled out): tried again until it is back. The tries
+      // after it that fail for the same reason (before a sound) are not said again.
+      if (sounded || f.subject() != problem_) {
+        std::string why = f.subject();
+        if (why.rfind(device_ + ": ", 0) == 0) why.erase(0, device_.size() + 2);
+        const std::string gone = joined({device_, " went away (", why, ")", again});
+        log_("audio: " + gone);
+        say({false, "No audio from the station: " + gone});
+      }
+      problem_ = f.subject();
       source.reset();
       stop_.wait(timing_.retrySeconds);
     }
   }
 }
 
-void AudioFeed::play(SoundSource& source) {
+void AudioFeed::play(SoundSource& source, bool& sounded) {
   OpusStream encoder;
   std::vector<std::int16_t> frame(kFrameSamples);
   double lastSound = steadySeconds();
@@ -118,6 +114,16 @@ void AudioFeed::play(SoundSource& source) {
       continue;
     }
     lastSound = now;
+    // The audio is said to come once it does: a device that opens and gives nothing is no
+    // device come back.
+    if (!sounded) {
+      sounded = true;
+      log_(played_ ? "audio: capturing from " + device_ + " again"
+                   : "audio: capturing the receive audio from " + device_);
+      played_ = true;
+      problem_.clear();
+      say({true, ""});
+    }
     frames_(audioFrame(sequence_++, *captured, encoder.encode(frame)));
     if (const std::size_t n = source.overruns();
         n != overrunsSaid && now - overrunsSaidAt >= timing_.overrunSeconds) {

@@ -47,8 +47,9 @@ class AudioFeed {
 
  private:
   void run();
-  // Captures and sends until the device fails (a Fault) or the feed stops.
-  void play(SoundSource& source);
+  // Captures and sends until the device fails (a Fault) or the feed stops; `sounded` once the
+  // first frame is sent.
+  void play(SoundSource& source, bool& sounded);
   void say(const AudioState& state);
 
   const std::string device_;
@@ -59,6 +60,8 @@ class AudioFeed {
   const FeedTiming timing_;
   std::uint32_t sequence_ = 0;  // on across reopenings: a page reads the gap as a gap
   AudioState said_;
+  std::string problem_;  // said once, until it changes or the audio comes back
+  bool played_ = false;  // the audio came once
   Wakeup stop_;
   std::thread thread_;  // last: it uses everything above
 };

@@ -153,14 +153,20 @@ TEST(AudioFeed, ADeviceThatGoesAwayIsTriedAgainAndTheFramesGoOnInSequence) {
   for (std::size_t i = 0; i < run.frames.size(); ++i) EXPECT_EQ(run.frames[i].sequence, i);
 }
 
+// It opens, and gives nothing: said once, however often it opens so again, and the audio is
+// said to come only when it does.
 TEST(AudioFeed, ADeviceThatGivesNothingHasGone) {
   FeedRun run;
-  auto feed = run.start({{true, -1, true}, {true}}, kQuick);
+  auto feed = run.start({{true, -1, true}, {true, -1, true}, {true}}, kQuick);
   ASSERT_TRUE(run.until([&] { return !run.frames.empty(); }));
   feed.reset();
-  ASSERT_GE(run.log.size(), 2u);
-  EXPECT_EQ(run.log[1],
-            "audio: hw:1,0 went away (no audio for 0.1 s); trying it again every 0.05 s");
+  const std::vector<std::string> said = {
+      "audio: hw:1,0 went away (no audio for 0.1 s); trying it again every 0.05 s",
+      "audio: capturing the receive audio from hw:1,0"};
+  EXPECT_EQ(run.log, said);
+  ASSERT_EQ(run.states.size(), 2u);
+  EXPECT_FALSE(run.states[0].on);
+  EXPECT_TRUE(run.states[1].on);
 }
 
 TEST(AudioFeed, OverrunsAreSaidAtMostOnceAMinute) {
