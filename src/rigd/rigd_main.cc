@@ -16,6 +16,7 @@
 #include "radio/radio_snapshot.h"
 #include "rigd/rigd_settings.h"
 #include "rigd/served_radio.h"
+#include "settings/user_settings.h"
 #include "web/account_commands.h"
 
 namespace paragon::rigd {
@@ -25,6 +26,7 @@ int run(const Arguments& args) {
   RadioSettings settings;
   settings.station = stationSettings(args);
   settings.audioDevice = args.audio;
+  settings.cluster = clusterSettings(args, readUserSettings(".").callSign);
   installTerminalGuard();
   settings.pollSeconds = pollSecondsFromEnvironment();
   settings.snapshotDays = snapshotDaysFromEnvironment(false);

@@ -1,12 +1,14 @@
 #include "rigd/rigd_settings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "foundations/command_line.h"
 #include "network/flrig_server.h"
 #include "platform/environment.h"
 #include "platform/program_end.h"
+#include "radio/band_plan.h"
 #include "web/user_accounts.h"
 
 namespace paragon::rigd {
@@ -15,7 +17,7 @@ namespace {
 constexpr std::string_view kHelp =
     "Usage: paragon-rigd [--listen [ADDRESS:]PORT] [--vfo] [--xmlrpc [[ADDRESS:]PORT]]\n"
     "                    [--web [[ADDRESS:]PORT] [--web-cert FILE --web-key FILE]\n"
-    "                    [--audio [DEVICE]]]\n"
+    "                    [--audio [DEVICE]] [--cluster HOST:PORT [--call CALL]]]\n"
     "       paragon-rigd --add-user NAME [--role control|watch] | --remove-user NAME |\n"
     "                    --list-users\n"
     "Serves the PARAGON over the rigctld network protocol (as Hamlib's NET rigctl model\n"
@@ -34,6 +36,11 @@ constexpr std::string_view kHelp =
     "           from the sound card the radio's audio reaches (its ALSA DEVICE as arecord -L\n"
     "           names it: hw:1,0, plughw:CARD=Device; default unless named); a device\n"
     "           that will not open or goes away is tried again every 5 s\n"
+    "  --cluster HOST:PORT  show the spots of this DX-cluster node on the station's pages\n"
+    "           (a click tunes the radio to one); the node is yours to name: none is\n"
+    "           contacted otherwise\n"
+    "  --call CALL  the call sign given at the node's login (default the call sign of\n"
+    "           PARAGON.USR)\n"
     "  --web-host NAME  a name the station is reached by besides its address and\n"
     "           localhost (a page of any other name is refused); may be given again\n"
     "  --add-user NAME [--role control|watch]  add a station user (or change one's password\n"
@@ -51,7 +58,11 @@ constexpr std::string_view kHelp =
     "  PARAGON_WEB_CERT, PARAGON_WEB_KEY  the station's TLS certificate and key\n"
     "  PARAGON_WEB_HOST the names as --web-host, separated by commas\n"
     "  PARAGON_AUDIO    the sound card's DEVICE when --audio is not given: send the audio\n"
+    "  PARAGON_CLUSTER, PARAGON_CALL  HOST:PORT and CALL when --cluster and --call are not\n"
+    "                   given\n"
     "  PARAGON_USERS    the station's users file (default ~/.config/paragon/users)\n"
+    "  PARAGON_REGION   the IARU region (1, 2 or 3; default 1) whose band plan the\n"
+    "                   station's panel follows\n"
     "  PARAGON_MEMORIES the folder of the memory files the station's memories page\n"
     "                   shows and transfers (default the current folder)\n"
     "  PARAGON_SNAPSHOT_DAYS  the days the snapshots of the radio's channels made before\n"
@@ -86,7 +97,8 @@ bool takeListenAddress(std::string_view text, std::string_view from, Arguments& 
 
 constexpr std::string_view kArgumentsTaken =
     "--listen [ADDRESS:]PORT, --vfo, --xmlrpc [[ADDRESS:]PORT], --web [[ADDRESS:]PORT], "
-    "--web-cert FILE, --web-key FILE, --web-host NAME, --audio [DEVICE], --add-user NAME [--role "
+    "--web-cert FILE, --web-key FILE, --web-host NAME, --audio [DEVICE], --cluster HOST:PORT, "
+    "--call CALL, --add-user NAME [--role "
     "control|watch], "
     "--remove-user "
     "NAME and --list-users";
@@ -104,6 +116,8 @@ bool readEnvironment(Arguments& a, std::optional<ListenAddress>& listen) {
         env && *env && !takeListenAddress(env, e.name, a, e.into))
       return false;
   if (const char* device = environmentValue("PARAGON_AUDIO"); device && *device) a.audio = device;
+  if (const char* node = environmentValue("PARAGON_CLUSTER")) a.cluster = node;
+  if (const char* call = environmentValue("PARAGON_CALL")) a.call = call;
   if (const char* cert = environmentValue("PARAGON_WEB_CERT")) a.webCert = cert;
   if (const char* key = environmentValue("PARAGON_WEB_KEY")) a.webKey = key;
   if (const char* hosts = environmentValue("PARAGON_WEB_HOST")) {
@@ -165,10 +179,9 @@ int takeOption(int i, int argc, char** argv, Arguments& a, std::optional<ListenA
   const struct {
     std::string_view name;
     std::string* value;
-  } valued[] = {{"--web-cert", &a.webCert},
-                {"--web-key", &a.webKey},
-                {"--add-user", &a.addUser},
-                {"--remove-user", &a.removeUser},
+  } valued[] = {{"--web-cert", &a.webCert}, {"--web-key", &a.webKey},
+                {"--add-user", &a.addUser}, {"--cluster", &a.cluster},
+                {"--call", &a.call},        {"--remove-user", &a.removeUser},
                 {"--role", &a.role}};
   if (name == "--web-host") {
     const std::string host = value();
@@ -229,9 +242,10 @@ Arguments readArguments(int argc, char** argv) {
       a.vfoMode = a.vfoMode || *fromEnvironment;
     }
   }
-  if (!a.endStatus && a.audio && !a.web && a.addUser.empty() && a.removeUser.empty() &&
-      !a.listUsers) {
-    say("--audio sends the receive audio to the browser station's pages: give --web too");
+  const bool serving = a.addUser.empty() && a.removeUser.empty() && !a.listUsers;
+  if (!a.endStatus && serving && !a.web && (a.audio || !a.cluster.empty())) {
+    say(a.audio ? "--audio sends the receive audio to the browser station's pages: give --web too"
+                : "--cluster shows the spots on the browser station's pages: give --web too");
     a.endStatus = 2;
   }
   if (!a.endStatus && !web::roleNamed(a.role)) {
@@ -241,12 +255,42 @@ Arguments readArguments(int argc, char** argv) {
   return a;
 }
 
+std::optional<ClusterSettings> clusterSettings(const Arguments& args, std::string call) {
+  if (args.cluster.empty()) return std::nullopt;
+  const auto colon = args.cluster.rfind(':');
+  const std::string host = colon == std::string::npos ? "" : args.cluster.substr(0, colon);
+  const std::string port = colon == std::string::npos ? "" : args.cluster.substr(colon + 1);
+  const bool digits =
+      !port.empty() && port.size() <= 5 &&
+      std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (host.empty() || !digits || std::stoi(port) < 1 || std::stoi(port) > 65535)
+    throw ProgramEnd{2, "--cluster takes the node as HOST:PORT (dxc.example.org:7300), not '" +
+                            args.cluster + "'"};
+  if (!args.call.empty()) call = args.call;
+  while (!call.empty() && call.back() == ' ') call.pop_back();
+  while (!call.empty() && call.front() == ' ') call.erase(0, 1);
+  const bool callSign =
+      !call.empty() && call.size() <= 15 && std::all_of(call.begin(), call.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '-';
+      });
+  if (!callSign)
+    throw ProgramEnd{2, call.empty()
+                            ? "--cluster needs your call sign for the node's login: --call CALL "
+                              "(PARAGON_CALL), or the call sign of PARAGON.USR"
+                            : "'" + call + "' is no call sign for the node's login"};
+  return ClusterSettings{host, std::stoi(port), call};
+}
+
 std::optional<web::StationSettings> stationSettings(const Arguments& args) {
   if (!args.web) return std::nullopt;
   web::StationSettings station{*args.web, std::nullopt, web::usersFilePath(), ""};
   station.hostNames = args.webHosts;
   if (const char* folder = environmentValue("PARAGON_MEMORIES"); folder && *folder)
     station.memoriesDir = folder;
+  std::string notRegion;
+  const auto region = regionFromText(environmentValue("PARAGON_REGION"), notRegion);
+  if (!region) throw ProgramEnd{2, "PARAGON_REGION: " + notRegion};
+  station.region = *region;
   if (!args.webCert.empty() || !args.webKey.empty()) {
     if (args.webCert.empty() || args.webKey.empty())
       throw ProgramEnd{2, "TLS needs both --web-cert FILE and --web-key FILE"};

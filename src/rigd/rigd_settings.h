@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "network/cluster_client.h"
 #include "network/server_settings.h"
 #include "platform/listen_address.h"
 #include "web/web_station.h"
@@ -24,6 +25,7 @@ struct Arguments {
   std::vector<std::string> webHosts;    // --web-host, or PARAGON_WEB_HOST
   bool vfoMode = false;                 // --vfo, or PARAGON_VFO_MODE=1
   std::optional<std::string> audio;     // --audio [DEVICE], or PARAGON_AUDIO: the sound card
+  std::string cluster, call;            // --cluster HOST:PORT, --call CALL (PARAGON_CLUSTER, _CALL)
   // The account commands: --add-user NAME [--role ROLE], --remove-user NAME, --list-users.
   std::string addUser, removeUser, role = "watch";
   bool listUsers = false;
@@ -32,6 +34,10 @@ struct Arguments {
 
 // The arguments and the environment; what is wrong is said, and endStatus set.
 Arguments readArguments(int argc, char** argv);
+
+// The DX-cluster node asked for, and the call sign its login takes (`call` is PARAGON.USR's,
+// unless --call names another); raises ProgramEnd with the reason when either is wrong.
+std::optional<ClusterSettings> clusterSettings(const Arguments& args, std::string call);
 
 // The browser station's settings, when it is asked for; raises ProgramEnd with the reason when
 // it may not serve (checked before the radio is taken).

@@ -35,6 +35,14 @@ ServedRadio::ServedRadio(Clock& clock, RadioSettings settings, LineServer::Event
       if (web_) web_->show(view);
     });
     startAudio();
+    if (settings_.cluster) {
+      cluster_ = std::make_unique<ClusterClient>(
+          *settings_.cluster, [this](DxSpot spot) { web_->spot(std::move(spot)); },
+          [this](const std::string& words, bool receiving) { web_->showCluster(receiving, words); },
+          [this](const std::string& line) { say_(line); });
+    } else {
+      web_->showCluster(false, "No spots: paragon-rigd runs without --cluster HOST:PORT");
+    }
   }
   s.statusSeen = [&rig](const DecodedStatus* status) { rig.publish(status); };
   // The first status before the word that it serves, so that the first reads are answered
@@ -59,9 +67,10 @@ void ServedRadio::startAudio() {
       [this](const std::string& line) { say_(line); });
 }
 
-// The audio first, which sends to the station; then the station: its pages and jobs let go of
-// the contract before the servers end it.
+// The audio and the cluster first, which send to the station; then the station: its pages and jobs
+// let go of the contract before the servers end it.
 ServedRadio::~ServedRadio() {
+  cluster_.reset();
   audio_.reset();
   web_.reset();
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "audio/audio_feed.h"
+#include "network/cluster_client.h"
 #include "network/radio_servers.h"
 #include "platform/interfaces.h"
 #include "radio/radio_session.h"
@@ -21,6 +22,7 @@ struct RadioSettings {
   ServerAddresses servers;  // rigctld and XML-RPC
   std::optional<web::StationSettings> station;  // the browser station, when asked for
   std::optional<std::string> audioDevice;       // the receive audio for its pages, when asked for
+  std::optional<ClusterSettings> cluster;       // the DX-cluster node for its pages' spots
   double pollSeconds = 2;                       // between status requests; 0: only after a set
   int snapshotDays = 30;                        // how long the page's transfers' snapshots are kept
 };
@@ -51,6 +53,7 @@ class ServedRadio {
   std::unique_ptr<RadioServers> servers_;  // started once the port is taken
   std::unique_ptr<web::WebStation> web_;
   std::unique_ptr<audio::AudioFeed> audio_;  // sends to web_
+  std::unique_ptr<ClusterClient> cluster_;   // sends to web_
 };
 
 }  // namespace paragon::rigd

@@ -7,6 +7,7 @@
 #include "foundations/field_text.h"
 #include "memfile/radio_values.h"
 #include "platform/cp437.h"
+#include "radio/band_plan.h"
 #include "radio/radio_commands.h"
 #include "radio/status_texts.h"
 
@@ -42,7 +43,7 @@ long long numberField(const json& message, const char* name, long long missing) 
   return at != message.end() && at->is_number_integer() ? at->get<long long>() : missing;
 }
 
-std::string stateMessage(const RadioView& view, const std::string& callSign) {
+std::string stateMessage(const RadioView& view, const std::string& callSign, int region) {
   const DecodedStatus& s = view.status;
   json j = {{"type", "state"}, {"known", view.known}, {"call", cp437ToUtf8(callSign)}};
   if (!view.known && s.frequency == 0) return messageText(j);
@@ -69,6 +70,13 @@ std::string stateMessage(const RadioView& view, const std::string& callSign) {
   // The clock as the radio's digits read: hour, minute and second, month and day.
   j["time"] = {s.hour.value(), s.minute.value(), s.second.value()};
   j["date"] = {s.month.value(), s.day.value()};
+  // Where the band plan puts the radio, and its advice (never a lock).
+  const long long hz = frequencyHz(s);
+  const BandSegment* segment = segmentAt(region, hz);
+  const AmateurBand* band = amateurBandAt(region, hz);
+  j["band"] = band ? json(std::string(band->name)) : json(nullptr);
+  j["segment"] = segment ? json(std::string(segmentKey(segment->kind))) : json(nullptr);
+  j["warning"] = bandWarning(region, hz, s.mode && !s.tuning ? s.mode->csv : "");
   return messageText(j);
 }
 
@@ -78,25 +86,71 @@ long long stationMs() {
       .count();
 }
 
+namespace {
+
+json spotJson(const DxSpot& spot, int region) {
+  // The node's words are text for the page, never markup: the page puts them in as text.
+  return {{"hz", spot.hz},
+          {"call", spot.call},
+          {"spotter", spot.spotter},
+          {"comment", spot.comment},
+          {"time", spot.time},
+          {"ms", static_cast<long long>(spot.receivedMs)},
+          {"mode", std::string(spotMode(region, spot.hz, spot.comment))},
+          {"kind", std::string(spotKind(region, spot.hz, spot.comment))}};
+}
+
+}  // namespace
+
+std::string spotMessage(const DxSpot& spot, int region) {
+  json m = spotJson(spot, region);
+  m["type"] = "spot";
+  return messageText(m);
+}
+
+std::string spotsMessage(const std::vector<DxSpot>& spots, int region) {
+  json list = json::array();
+  for (const DxSpot& s : spots) list.push_back(spotJson(s, region));
+  return messageText(json{{"type", "spots"}, {"spots", list}});
+}
+
+std::string clusterMessage(bool receiving, const std::string& words) {
+  return messageText(json{{"type", "cluster"}, {"on", receiving}, {"words", words}});
+}
+
 std::string audioMessage(bool on, const std::string& why) {
   json m{{"type", "audio"}, {"on", on}};
   if (!on) m["why"] = why;
   return messageText(m);
 }
 
-std::string helloMessage(const std::string& user, const std::string& role) {
+std::string helloMessage(const std::string& user, const std::string& role, int region) {
   json modes = json::array(), filters = json::array();
   for (const RadioMode& m : kRadioModes) modes.push_back(std::string(m.csv));
   for (auto f = kRadioFilters.rbegin(); f != kRadioFilters.rend(); ++f)
     filters.push_back(std::string(f->text));
   // The station's clock, by which the page waits for a minute's start to set the radio's time.
   const long long utcMs = stationMs();
+  // The region's band plan, which the band map draws.
+  json plan = json::array();
+  for (const AmateurBand& b : amateurBands(region)) {
+    json segments = json::array();
+    for (const BandSegment& g : b.segments)
+      segments.push_back(
+          {{"kind", std::string(segmentKey(g.kind))}, {"lowHz", g.lowHz}, {"highHz", g.highHz}});
+    plan.push_back({{"name", std::string(b.name)},
+                    {"lowHz", b.lowHz},
+                    {"highHz", b.highHz},
+                    {"segments", segments}});
+  }
   return messageText(json{{"type", "hello"},
                           {"user", user},
                           {"role", role},
                           {"modes", modes},
                           {"filters", filters},
-                          {"utcMs", utcMs}});
+                          {"utcMs", utcMs},
+                          {"region", region},
+                          {"plan", plan}});
 }
 
 namespace {

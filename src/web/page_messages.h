@@ -6,6 +6,8 @@
 //               {"type":"hello","user":..,"role":..,"modes":["USB",..],"filters":["6.0",..]}
 //               {"type":"control","holder":..,"you":..}
 //               {"type":"result","id":7,"ok":false,"error":"take control first"}
+//               {"type":"spot","hz":14029000,"call":"VU2TMP",...}  {"type":"spots","spots":[..]}
+//               {"type":"cluster","on":true,"words":"Spots from ..."}
 //               {"type":"audio","on":false,"why":"No audio from the station: ..."}, and to a
 //               page that listens the receive audio's frames, binary (audio/audio_frames.h)
 //   from one:   {"type":"take"}  {"type":"release"}  {"type":"ping"}  {"type":"listen","on":true}
@@ -17,7 +19,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "network/dx_spots.h"
 #include "radio/radio_commands.h"
 
 namespace paragon::web {
@@ -43,11 +47,19 @@ std::string messageText(const json& message);
 // The state message of a view, typed: hertz as whole numbers, the mode and filter by their
 // names in the radio values table (null when the dump shows none), the channel as a number
 // (null when none is shown), the call sign given; the tag and the call sign in the radio's own
-// characters (code page 437), as the console draws them.
-std::string stateMessage(const RadioView& view, const std::string& callSign);
+// characters (code page 437), as the console draws them; the band and segment the region's band
+// plan puts it in, and the plan's warning (empty for none).
+std::string stateMessage(const RadioView& view, const std::string& callSign, int region);
 // The first message a page is sent: who it is, and the radio's modes and filters (widest
-// first), of which the panel makes its buttons.
-std::string helloMessage(const std::string& user, const std::string& role);
+// first), of which the panel makes its buttons, and the region's band plan for its band map.
+std::string helloMessage(const std::string& user, const std::string& role, int region);
+// A DX-cluster spot as the pages list it, with the mode a click tunes it in and its sort for the
+// filter (the region's band plan decides where its comment does not); the spots kept, newest
+// first; and the cluster's state in the pages' words.
+std::string spotMessage(const DxSpot& spot, int region);
+std::string spotsMessage(const std::vector<DxSpot>& spots, int region);
+std::string clusterMessage(bool receiving, const std::string& words);
+
 // Whether the station's receive audio comes, and why not when it does not.
 std::string audioMessage(bool on, const std::string& why);
 // The station's clock, milliseconds since the epoch: the hello gives it to the page, and the

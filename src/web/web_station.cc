@@ -187,11 +187,13 @@ HttpServer::Response WebStation::openPage(const HttpServer::Request& r, const st
     opened->token = token;
     opened->session = s;
     const bool taken = pages_.add(id, opened, [&](const std::string& state) {
-      socket->send(helloMessage(s.user, std::string(roleName(s.role))));
-      socket->send(state.empty() ? stateMessage(rig_.view(), settings_.callSign) : state);
+      socket->send(helloMessage(s.user, std::string(roleName(s.role)), settings_.region));
+      socket->send(state.empty() ? stateMessage(rig_.view(), settings_.callSign, settings_.region)
+                                 : state);
       if (const std::string job = jobs_.lastNews(); !job.empty()) socket->send(job);
       if (std::string audio = audioState(); !audio.empty())
         socket->send(latest(std::move(audio), "audio"));
+      for (std::string& news : clusterNews()) socket->send(std::move(news));
     });
     if (taken) sendControl();
   };
@@ -319,7 +321,7 @@ void WebStation::sendControl() {
 }
 
 void WebStation::show(const RadioView& view) {
-  pages_.show(stateMessage(view, settings_.callSign));
+  pages_.show(stateMessage(view, settings_.callSign, settings_.region));
 }
 
 std::string WebStation::audioState() {
@@ -335,6 +337,33 @@ void WebStation::showAudio(bool on, const std::string& why) {
   }
   // Set before it is sent: a page that opens meanwhile is sent one or the other, then this.
   pages_.sendAll(latest(std::move(message), "audio"));
+}
+
+std::vector<std::string> WebStation::clusterNews() {
+  const MutexLock hold(spotsMutex_);
+  if (clusterState_.empty()) return {};
+  return {clusterState_,
+          spotsMessage(spots_.current(static_cast<double>(stationMs())), settings_.region)};
+}
+
+void WebStation::showCluster(bool receiving, const std::string& words) {
+  std::string message = clusterMessage(receiving, words);
+  {
+    const MutexLock hold(spotsMutex_);
+    clusterState_ = message;
+  }
+  pages_.sendAll(latest(std::move(message), "cluster"));
+}
+
+// A spot goes to every page as it comes: a stream's frame, of which a page behind loses the
+// oldest (a node's flood closes no page).
+void WebStation::spot(DxSpot spot) {
+  SocketMessage m{spotMessage(spot, settings_.region), false, SocketMessage::Kind::Frame};
+  {
+    const MutexLock hold(spotsMutex_);
+    spots_.add(std::move(spot));
+  }
+  pages_.sendAll(m);
 }
 
 void WebStation::hear(std::string frame) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "network/dx_spots.h"
 #include "platform/http_server.h"
 #include "platform/thread_annotations.h"
 #include "radio/rig_service.h"
@@ -36,6 +37,7 @@ struct StationSettings {
   std::filesystem::path memoriesDir = ".";  // the memory files the memories page lists
   // The names the station is reached by besides its address and localhost (--web-host).
   std::vector<std::string> hostNames{};
+  int region = 1;  // the IARU region whose band plan the panel follows (PARAGON_REGION)
 };
 
 // Whether the station may listen there as asked: only loopback without TLS, and only with a
@@ -64,6 +66,10 @@ class WebStation {
   // listen (binary, as audio/audio_frames.h makes it). The audio's thread.
   void showAudio(bool on, const std::string& why) EXCLUDES(audioMutex_);
   void hear(std::string frame);
+  // The DX cluster's spots, each to every page as it comes and kept for a page that opens, and
+  // its state. The cluster's thread.
+  void spot(DxSpot spot) EXCLUDES(spotsMutex_);
+  void showCluster(bool receiving, const std::string& words) EXCLUDES(spotsMutex_);
 
  private:
   // The rooms' routes, by method and path.
@@ -80,6 +86,8 @@ class WebStation {
   void onClosed(PageId id);
   void sendControl();
   std::string audioState() EXCLUDES(audioMutex_);
+  // What a page that opens is sent of the cluster: its state and the spots kept.
+  std::vector<std::string> clusterNews() EXCLUDES(spotsMutex_);
   // The users file read again when it has changed since; the pages of a session that ends with
   // it (its user removed, given another password or role) are closed, and control such a page
   // held is let go and said.
@@ -101,7 +109,10 @@ class WebStation {
   PageId lastPage_ = 0;
   Mutex audioMutex_;
   std::string audioState_ GUARDED_BY(audioMutex_);  // the message a page is sent when it opens
-  std::unique_ptr<HttpServer> server_;              // its thread uses everything above
+  Mutex spotsMutex_;
+  SpotBook spots_ GUARDED_BY(spotsMutex_);
+  std::string clusterState_ GUARDED_BY(spotsMutex_);
+  std::unique_ptr<HttpServer> server_;  // its thread uses everything above
 };
 
 }  // namespace paragon::web

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(set.has_value() == why.empty());
   if (set && (set->kind == SetKind::Frequency || set->kind == SetKind::Step))
     FUZZ_CHECK(set->hz >= kLowestHz && set->hz <= kHighestShownHz);
-  FUZZ_CHECK(!web::stateMessage(view, std::string(text.substr(0, 10))).empty());
+  FUZZ_CHECK(!web::stateMessage(view, std::string(text.substr(0, 10)), 1).empty());
   FUZZ_CHECK(web::formField(text, "user").size() <= size);
   FUZZ_CHECK(web::cookieValue(text, "paragon_session").size() <= size);
   return 0;

@@ -111,7 +111,7 @@ TEST(PageMessages, WhatTheConsoleWouldRefuseIsRefusedWithItsReason) {
 }
 
 TEST(PageMessages, TheStateIsTypedAsTheDumpShowedIt) {
-  const json state = json::parse(stateMessage(usb(), "W1AW"));
+  const json state = json::parse(stateMessage(usb(), "W1AW", 1));
   EXPECT_EQ(state["type"], "state");
   EXPECT_EQ(state["known"], true);
   EXPECT_EQ(state["hz"], 14'250'000);
@@ -125,7 +125,18 @@ TEST(PageMessages, TheStateIsTypedAsTheDumpShowedIt) {
   // No channel shown is no channel (not "63").
   EXPECT_TRUE(state["channel"].is_null());
   EXPECT_EQ(state["call"], "W1AW");
-  const json silent = json::parse(stateMessage(RadioView{}, "W1AW"));
+  // Where the band plan puts it, and its advice: USB at 14.250 is in 20 m's voice segment.
+  EXPECT_EQ(state["band"], "20 m");
+  EXPECT_EQ(state["segment"], "voice");
+  EXPECT_EQ(state["warning"], "");
+  RadioView cw = usb();
+  cw.status.frequency = 1403000;
+  EXPECT_EQ(json::parse(stateMessage(cw, "W1AW", 1))["warning"], "14.030 USB: in the CW segment");
+  cw.status.frequency = 725000;
+  const json outside = json::parse(stateMessage(cw, "W1AW", 2));
+  EXPECT_EQ(outside["segment"], "voice");  // Region 2's 40 m goes to 7.300
+  EXPECT_TRUE(json::parse(stateMessage(cw, "W1AW", 1))["band"].is_null());
+  const json silent = json::parse(stateMessage(RadioView{}, "W1AW", 1));
   EXPECT_EQ(silent["known"], false);
   EXPECT_FALSE(silent.contains("hz"));
 
@@ -139,7 +150,7 @@ TEST(PageMessages, TheStateIsTypedAsTheDumpShowedIt) {
   s.offsetUse = OffsetUse::Transmit;
   s.hour = {0x09};
   s.minute = {0x05};
-  const json tuned = json::parse(stateMessage(view, "W1AW"));
+  const json tuned = json::parse(stateMessage(view, "W1AW", 1));
   EXPECT_EQ(tuned["channel"], 7);
   EXPECT_EQ(tuned["tuning"], true);
   EXPECT_TRUE(tuned["mode"].is_null());
@@ -148,13 +159,21 @@ TEST(PageMessages, TheStateIsTypedAsTheDumpShowedIt) {
   EXPECT_EQ(tuned["offsetUse"], "TX");
   EXPECT_EQ(tuned["time"], json::parse("[9,5,0]"));
   s.channel = kScratchPadChannel;
-  EXPECT_EQ(json::parse(stateMessage(view, ""))["scratchPad"], true);
+  EXPECT_EQ(json::parse(stateMessage(view, "", 1))["scratchPad"], true);
 }
 
 TEST(PageMessages, TheHelloNamesTheRadiosModesAndFilters) {
-  const json hello = json::parse(helloMessage("alice", "control"));
+  const json hello = json::parse(helloMessage("alice", "control", 1));
   EXPECT_EQ(hello["modes"], json::parse(R"(["USB","LSB","CW","AM","FM","RTTY"])"));
   EXPECT_EQ(hello["filters"], json::parse(R"(["6.0","2.4","1.8",".50",".25"])"));
+  // The region's band plan for the band map: ten bands, each covered by its segments.
+  EXPECT_EQ(hello["region"], 1);
+  ASSERT_EQ(hello["plan"].size(), 10u);
+  const json& forty = hello["plan"][3];
+  EXPECT_EQ(forty["name"], "40 m");
+  EXPECT_EQ(forty["highHz"], 7'200'000);
+  EXPECT_EQ(forty["segments"][0], json::parse(R"({"kind":"cw","lowHz":7000000,"highHz":7040000})"));
+  EXPECT_EQ(json::parse(helloMessage("alice", "control", 2))["plan"][3]["highHz"], 7'300'000);
 }
 
 TEST(RequestFields, TheLoginFormAndTheCookieAsBrowsersWriteThem) {

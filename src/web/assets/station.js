@@ -3,6 +3,8 @@
 import { connectStation } from "/socket.js";
 import { bandKey, bandOf, bandStart, bands } from "/bands.js";
 import { createAudio } from "/audio.js";
+import { drawBandMap } from "/band_map.js";
+import { createSpots } from "/spots.js";
 import { able, onClick, usable } from "/controls.js";
 import { frequencyText, monthName, offsetText, twoDigits } from "/radio_texts.js";
 
@@ -16,6 +18,8 @@ let tunedHz = null; // where the keys of the arrows and the wheel tune to while 
 let shownMode = null;
 let stationAhead = 0; // how far the station's clock is ahead of this browser's, in ms
 let audio = null;
+let spots = null;
+let lastState = null;
 const waiting = new Map(); // request id -> the button that waits for it (null: the arrows' tune)
 
 function setText(id, text) {
@@ -141,8 +145,33 @@ function showState(s) {
     for (const b of document.querySelectorAll("[data-filter]")) b.classList.toggle("active", b.dataset.filter === s.filter);
     for (const b of document.querySelectorAll("[data-vfo]")) b.classList.toggle("active", b.dataset.vfo === s.vfo);
     audio.tuned(s.tuning ? null : s.mode, s.filter);
+    showBand(s);
   }
   refreshControls();
+}
+
+// Where the band plan puts the radio, its advice (never a lock), and the band map.
+function showBand(s) {
+  lastState = s;
+  setText("band-segment", s.band ? s.band + (s.segment ? ", " + ({ cw: "CW", digital: "narrow digital",
+    voice: "voice", beacon: "beacon" }[s.segment]) + " segment" : "") : "Outside the amateur bands");
+  setText("band-warning", s.warning || "");
+  $("band-warning").classList.toggle("refused", Boolean(s.warning));
+  drawMap();
+}
+
+function drawMap() {
+  if (!lastState || lastState.hz === undefined) return;
+  drawBandMap($("band-map"), me.plan, lastState.hz, spots.current(), tuneToSpot);
+}
+
+// A spot tunes the radio for the page that holds control: its mode, then its frequency.
+function tuneToSpot(spot) {
+  if (me.role !== "control") return outcome("Tuning to a spot needs control: you watch", false);
+  if (!holding) return outcome("Take control first to tune to a spot", false);
+  if (!known) return outcome("The radio is not answering", false);
+  if (spot.mode && spot.mode !== shownMode) set(null, { what: "mode", mode: spot.mode });
+  set(null, { what: "frequency", mhz: mhzText(spot.hz) });
 }
 
 function showControl(c) {
@@ -220,6 +249,7 @@ function onMessage(m) {
     setText("user-name", m.user + " (" + m.role + ")");
     makeButtons("modes", m.modes, "mode");
     makeButtons("filters", m.filters, "filter");
+    spots.planKnown();
     refreshControls();
   }
   else if (m.type === "state") showState(m);
@@ -227,6 +257,9 @@ function onMessage(m) {
   else if (m.type === "result") answered(m);
   else if (m.type === "job") showTransfer(m);
   else if (m.type === "audio") audio.said(m);
+  else if (m.type === "spot") { spots.add(m); drawMap(); }
+  else if (m.type === "spots") { spots.all(m.spots); drawMap(); }
+  else if (m.type === "cluster") spots.state(m);
 }
 
 function onClose() {
@@ -277,5 +310,6 @@ document.addEventListener("DOMContentLoaded", () => {
   makeBands();
   refreshControls();
   audio = createAudio({ $, setText, send });
+  spots = createSpots({ $, setText, tune: tuneToSpot, clock: () => Date.now() + stationAhead, plan: () => me.plan });
   station = connectStation({ onMessage, onClose, onBinary: (data) => audio.frame(data) });
 });
