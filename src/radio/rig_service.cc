@@ -142,6 +142,11 @@ std::optional<std::string> RigService::submitJob(Job job) {
   return std::nullopt;
 }
 
+bool RigService::jobHeld() {
+  const MutexLock hold(mutex_);
+  return job_.has_value();
+}
+
 bool RigService::runWaitingJob(RadioSession& s) {
   Job job;
   {

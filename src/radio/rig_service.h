@@ -25,7 +25,7 @@ namespace paragon {
 
 // Who asked for a set: a server and one of its connections.
 struct SetOwner {
-  enum class Server { Rigctld, XmlRpc, Web };
+  enum class Server { Rigctld, XmlRpc, Web, Callback };
   Server server = Server::Rigctld;
   std::uint64_t connection = 0;
   bool operator==(const SetOwner&) const = default;
@@ -75,6 +75,8 @@ class RigService {
   // Queues a job; nothing, or why it is not taken (no jobs here, one waits or runs already, the
   // radio not answering). A server's thread.
   std::optional<std::string> submitJob(Job job) EXCLUDES(mutex_);
+  // Whether a job waits or runs (the radio is busy with a transfer); any thread.
+  bool jobHeld() EXCLUDES(mutex_);
   // Runs the job that waits, if one does; true when one ran. The program's thread.
   bool runWaitingJob(RadioSession& s) EXCLUDES(mutex_);
 

@@ -27,6 +27,10 @@ int run(const Arguments& args) {
   settings.station = stationSettings(args);
   settings.audioDevice = args.audio;
   settings.cluster = clusterSettings(args, readUserSettings(".").callSign);
+  settings.wavelog = wavelogSettings(args);
+  settings.n1mm = n1mmSettings(args);
+  settings.catCallback = args.catCallback;
+  settings.siteOrigin = siteOrigin(args);
   installTerminalGuard();
   settings.pollSeconds = pollSecondsFromEnvironment();
   settings.snapshotDays = snapshotDaysFromEnvironment(false);

@@ -1,10 +1,13 @@
 #include "rigd/rigd_settings.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 #include "foundations/command_line.h"
+#include "network/cat_callback.h"
 #include "network/flrig_server.h"
 #include "platform/environment.h"
 #include "platform/program_end.h"
@@ -18,6 +21,8 @@ constexpr std::string_view kHelp =
     "Usage: paragon-rigd [--listen [ADDRESS:]PORT] [--vfo] [--xmlrpc [[ADDRESS:]PORT]]\n"
     "                    [--web [[ADDRESS:]PORT] [--web-cert FILE --web-key FILE]\n"
     "                    [--audio [DEVICE]] [--cluster HOST:PORT [--call CALL]]]\n"
+    "                    [--wavelog URL [--radio-name NAME]] [--cat-callback [[ADDRESS:]PORT]]\n"
+    "                    [--n1mm [[ADDRESS:]PORT]]\n"
     "       paragon-rigd --add-user NAME [--role control|watch] | --remove-user NAME |\n"
     "                    --list-users\n"
     "Serves the PARAGON over the rigctld network protocol (as Hamlib's NET rigctl model\n"
@@ -41,6 +46,14 @@ constexpr std::string_view kHelp =
     "           contacted otherwise\n"
     "  --call CALL  the call sign given at the node's login (default the call sign of\n"
     "           PARAGON.USR)\n"
+    "  --wavelog URL  tell a Wavelog or Cloudlog site (its address, https://log.example.org/)\n"
+    "           the radio's frequency and mode as they change, with the API key of the file\n"
+    "           PARAGON_WAVELOG_KEY_FILE (mode 0600), as the radio --radio-name names\n"
+    "           (default PARAGON)\n"
+    "  --cat-callback  answer the site's tune-back callback, GET /HZ/MODE, on 127.0.0.1:54321\n"
+    "           unless a loopback address or port is named\n"
+    "  --n1mm   send N1MM Logger+'s radio broadcast (UDP XML) to 127.0.0.1:12060 unless an\n"
+    "           address or port is named, on every change and every 10 s\n"
     "  --web-host NAME  a name the station is reached by besides its address and\n"
     "           localhost (a page of any other name is refused); may be given again\n"
     "  --add-user NAME [--role control|watch]  add a station user (or change one's password\n"
@@ -60,6 +73,10 @@ constexpr std::string_view kHelp =
     "  PARAGON_AUDIO    the sound card's DEVICE when --audio is not given: send the audio\n"
     "  PARAGON_CLUSTER, PARAGON_CALL  HOST:PORT and CALL when --cluster and --call are not\n"
     "                   given\n"
+    "  PARAGON_WAVELOG, PARAGON_RADIO_NAME, PARAGON_CAT_CALLBACK, PARAGON_N1MM  as their\n"
+    "                   options\n"
+    "  PARAGON_WAVELOG_KEY_FILE  the file (mode 0600) of the site's API key, never given\n"
+    "                   on the command line\n"
     "  PARAGON_USERS    the station's users file (default ~/.config/paragon/users)\n"
     "  PARAGON_REGION   the IARU region (1, 2 or 3; default 1) whose band plan the\n"
     "                   station's panel follows\n"
@@ -98,7 +115,8 @@ bool takeListenAddress(std::string_view text, std::string_view from, Arguments& 
 constexpr std::string_view kArgumentsTaken =
     "--listen [ADDRESS:]PORT, --vfo, --xmlrpc [[ADDRESS:]PORT], --web [[ADDRESS:]PORT], "
     "--web-cert FILE, --web-key FILE, --web-host NAME, --audio [DEVICE], --cluster HOST:PORT, "
-    "--call CALL, --add-user NAME [--role "
+    "--call CALL, --wavelog URL, --radio-name NAME, --cat-callback [[ADDRESS:]PORT], "
+    "--n1mm [[ADDRESS:]PORT], --add-user NAME [--role "
     "control|watch], "
     "--remove-user "
     "NAME and --list-users";
@@ -109,8 +127,11 @@ bool readEnvironment(Arguments& a, std::optional<ListenAddress>& listen) {
   const struct {
     const char* name;
     std::optional<ListenAddress>& into;
-  } addresses[] = {
-      {"PARAGON_LISTEN", listen}, {"PARAGON_XMLRPC", a.xmlrpc}, {"PARAGON_WEB", a.web}};
+  } addresses[] = {{"PARAGON_LISTEN", listen},
+                   {"PARAGON_XMLRPC", a.xmlrpc},
+                   {"PARAGON_WEB", a.web},
+                   {"PARAGON_CAT_CALLBACK", a.catCallback},
+                   {"PARAGON_N1MM", a.n1mm}};
   for (const auto& e : addresses)
     if (const char* env = environmentValue(e.name);
         env && *env && !takeListenAddress(env, e.name, a, e.into))
@@ -118,6 +139,8 @@ bool readEnvironment(Arguments& a, std::optional<ListenAddress>& listen) {
   if (const char* device = environmentValue("PARAGON_AUDIO"); device && *device) a.audio = device;
   if (const char* node = environmentValue("PARAGON_CLUSTER")) a.cluster = node;
   if (const char* call = environmentValue("PARAGON_CALL")) a.call = call;
+  if (const char* site = environmentValue("PARAGON_WAVELOG")) a.wavelog = site;
+  if (const char* name = environmentValue("PARAGON_RADIO_NAME"); name && *name) a.radioName = name;
   if (const char* cert = environmentValue("PARAGON_WEB_CERT")) a.webCert = cert;
   if (const char* key = environmentValue("PARAGON_WEB_KEY")) a.webKey = key;
   if (const char* hosts = environmentValue("PARAGON_WEB_HOST")) {
@@ -157,7 +180,10 @@ int takeOption(int i, int argc, char** argv, Arguments& a, std::optional<ListenA
     std::string_view name;
     std::optional<ListenAddress>& into;
     int usualPort;
-  } optional[] = {{"--xmlrpc", a.xmlrpc, kXmlRpcPort}, {"--web", a.web, web::kWebPort}};
+  } optional[] = {{"--xmlrpc", a.xmlrpc, kXmlRpcPort},
+                  {"--web", a.web, web::kWebPort},
+                  {"--cat-callback", a.catCallback, kCatCallbackPort},
+                  {"--n1mm", a.n1mm, kN1mmPort}};
   for (const auto& o : optional) {
     if (name != o.name) continue;
     // Alone (or before another option) it asks for the usual address.
@@ -179,10 +205,10 @@ int takeOption(int i, int argc, char** argv, Arguments& a, std::optional<ListenA
   const struct {
     std::string_view name;
     std::string* value;
-  } valued[] = {{"--web-cert", &a.webCert}, {"--web-key", &a.webKey},
-                {"--add-user", &a.addUser}, {"--cluster", &a.cluster},
-                {"--call", &a.call},        {"--remove-user", &a.removeUser},
-                {"--role", &a.role}};
+  } valued[] = {
+      {"--web-cert", &a.webCert}, {"--web-key", &a.webKey},  {"--add-user", &a.addUser},
+      {"--cluster", &a.cluster},  {"--call", &a.call},       {"--remove-user", &a.removeUser},
+      {"--role", &a.role},        {"--wavelog", &a.wavelog}, {"--radio-name", &a.radioName}};
   if (name == "--web-host") {
     const std::string host = value();
     if (host.empty()) {
@@ -279,6 +305,44 @@ std::optional<ClusterSettings> clusterSettings(const Arguments& args, std::strin
                               "(PARAGON_CALL), or the call sign of PARAGON.USR"
                             : "'" + call + "' is no call sign for the node's login"};
   return ClusterSettings{host, std::stoi(port), call};
+}
+
+std::optional<WavelogSettings> wavelogSettings(const Arguments& args) {
+  if (args.wavelog.empty()) return std::nullopt;
+  WavelogSettings w;
+  std::string why;
+  if (!readWebAddress(args.wavelog, "/index.php/api/radio", w.api, why))
+    throw ProgramEnd{2, "--wavelog: " + why};
+  const char* keyFile = environmentValue("PARAGON_WAVELOG_KEY_FILE");
+  if (!keyFile || !*keyFile)
+    throw ProgramEnd{2,
+                     "--wavelog needs the site's API key in a file of mode 0600, named by "
+                     "PARAGON_WAVELOG_KEY_FILE (never on the command line)"};
+  const auto key = readKeyFile(keyFile, why);
+  if (!key) throw ProgramEnd{2, "PARAGON_WAVELOG_KEY_FILE: " + why};
+  w.key = *key;
+  w.radioName = args.radioName;
+  return w;
+}
+
+std::optional<N1mmSettings> n1mmSettings(const Arguments& args) {
+  if (!args.n1mm) return std::nullopt;
+  N1mmSettings n;
+  n.host = args.n1mm->host.empty() ? "127.0.0.1" : args.n1mm->host;
+  n.port = args.n1mm->port;
+  char host[256] = {};
+  n.stationName = ::gethostname(host, sizeof host - 1) == 0 ? host : "paragon";
+  n.radioName = args.radioName;
+  return n;
+}
+
+std::string siteOrigin(const Arguments& args) {
+  WebAddress a;
+  std::string why;
+  if (args.wavelog.empty() || !readWebAddress(args.wavelog, "", a, why)) return "";
+  const bool usual = a.port == (a.tls ? 443 : 80);
+  return std::string(a.tls ? "https://" : "http://") + a.host +
+         (usual ? "" : ":" + std::to_string(a.port));
 }
 
 std::optional<web::StationSettings> stationSettings(const Arguments& args) {

@@ -31,9 +31,6 @@ ServedRadio::ServedRadio(Clock& clock, RadioSettings settings, LineServer::Event
     s.snapshotDays = settings_.snapshotDays;
     rig.runJobs(true);
     web_ = std::make_unique<web::WebStation>(rig, *station, say_);
-    rig.watch([this](const RadioView& view) {
-      if (web_) web_->show(view);
-    });
     startAudio();
     if (settings_.cluster) {
       cluster_ = std::make_unique<ClusterClient>(
@@ -44,6 +41,12 @@ ServedRadio::ServedRadio(Clock& clock, RadioSettings settings, LineServer::Event
       web_->showCluster(false, "No spots: paragon-rigd runs without --cluster HOST:PORT");
     }
   }
+  startLoggers();
+  // Each status to the pages and the loggers: each only takes it, and none waits on another.
+  rig.watch([this](const RadioView& view) {
+    if (web_) web_->show(view);
+    if (feeds_) feeds_->show(view);
+  });
   s.statusSeen = [&rig](const DecodedStatus* status) { rig.publish(status); };
   // The first status before the word that it serves, so that the first reads are answered
   // from the radio; a radio silent at the start is said by the serving loop.
@@ -67,9 +70,31 @@ void ServedRadio::startAudio() {
       [this](const std::string& line) { say_(line); });
 }
 
-// The audio and the cluster first, which send to the station; then the station: its pages and jobs
-// let go of the contract before the servers end it.
+// The loggers told of every change, and the site's callback, which tunes the radio unless a
+// transfer runs or a page holds control.
+void ServedRadio::startLoggers() {
+  if (settings_.wavelog || settings_.n1mm)
+    feeds_ = std::make_unique<LoggerFeeds>(settings_.wavelog, settings_.n1mm,
+                                           [this](const std::string& line) { say_(line); });
+  if (!settings_.catCallback) return;
+  RigService& rig = *servers_->rig();
+  callback_ = std::make_unique<CatCallback>(
+      rig, *settings_.catCallback, settings_.siteOrigin,
+      [this, &rig]() -> std::string {
+        if (rig.jobHeld()) return "a transfer of the radio's memories runs: wait for its end";
+        if (web_)
+          if (const std::string holder = web_->controlHolder(); !holder.empty())
+            return holder + " holds control on the browser station";
+        return "";
+      },
+      say_);
+}
+
+// The callback, the audio and the cluster first, which send to the station; then the station: its
+// pages and jobs let go of the contract before the servers end it.
 ServedRadio::~ServedRadio() {
+  callback_.reset();
+  feeds_.reset();
   cluster_.reset();
   audio_.reset();
   web_.reset();

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "audio/audio_feed.h"
+#include "network/cat_callback.h"
 #include "network/cluster_client.h"
+#include "network/logger_feeds.h"
 #include "network/radio_servers.h"
 #include "platform/interfaces.h"
 #include "radio/radio_session.h"
@@ -23,6 +25,10 @@ struct RadioSettings {
   std::optional<web::StationSettings> station;  // the browser station, when asked for
   std::optional<std::string> audioDevice;       // the receive audio for its pages, when asked for
   std::optional<ClusterSettings> cluster;       // the DX-cluster node for its pages' spots
+  std::optional<WavelogSettings> wavelog;       // the logging site told of every change
+  std::optional<N1mmSettings> n1mm;             // the contest logger's broadcast
+  std::optional<ListenAddress> catCallback;     // the site's tune-back callback
+  std::string siteOrigin;                       // the only Origin the callback takes
   double pollSeconds = 2;                       // between status requests; 0: only after a set
   int snapshotDays = 30;                        // how long the page's transfers' snapshots are kept
 };
@@ -46,6 +52,7 @@ class ServedRadio {
 
  private:
   void startAudio();
+  void startLoggers();
 
   RadioSettings settings_;
   LineServer::EventLog say_;
@@ -54,6 +61,8 @@ class ServedRadio {
   std::unique_ptr<web::WebStation> web_;
   std::unique_ptr<audio::AudioFeed> audio_;  // sends to web_
   std::unique_ptr<ClusterClient> cluster_;   // sends to web_
+  std::unique_ptr<LoggerFeeds> feeds_;
+  std::unique_ptr<CatCallback> callback_;
 };
 
 }  // namespace paragon::rigd

@@ -310,8 +310,17 @@ void WebStation::onClosed(PageId id) {
   if (sessions.holder() != before) sendControl();
 }
 
+std::string WebStation::controlHolder() {
+  const MutexLock hold(holderMutex_);
+  return holder_;
+}
+
 void WebStation::sendControl() {
   const WebSessions& sessions = logins_.sessions();
+  {
+    const MutexLock hold(holderMutex_);
+    holder_ = sessions.holder();
+  }
   pages_.sendEach([&sessions](PageId id) {
     return latest(
         messageText(

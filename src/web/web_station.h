@@ -70,6 +70,8 @@ class WebStation {
   // its state. The cluster's thread.
   void spot(DxSpot spot) EXCLUDES(spotsMutex_);
   void showCluster(bool receiving, const std::string& words) EXCLUDES(spotsMutex_);
+  // The user whose page holds control, or empty; any thread.
+  std::string controlHolder() EXCLUDES(holderMutex_);
 
  private:
   // The rooms' routes, by method and path.
@@ -109,6 +111,8 @@ class WebStation {
   PageId lastPage_ = 0;
   Mutex audioMutex_;
   std::string audioState_ GUARDED_BY(audioMutex_);  // the message a page is sent when it opens
+  Mutex holderMutex_;
+  std::string holder_ GUARDED_BY(holderMutex_);  // as the last word on control said
   Mutex spotsMutex_;
   SpotBook spots_ GUARDED_BY(spotsMutex_);
   std::string clusterState_ GUARDED_BY(spotsMutex_);
