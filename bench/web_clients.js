@@ -43,8 +43,8 @@ function dumpTimes(trace) {
 
 // A watching page without a browser: a WebSocket that reads every message and answers pings
 // (and the close, when `answerClose`); `timed`: the arrival time of each state message is kept;
-// the binary messages are counted.
-function watcher(port, cookie, timed = false, answerClose = true) {
+// the binary messages are counted; `onText(text, ms)` is given each text message as it comes.
+function watcher(port, cookie, timed = false, answerClose = true, onText = null) {
   return new Promise((resolve, reject) => {
     const socket = net.connect(port, "127.0.0.1", () => {
       socket.write(`GET /ws HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\nOrigin: http://127.0.0.1:${port}\r\n` +
@@ -89,6 +89,7 @@ function watcher(port, cookie, timed = false, answerClose = true) {
         } else if (opcode === 0x1) {
           messages += 1;
           if (timed && payload.includes('"type":"state"')) times.push(Date.now());
+          if (onText) onText(payload.toString(), Date.now());
         }
       }
     });
