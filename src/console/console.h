@@ -30,6 +30,10 @@ struct Console : SessionWithScreen {
   const RadioServers* servers = nullptr;
   RigService* rig = nullptr;
   double pollSeconds = 0;
+  // The IARU region whose band plan's warning a row of the message area shows while the
+  // console waits (PARAGON_BAND_WARNINGS=1, PARAGON_REGION); 0: none, as the console has always
+  // been.
+  int bandWarningRegion = 0;
 };
 
 }  // namespace paragon::console

@@ -17,6 +17,7 @@
 #include "network/radio_servers.h"
 #include "platform/fault.h"
 #include "platform/key_decoder.h"
+#include "radio/band_plan.h"
 #include "radio/rig_service.h"
 #include "screen/screen_ops.h"
 
@@ -79,6 +80,7 @@ void exitPrompt(Console& c) {
 void eraseAll(Console& c) { eraseAllMemories(c, panelView(c), true); }
 
 constexpr int kServingRow = 23;
+constexpr int kBandWarningRow = 22;
 
 // Until a key is typed: the panel follows the radio, and the network's sets are carried out,
 // the cursor going back to the prompt after each redraw.
@@ -118,9 +120,25 @@ void waitAtPrompt(Console& c) {
     serving.emplace(c.ui, kServingRow, 1, text);
     servingShown = text;
   };
+  // Asked for, the row above it gives the band plan's advice on where the radio is (never a lock),
+  // and is put back as it was when the advice is over or a key comes.
+  std::optional<RowShown> banded;
+  std::string bandShown;
+  const auto showBand = [&c, &banded, &bandShown] {
+    if (c.bandWarningRegion == 0) return;
+    const DecodedStatus& s = c.status;
+    const std::string text = s.frequency == 0 ? ""
+                                              : bandWarning(c.bandWarningRegion, frequencyHz(s),
+                                                            s.mode && !s.tuning ? s.mode->csv : "");
+    if (text == bandShown) return;
+    banded.reset();
+    if (!text.empty()) banded.emplace(c.ui, kBandWarningRow, 1, text.substr(0, kColumns));
+    bandShown = text;
+  };
   serveWhileIdle(c, {c.rig, c.pollSeconds, redraw, poll, nullptr, 0},
-                 [&c, &showServing](double seconds, const Wakeup* wake) {
+                 [&c, &showServing, &showBand](double seconds, const Wakeup* wake) {
                    showServing();
+                   showBand();
                    // The count is looked at once a second.
                    if (c.rig && (seconds < 0 || seconds > 1)) seconds = 1;
                    return c.ui.keyboard.waitForKey(seconds, wake);

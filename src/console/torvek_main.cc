@@ -8,7 +8,9 @@
 #include "foundations/command_line.h"
 #include "network/radio_servers.h"
 #include "network/server_settings.h"
+#include "platform/environment.h"
 #include "platform/program_end.h"
+#include "radio/band_plan.h"
 #include "radio/radio_snapshot.h"
 #include "screen/program_main.h"
 
@@ -31,7 +33,10 @@ int main(int argc, char** argv) {
       "                   logging gateways; flrig's port is 12345)\n"
       "  PARAGON_VFO_MODE 1: every rigctld client in VFO mode from its start\n"
       "  PARAGON_POLL     seconds between status requests while nobody types, so that the\n"
-      "                   panel follows the radio (default 2; 0: only after commands)\n";
+      "                   panel follows the radio (default 2; 0: only after commands)\n"
+      "  PARAGON_BAND_WARNINGS  1: row 22 warns while the console waits when the radio is\n"
+      "                   outside an amateur band or in a segment its mode does not belong\n"
+      "                   to, by the IARU band plan of PARAGON_REGION (1, 2 or 3; default 1)\n";
   bool setup = false;
   bool noSnapshot = false;
   if (const auto status = handleCommandLine(argc, argv, "torvek", help,
@@ -41,6 +46,7 @@ int main(int argc, char** argv) {
   // holds stops the start with its reason.
   double pollSeconds = 0;
   int snapshotDays = 0;
+  int bandWarningRegion = 0;
   std::unique_ptr<RadioServers> servers;
   try {
     pollSeconds = pollSecondsFromEnvironment();
@@ -48,6 +54,11 @@ int main(int argc, char** argv) {
     std::string why;
     const auto vfoMode = vfoModeFromEnvironment(why);
     if (!vfoMode) throw ProgramEnd{1, "PARAGON_VFO_MODE: " + why};
+    if (const char* on = environmentValue("PARAGON_BAND_WARNINGS"); on && std::string(on) == "1") {
+      const auto region = regionFromText(environmentValue("PARAGON_REGION"), why);
+      if (!region) throw ProgramEnd{1, "PARAGON_REGION: " + why};
+      bandWarningRegion = *region;
+    }
     servers = std::make_unique<RadioServers>(
         ServerAddresses{listenAddressFromEnvironment("PARAGON_RIGCTLD"),
                         listenAddressFromEnvironment("PARAGON_XMLRPC"), *vfoMode},
@@ -63,6 +74,7 @@ int main(int argc, char** argv) {
     if (rig) c.servers = servers.get();
     c.setupRequested = setup;
     c.pollSeconds = pollSeconds;
+    c.bandWarningRegion = bandWarningRegion;
     c.snapshotDays = snapshotDays;
     if (rig) c.statusSeen = [rig](const DecodedStatus* s) { rig->publish(s); };
     return console::runConsole(c);

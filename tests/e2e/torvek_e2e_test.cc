@@ -27,13 +27,13 @@ struct TorvekFixture : ::testing::Test {
   void writeSettings(const std::string& line) {
     std::ofstream(dir.path + "/PARAGON.USR", std::ios::binary) << line;
   }
-  void start(const std::string& port = "") {
-    term = std::make_unique<VtermSession>(
-        std::vector<std::string>{binary("torvek")},
-        std::vector<std::string>{"PARAGON_PORT=" + (port.empty() ? sim.link() : port),
+  void start(const std::string& port = "", const std::vector<std::string>& more = {}) {
+    std::vector<std::string> env{"PARAGON_PORT=" + (port.empty() ? sim.link() : port),
                                  "PARAGON_PRINTER=" + dir.path + "/printer.out",
-                                 "PARAGON_PRINTER_CODES=" + printerCodes},
-        dir.path);
+                                 "PARAGON_PRINTER_CODES=" + printerCodes};
+    env.insert(env.end(), more.begin(), more.end());
+    term =
+        std::make_unique<VtermSession>(std::vector<std::string>{binary("torvek")}, env, dir.path);
   }
   bool promptShows(const std::string& text) {
     return term->waitUntil([&] { return term->row(15).find(text) != std::string::npos; }, 3);
@@ -113,6 +113,25 @@ TEST_F(TorvekFixture, SilentRadioShowsTheDeviceErrorAndEscResumes) {
       term->waitUntil([&] { return term->row(15).find("SELECT:?") != std::string::npos; }, 3));
   term->typeText("l");
   ASSERT_TRUE(term->waitUntil([&] { return term->row(2).find("│ LSB │") != std::string::npos; }, 3))
+      << term->screen();
+  quit();
+}
+
+// Asked for, a free row of the message area gives the band plan's advice while the console
+// waits, and is blank again once the advice is over; the Parts' rows are left as they were.
+TEST_F(TorvekFixture, TheBandPlansWarningOnAFreeRowWhenAskedFor) {
+  writeSettings("\"W1AW      \",\".05\",\"8.1 \",0\r\n");
+  start("", {"PARAGON_BAND_WARNINGS=1", "PARAGON_POLL=0.5"});
+  ASSERT_TRUE(panelShown()) << term->screen();
+  EXPECT_EQ(term->row(22).find_first_not_of(' '), std::string::npos) << term->screen();
+  sim.control("dial -220000");  // 14.250 to 14.030, USB
+  ASSERT_TRUE(term->waitUntil(
+      [&] { return term->row(22).rfind("14.030 USB: in the CW segment", 0) == 0; }, 5))
+      << term->screen();
+  EXPECT_NE(term->row(15).find("SELECT:?"), std::string::npos);
+  sim.control("dial +220000");
+  ASSERT_TRUE(
+      term->waitUntil([&] { return term->row(22).find_first_not_of(' ') == std::string::npos; }, 5))
       << term->screen();
   quit();
 }
