@@ -76,6 +76,8 @@ std::string stateMessage(const RadioView& view, const std::string& callSign, int
   const AmateurBand* band = amateurBandAt(region, hz);
   j["band"] = band ? json(std::string(band->name)) : json(nullptr);
   j["segment"] = segment ? json(std::string(segmentKey(segment->kind))) : json(nullptr);
+  const BroadcastBand* broadcast = band ? nullptr : broadcastBandAt(hz);
+  j["broadcast"] = broadcast ? json(std::string(broadcast->name)) : json(nullptr);
   j["warning"] = bandWarning(region, hz, s.mode && !s.tuning ? s.mode->csv : "");
   return messageText(j);
 }

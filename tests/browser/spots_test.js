@@ -131,6 +131,7 @@ test("a click on a spot tunes the radio in the spot's mode; the band map and the
     await until("the band's edge warning", async () => (await text(page, "#band-warning")) ===
       "7.250 MHz LSB: outside Region 1's 40 m band (7.000 to 7.200)", 8);
     if (!(await page.evaluate(() => document.querySelector("#band-map").hidden))) throw new Error("a band map outside the bands");
+    if ((await text(page, "#band-segment")) !== "The 41 m broadcast band") throw new Error("the segment: " + (await text(page, "#band-segment")));
     await looked(page, "band-warning");
   } finally {
     node.close();

@@ -135,7 +135,9 @@ TEST(PageMessages, TheStateIsTypedAsTheDumpShowedIt) {
   cw.status.frequency = 725000;
   const json outside = json::parse(stateMessage(cw, "W1AW", 2));
   EXPECT_EQ(outside["segment"], "voice");  // Region 2's 40 m goes to 7.300
-  EXPECT_TRUE(json::parse(stateMessage(cw, "W1AW", 1))["band"].is_null());
+  const json beside = json::parse(stateMessage(cw, "W1AW", 1));
+  EXPECT_TRUE(beside["band"].is_null());
+  EXPECT_EQ(beside["broadcast"], "41 m");  // Region 1's 7.250 is broadcasting's
   const json silent = json::parse(stateMessage(RadioView{}, "W1AW", 1));
   EXPECT_EQ(silent["known"], false);
   EXPECT_FALSE(silent.contains("hz"));

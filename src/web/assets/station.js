@@ -154,7 +154,8 @@ function showState(s) {
 function showBand(s) {
   lastState = s;
   setText("band-segment", s.band ? s.band + (s.segment ? ", " + ({ cw: "CW", digital: "narrow digital",
-    voice: "voice", beacon: "beacon" }[s.segment]) + " segment" : "") : "Outside the amateur bands");
+    voice: "voice", beacon: "beacon" }[s.segment]) + " segment" : "") :
+    s.broadcast ? "The " + s.broadcast + " broadcast band" : "Outside the amateur bands");
   setText("band-warning", s.warning || "");
   $("band-warning").classList.toggle("refused", Boolean(s.warning));
   drawMap();
