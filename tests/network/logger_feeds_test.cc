@@ -166,6 +166,11 @@ struct Sent {
     const std::lock_guard<std::mutex> hold(mutex);
     return sent.size();
   }
+  // What was sent so far, copied under the lock (the feed's thread may send on).
+  std::vector<std::pair<LoggedRadio, std::chrono::steady_clock::time_point>> copy() {
+    const std::lock_guard<std::mutex> hold(mutex);
+    return sent;
+  }
 };
 
 TEST(RadioFeed, AtMostOneAnIntervalTheLastStateAlwaysSentAndAgainWhenNothingChanges) {
@@ -176,14 +181,16 @@ TEST(RadioFeed, AtMostOneAnIntervalTheLastStateAlwaysSentAndAgainWhenNothingChan
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     for (long f = 1; f < 20; ++f) feed.show(radioAt(1407400 + f, "USB "));  // a dial turned fast
     std::this_thread::sleep_for(std::chrono::milliseconds(550));
-    ASSERT_EQ(s.count(), 2u);  // the first at once; the last, the least time after
-    EXPECT_EQ(s.sent[0].first.rxHz, 14'074'000);
-    EXPECT_EQ(s.sent[1].first.rxHz, 14'074'190);
-    EXPECT_GE(s.sent[1].second - s.sent[0].second, std::chrono::milliseconds(290));
+    auto sent = s.copy();
+    ASSERT_EQ(sent.size(), 2u);  // the first at once; the last, the least time after
+    EXPECT_EQ(sent[0].first.rxHz, 14'074'000);
+    EXPECT_EQ(sent[1].first.rxHz, 14'074'190);
+    EXPECT_GE(sent[1].second - sent[0].second, std::chrono::milliseconds(290));
     feed.show(radioAt(1407419, "USB "));  // the same: nothing new
     std::this_thread::sleep_for(std::chrono::milliseconds(900));
-    ASSERT_EQ(s.count(), 3u);  // sent again after the longest time without a change
-    EXPECT_EQ(s.sent[2].first.rxHz, 14'074'190);
+    sent = s.copy();
+    ASSERT_EQ(sent.size(), 3u);  // sent again after the longest time without a change
+    EXPECT_EQ(sent[2].first.rxHz, 14'074'190);
   }
 }
 
@@ -274,9 +281,15 @@ TEST(HttpPost, PlainHttpOnlyToThisMachine) {
 
 TEST(CatCallback, QueuesTheTuneOrSaysWhyNot) {
   RigService rig;
-  std::string busy;
+  std::mutex busyMutex;
+  std::string busy;  // read on the callback's thread
   CatCallback callback(
-      rig, {"127.0.0.1", 0}, "https://log.example.org", [&] { return busy; }, nullptr);
+      rig, {"127.0.0.1", 0}, "https://log.example.org",
+      [&] {
+        const std::lock_guard<std::mutex> hold(busyMutex);
+        return busy;
+      },
+      nullptr);
   const std::string self = "127.0.0.1:" + std::to_string(callback.port());
   const auto get = [&](const std::string& path, const std::string& headers = "",
                        const std::string& host = "") {
@@ -296,7 +309,10 @@ TEST(CatCallback, QueuesTheTuneOrSaysWhyNot) {
   EXPECT_NE(out.find("frequencies are 0.1 to 29.999 MHz"), std::string::npos);
   // A page of another site's name made to resolve here (DNS rebinding) is no request of ours.
   EXPECT_EQ(status(get("/7010600/cw", "", "evil.example.com")), "421");
-  busy = "alice holds control on the browser station";
+  {
+    const std::lock_guard<std::mutex> hold(busyMutex);
+    busy = "alice holds control on the browser station";
+  }
   const std::string held = get("/7010600/cw");
   EXPECT_EQ(status(held), "409");
   EXPECT_NE(held.find("alice holds control"), std::string::npos);
