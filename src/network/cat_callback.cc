@@ -40,14 +40,33 @@ CatCallback::~CatCallback() {
   server_->stop();
 }
 
-void CatCallback::onRequest(const HttpServer::Request& r, const HttpServer::Respond& respond) {
+void CatCallback::onRequest(const HttpServer::Request& r, const HttpServer::Respond& answer) {
   if (!hostServed(r.host, address_))
-    return respond(text(421, "this callback is not served as " + r.host));
+    return answer(text(421, "this callback is not served as " + r.host));
   // Another site's page may not tune the radio through the operator's browser.
   if (!r.origin.empty() && r.origin != siteOrigin_)
-    return respond(
-        text(403, "only " + (siteOrigin_.empty() ? std::string("a page of no site") : siteOrigin_) +
-                      " may tune the radio here"));
+    return answer(text(403, siteOrigin_.empty()
+                                ? "no web page may tune the radio here: give --wavelog the site "
+                                  "whose pages may"
+                                : "only " + siteOrigin_ + " may tune the radio here"));
+  // The site's own page may read the answer; its browser asks first (for a page of the network
+  // reaching this machine's loopback), and is told that GET is taken.
+  const bool site = !r.origin.empty();
+  const auto respond = [&answer, site, this](HttpServer::Response response) {
+    if (site) {
+      response.headers.emplace_back("Access-Control-Allow-Origin", siteOrigin_);
+      response.headers.emplace_back("Vary", "Origin");
+    }
+    answer(std::move(response));
+  };
+  if (r.method == "OPTIONS" && site) {
+    HttpServer::Response allowed = text(204, "");
+    allowed.body.clear();
+    allowed.headers = {{"Access-Control-Allow-Methods", "GET"},
+                       {"Access-Control-Allow-Private-Network", "true"},
+                       {"Access-Control-Max-Age", "600"}};
+    return respond(std::move(allowed));
+  }
   if (r.method != "GET") return respond(text(405, "the callback takes GET /HZ/MODE"));
   std::string why;
   const auto tune = readCallbackPath(r.target.substr(0, r.target.find('?')), why);

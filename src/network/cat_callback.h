@@ -32,7 +32,7 @@ class CatCallback {
   int port() const { return server_->port(); }
 
  private:
-  void onRequest(const HttpServer::Request& r, const HttpServer::Respond& respond);
+  void onRequest(const HttpServer::Request& r, const HttpServer::Respond& answer);
 
   RigService& rig_;
   const ListenAddress address_;

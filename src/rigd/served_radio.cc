@@ -101,8 +101,17 @@ ServedRadio::~ServedRadio() {
 }
 
 std::string ServedRadio::servingText() const {
-  return "serving the radio on " + settings_.port + " at " + servers_->where() +
-         (web_ ? "; the browser station at " + web_->address() : "");
+  std::string text = "serving the radio on " + settings_.port + " at " + servers_->where();
+  if (web_) text += "; the browser station at " + web_->address();
+  if (callback_)
+    text += "; the tune-back callback at " +
+            addressText(
+                {settings_.catCallback->host.empty() ? "127.0.0.1" : settings_.catCallback->host,
+                 callback_->port()});
+  if (feeds_) text += settings_.wavelog ? "; telling " + settings_.wavelog->api.host : "";
+  if (feeds_ && settings_.n1mm)
+    text += "; N1MM's broadcast to " + addressText({settings_.n1mm->host, settings_.n1mm->port});
+  return text;
 }
 
 void ServedRadio::serve() {

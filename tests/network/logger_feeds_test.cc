@@ -300,7 +300,18 @@ TEST(CatCallback, QueuesTheTuneOrSaysWhyNot) {
   };
   const auto status = [](const std::string& answer) { return answer.substr(9, 3); };
   EXPECT_EQ(status(get("/7010600/cw")), "200");
-  EXPECT_EQ(status(get("/7010600/cw", "Origin: https://log.example.org\r\n")), "200");
+  const std::string fromSite = get("/7010600/cw", "Origin: https://log.example.org\r\n");
+  EXPECT_EQ(status(fromSite), "200");
+  EXPECT_NE(fromSite.find("Access-Control-Allow-Origin: https://log.example.org"),
+            std::string::npos);
+  // The site's page's browser asks first; told GET, and nothing is keyed by the asking.
+  testing::RigClient ask(callback.port());
+  ask.send("OPTIONS /7010600/cw HTTP/1.1\r\nHost: " + self +
+           "\r\nOrigin: https://log.example.org\r\nAccess-Control-Request-Private-Network: true\r\n"
+           "Connection: close\r\n\r\n");
+  const std::string preflight = ask.readUntil("\r\n\r\n", 5);
+  EXPECT_EQ(status(preflight), "204");
+  EXPECT_NE(preflight.find("Access-Control-Allow-Private-Network: true"), std::string::npos);
   const std::string evil = get("/7010600/cw", "Origin: https://evil.example.com\r\n");
   EXPECT_EQ(status(evil), "403");
   EXPECT_NE(evil.find("only https://log.example.org may tune the radio here"), std::string::npos);
