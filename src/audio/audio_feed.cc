@@ -1,6 +1,5 @@
 #include "audio/audio_feed.h"
 
-#include <chrono>
 #include <cstdio>
 #include <initializer_list>
 #include <string_view>
@@ -10,16 +9,12 @@
 #include "audio/audio_frames.h"
 #include "audio/opus_stream.h"
 #include "platform/fault.h"
+#include "platform/system_clock.h"
 
 namespace paragon::audio {
 namespace {
 
 constexpr double kReadSeconds = 0.25;  // a read's longest wait, so that a stop is seen soon
-
-double steadySeconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 std::string every(double seconds) {
   char text[32];

@@ -11,10 +11,6 @@ namespace {
 // Sets of the callback waiting at once: a newer frequency takes the place of one not yet begun.
 constexpr std::size_t kMostWaiting = 4;
 
-bool loopbackAddress(const std::string& host) {
-  return host.empty() || host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
-}
-
 HttpServer::Response text(int status, std::string body) {
   return {status, "text/plain; charset=utf-8", std::move(body) + "\n"};
 }
@@ -25,7 +21,7 @@ CatCallback::CatCallback(RigService& rig, const ListenAddress& address, std::str
                          Busy busy, HttpServer::EventLog log)
     : rig_(rig), address_(address), siteOrigin_(std::move(siteOrigin)), busy_(std::move(busy)) {
   // The callback tunes the radio for whoever reaches it: this machine's browser only.
-  if (!loopbackAddress(address.host))
+  if (!address.host.empty() && !isLoopbackHost(address.host))
     throw ProgramEnd{
         2, "the tune-back callback listens on loopback only (127.0.0.1), not on " + address.host};
   server_ = std::make_unique<HttpServer>(

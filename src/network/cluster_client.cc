@@ -1,29 +1,17 @@
 #include "network/cluster_client.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
 #include "platform/fault.h"
+#include "platform/system_clock.h"
 #include "platform/tcp_connection.h"
 
 namespace paragon {
 namespace {
 
 constexpr std::size_t kFloodLines = 1000;  // a minute's lines beyond which the node floods
-
-double steadySeconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-double epochMs() {
-  using namespace std::chrono;
-  return static_cast<double>(
-             duration_cast<microseconds>(system_clock::now().time_since_epoch()).count()) /
-         1000.0;
-}
 
 // Seconds to the tenth: "20 s", "0.2 s".
 std::string seconds(double s) {

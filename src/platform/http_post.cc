@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "platform/fault.h"
+#include "platform/listen_address.h"
 #include "platform/owned_fd.h"
 
 namespace paragon {
@@ -30,10 +31,6 @@ namespace http = beast::http;
 namespace ssl = asio::ssl;
 
 namespace {
-
-bool loopbackHost(const std::string& host) {
-  return host == "localhost" || host == "::1" || host == "[::1]" || host.rfind("127.", 0) == 0;
-}
 
 template <typename Stream>
 HttpAnswer exchange(Stream& stream, const WebAddress& to, const std::string& body) {
@@ -90,7 +87,7 @@ bool readWebAddress(std::string_view url, std::string_view path, WebAddress& add
   }
   a.host = authority;
   // The key goes in the body: plain HTTP would show it to the network.
-  if (!a.tls && !loopbackHost(a.host)) {
+  if (!a.tls && !isLoopbackHost(a.host)) {
     why = "the site is posted to over https only (plain http only to this machine): " +
           std::string(url);
     return false;

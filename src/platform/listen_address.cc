@@ -64,6 +64,8 @@ bool loopbackHost(const std::string& host) {
 
 }  // namespace
 
+bool isLoopbackHost(std::string_view host) { return loopbackHost(hostOf(host)); }
+
 bool hostServed(std::string_view hostHeader, const ListenAddress& served,
                 const std::vector<std::string>& names) {
   if (hostHeader.empty()) return true;

@@ -29,6 +29,10 @@ std::string addressText(const sockaddr* sa);
 bool hostServed(std::string_view hostHeader, const ListenAddress& served,
                 const std::vector<std::string>& names = {});
 
+// Whether a host (a name, an address, bracketed or not) is this machine's loopback: localhost,
+// 127.x.x.x or ::1.
+bool isLoopbackHost(std::string_view host);
+
 // A non-blocking socket listening on `address`; raises ProgramEnd with the reason (and what to
 // do about a port another program holds) when it cannot.
 OwnedFd listenOn(const ListenAddress& address);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/fault.h"
+#include "platform/system_clock.h"
 
 namespace paragon {
 
@@ -46,13 +47,6 @@ void SoundConverter::convert(std::span<const std::int16_t> interleaved,
 }
 
 namespace {
-
-double epochMs() {
-  using namespace std::chrono;
-  return static_cast<double>(
-             duration_cast<microseconds>(system_clock::now().time_since_epoch()).count()) /
-         1000.0;
-}
 
 // libasound prints its own words on stderr for a device it cannot find; the reason is said with
 // the device instead, once, by whoever opened it.

@@ -11,4 +11,10 @@ class SystemClock : public Clock {
   Date today() override;
 };
 
+// A monotonic clock in seconds, for the waits of the services' own threads.
+double steadySeconds();
+// The time of day as milliseconds since the epoch (to the microsecond), which the frames and the
+// spots carry.
+double epochMs();
+
 }  // namespace paragon

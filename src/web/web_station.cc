@@ -16,14 +16,10 @@ constexpr double kAccountsSeconds = 1;        // how often the users file is loo
 constexpr std::size_t kMostWaitingSets = 4;   // a page's sets waiting at once
 constexpr std::size_t kMostPagesOfAUser = 8;  // of the station's 64
 
-bool loopback(const std::string& host) {
-  return host.empty() || host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
-}
-
 }  // namespace
 
 std::optional<std::string> refusalToServe(const StationSettings& settings) {
-  if (!settings.tls && !loopback(settings.address.host))
+  if (!settings.tls && !settings.address.host.empty() && !isLoopbackHost(settings.address.host))
     return "the browser station listens on " + settings.address.host +
            " only with TLS: give --web-cert FILE and --web-key FILE (PARAGON_WEB_CERT, "
            "PARAGON_WEB_KEY), or serve it on 127.0.0.1 and reach it through an SSH tunnel";

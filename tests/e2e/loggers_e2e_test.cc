@@ -2,13 +2,8 @@
 // the test's own over HTTPS (a test CA in the certificate store SSL_CERT_FILE names) takes the
 // posts with the key, N1MM's packets reach a UDP receiver, and the site's tune-back callback
 // tunes the simulator.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -30,18 +25,6 @@ using testing::RigClient;
 using testing::TempDir;
 using testing::TestSite;
 
-int freeTcpPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  (void)::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t length = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
-
 // The Freq of the next N1MM packet within `seconds`, or empty.
 std::string nextFreq(testing::UdpReceiver& udp, double seconds) {
   const auto packet = udp.next(seconds);
@@ -61,10 +44,10 @@ TEST(Loggers, EveryChangeReachesTheSiteAndN1mmAndTheCallbackTunes) {
   ::chmod(keyFile.c_str(), 0600);
   testing::UdpReceiver udp;
   ASSERT_NE(udp.port(), 0);
-  const int callbackPort = freeTcpPort();
+  const int callbackPort = freePort();
   const std::string siteUrl = "https://localhost:" + std::to_string(site.server->port());
   RigdProcess rigd(dir.path,
-                   {"--listen", std::to_string(freeTcpPort()), "--wavelog", siteUrl + "/",
+                   {"--listen", std::to_string(freePort()), "--wavelog", siteUrl + "/",
                     "--radio-name", "TESTRIG", "--n1mm", "127.0.0.1:" + std::to_string(udp.port()),
                     "--cat-callback", "127.0.0.1:" + std::to_string(callbackPort)},
                    {"PARAGON_PORT=" + sim.link(), "PARAGON_POLL=0.5",

@@ -4,13 +4,8 @@
 // tune-back callback with its refusals.
 #include "network/logger_feeds.h"
 
-#include <arpa/inet.h>
 #include <expat.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
